@@ -1,0 +1,31 @@
+# Sortline: the two commands of the README, and a few more for developers.
+#   make play   install what is missing, build Release, start the game
+#   make test   install what is missing, build, run every test through CTest
+JOBS ?= $(shell nproc)
+BUILD_DIR ?= build/release
+
+.PHONY: all deps build play test bench format clean
+
+all: build
+
+deps:
+	@./scripts/install-deps.sh
+
+build: deps
+	@cmake --preset release >/dev/null
+	@cmake --build --preset release -j $(JOBS)
+
+play: build
+	@./scripts/play.sh $(BUILD_DIR)/sortline $(ARGS)
+
+test: build
+	@ctest --preset release -j $(JOBS)
+
+bench: build
+	@./scripts/bench.sh $(BUILD_DIR)
+
+format:
+	@find engine game app tests bench tools -name '*.cpp' -o -name '*.h' | xargs clang-format -i
+
+clean:
+	@rm -rf build
