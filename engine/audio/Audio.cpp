@@ -1,0 +1,129 @@
+#include "engine/audio/Audio.h"
+
+#include <AL/al.h>
+#include <AL/alc.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <map>
+
+#include "engine/assets/Assets.h"
+#include "engine/core/Log.h"
+
+namespace engine {
+namespace {
+struct AudioState {
+    ALCdevice* device = nullptr;
+    ALCcontext* context = nullptr;
+    float listenerVolume = 1.0f;
+    std::vector<AudioChannel*> channels;
+    std::vector<AudioClip*> clips;
+    std::map<std::string, std::shared_ptr<AudioClip>> cache;
+};
+
+// Never destroyed, so channels and clips that outlive main's statics can still unregister.
+AudioState& State() {
+    static AudioState* s = new AudioState;
+    return *s;
+}
+}  // namespace
+
+void Audio::Init(bool forceHeadless) {
+    Shutdown();
+    if (forceHeadless) return;
+    AudioState& s = State();
+    s.device = alcOpenDevice(nullptr);
+    if (s.device) {
+        s.context = alcCreateContext(s.device, nullptr);
+        if (!s.context || !alcMakeContextCurrent(s.context)) {
+            if (s.context) alcDestroyContext(s.context);
+            s.context = nullptr;
+            alcCloseDevice(s.device);
+            s.device = nullptr;
+        }
+    }
+    if (!s.device) {
+        Log(NO_DEVICE_LINE);
+        return;
+    }
+    alListenerf(AL_GAIN, s.listenerVolume);
+    for (AudioChannel* ch : s.channels) ch->AttachSource();
+}
+
+void Audio::Shutdown() {
+    AudioState& s = State();
+    if (!s.device) return;
+    for (AudioChannel* ch : s.channels) ch->DetachSource();
+    for (AudioClip* clip : s.clips) clip->ReleaseBuffer();
+    alcMakeContextCurrent(nullptr);
+    alcDestroyContext(s.context);
+    alcCloseDevice(s.device);
+    s.context = nullptr;
+    s.device = nullptr;
+}
+
+bool Audio::IsHeadless() {
+    return State().device == nullptr;
+}
+bool Audio::DeviceOpen() {
+    return State().device != nullptr;
+}
+
+std::shared_ptr<AudioClip> Audio::LoadClip(const std::string& rel) {
+    namespace fs = std::filesystem;
+    fs::path base = Assets::PathOf(rel);
+    std::vector<fs::path> candidates;
+    if (base.has_extension()) {
+        candidates.push_back(base);
+    } else {
+        for (const char* ext : {".wav", ".ogg"}) {
+            fs::path p = base;
+            p += ext;
+            candidates.push_back(p);
+        }
+    }
+    AudioState& s = State();
+    for (const fs::path& p : candidates) {
+        std::string key = p.string();
+        if (auto it = s.cache.find(key); it != s.cache.end()) return it->second;
+        std::error_code ec;
+        if (!fs::is_regular_file(p, ec)) continue;
+        auto clip = AudioClip::Load(key);
+        s.cache.emplace(key, clip);
+        return clip;
+    }
+    throw AssetError("missing resource: " + base.string());
+}
+
+void Audio::ClearClipCache() {
+    State().cache.clear();
+}
+
+std::unique_ptr<AudioChannel> Audio::CreateChannel() {
+    return std::make_unique<AudioChannel>();
+}
+
+void Audio::SetListenerVolume(float volume) {
+    AudioState& s = State();
+    s.listenerVolume = std::max(0.0f, volume);
+    if (s.device) alListenerf(AL_GAIN, s.listenerVolume);
+}
+
+float Audio::ListenerVolume() {
+    return State().listenerVolume;
+}
+
+void Audio::Register(AudioChannel* ch) {
+    State().channels.push_back(ch);
+}
+void Audio::Unregister(AudioChannel* ch) {
+    std::erase(State().channels, ch);
+}
+void Audio::Register(AudioClip* clip) {
+    State().clips.push_back(clip);
+}
+void Audio::Unregister(AudioClip* clip) {
+    std::erase(State().clips, clip);
+}
+
+}  // namespace engine
