@@ -21,8 +21,12 @@ std::optional<std::string> ReadFile(const fs::path& p) {
 }
 }  // namespace
 
-void Assets::SetRoot(const fs::path& root) { g_root = root; }
-const fs::path& Assets::Root() { return g_root; }
+void Assets::SetRoot(const fs::path& root) {
+    g_root = root;
+}
+const fs::path& Assets::Root() {
+    return g_root;
+}
 
 fs::path Assets::FindRoot(const char* argv0) {
     std::error_code ec;
@@ -40,7 +44,9 @@ fs::path Assets::FindRoot(const char* argv0) {
     return "resources";
 }
 
-fs::path Assets::PathOf(const std::string& rel) { return g_root / rel; }
+fs::path Assets::PathOf(const std::string& rel) {
+    return g_root / rel;
+}
 
 std::optional<std::string> Assets::TryLoadText(const std::string& rel) {
     fs::path p = PathOf(rel);
@@ -60,7 +66,8 @@ std::string Assets::LoadText(const std::string& rel) {
     throw AssetError("missing resource: " + PathOf(rel).string());
 }
 
-std::vector<std::string> Assets::ListFolder(const std::string& relFolder, const std::vector<std::string>& exts) {
+std::vector<std::string> Assets::ListFolder(const std::string& relFolder,
+                                            const std::vector<std::string>& exts) {
     fs::path dir = PathOf(relFolder);
     std::error_code ec;
     if (!fs::is_directory(dir, ec)) throw AssetError("missing resource folder: " + dir.string());
@@ -69,7 +76,8 @@ std::vector<std::string> Assets::ListFolder(const std::string& relFolder, const 
         if (!e.is_regular_file()) continue;
         std::string ext = e.path().extension().string();
         std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
-        if (std::find(exts.begin(), exts.end(), ext) != exts.end()) names.push_back(e.path().filename().string());
+        if (std::find(exts.begin(), exts.end(), ext) != exts.end())
+            names.push_back(e.path().filename().string());
     }
     std::sort(names.begin(), names.end());
     return names;

@@ -10,12 +10,12 @@
 namespace engine {
 
 class AssetError : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 
 class Assets {
-public:
+  public:
     static void SetRoot(const std::filesystem::path& root);
     static const std::filesystem::path& Root();
     // The "resources" folder next to the executable (argv0), else SORTLINE_RESOURCES, else ./resources.
@@ -28,7 +28,8 @@ public:
     static std::optional<std::string> TryLoadText(const std::string& rel);
     // File names (with extension) in a resource folder whose extension is one of `exts`,
     // sorted by file name (plain byte order). Throws AssetError when the folder is missing.
-    static std::vector<std::string> ListFolder(const std::string& relFolder, const std::vector<std::string>& exts);
+    static std::vector<std::string> ListFolder(const std::string& relFolder,
+                                               const std::vector<std::string>& exts);
 };
 
 }  // namespace engine

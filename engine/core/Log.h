@@ -20,7 +20,7 @@ void Logf(fmt::format_string<Args...> f, Args&&... args) {
 // While alive, collects every logged line; nests (inner and outer captures both see lines).
 // `echo` false keeps the lines off stdout while the capture lives (quiet tests).
 class LogCapture {
-public:
+  public:
     explicit LogCapture(bool echo = false);
     ~LogCapture();
     LogCapture(const LogCapture&) = delete;
@@ -31,7 +31,7 @@ public:
     int Count(std::string_view line) const;      // lines exactly equal to line
     void Clear() { m_lines.clear(); }
 
-private:
+  private:
     friend void Log(std::string_view line);
     std::vector<std::string> m_lines;
     bool m_echo;

@@ -5,7 +5,9 @@ namespace {
 Random::State g_state{{0x9E3779B9u, 0x243F6A88u, 0xB7E15162u, 0x0A1B2C3Du}};
 uint64_t g_seed = 0;
 
-inline uint32_t Rotl(uint32_t x, int k) { return (x << k) | (x >> (32 - k)); }
+inline uint32_t Rotl(uint32_t x, int k) {
+    return (x << k) | (x >> (32 - k));
+}
 
 uint64_t SplitMix(uint64_t& x) {
     uint64_t z = (x += 0x9E3779B97F4A7C15ull);
@@ -26,7 +28,9 @@ void Random::Seed(uint64_t seed) {
     if ((g_state.s[0] | g_state.s[1] | g_state.s[2] | g_state.s[3]) == 0) g_state.s[0] = 1;
 }
 
-uint64_t Random::CurrentSeed() { return g_seed; }
+uint64_t Random::CurrentSeed() {
+    return g_seed;
+}
 
 uint32_t Random::NextU32() {
     uint32_t* s = g_state.s;
@@ -49,11 +53,19 @@ int Random::Range(int a, int b) {
     return static_cast<int>(a + static_cast<int64_t>(r));
 }
 
-float Random::Value() { return static_cast<float>(NextU32() >> 8) / static_cast<float>(0xFFFFFF); }
+float Random::Value() {
+    return static_cast<float>(NextU32() >> 8) / static_cast<float>(0xFFFFFF);
+}
 
-float Random::Range(float a, float b) { return a + (b - a) * Value(); }
+float Random::Range(float a, float b) {
+    return a + (b - a) * Value();
+}
 
-Random::State Random::GetState() { return g_state; }
-void Random::SetState(const State& st) { g_state = st; }
+Random::State Random::GetState() {
+    return g_state;
+}
+void Random::SetState(const State& st) {
+    g_state = st;
+}
 
 }  // namespace engine

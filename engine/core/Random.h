@@ -7,7 +7,7 @@
 namespace engine {
 
 class Random {
-public:
+  public:
     static void Seed(uint64_t seed);
     static uint64_t CurrentSeed();
     // Integer in [a, b); returns a when b <= a.

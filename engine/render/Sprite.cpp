@@ -19,7 +19,8 @@ std::mutex g_cacheMutex;
 std::map<std::string, std::shared_ptr<Sprite>> g_spriteCache;
 }  // namespace
 
-Image::Image(int w, int h) : m_w(w), m_h(h), m_pixels(static_cast<size_t>(w) * h * 4, 0), m_id(g_nextImageId++) {}
+Image::Image(int w, int h)
+    : m_w(w), m_h(h), m_pixels(static_cast<size_t>(w) * h * 4, 0), m_id(g_nextImageId++) {}
 Image::~Image() = default;
 
 std::shared_ptr<Image> Image::Load(const std::string& fullPath) {
@@ -38,8 +39,8 @@ std::shared_ptr<Image> Image::Load(const std::string& fullPath) {
 }
 
 bool Image::SavePng(const std::string& fullPath) const {
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(m_pixels.data()), m_w, m_h, 32, m_w * 4,
-                                                        SDL_PIXELFORMAT_RGBA32);
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(m_pixels.data()), m_w, m_h, 32,
+                                                        m_w * 4, SDL_PIXELFORMAT_RGBA32);
     if (!s) {
         Log("cannot write picture " + fullPath + ": " + SDL_GetError());
         return false;
@@ -77,7 +78,8 @@ std::shared_ptr<Sprite> Load(const std::string& rel) {
 
 std::vector<std::shared_ptr<Sprite>> LoadFolder(const std::string& relFolder) {
     std::vector<std::shared_ptr<Sprite>> out;
-    for (const std::string& name : Assets::ListFolder(relFolder, {".png"})) out.push_back(Load(relFolder + "/" + name));
+    for (const std::string& name : Assets::ListFolder(relFolder, {".png"}))
+        out.push_back(Load(relFolder + "/" + name));
     return out;
 }
 

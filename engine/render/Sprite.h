@@ -14,7 +14,7 @@ namespace engine {
 
 // RGBA8 pixels, row-major, top row first.
 class Image {
-public:
+  public:
     Image(int w, int h);
     ~Image();
     Image(const Image&) = delete;
@@ -24,7 +24,9 @@ public:
     int Height() const { return m_h; }
     // Pointer to the 4 bytes (r, g, b, a) of pixel (x, y), y = 0 at the top.
     uint8_t* Pixel(int x, int y) { return m_pixels.data() + (static_cast<size_t>(y) * m_w + x) * 4; }
-    const uint8_t* Pixel(int x, int y) const { return m_pixels.data() + (static_cast<size_t>(y) * m_w + x) * 4; }
+    const uint8_t* Pixel(int x, int y) const {
+        return m_pixels.data() + (static_cast<size_t>(y) * m_w + x) * 4;
+    }
     uint8_t* Data() { return m_pixels.data(); }
     const uint8_t* Data() const { return m_pixels.data(); }
     // Bumped whenever the pixels change, so renderers know to re-upload.
@@ -38,7 +40,7 @@ public:
     // Writes a PNG; returns false (and logs one line) on failure.
     bool SavePng(const std::string& fullPath) const;
 
-private:
+  private:
     int m_w, m_h;
     std::vector<uint8_t> m_pixels;
     unsigned m_version = 0;
@@ -55,7 +57,8 @@ struct Sprite {
     Vec2 WorldSize() const { return {region.w / pixelsPerUnit, region.h / pixelsPerUnit}; }
 
     // Whole-image sprite.
-    static std::shared_ptr<Sprite> FromImage(std::shared_ptr<Image> img, std::string name, float ppu = 100.0f);
+    static std::shared_ptr<Sprite> FromImage(std::shared_ptr<Image> img, std::string name,
+                                             float ppu = 100.0f);
 };
 
 namespace SpriteAssets {

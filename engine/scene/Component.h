@@ -1,0 +1,84 @@
+#pragma once
+// Behaviour attached to a scene object. Override what you need; the scene calls:
+//   Awake      when added (or when its object first becomes active),
+//   Start      once, before its first Update,
+//   Update     every frame while enabled and its object is active,
+//   OnEnable / OnDisable when it starts or stops taking part,
+//   OnDestroy  when it (or its object) is destroyed at the end of the frame,
+//   OnAppEvent for app events (background, foreground, quit),
+//   OnContactBegin when its object's collider starts touching another.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/scene/Ref.h"
+#include "engine/time/Routine.h"
+
+namespace engine {
+
+class GameObject;
+class Transform;
+class Scene;
+
+enum class AppEvent { WillEnterBackground, DidEnterForeground, Quit };
+
+struct Contact {
+    Ref<GameObject> other;
+    std::vector<Vec2> points;  // world points of the contact manifold (may be empty)
+};
+
+class Component : public Object {
+  public:
+    Component() = default;
+    ~Component() override = default;
+
+    virtual void Awake() {}
+    virtual void Start() {}
+    virtual void Update() {}
+    virtual void OnEnable() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+    virtual void OnAppEvent(AppEvent) {}
+    virtual void OnContactBegin(const Contact&) {}
+
+    GameObject* gameObject() const { return m_gameObject; }
+    Transform& transform() const;
+    Scene& scene() const;
+
+    bool Enabled() const { return m_enabled; }
+    void SetEnabled(bool e);
+    // Enabled and its object active in the hierarchy, not being destroyed.
+    bool IsActiveAndEnabled() const;
+
+    // Routines: runs `r` at once up to its first wait.
+    RoutineHandle StartRoutine(Routine r);
+    void StopRoutine(RoutineHandle& h);
+    void StopAllRoutines();
+
+    // Delayed calls: `fn` runs once after `seconds` of game time (in the routines phase).
+    void Invoke(float seconds, std::function<void()> fn, std::string name = {});
+    template <typename T>
+    void Invoke(void (T::*method)(), float seconds, std::string name = {}) {
+        T* self = static_cast<T*>(this);
+        Invoke(
+            seconds, [self, method] { (self->*method)(); }, std::move(name));
+    }
+    void CancelInvoke();                         // every pending call of this component
+    void CancelInvoke(const std::string& name);  // pending calls given this name
+    bool IsInvoking() const;
+    bool IsInvoking(const std::string& name) const;
+
+  private:
+    friend class GameObject;
+    friend class Scene;
+    GameObject* m_gameObject = nullptr;
+    bool m_enabled = true;
+    bool m_awoken = false;
+    bool m_started = false;
+    bool m_startQueued = false;
+    bool m_destroyPending = false;
+    bool m_enabledCalled = false;  // OnEnable delivered and not yet balanced by OnDisable
+};
+
+}  // namespace engine

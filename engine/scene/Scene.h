@@ -1,0 +1,139 @@
+#pragma once
+// The scene: owns every object, runs one frame per Step in a fixed order, and hosts the
+// per-scene systems (input, tweens, physics, rendering) that plug into the frame's phases:
+//   1 input  2 Start/Update  3 routines and delayed calls  4 tweens  5 physics  6 render
+//   7 end-of-frame routines  8 deferred destroys.
+#include <functional>
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <vector>
+
+#include "engine/scene/GameObject.h"
+#include "engine/time/Routine.h"
+
+namespace engine {
+
+class Scene;
+
+// A per-scene service. Hooks run in the phase of the same name, systems in creation order.
+class SceneSystem {
+  public:
+    virtual ~SceneSystem() = default;
+    virtual void OnInput(Scene&) {}
+    virtual void OnTweens(Scene&) {}
+    virtual void OnPhysics(Scene&) {}
+    virtual void OnRender(Scene&) {}
+    // An object (or a single component) is about to be freed.
+    virtual void OnObjectDestroyed(GameObject*) {}
+    virtual void OnComponentDestroyed(Component*) {}
+};
+
+// A template builds an object tree under `parent` and returns its root.
+using Template = std::function<GameObject*(Scene&, GameObject* parent)>;
+
+class Scene {
+  public:
+    Scene();
+    ~Scene();
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+
+    // The scene the game is running (the last one constructed that is still alive).
+    static Scene* Current() { return s_current; }
+
+    GameObject* Create(std::string name, GameObject* parent = nullptr);
+    GameObject* Instantiate(const Template& t, GameObject* parent = nullptr) { return t(*this, parent); }
+    // Deferred: the object and its children disappear at the end of the frame.
+    void Destroy(GameObject* go);
+    void Destroy(Component* c);
+    // Destroys every object now (used when tearing down).
+    void Clear();
+
+    // One frame of `dt` seconds. `render` false skips the render phase (headless logic).
+    void Step(float dt, bool render = true);
+
+    template <typename T>
+    T* FindObjectOfType(bool includeInactive = false) const {
+        for (const auto& ch : m_root->Children())
+            if (T* t = ch->GetComponentInChildren<T>(includeInactive)) return t;
+        return nullptr;
+    }
+    template <typename T>
+    std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
+        std::vector<T*> out;
+        for (const auto& ch : m_root->Children()) ch->GetComponentsInChildren<T>(out, includeInactive);
+        return out;
+    }
+    GameObject* FindByName(std::string_view name) const { return m_root->FindDeep(name); }
+    GameObject* FindWithTag(std::string_view tag) const;
+    const std::vector<std::unique_ptr<GameObject>>& Roots() const { return m_root->Children(); }
+    GameObject* RootHolder() const { return m_root.get(); }
+
+    // Per-scene systems, made on first use.
+    template <typename T>
+    T& GetSystem() {
+        for (auto& s : m_systems)
+            if (s.type == std::type_index(typeid(T))) return static_cast<T&>(*s.system);
+        auto sys = std::make_unique<T>(*this);
+        T& ref = *sys;
+        m_systems.push_back({std::type_index(typeid(T)), std::move(sys)});
+        return ref;
+    }
+    template <typename T>
+    T* TryGetSystem() const {
+        for (auto& s : m_systems)
+            if (s.type == std::type_index(typeid(T))) return static_cast<T*>(s.system.get());
+        return nullptr;
+    }
+
+    void SendAppEvent(AppEvent e);
+
+    // Routine and delayed-call bookkeeping (used by Component).
+    RoutineHandle StartRoutine(Component* owner, Routine r);
+    void StopRoutine(RoutineHandle h);
+    void StopRoutinesOf(Component* owner);
+    void AddInvoke(Component* owner, float seconds, std::function<void()> fn, std::string name);
+    void CancelInvokes(Component* owner, const std::string* name);
+    bool HasInvokes(const Component* owner, const std::string* name) const;
+    size_t RoutineCount() const;
+    size_t InvokeCount() const;
+    size_t ObjectCount() const;
+
+    // Components waiting for Start (used by GameObject).
+    void QueueStart(Component* c);
+
+  private:
+    struct RoutineEntry;
+    struct InvokeEntry;
+    struct SystemSlot {
+        std::type_index type;
+        std::unique_ptr<SceneSystem> system;
+    };
+
+    void RunStartsAndUpdates();
+    void RunRoutines(bool endOfFrame);
+    void RunInvokes();
+    void Resume(RoutineEntry& e);
+    void KillRoutine(RoutineEntry& e);
+    void FlushDestroys();
+    void DestroyNow(GameObject* go);
+    void NotifyDestroyTree(GameObject* go);
+    void DestroyComponentNow(Component* c);
+
+    static inline Scene* s_current = nullptr;
+    Scene* m_previous = nullptr;
+    std::unique_ptr<GameObject> m_root;
+    std::vector<SystemSlot> m_systems;
+    std::vector<Ref<Component>> m_startQueue;
+    std::vector<Component*> m_updateList;
+    std::vector<Ref<GameObject>> m_destroyQueue;
+    std::vector<Ref<Component>> m_componentDestroyQueue;
+    std::vector<std::unique_ptr<RoutineEntry>> m_routines;
+    std::vector<std::unique_ptr<InvokeEntry>> m_invokes;
+    uint64_t m_nextRoutineId = 1;
+    uint64_t m_nextInvokeOrder = 1;
+    bool m_clearing = false;
+};
+
+}  // namespace engine

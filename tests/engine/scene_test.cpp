@@ -1,0 +1,278 @@
+// The scene's object model and frame order: lifecycle calls, deferred destroys, weak handles,
+// transforms, lookups, routines and delayed calls.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "TestUtil.h"
+#include "engine/scene/Scene.h"
+#include "engine/time/Time.h"
+
+using namespace engine;
+
+namespace {
+
+std::vector<std::string>* g_trace = nullptr;
+void Trace(const std::string& s) {
+    if (g_trace) g_trace->push_back(s);
+}
+
+class Tracer : public Component {
+  public:
+    explicit Tracer(std::string id) : m_id(std::move(id)) {}
+    void Awake() override { Trace(m_id + ".Awake"); }
+    void Start() override { Trace(m_id + ".Start"); }
+    void Update() override {
+        Trace(m_id + ".Update");
+        if (onUpdate) onUpdate(*this);
+    }
+    void OnDestroy() override { Trace(m_id + ".OnDestroy"); }
+    std::function<void(Tracer&)> onUpdate;
+    std::string m_id;
+};
+
+class SceneTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        Time::Reset();
+        g_trace = &trace;
+    }
+    void TearDown() override { g_trace = nullptr; }
+    std::vector<std::string> trace;
+    Scene scene;
+};
+
+Routine Ticker(int* count, float every) {
+    for (;;) {
+        co_await WaitSeconds{every};
+        ++*count;
+    }
+}
+
+}  // namespace
+
+TEST_F(SceneTest, AwakeAtAddStartBeforeFirstUpdate) {
+    GameObject* a = scene.Create("a");
+    a->AddComponent<Tracer>("t");
+    EXPECT_EQ(trace, (std::vector<std::string>{"t.Awake"}));
+    scene.Step(1 / 60.f);
+    scene.Step(1 / 60.f);
+    EXPECT_EQ(trace, (std::vector<std::string>{"t.Awake", "t.Start", "t.Update", "t.Update"}));
+}
+
+TEST_F(SceneTest, InactiveObjectWaitsForAwakeAndStart) {
+    GameObject* a = scene.Create("a");
+    a->SetActive(false);
+    a->AddComponent<Tracer>("t");
+    scene.Step(1 / 60.f);
+    EXPECT_TRUE(trace.empty());
+    a->SetActive(true);
+    scene.Step(1 / 60.f);
+    EXPECT_EQ(trace, (std::vector<std::string>{"t.Awake", "t.Start", "t.Update"}));
+}
+
+TEST_F(SceneTest, DestroyingSelfAndParentDuringUpdateIsDeferredToEndOfFrame) {
+    GameObject* parent = scene.Create("parent");
+    GameObject* child = scene.Create("child", parent);
+    GameObject* other = scene.Create("other");
+    auto* pt = parent->AddComponent<Tracer>("p");
+    auto* ct = child->AddComponent<Tracer>("c");
+    other->AddComponent<Tracer>("o");
+    int ticks = 0;
+    bool invoked = false;
+    ct->StartRoutine(Ticker(&ticks, 0.0f));
+    ct->Invoke(0.5f, [&] { invoked = true; });
+    scene.Step(1 / 60.f);
+    trace.clear();
+
+    Ref<GameObject> parentRef = parent, childRef = child;
+    Ref<Tracer> childTracer = ct;
+    ct->onUpdate = [&](Tracer& self) {
+        self.scene().Destroy(self.gameObject());
+        self.scene().Destroy(self.gameObject()->Parent());
+        // Still reachable until the end of the frame.
+        EXPECT_TRUE(childRef.Alive());
+        EXPECT_TRUE(self.gameObject()->IsDestroyed());
+    };
+    pt->onUpdate = nullptr;
+    ticks = 0;
+    scene.Step(1 / 60.f);
+    EXPECT_FALSE(parentRef.Alive());
+    EXPECT_FALSE(childRef.Alive());
+    EXPECT_FALSE(childTracer.Alive());
+    EXPECT_EQ(scene.RoutineCount(), 0u);
+    EXPECT_EQ(scene.InvokeCount(), 0u);
+    // The other object's update still ran; both dying components got OnDestroy.
+    EXPECT_NE(std::find(trace.begin(), trace.end(), "o.Update"), trace.end());
+    EXPECT_NE(std::find(trace.begin(), trace.end(), "c.OnDestroy"), trace.end());
+    EXPECT_NE(std::find(trace.begin(), trace.end(), "p.OnDestroy"), trace.end());
+    testutil::StepFrames(scene, 60);
+    EXPECT_FALSE(invoked);
+    EXPECT_EQ(scene.ObjectCount(), 1u);
+}
+
+TEST_F(SceneTest, WeakHandlesReportGoneAndSlotsAreReused) {
+    GameObject* a = scene.Create("a");
+    Ref<GameObject> ref = a;
+    scene.Destroy(a);
+    scene.Step(1 / 60.f);
+    EXPECT_FALSE(ref);
+    // A new object may take the same slot; the old handle must still read as gone.
+    GameObject* b = scene.Create("b");
+    EXPECT_FALSE(ref.Alive());
+    EXPECT_EQ(Ref<GameObject>(b).Get(), b);
+}
+
+TEST_F(SceneTest, SetParentKeepsWorldPlacement) {
+    GameObject* p = scene.Create("p");
+    p->transform().SetLocalPosition({2, 1});
+    p->transform().SetLocalRotation(90);
+    p->transform().SetLocalScale({2, 2});
+    GameObject* c = scene.Create("c");
+    c->transform().SetPosition({3, 3});
+    c->transform().SetLocalRotation(30);
+    c->SetParent(p);
+    EXPECT_NEAR(c->transform().Position().x, 3, 1e-5);
+    EXPECT_NEAR(c->transform().Position().y, 3, 1e-5);
+    EXPECT_NEAR(c->transform().Rotation(), 30, 1e-4);
+    EXPECT_NEAR(c->transform().LossyScale().x, 1, 1e-5);
+    // Local position in the parent's rotated, scaled frame: (1, 2) world offset -> (1, -0.5).
+    EXPECT_NEAR(c->transform().LocalPosition().x, 1, 1e-5);
+    EXPECT_NEAR(c->transform().LocalPosition().y, -0.5, 1e-5);
+    c->SetParent(nullptr);
+    EXPECT_EQ(c->Parent(), nullptr);
+    EXPECT_NEAR(c->transform().LocalPosition().x, 3, 1e-5);
+}
+
+TEST_F(SceneTest, LookupsByNamePathTagAndType) {
+    GameObject* root = scene.Create("root");
+    GameObject* a = scene.Create("a", root);
+    GameObject* b = scene.Create("b", a);
+    b->SetTag("Bin");
+    b->AddComponent<Tracer>("deep");
+    EXPECT_EQ(root->Find("a/b"), b);
+    EXPECT_EQ(root->Find("b"), nullptr);
+    EXPECT_EQ(root->FindDeep("b"), b);
+    EXPECT_EQ(root->FirstChild(), a);
+    EXPECT_EQ(scene.FindWithTag("Bin"), b);
+    EXPECT_EQ(scene.FindObjectOfType<Tracer>()->m_id, "deep");
+    a->SetActive(false);
+    EXPECT_EQ(scene.FindObjectOfType<Tracer>(), nullptr);
+    EXPECT_NE(scene.FindObjectOfType<Tracer>(true), nullptr);
+}
+
+TEST_F(SceneTest, DestroyingAComponentLeavesItsObject) {
+    GameObject* a = scene.Create("a");
+    auto* t = a->AddComponent<Tracer>("t");
+    scene.Destroy(t);
+    EXPECT_EQ(a->GetComponent<Tracer>(), nullptr);
+    scene.Step(1 / 60.f);
+    EXPECT_EQ(a->Components().size(), 0u);
+    EXPECT_EQ(std::count(trace.begin(), trace.end(), "t.OnDestroy"), 1);
+}
+
+// --- routines and delayed calls ---------------------------------------------------------
+
+namespace {
+Routine Sequence(std::vector<std::string>* log) {
+    log->push_back("begin@" + std::to_string(Time::FrameCount()));
+    co_await NextFrame{};
+    log->push_back("next@" + std::to_string(Time::FrameCount()));
+    co_await WaitSeconds{0.5f};
+    log->push_back("half@" + std::to_string(Time::FrameCount()));
+    co_await EndOfFrame{};
+    log->push_back("eof@" + std::to_string(Time::FrameCount()));
+}
+
+Routine Inner(std::vector<std::string>* log) {
+    co_await WaitSeconds{0.1f};
+    log->push_back("inner");
+}
+Routine Outer(std::vector<std::string>* log) {
+    co_await Inner(log);
+    log->push_back("outer");
+}
+
+class EofProbe : public Component {
+  public:
+    std::vector<std::string>* log = nullptr;
+    void Update() override {
+        log->push_back("update");
+        StartRoutine(AtEnd());
+    }
+    Routine AtEnd() {
+        co_await EndOfFrame{};
+        log->push_back("end");
+    }
+};
+}  // namespace
+
+TEST_F(SceneTest, RoutineWaitsCountInFramesAndGameTime) {
+    std::vector<std::string> log;
+    auto* c = scene.Create("r")->AddComponent<Tracer>("r");
+    c->StartRoutine(Sequence(&log));
+    EXPECT_EQ(log, (std::vector<std::string>{"begin@0"}));
+    scene.Step(1 / 60.f);  // frame 1
+    EXPECT_EQ(log.back(), "next@1");
+    testutil::StepFrames(scene, 29);  // frame 30: 29 frames after the wait began
+    EXPECT_EQ(log.size(), 2u);
+    scene.Step(1 / 60.f);  // frame 31: 0.5 s passed
+    EXPECT_EQ(log, (std::vector<std::string>{"begin@0", "next@1", "half@31", "eof@31"}));
+}
+
+TEST_F(SceneTest, NestedRoutineRunsToItsEndFirst) {
+    std::vector<std::string> log;
+    auto* c = scene.Create("r")->AddComponent<Tracer>("r");
+    c->StartRoutine(Outer(&log));
+    testutil::StepFrames(scene, 10);
+    EXPECT_EQ(log, (std::vector<std::string>{"inner", "outer"}));
+    EXPECT_EQ(scene.RoutineCount(), 0u);
+}
+
+TEST_F(SceneTest, StoppedRoutineNeverResumes) {
+    int ticks = 0;
+    auto* c = scene.Create("r")->AddComponent<Tracer>("r");
+    RoutineHandle h = c->StartRoutine(Ticker(&ticks, 0.1f));
+    testutil::StepFrames(scene, 13);  // ~0.21 s
+    EXPECT_EQ(ticks, 2);
+    c->StopRoutine(h);
+    testutil::StepFrames(scene, 60);
+    EXPECT_EQ(ticks, 2);
+    EXPECT_FALSE(h);
+    // Deactivating the object stops its routines too.
+    c->StartRoutine(Ticker(&ticks, 0.0f));
+    c->gameObject()->SetActive(false);
+    c->gameObject()->SetActive(true);
+    testutil::StepFrames(scene, 5);
+    EXPECT_EQ(ticks, 2);
+}
+
+TEST_F(SceneTest, EndOfFrameRunsAfterUpdatesOfTheSameFrame) {
+    std::vector<std::string> log;
+    auto* p = scene.Create("p")->AddComponent<EofProbe>();
+    p->log = &log;
+    scene.Step(1 / 60.f);
+    scene.Step(1 / 60.f);
+    EXPECT_EQ(log, (std::vector<std::string>{"update", "end", "update", "end"}));
+}
+
+TEST_F(SceneTest, DelayedCallsRunOnceWhenDueAndCanBeCancelled) {
+    auto* c = scene.Create("r")->AddComponent<Tracer>("r");
+    int a = 0, b = 0;
+    c->Invoke(
+        0.25f, [&] { ++a; }, "a");
+    c->Invoke(
+        0.25f, [&] { ++b; }, "b");
+    c->CancelInvoke("b");
+    EXPECT_TRUE(c->IsInvoking("a"));
+    EXPECT_FALSE(c->IsInvoking("b"));
+    testutil::StepFrames(scene, 14);
+    EXPECT_EQ(a, 0);
+    testutil::StepFrames(scene, 1);  // frame 15 = 0.25 s
+    EXPECT_EQ(a, 1);
+    testutil::StepFrames(scene, 30);
+    EXPECT_EQ(a, 1);
+    EXPECT_EQ(b, 0);
+    EXPECT_FALSE(c->IsInvoking());
+}
