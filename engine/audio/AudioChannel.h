@@ -41,6 +41,8 @@ class AudioChannel {
 
     // True when this channel drives an OpenAL source, false when it runs headless.
     bool HasSource() const { return m_source != 0; }
+    // The OpenAL source name, 0 when headless (for tests that read the source's state).
+    unsigned Source() const { return m_source; }
 
     static constexpr float MIN_PITCH = 0.01f;
 
