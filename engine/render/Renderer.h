@@ -1,0 +1,56 @@
+#pragma once
+// Draws textured, tinted triangles into a window or an off-screen surface through SDL's 2D
+// renderer (SDL_RenderGeometry). Images are uploaded as textures on first use and re-uploaded
+// when their pixels change. Headless renderers use SDL's software renderer on a surface, so a
+// screenshot works without a display and pixel tests are bit-exact.
+#include <memory>
+#include <string>
+
+#include "engine/core/Math.h"
+#include "engine/render/Sprite.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
+
+namespace engine {
+
+struct Vertex {
+    Vec2 position;  // screen pixels, y down from the top-left
+    Color color;
+    Vec2 uv;  // 0..1 over the whole image
+};
+
+class Renderer {
+public:
+    virtual ~Renderer() = default;
+
+    // A renderer for a window (accelerated if possible, software otherwise).
+    static std::unique_ptr<Renderer> CreateForWindow(SDL_Window* window, bool vsync);
+    // An off-screen software renderer of w x h pixels.
+    static std::unique_ptr<Renderer> CreateHeadless(int w, int h);
+    // The renderer in use (the last one created that is still alive), or nullptr.
+    static Renderer* Current();
+
+    virtual int Width() const = 0;
+    virtual int Height() const = 0;
+    virtual SDL_Renderer* Native() const = 0;
+
+    virtual void BeginFrame(Color clear) = 0;
+    // A quad with corners in screen pixels in the order top-left, top-right, bottom-right,
+    // bottom-left of the source region `srcPx` (image pixels). `image` nullptr draws a solid quad.
+    virtual void DrawQuad(const Image* image, const Rect& srcPx, const Vec2 corners[4], Color tint) = 0;
+    virtual void DrawTriangles(const Image* image, const Vertex* vertices, int count, const int* indices,
+                               int indexCount) = 0;
+    // Limits drawing to a screen rectangle; nullptr removes the limit.
+    virtual void SetClip(const Rect* screenRect) = 0;
+    // Shows the frame (windowed) or keeps it for capture (headless).
+    virtual void EndFrame() = 0;
+    // The pixels of the last drawn frame.
+    virtual std::shared_ptr<Image> Capture() = 0;
+    bool CaptureToPng(const std::string& path);
+
+    // Textures of images no longer alive are freed; called once per frame by the render system.
+    virtual void CollectTextures() = 0;
+};
+
+}  // namespace engine
