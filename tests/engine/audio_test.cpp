@@ -97,9 +97,10 @@ class AudioFiles : public HeadlessAudio {
 };
 
 fs::path Fixture(const std::string& rel) {
-    const char* env = std::getenv("SORTLINE_FIXTURES");
-    fs::path root = env && *env ? fs::path(env) : fs::path("tests/fixtures");
-    return root / rel;
+    if (const char* env = std::getenv("SORTLINE_FIXTURES"); env && *env) return fs::path(env) / rel;
+    if (const char* res = std::getenv("SORTLINE_RESOURCES"); res && *res)
+        return fs::path(res).parent_path() / "tests/fixtures" / rel;
+    return fs::path("tests/fixtures") / rel;
 }
 
 }  // namespace
@@ -349,6 +350,8 @@ TEST_F(AudioFiles, ShippedSoundsLoad) {
 class OpenALAudio : public ::testing::Test {
   protected:
     void SetUp() override {
+        // The null backend unless the caller chose another; read when the first device opens.
+        ::setenv("ALSOFT_DRIVERS", "null", 0);
         LogCapture log;
         Audio::Init(false);
         if (Audio::IsHeadless()) GTEST_SKIP() << "OpenAL has no device here (ALSOFT_DRIVERS=null expected)";
