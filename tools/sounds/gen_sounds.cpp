@@ -285,7 +285,7 @@ void Finish(Signal& s, double fadeIn = 0.003, double fadeOut = 0.03) {
 Signal ItemHitBin(Noise& noise) {
     Signal s = Silence(0.62);
     const std::vector<Partial> mallet = {
-        {1.0, 1.0, 0.16}, {2.0, 0.28, 0.08}, {3.01, 0.10, 0.045}, {4.2, 0.08, 0.03}, {0.5, 0.12, 0.10}};
+        {1.0, 1.0, 0.16}, {2.0, 0.28, 0.08}, {3.01, 0.10, 0.045}, {4.2, 0.04, 0.025}, {0.5, 0.12, 0.10}};
     AddStruck(s, 0, Note(A5), 0.8, mallet, 0.0015, noise);
     // A fifth above, quieter, for a bell-like sparkle on top.
     AddStruck(s, 0, Note(A5) * 1.5, 0.18, {{1.0, 1.0, 0.09}, {2.0, 0.2, 0.04}}, 0.0015, noise);
@@ -361,7 +361,7 @@ Signal StartDrag(Noise& noise) {
     AddNoiseBand(
         s, 0, 0.01, 0.35, [](double) { return 5000.0; }, 1.5,
         [](double t) { return Strike(t, 0.0003, 0.0015); }, noise);
-    Echo(s, 0.035, 0.25, 2);
+    Echo(s, 0.035, 0.16, 1);
     Finish(s, 0.001, 0.02);
     return s;
 }
@@ -375,7 +375,7 @@ Signal EndDrag(Noise& noise) {
         s, 0, 0.012, 0.3, [](double) { return 2500.0; }, 1.2,
         [](double t) { return Strike(t, 0.0003, 0.002); }, noise);
     LowPass(s, 5000);
-    Echo(s, 0.04, 0.22, 2);
+    Echo(s, 0.04, 0.15, 1);
     Finish(s, 0.001, 0.02);
     return s;
 }
@@ -560,8 +560,8 @@ int main(int argc, char** argv) {
         {"star_collected", StarCollected, 110},
     };
     int failures = 0;
-    std::printf("%-16s %8s %6s %6s %9s %7s %8s %8s  %s\n", "clip", "seconds", "rate", "bits", "peak dBFS",
-                "clipped", "first", "last", "check");
+    std::printf("%-16s %8s %6s %5s %9s %8s %7s %6s %6s  %s\n", "clip", "seconds", "rate", "bits", "peak dBFS",
+                "RMS dBFS", "clipped", "first", "last", "check");
     for (const Clip& c : clips) {
         Noise noise(c.seed);
         Signal s = c.make(noise);
@@ -577,19 +577,23 @@ int main(int argc, char** argv) {
             return 1;
         }
         int peak = 0, clipped = 0;
+        double energy = 0;
         for (int16_t v : pcm) {
+            energy += static_cast<double>(v) * v;
             peak = std::max(peak, std::abs(static_cast<int>(v)));
             if (v >= 32767 || v <= -32767) ++clipped;
         }
         double seconds = static_cast<double>(pcm.size()) / rate;
         double peakDb = 20 * std::log10(std::max(1, peak) / 32767.0);
+        double rmsDb =
+            10 * std::log10(std::max(1e-12, energy / std::max<size_t>(1, pcm.size())) / (32767.0 * 32767.0));
         int first = pcm.empty() ? 0 : std::abs(static_cast<int>(pcm.front()));
         int last = pcm.empty() ? 0 : std::abs(static_cast<int>(pcm.back()));
         bool ok = channels == 1 && rate == RATE && bits == 16 && seconds > 0.02 && seconds < MAX_SECONDS &&
                   clipped == 0 && std::abs(peakDb - PEAK_DBFS) < 0.1 && first < 64 && last < 64;
         if (!ok) ++failures;
-        std::printf("%-16s %8.3f %6d %6d %9.2f %7d %8d %8d  %s\n", c.name, seconds, rate, bits, peakDb,
-                    clipped, first, last, ok ? "ok" : "FAIL");
+        std::printf("%-16s %8.3f %6d %5d %9.2f %8.2f %7d %6d %6d  %s\n", c.name, seconds, rate, bits, peakDb,
+                    rmsDb, clipped, first, last, ok ? "ok" : "FAIL");
     }
     return failures == 0 ? 0 : 1;
 }

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 namespace {
@@ -30,6 +31,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: %s OUTPUT_DIR\n", argv[0]);
         return 2;
     }
+    std::filesystem::create_directories(argv[1]);
     std::string path = std::string(argv[1]) + "/tone_stereo.ogg";
     FILE* out = std::fopen(path.c_str(), "wb");
     if (!out) {
