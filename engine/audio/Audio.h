@@ -14,12 +14,14 @@
 // time, to a WAV file instead of a sound card. Put the output file in a config file and point
 // the library at it before the first Init of the process:
 //
-//   printf '[wave]\nfile = /tmp/mix.wav\n' > /tmp/alsoft-wave.conf
+//   printf '[general]\nfrequency = 44100\nsample-type = int16\n[wave]\nfile = /tmp/mix.wav\n' \
+//       > /tmp/alsoft-wave.conf
 //   ALSOFT_DRIVERS=wave ALSOFT_CONF=/tmp/alsoft-wave.conf ./sortline ...
 //
-// (a [general] section in the same file may set frequency = 44100 and channels = stereo). The
-// file is complete once Audio::Shutdown() closes the device. Because the backend mixes on the
-// wall clock, let the program run for as long as the sounds should last.
+// (int16 keeps the file readable by AudioClip::Load; the default is 32-bit float, stereo). The
+// file is complete once Audio::Shutdown() closes the device. The backend mixes on the wall
+// clock, so let the program run for as long as the sounds should last. The audio tests'
+// AudioDevice.WaveBackendWritesTheMixToAFile does exactly this.
 #include <memory>
 #include <string>
 #include <vector>
