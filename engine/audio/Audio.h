@@ -14,9 +14,8 @@
 // time, to a WAV file instead of a sound card. Put the output file in a config file and point
 // the library at it before the first Init of the process:
 //
-//   printf '[general]\nfrequency = 44100\nsample-type = int16\n[wave]\nfile = /tmp/mix.wav\n' \
-//       > /tmp/alsoft-wave.conf
-//   ALSOFT_DRIVERS=wave ALSOFT_CONF=/tmp/alsoft-wave.conf ./sortline ...
+//   printf '[general]\nfrequency = 44100\nsample-type = int16\n[wave]\nfile = /tmp/mix.wav\n' >/tmp/al.conf
+//   ALSOFT_DRIVERS=wave ALSOFT_CONF=/tmp/al.conf ./sortline ...
 //
 // (int16 keeps the file readable by AudioClip::Load; the default is 32-bit float, stereo). The
 // file is complete once Audio::Shutdown() closes the device. The backend mixes on the wall
