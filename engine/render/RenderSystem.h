@@ -1,24 +1,29 @@
 #pragma once
 // The scene's drawing: in the render phase it clears, draws every enabled world renderer through
 // the camera (by sorting order, then creation order), then the layers registered by others (the
-// UI canvas is one), then takes any screenshot that was asked for.
+// UI canvas is one), then takes any screenshot that was asked for. Presenting the frame
+// (Renderer::EndFrame) is the app's job, after the scene's step. With no renderer (pure logic)
+// the render phase does nothing.
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "engine/core/Math.h"
 #include "engine/scene/Scene.h"
 
 namespace engine {
 
 class Renderer;
 class Camera;
+class WorldRenderer;
 
 class RenderSystem : public SceneSystem {
 public:
     explicit RenderSystem(Scene& scene);
     ~RenderSystem() override;
 
-    // Layers draw after the world, lowest order first. Returns an id for RemoveLayer.
+    // Layers draw after the world, lowest order first (equal orders in the order added).
+    // Returns an id for RemoveLayer. Safe to call from inside a layer's draw.
     int AddLayer(int order, std::function<void(Renderer&)> draw);
     void RemoveLayer(int id);
 
@@ -26,16 +31,29 @@ public:
     void RequestScreenshot(std::string path);
     void OnRender(Scene& scene) override;
 
-    // Filled by the render part: world renderers register here (see WorldRenderer).
+    // The colour the frame is cleared to (default: the floor's dark slate).
+    Color ClearColor() const { return m_clearColor; }
+    void SetClearColor(Color c) { m_clearColor = c; }
+
+    // Renderers drawn in the last rendered frame (for tests and diagnostics).
+    size_t DrawnLastFrame() const { return m_drawnLastFrame; }
+
 private:
     struct Layer {
         int id, order;
         std::function<void(Renderer&)> draw;
     };
+    void InsertLayer(Layer layer);
+
     Scene& m_scene;
     std::vector<Layer> m_layers;
+    std::vector<Layer> m_pendingLayers;  // added while the layers were drawing
     int m_nextLayerId = 1;
+    bool m_drawingLayers = false;
     std::vector<std::string> m_screenshots;
+    Color m_clearColor = Color::Bytes(38, 50, 56);
+    std::vector<WorldRenderer*> m_drawList;  // kept between frames so drawing does not allocate
+    size_t m_drawnLastFrame = 0;
 };
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 // renderer (SDL_RenderGeometry). Images are uploaded as textures on first use and re-uploaded
 // when their pixels change. Headless renderers use SDL's software renderer on a surface, so a
 // screenshot works without a display and pixel tests are bit-exact.
+#include <cstddef>
 #include <memory>
 #include <string>
 
@@ -22,11 +23,16 @@ struct Vertex {
 
 class Renderer {
 public:
-    virtual ~Renderer() = default;
+    Renderer();
+    virtual ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
 
-    // A renderer for a window (accelerated if possible, software otherwise).
+    // A renderer for a window (accelerated if possible, software otherwise). nullptr, after one
+    // log line, when SDL gives neither.
     static std::unique_ptr<Renderer> CreateForWindow(SDL_Window* window, bool vsync);
-    // An off-screen software renderer of w x h pixels.
+    // An off-screen software renderer of w x h pixels (needs no video device). nullptr, after one
+    // log line, when the size is not positive or SDL fails.
     static std::unique_ptr<Renderer> CreateHeadless(int w, int h);
     // The renderer in use (the last one created that is still alive), or nullptr.
     static Renderer* Current();
@@ -45,12 +51,17 @@ public:
     virtual void SetClip(const Rect* screenRect) = 0;
     // Shows the frame (windowed) or keeps it for capture (headless).
     virtual void EndFrame() = 0;
-    // The pixels of the last drawn frame.
+    // The pixels drawn so far. Windowed, call it before EndFrame (after presenting, the back
+    // buffer is undefined); headless, the frame stays readable until the next BeginFrame.
+    // nullptr when the pixels cannot be read.
     virtual std::shared_ptr<Image> Capture() = 0;
+    // Capture written as a PNG; false (after a log line) when capture or writing fails.
     bool CaptureToPng(const std::string& path);
 
     // Textures of images no longer alive are freed; called once per frame by the render system.
     virtual void CollectTextures() = 0;
+    // Textures held in the cache (for tests and diagnostics).
+    virtual size_t TextureCount() const { return 0; }
 };
 
 }  // namespace engine

@@ -12,8 +12,9 @@ struct SDL_Surface;
 
 namespace engine {
 
-// RGBA8 pixels, row-major, top row first.
-class Image {
+// RGBA8 pixels, row-major, top row first. Renderers hold a weak handle (shared_from_this) to
+// free a cached texture once its image is gone.
+class Image : public std::enable_shared_from_this<Image> {
   public:
     Image(int w, int h);
     ~Image();

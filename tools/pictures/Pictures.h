@@ -52,5 +52,7 @@ void MakeEffects(Pictures& out);
 
 // Two rows per picture group: every picture on a dark and on a light background, labelled.
 Canvas ContactSheet(const Pictures& all);
+// A mock play screen assembled from the pictures, to judge them together.
+Canvas Mockup(const Pictures& all);
 
 }  // namespace pictures

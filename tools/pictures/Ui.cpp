@@ -197,6 +197,15 @@ Canvas RoundButton(Col colour, const std::function<void(Canvas&)>& glyph) {
     return HouseShadow(c);
 }
 
+std::vector<V2> Arc(V2 m, float r, float a0, float a1) {
+    std::vector<V2> p;
+    for (int i = 0; i <= 32; ++i) {
+        float a = (a0 + (a1 - a0) * i / 32.0f) * kDeg;
+        p.push_back({m.x + std::cos(a) * r, m.y + std::sin(a) * r});
+    }
+    return p;
+}
+
 Shape PlayGlyph() {
     return Grow(Polygon({{66, 50}, {114, 80}, {66, 110}}), 6);
 }
@@ -208,15 +217,14 @@ Shape ArrowRight(V2 m, float len) {
 }
 
 Shape RetryGlyph() {
-    std::vector<V2> arc;
-    for (int i = 0; i <= 30; ++i) {
-        float a = (-60 + i * 280.0f / 30) * kDeg;
-        arc.push_back({80 + std::cos(a) * 32, 80 + std::sin(a) * 32});
-    }
-    V2 end = arc.front();
-    Shape head =
-        Grow(Polygon({{end.x - 22, end.y - 6}, {end.x + 16, end.y - 18}, {end.x + 6, end.y + 20}}), 3);
-    return Union(Stroke(arc, 16), head);
+    // An open circle turning clockwise; the head sits on the upper end and points along it.
+    std::vector<V2> arc = Arc({80, 82}, 32, 250 - 290, 250);
+    float a = 250 * kDeg;
+    V2 end{80 + std::cos(a) * 32, 82 + std::sin(a) * 32};
+    V2 dir{-std::sin(a), std::cos(a)};  // travel direction at the end of the arc
+    V2 nrm{-dir.y, dir.x};
+    Shape head = Grow(Polygon({end + dir * 24, end - dir * 4 + nrm * 22, end - dir * 4 - nrm * 22}), 3);
+    return Union(Stroke(std::vector<V2>(arc.begin(), arc.end() - 1), 16), head);
 }
 
 Shape GridGlyph() {
@@ -235,15 +243,6 @@ Shape HomeGlyph() {
 
 Shape SpeakerGlyph() {
     return Union(RoundRect(40, 66, 62, 94, 4), Grow(Polygon({{56, 68}, {84, 46}, {84, 114}, {56, 92}}), 3));
-}
-
-std::vector<V2> Arc(V2 m, float r, float a0, float a1) {
-    std::vector<V2> p;
-    for (int i = 0; i <= 12; ++i) {
-        float a = (a0 + (a1 - a0) * i / 12.0f) * kDeg;
-        p.push_back({m.x + std::cos(a) * r, m.y + std::sin(a) * r});
-    }
-    return p;
 }
 
 Shape SoundOnGlyph() {
@@ -265,8 +264,11 @@ Shape VideoGlyph() {
 }
 
 Shape LeafGlyph() {
-    Shape leaf = Intersect(Circle({64, 96}, 48), Circle({104, 60}, 48));
-    return Union(Subtract(leaf, Capsule({56, 108}, {100, 64}, 3)), Capsule({50, 122}, {62, 106}, 5));
+    // A sprout: a stem with two leaves.
+    Shape left = Rotate(Intersect(Circle({60, 90}, 30), Circle({60, 50}, 30)), {60, 70}, -55);
+    Shape right = Rotate(Intersect(Circle({104, 78}, 34), Circle({104, 32}, 34)), {104, 55}, 55);
+    Shape stem = Stroke(Bezier({80, 122}, {80, 104}, {80, 92}, {84, 72}), 10);
+    return Union({Move(left, 4, 6), Move(right, -8, 4), stem, Capsule({60, 122}, {100, 122}, 5)});
 }
 
 Shape CartGlyph() {

@@ -1,9 +1,10 @@
 // gen_pictures: draws every picture of the game and writes them under the resource folder.
 //
-//   gen_pictures [--out RESOURCES_DIR] [--sheet CONTACT_SHEET.png] [--only PREFIX]
+//   gen_pictures [--out RESOURCES_DIR] [--sheet CONTACT_SHEET.png] [--only PREFIX] [--mockup FILE.png]
 //
 // --only limits the contact sheet to the pictures whose path starts with PREFIX (handy when
-// looking at one group); all pictures are written in any case.
+// looking at one group); all pictures are written in any case. --mockup also writes a mock play
+// screen assembled from the pictures.
 // The output is committed; run this by hand after changing a picture. Old PNGs in the folders it
 // owns are removed first, so a renamed picture never leaves a stale file behind (the catalogue
 // counts the files of its folders).
@@ -27,6 +28,7 @@ int main(int argc, char** argv) {
     fs::path outDir = fs::path(SORTLINE_SOURCE_DIR) / "resources";
     fs::path sheet = fs::path(SORTLINE_SOURCE_DIR) / "docs" / "pictures.png";
     std::string only;
+    fs::path mockup;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         if (a == "--out" && i + 1 < argc)
@@ -35,9 +37,11 @@ int main(int argc, char** argv) {
             sheet = argv[++i];
         else if (a == "--only" && i + 1 < argc)
             only = argv[++i];
+        else if (a == "--mockup" && i + 1 < argc)
+            mockup = argv[++i];
         else {
             std::fprintf(stderr,
-                         "usage: gen_pictures [--out RESOURCES_DIR] [--sheet FILE.png] [--only PREFIX]\n");
+                         "usage: gen_pictures [--out RESOURCES_DIR] [--sheet FILE.png] [--only PREFIX] [--mockup FILE.png]\n");
             return 2;
         }
     }
@@ -73,6 +77,7 @@ int main(int argc, char** argv) {
         if (!pictures::ContactSheet(shown).SavePng(sheet.string())) ++failed;
         std::printf("contact sheet %s\n", sheet.string().c_str());
     }
+    if (!mockup.empty() && !pictures::Mockup(all).SavePng(mockup.string())) ++failed;
     IMG_Quit();
     TTF_Quit();
     SDL_Quit();

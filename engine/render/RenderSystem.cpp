@@ -1,0 +1,87 @@
+#include "engine/render/RenderSystem.h"
+
+#include <algorithm>
+
+#include "engine/render/Camera.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/WorldRenderer.h"
+#include "engine/scene/GameObject.h"
+
+namespace engine {
+
+RenderSystem::RenderSystem(Scene& scene) : m_scene(scene) {
+    m_drawList.reserve(128);
+}
+
+RenderSystem::~RenderSystem() = default;
+
+void RenderSystem::InsertLayer(Layer layer) {
+    auto at = std::upper_bound(m_layers.begin(), m_layers.end(), layer.order,
+                               [](int order, const Layer& l) { return order < l.order; });
+    m_layers.insert(at, std::move(layer));
+}
+
+int RenderSystem::AddLayer(int order, std::function<void(Renderer&)> draw) {
+    const int id = m_nextLayerId++;
+    if (m_drawingLayers)
+        m_pendingLayers.push_back({id, order, std::move(draw)});
+    else
+        InsertLayer({id, order, std::move(draw)});
+    return id;
+}
+
+void RenderSystem::RemoveLayer(int id) {
+    std::erase_if(m_pendingLayers, [id](const Layer& l) { return l.id == id; });
+    if (m_drawingLayers) {
+        // The layer list is being walked: mark now, erase after the pass.
+        for (Layer& l : m_layers)
+            if (l.id == id) l.id = 0;
+        return;
+    }
+    std::erase_if(m_layers, [id](const Layer& l) { return l.id == id; });
+}
+
+void RenderSystem::RequestScreenshot(std::string path) {
+    m_screenshots.push_back(std::move(path));
+}
+
+void RenderSystem::OnRender(Scene& scene) {
+    Renderer* r = Renderer::Current();
+    if (!r) return;
+    r->BeginFrame(m_clearColor);
+
+    m_drawnLastFrame = 0;
+    if (Camera* cam = Camera::Main(&scene)) {
+        m_drawList.clear();
+        for (WorldRenderer* w : WorldRenderer::All())
+            if (w->gameObject() && &w->gameObject()->scene() == &scene && w->IsActiveAndEnabled())
+                m_drawList.push_back(w);
+        std::sort(m_drawList.begin(), m_drawList.end(), [](const WorldRenderer* a, const WorldRenderer* b) {
+            if (a->SortingOrder() != b->SortingOrder()) return a->SortingOrder() < b->SortingOrder();
+            return a->Sequence() < b->Sequence();
+        });
+        const Vec2 target{static_cast<float>(r->Width()), static_cast<float>(r->Height())};
+        const RenderContext ctx{*r, cam->WorldToScreen(target), target.y / (2 * cam->OrthographicSize())};
+        for (WorldRenderer* w : m_drawList) w->PrepareFrame();
+        for (WorldRenderer* w : m_drawList) w->Draw(ctx);
+        m_drawnLastFrame = m_drawList.size();
+    }
+
+    m_drawingLayers = true;
+    for (size_t i = 0; i < m_layers.size(); ++i)
+        if (m_layers[i].id != 0 && m_layers[i].draw) m_layers[i].draw(*r);
+    m_drawingLayers = false;
+    std::erase_if(m_layers, [](const Layer& l) { return l.id == 0; });
+    for (Layer& l : m_pendingLayers) InsertLayer(std::move(l));
+    m_pendingLayers.clear();
+    r->SetClip(nullptr);
+
+    if (!m_screenshots.empty()) {
+        std::vector<std::string> paths;
+        paths.swap(m_screenshots);
+        for (const std::string& p : paths) r->CaptureToPng(p);  // a failure logs its own line
+    }
+    r->CollectTextures();
+}
+
+}  // namespace engine

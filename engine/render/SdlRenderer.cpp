@@ -1,0 +1,217 @@
+#include "engine/render/SdlRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Log.h"
+
+namespace engine {
+namespace {
+
+// Textures of images that are not held by a shared_ptr cannot be watched for death; they are
+// dropped once unused for this many frames (and uploaded again if they come back).
+constexpr long long UNTRACKED_KEEP_FRAMES = 120;
+
+const int QUAD_INDICES[6] = {0, 1, 2, 0, 2, 3};
+
+SDL_Color ToSdl(const Color& c) {
+    return {Color::ToByte(c.r), Color::ToByte(c.g), Color::ToByte(c.b), Color::ToByte(c.a)};
+}
+
+}  // namespace
+
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SDL_Surface* surface, bool software)
+    : m_renderer(renderer), m_surface(surface), m_software(software) {
+    SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_BLEND);
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(m_renderer, &info) == 0) {
+        bool argb = false;
+        for (Uint32 i = 0; i < info.num_texture_formats; ++i)
+            argb = argb || info.texture_formats[i] == SDL_PIXELFORMAT_ARGB8888;
+        // The software renderer has fast blending paths for ARGB8888 onto an ARGB8888 target.
+        m_textureFormat = argb || info.num_texture_formats == 0 ? SDL_PIXELFORMAT_ARGB8888 : SDL_PIXELFORMAT_RGBA32;
+    }
+    m_vertexScratch.reserve(256);
+    UpdateSize();
+}
+
+SdlRenderer::~SdlRenderer() {
+    for (auto& [id, entry] : m_textures)
+        if (entry.texture) SDL_DestroyTexture(entry.texture);
+    m_textures.clear();
+    SDL_DestroyRenderer(m_renderer);
+    if (m_surface) SDL_FreeSurface(m_surface);
+}
+
+void SdlRenderer::UpdateSize() {
+    if (m_surface) {
+        m_w = m_surface->w;
+        m_h = m_surface->h;
+        return;
+    }
+    int w = 0, h = 0;
+    if (SDL_GetRendererOutputSize(m_renderer, &w, &h) == 0) {
+        m_w = w;
+        m_h = h;
+    }
+}
+
+void SdlRenderer::BeginFrame(Color clear) {
+    ++m_frame;
+    UpdateSize();
+    SDL_RenderSetClipRect(m_renderer, nullptr);
+    SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(m_renderer, Color::ToByte(clear.r), Color::ToByte(clear.g), Color::ToByte(clear.b),
+                           Color::ToByte(clear.a));
+    SDL_RenderClear(m_renderer);
+    SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_BLEND);
+}
+
+bool SdlRenderer::Upload(CachedTexture& entry, const Image& image) {
+    const int w = image.Width(), h = image.Height();
+    if (!entry.texture) {
+        entry.texture = SDL_CreateTexture(m_renderer, m_textureFormat, SDL_TEXTUREACCESS_STATIC, w, h);
+        if (!entry.texture) {
+            Logf("cannot make a {}x{} texture: {}", w, h, SDL_GetError());
+            return false;
+        }
+        SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(entry.texture, SDL_ScaleModeLinear);
+    }
+    const void* pixels = image.Data();
+    if (m_textureFormat != SDL_PIXELFORMAT_RGBA32) {
+        m_uploadScratch.resize(static_cast<size_t>(w) * h * 4);
+        SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_RGBA32, image.Data(), w * 4, m_textureFormat, m_uploadScratch.data(),
+                          w * 4);
+        pixels = m_uploadScratch.data();
+    }
+    if (SDL_UpdateTexture(entry.texture, nullptr, pixels, w * 4) != 0) {
+        Logf("cannot upload a {}x{} texture: {}", w, h, SDL_GetError());
+        return false;
+    }
+    return true;
+}
+
+SDL_Texture* SdlRenderer::TextureFor(const Image& image) {
+    CachedTexture* entry = nullptr;
+    if (m_lastEntry && m_lastId == image.Id()) {
+        entry = m_lastEntry;
+    } else {
+        auto [it, added] = m_textures.try_emplace(image.Id());
+        entry = &it->second;
+        if (added) {
+            entry->owner = image.weak_from_this();
+            entry->tracked = !entry->owner.expired();
+            entry->version = image.Version();
+            if (image.Width() <= 0 || image.Height() <= 0 || !Upload(*entry, image)) {
+                // Remembered as failed for this version: no retry (and no log line) every frame.
+                entry->lastUsed = m_frame;
+                m_lastId = image.Id();
+                m_lastEntry = entry;
+                return nullptr;
+            }
+        }
+        m_lastId = image.Id();
+        m_lastEntry = entry;
+    }
+    entry->lastUsed = m_frame;
+    if (entry->version != image.Version()) {
+        entry->version = image.Version();
+        if (image.Width() <= 0 || image.Height() <= 0 || !Upload(*entry, image)) return nullptr;
+    }
+    return entry->texture;
+}
+
+void SdlRenderer::DrawQuad(const Image* image, const Rect& srcPx, const Vec2 corners[4], Color tint) {
+    SDL_Texture* tex = nullptr;
+    float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
+    if (image) {
+        tex = TextureFor(*image);
+        if (!tex) return;
+        const float iw = static_cast<float>(image->Width()), ih = static_cast<float>(image->Height());
+        u0 = srcPx.x / iw;
+        v0 = srcPx.y / ih;
+        u1 = (srcPx.x + srcPx.w) / iw;
+        v1 = (srcPx.y + srcPx.h) / ih;
+    }
+    const SDL_Color c = ToSdl(tint);
+    const SDL_Vertex v[4] = {
+        {{corners[0].x, corners[0].y}, c, {u0, v0}},
+        {{corners[1].x, corners[1].y}, c, {u1, v0}},
+        {{corners[2].x, corners[2].y}, c, {u1, v1}},
+        {{corners[3].x, corners[3].y}, c, {u0, v1}},
+    };
+    SDL_RenderGeometry(m_renderer, tex, v, 4, QUAD_INDICES, 6);
+}
+
+void SdlRenderer::DrawTriangles(const Image* image, const Vertex* vertices, int count, const int* indices,
+                                int indexCount) {
+    if (!vertices || count <= 0) return;
+    if (!indices && count % 3 != 0) return;
+    SDL_Texture* tex = nullptr;
+    if (image) {
+        tex = TextureFor(*image);
+        if (!tex) return;
+    }
+    m_vertexScratch.resize(static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i) {
+        const Vertex& s = vertices[i];
+        m_vertexScratch[i] = {{s.position.x, s.position.y}, ToSdl(s.color), {s.uv.x, s.uv.y}};
+    }
+    SDL_RenderGeometry(m_renderer, tex, m_vertexScratch.data(), count, indices, indices ? indexCount : 0);
+}
+
+void SdlRenderer::SetClip(const Rect* r) {
+    if (!r) {
+        SDL_RenderSetClipRect(m_renderer, nullptr);
+        return;
+    }
+    // Whole pixels covering the rectangle's inside: a pixel is in when its centre is.
+    const int x0 = static_cast<int>(std::lround(r->x)), y0 = static_cast<int>(std::lround(r->y));
+    const int x1 = static_cast<int>(std::lround(r->x + r->w)), y1 = static_cast<int>(std::lround(r->y + r->h));
+    SDL_Rect clip{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+    if (clip.w == 0 || clip.h == 0) {
+        // SDL reads an empty clip rectangle as "no clip"; a one-pixel clip outside the target
+        // draws nothing, as an empty rectangle should.
+        clip = {-2, -2, 1, 1};
+    }
+    SDL_RenderSetClipRect(m_renderer, &clip);
+}
+
+void SdlRenderer::EndFrame() {
+    if (m_surface)
+        SDL_RenderFlush(m_renderer);
+    else
+        SDL_RenderPresent(m_renderer);
+}
+
+std::shared_ptr<Image> SdlRenderer::Capture() {
+    if (m_w <= 0 || m_h <= 0) return nullptr;
+    auto img = std::make_shared<Image>(m_w, m_h);
+    // Reads the whole target, whatever clip is set.
+    SDL_Rect clip;
+    const bool clipped = SDL_RenderIsClipEnabled(m_renderer);
+    if (clipped) SDL_RenderGetClipRect(m_renderer, &clip);
+    SDL_RenderSetClipRect(m_renderer, nullptr);
+    const int rc = SDL_RenderReadPixels(m_renderer, nullptr, SDL_PIXELFORMAT_RGBA32, img->Data(), m_w * 4);
+    if (clipped) SDL_RenderSetClipRect(m_renderer, &clip);
+    if (rc != 0) {
+        Logf("cannot read the frame's pixels: {}", SDL_GetError());
+        return nullptr;
+    }
+    img->Touch();
+    return img;
+}
+
+void SdlRenderer::CollectTextures() {
+    m_lastEntry = nullptr;
+    m_lastId = 0;
+    std::erase_if(m_textures, [this](const auto& kv) {
+        const CachedTexture& e = kv.second;
+        const bool dead = e.tracked ? e.owner.expired() : m_frame - e.lastUsed > UNTRACKED_KEEP_FRAMES;
+        if (dead && e.texture) SDL_DestroyTexture(e.texture);
+        return dead;
+    });
+}
+
+}  // namespace engine

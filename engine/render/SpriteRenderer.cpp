@@ -1,0 +1,91 @@
+#include "engine/render/SpriteRenderer.h"
+
+#include <cmath>
+
+#include "engine/core/Log.h"
+#include "engine/render/Renderer.h"
+#include "engine/scene/GameObject.h"
+
+namespace engine {
+
+Vec2 SpriteRenderer::Size() const {
+    if (m_drawMode == DrawMode::Tiled) return m_tiledSize;
+    return m_sprite ? m_sprite->WorldSize() : Vec2{};
+}
+
+Rect SpriteRenderer::LocalRect() const {
+    const Vec2 size = Size();
+    const Vec2 pivot = m_sprite ? m_sprite->pivot : Vec2{0.5f, 0.5f};
+    return {-pivot.x * size.x, -pivot.y * size.y, size.x, size.y};
+}
+
+Affine SpriteRenderer::LocalToWorldFlipped() const {
+    Affine m = transform().LocalToWorld();
+    if (m_flipX || m_flipY) m = m * Affine{m_flipX ? -1.0f : 1.0f, 0, 0, m_flipY ? -1.0f : 1.0f, 0, 0};
+    return m;
+}
+
+Rect SpriteRenderer::Bounds() const {
+    const Affine m = LocalToWorldFlipped();
+    const Rect r = LocalRect();
+    if (!m_sprite || r.w <= 0 || r.h <= 0) {
+        const Vec2 p = transform().Position();
+        return {p.x, p.y, 0, 0};
+    }
+    const Vec2 pts[4] = {m.Apply({r.x, r.y}), m.Apply({r.x + r.w, r.y}), m.Apply({r.x + r.w, r.y + r.h}),
+                         m.Apply({r.x, r.y + r.h})};
+    Vec2 lo = pts[0], hi = pts[0];
+    for (const Vec2& p : pts) {
+        lo = {std::min(lo.x, p.x), std::min(lo.y, p.y)};
+        hi = {std::max(hi.x, p.x), std::max(hi.y, p.y)};
+    }
+    return {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
+}
+
+void SpriteRenderer::Draw(const RenderContext& ctx) {
+    if (!m_sprite || !m_sprite->image || m_color.a <= 0) return;
+    const Sprite& s = *m_sprite;
+    if (s.region.w <= 0 || s.region.h <= 0 || s.pixelsPerUnit <= 0) return;
+    const Affine m = ctx.worldToScreen * LocalToWorldFlipped();
+    const Rect r = LocalRect();
+    if (r.w <= 0 || r.h <= 0) return;
+
+    // Local rectangle [x0, x1] x [y0, y1] (y up) with its source region (image y down).
+    auto quad = [&](float x0, float y0, float x1, float y1, const Rect& src) {
+        const Vec2 corners[4] = {m.Apply({x0, y1}), m.Apply({x1, y1}), m.Apply({x1, y0}), m.Apply({x0, y0})};
+        ctx.renderer.DrawQuad(s.image.get(), src, corners, m_color);
+    };
+
+    if (m_drawMode == DrawMode::Simple) {
+        quad(r.x, r.y, r.x + r.w, r.y + r.h, s.region);
+        return;
+    }
+
+    // Tiles from the bottom-left corner; the last column and row keep the left / bottom part
+    // of the picture.
+    const Vec2 tile = s.WorldSize();
+    const int cols = static_cast<int>(std::ceil(r.w / tile.x - 1e-4f));
+    const int rows = static_cast<int>(std::ceil(r.h / tile.y - 1e-4f));
+    if (cols <= 0 || rows <= 0) return;
+    if (static_cast<long long>(cols) * rows > MAX_TILES) {
+        if (!m_warnedTiles)
+            Logf("tiled sprite {} on {} needs {}x{} tiles, more than {}: not drawn", s.name,
+                 gameObject()->Name(), cols, rows, MAX_TILES);
+        m_warnedTiles = true;
+        return;
+    }
+    for (int row = 0; row < rows; ++row) {
+        const float y0 = r.y + row * tile.y;
+        const float y1 = std::min(y0 + tile.y, r.y + r.h);
+        const float fy = (y1 - y0) / tile.y;
+        for (int col = 0; col < cols; ++col) {
+            const float x0 = r.x + col * tile.x;
+            const float x1 = std::min(x0 + tile.x, r.x + r.w);
+            const float fx = (x1 - x0) / tile.x;
+            const Rect src{s.region.x, s.region.y + s.region.h * (1 - fy), s.region.w * fx, s.region.h * fy};
+            quad(x0, y0, x1, y1, src);
+        }
+    }
+}
+
+}  // namespace engine

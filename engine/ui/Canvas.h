@@ -1,0 +1,78 @@
+#pragma once
+// The root of a UI tree. Canvas space has its origin at the screen centre, y up, in canvas units;
+// the scale factor (screen pixels per canvas unit) fits the reference resolution to the screen:
+//   factor = 2 ^ lerp(log2(screenW / refW), log2(screenH / refH), match)
+// so match 0 fits the width, 1 the height, and values between blend the two in log space.
+//
+// The canvas draws itself as a render-system layer after the world: its objects in hierarchy
+// order (an object before its children, children in sibling order), so later objects are drawn
+// on top. Canvases draw in sorting order, then in the order they were created. The canvas object
+// carries a RectTransform the size of the screen in canvas units; keep its Transform at the
+// origin with scale 1 (canvas space does not move with it).
+#include <optional>
+
+#include "engine/core/Math.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Transform.h"
+
+namespace engine {
+
+class Renderer;
+class RectTransform;
+
+class Canvas : public Component {
+  public:
+    Canvas() = default;
+    ~Canvas() override;
+
+    void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnDestroy() override;
+
+    Vec2 ReferenceResolution() const { return m_reference; }
+    void SetReferenceResolution(Vec2 r) { m_reference = r; }
+    float MatchWidthOrHeight() const { return m_match; }
+    void SetMatchWidthOrHeight(float m) { m_match = Mathf::Clamp01(m); }
+    int SortingOrder() const { return m_sortingOrder; }
+    void SetSortingOrder(int order);
+
+    // Pixels per canvas unit on the current screen.
+    float ScaleFactor() const { return ScaleFactorFor(ScreenSize()); }
+    float ScaleFactorFor(Vec2 screenPx) const;
+    // The screen in canvas units.
+    Vec2 Size() const;
+
+    Vec2 CanvasToScreen(Vec2 canvasPoint) const;
+    Vec2 ScreenToCanvas(Vec2 screenPx) const;
+    // Canvas space -> screen pixels as an affine map.
+    Affine CanvasToScreenMatrix() const;
+
+    // Draws the tree now (the render-system layer calls this).
+    void Draw(Renderer& r);
+
+    // The screen size in pixels every canvas works with: the override when set, else the current
+    // renderer's, else the running app's, else the reference resolution of 1080 x 1920.
+    static Vec2 ScreenSize();
+    // Tests and tools without a renderer set the screen size here; nullopt removes the override.
+    static void SetScreenSizeOverride(std::optional<Vec2> px) { s_screenOverride = px; }
+
+    // Order of creation, for ties in sorting order.
+    unsigned long long CreationIndex() const { return m_creationIndex; }
+
+  private:
+    void RegisterLayer();
+    void UnregisterLayer();
+    void UpdateRect();
+
+    Vec2 m_reference{1080, 1920};
+    float m_match = 0;
+    int m_sortingOrder = 0;
+    int m_layerId = 0;
+    unsigned long long m_creationIndex = 0;
+    RectTransform* m_rect = nullptr;
+    static inline std::optional<Vec2> s_screenOverride;
+    static inline unsigned long long s_created = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,100 @@
+#include "engine/ui/Font.h"
+
+#include <SDL_ttf.h>
+#include <fontconfig/fontconfig.h>
+
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <tuple>
+
+#include "engine/core/Log.h"
+
+namespace engine {
+
+namespace {
+
+struct Match {
+    std::string file, family;
+};
+
+std::optional<Match> FontconfigMatch(const std::string& pattern) {
+    if (!FcInit()) return std::nullopt;
+    FcPattern* pat = FcNameParse(reinterpret_cast<const FcChar8*>(pattern.c_str()));
+    if (!pat) return std::nullopt;
+    FcConfigSubstitute(nullptr, pat, FcMatchPattern);
+    FcDefaultSubstitute(pat);
+    FcResult result = FcResultNoMatch;
+    FcPattern* match = FcFontMatch(nullptr, pat, &result);
+    FcPatternDestroy(pat);
+    if (!match) return std::nullopt;
+    std::optional<Match> out;
+    FcChar8* file = nullptr;
+    FcChar8* family = nullptr;
+    if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch && file) {
+        out = Match{reinterpret_cast<const char*>(file), ""};
+        if (FcPatternGetString(match, FC_FAMILY, 0, &family) == FcResultMatch && family)
+            out->family = reinterpret_cast<const char*>(family);
+    }
+    FcPatternDestroy(match);
+    return out;
+}
+
+std::string LookUp(bool bold) {
+    std::string style = bold ? ":bold" : "";
+    std::string wanted = std::string(Fonts::FAMILY) + style;
+    auto m = FontconfigMatch(wanted);
+    std::error_code ec;
+    if (m && m->family == Fonts::FAMILY && std::filesystem::exists(m->file, ec)) return m->file;
+    auto fb = FontconfigMatch("sans-serif" + style);
+    if (fb && std::filesystem::exists(fb->file, ec)) {
+        Logf("Font {} not found, using {} ({})", wanted, fb->family, fb->file);
+        return fb->file;
+    }
+    throw FontError("No font for '" + wanted +
+                    "' and no sans-serif fallback found through fontconfig (install fonts-dejavu-core)");
+}
+
+struct State {
+    std::optional<std::string> paths[2];
+    std::map<std::tuple<bool, int, int>, TTF_Font*> open;
+};
+
+State& S() {
+    static State s;
+    return s;
+}
+
+}  // namespace
+
+const std::string& Fonts::FilePath(bool bold) {
+    auto& p = S().paths[bold ? 1 : 0];
+    if (!p) p = LookUp(bold);
+    return *p;
+}
+
+TTF_Font* Fonts::Get(bool bold, int px, int outlinePx) {
+    px = std::max(1, px);
+    outlinePx = std::max(0, outlinePx);
+    auto key = std::make_tuple(bold, px, outlinePx);
+    auto& open = S().open;
+    if (auto it = open.find(key); it != open.end()) return it->second;
+    if (!TTF_WasInit() && TTF_Init() != 0) throw FontError(std::string("SDL_ttf failed to start: ") + TTF_GetError());
+    const std::string& path = FilePath(bold);
+    TTF_Font* f = TTF_OpenFont(path.c_str(), px);
+    if (!f) throw FontError("Cannot open font " + path + ": " + TTF_GetError());
+    if (outlinePx > 0) TTF_SetFontOutline(f, outlinePx);
+    TTF_SetFontHinting(f, TTF_HINTING_LIGHT);
+    open.emplace(key, f);
+    return f;
+}
+
+void Fonts::Clear() {
+    auto& s = S();
+    for (auto& [k, f] : s.open) TTF_CloseFont(f);
+    s.open.clear();
+    s.paths[0].reset();
+    s.paths[1].reset();
+}
+
+}  // namespace engine

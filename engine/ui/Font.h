@@ -1,0 +1,31 @@
+#pragma once
+// Fonts for text fields: "DejaVu Sans" and "DejaVu Sans:bold" found through fontconfig, opened
+// with SDL2_ttf and kept open per (style, pixel size, outline). When fontconfig has no DejaVu
+// Sans it falls back to the system's sans-serif face with one log line; with no usable font at
+// all FontError says what is missing.
+#include <stdexcept>
+#include <string>
+
+typedef struct _TTF_Font TTF_Font;
+
+namespace engine {
+
+class FontError : public std::runtime_error {
+  public:
+    using std::runtime_error::runtime_error;
+};
+
+class Fonts {
+  public:
+    static constexpr const char* FAMILY = "DejaVu Sans";
+
+    // Path of the font file for the regular or bold face (looked up once).
+    static const std::string& FilePath(bool bold);
+    // An open font of `px` pixels; `outlinePx` > 0 gives the outlined glyphs used for text
+    // outlines. Owned by the cache; valid until Clear.
+    static TTF_Font* Get(bool bold, int px, int outlinePx = 0);
+    // Closes every font (and forgets the file paths).
+    static void Clear();
+};
+
+}  // namespace engine
