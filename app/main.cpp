@@ -1,7 +1,86 @@
-// Command line entry point; the full set of modes arrives with the app layer.
-#include <cstdio>
+// Sortline's entry point: reads the command line, then runs one of the tools, the engine sandbox,
+// or the game, in a window or headless.
+#include <SDL.h>
 
-int main(int, char**) {
-    std::puts("sortline: nothing to run yet");
-    return 0;
+#include <cstdio>
+#include <ctime>
+#include <filesystem>
+
+#include "CommandLine.h"
+#include "Demo.h"
+#include "engine/app/App.h"
+#include "engine/assets/Assets.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/scene/Scene.h"
+#include "game/dev/DevCommands.h"
+#include "game/model/SavedGame.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The folder for the saved game and logs: --data-dir, else SDL's per-user folder for the game.
+bool SetUpDataFolder(const CommandLine& cl) {
+    fs::path dir;
+    if (!cl.dataDir.empty()) {
+        dir = cl.dataDir;
+    } else if (char* pref = SDL_GetPrefPath("Sortline", "Sortline")) {
+        dir = pref;
+        SDL_free(pref);
+    } else {
+        dir = fs::current_path();
+    }
+    std::error_code ec;
+    fs::create_directories(dir, ec);
+    SavedGame::SetDataFolder(dir);
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    CommandLine cl;
+    if (std::string err = cl.Parse(argc, argv); !err.empty()) {
+        std::fprintf(stderr, "sortline: %s\n%s", err.c_str(), CommandLine::Usage());
+        return 2;
+    }
+    if (cl.help) {
+        std::fputs(CommandLine::Usage(), stdout);
+        return 0;
+    }
+
+    fs::path root = cl.resources.empty() ? engine::Assets::FindRoot(argv[0]) : fs::path(cl.resources);
+    std::error_code ec;
+    if (!fs::is_directory(root, ec)) {
+        std::fprintf(stderr, "sortline: resource folder not found: %s (use --resources DIR)\n",
+                     root.string().c_str());
+        return 2;
+    }
+    engine::Assets::SetRoot(root);
+
+    if (!cl.dumpSave.empty()) return RunDumpSave(cl.dumpSave);
+    if (cl.checkLevels) return RunCheckLevels(cl.checkLevelsFile);
+
+    engine::Random::Seed(cl.seed ? *cl.seed
+                                 : (cl.headless ? 1 : static_cast<unsigned long long>(std::time(nullptr))));
+    SetUpDataFolder(cl);
+
+    engine::AppConfig config;
+    config.width = cl.width;
+    config.height = cl.height;
+    config.headless = cl.headless;
+    config.frames = cl.frames;
+    config.screenshot = cl.screenshot;
+    engine::App app(config);
+    if (!app.Init()) return 2;
+
+    engine::Scene scene;
+    if (cl.demo) {
+        BuildDemo(scene, app);
+        return app.Run(scene);
+    }
+    // The game's scene is assembled here once it exists; until then the sandbox runs.
+    BuildDemo(scene, app);
+    return app.Run(scene);
 }
