@@ -1,5 +1,7 @@
 #include "engine/app/App.h"
 
+#include "engine/app/FrameClock.h"
+
 #include <SDL.h>
 
 #include <algorithm>
@@ -28,7 +30,9 @@ bool ParseSize(const std::string& text, int& w, int& h) {
     return true;
 }
 
-App::App(AppConfig config) : m_config(std::move(config)) { s_current = this; }
+App::App(AppConfig config) : m_config(std::move(config)) {
+    s_current = this;
+}
 
 App::~App() {
     m_renderer.reset();
@@ -53,16 +57,20 @@ bool App::Init() {
         return m_renderer != nullptr;
     }
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        Logf("cannot open a window ({}); run headless instead: sortline --headless --frames 600 --screenshot shot.png",
-             SDL_GetError());
+        Logf(
+            "cannot open a window ({}); run headless instead: sortline --headless --frames 600 --screenshot "
+            "shot.png",
+            SDL_GetError());
         return false;
     }
     m_sdlInit = true;
-    m_window = SDL_CreateWindow(m_config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, m_config.width,
-                                m_config.height, SDL_WINDOW_ALLOW_HIGHDPI);
+    m_window = SDL_CreateWindow(m_config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                m_config.width, m_config.height, SDL_WINDOW_ALLOW_HIGHDPI);
     if (!m_window) {
-        Logf("cannot open a window ({}); run headless instead: sortline --headless --frames 600 --screenshot shot.png",
-             SDL_GetError());
+        Logf(
+            "cannot open a window ({}); run headless instead: sortline --headless --frames 600 --screenshot "
+            "shot.png",
+            SDL_GetError());
         return false;
     }
     m_renderer = Renderer::CreateForWindow(m_window, m_config.vsync);
@@ -100,7 +108,8 @@ void App::PumpEvents(Scene& scene) {
                 scene.SendAppEvent(AppEvent::DidEnterForeground);
                 break;
             case SDL_WINDOWEVENT:
-                if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_MINIMIZED) {
+                if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST ||
+                    e.window.event == SDL_WINDOWEVENT_MINIMIZED) {
                     if (m_focused) scene.SendAppEvent(AppEvent::WillEnterBackground);
                     m_focused = false;
                 } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED ||
@@ -127,10 +136,8 @@ int App::Run(Scene& scene, const std::function<void()>& beforeStep) {
     if (m_config.headless) {
         // As fast as it can: one logic step per frame, drawn only when a picture is wanted.
         while (!m_quit && (m_config.frames < 0 || m_framesRun < m_config.frames)) {
-            Input::BeginFrame();
-            SDL_Event e;
-            while (SDL_PollEvent(&e))
-                if (e.type == SDL_QUIT) m_quit = true;
+            PumpEvents(scene);
+            if (m_quit) break;
             bool last = m_config.frames >= 0 && m_framesRun + 1 == m_config.frames;
             bool render = m_config.renderHeadless || (last && !m_config.screenshot.empty());
             if (last && !m_config.screenshot.empty()) Screenshot(m_config.screenshot);
@@ -140,34 +147,30 @@ int App::Run(Scene& scene, const std::function<void()>& beforeStep) {
     }
 
     const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
+    FrameClock clock(m_config.fixedStep, m_config.maxCatchUpSteps);
     uint64_t last = SDL_GetPerformanceCounter();
-    double accumulator = m_config.fixedStep;  // the first frame steps at once
+    double elapsed = m_config.fixedStep;  // the first frame steps at once
     while (!m_quit && (m_config.frames < 0 || m_framesRun < m_config.frames)) {
-        uint64_t now = SDL_GetPerformanceCounter();
-        accumulator += (now - last) / freq;
-        last = now;
-        const double frameTime = 1.0 / std::max(1, m_config.targetFrameRate);
-        if (accumulator < m_config.fixedStep) {
+        int steps = clock.Advance(elapsed);
+        if (steps == 0) {
             // Nothing due yet: wait for the next step rather than spin.
-            double wait = std::min(m_config.fixedStep - accumulator, frameTime);
+            const double frameTime = 1.0 / std::max(1, m_config.targetFrameRate);
+            double wait = std::min(clock.UntilNextStep(), frameTime);
             SDL_Delay(static_cast<Uint32>(std::max(0.0, wait * 1000.0)));
-            continue;
+        } else {
+            PumpEvents(scene);
+            for (int i = 0; i < steps && !m_quit; ++i) {
+                if (i > 0) Input::BeginFrame();  // this frame's pointer events reach the first step only
+                bool lastStep = i == steps - 1;
+                if (lastStep && m_config.frames >= 0 && m_framesRun + 1 == m_config.frames &&
+                    !m_config.screenshot.empty())
+                    Screenshot(m_config.screenshot);
+                StepOnce(scene, lastStep, beforeStep);
+            }
         }
-        PumpEvents(scene);
-        int steps = static_cast<int>(accumulator / m_config.fixedStep);
-        if (steps > m_config.maxCatchUpSteps) {
-            // Too far behind (a stall, a breakpoint): drop the lag instead of racing to catch up.
-            steps = m_config.maxCatchUpSteps;
-            accumulator = steps * m_config.fixedStep;
-        }
-        for (int i = 0; i < steps && !m_quit; ++i) {
-            if (i > 0) Input::BeginFrame();  // this frame's pointer events reach the first step only
-            bool lastStep = i == steps - 1;
-            if (lastStep && m_config.frames >= 0 && m_framesRun + 1 == m_config.frames && !m_config.screenshot.empty())
-                Screenshot(m_config.screenshot);
-            StepOnce(scene, lastStep, beforeStep);
-            accumulator -= m_config.fixedStep;
-        }
+        uint64_t now = SDL_GetPerformanceCounter();
+        elapsed = (now - last) / freq;
+        last = now;
     }
     return 0;
 }

@@ -17,10 +17,10 @@ struct AppConfig {
     int width = 540;
     int height = 960;
     bool headless = false;
-    long long frames = -1;      // stop after this many logic frames (-1: run until quit)
-    std::string screenshot;     // PNG written after the last frame
+    long long frames = -1;   // stop after this many logic frames (-1: run until quit)
+    std::string screenshot;  // PNG written after the last frame
     float fixedStep = 1.0f / 60.0f;
-    int maxCatchUpSteps = 4;    // logic steps per shown frame at most; the rest of the lag is dropped
+    int maxCatchUpSteps = 4;  // logic steps per shown frame at most; the rest of the lag is dropped
     int targetFrameRate = 60;
     bool vsync = true;
     bool renderHeadless = false;  // headless: draw every frame (else only when a screenshot is due)
@@ -28,7 +28,7 @@ struct AppConfig {
 };
 
 class App {
-public:
+  public:
     explicit App(AppConfig config);
     ~App();
     App(const App&) = delete;
@@ -56,7 +56,7 @@ public:
     // Whether the window has input focus (always true headless).
     bool Focused() const { return m_focused; }
 
-private:
+  private:
     void PumpEvents(Scene& scene);
     void StepOnce(Scene& scene, bool render, const std::function<void()>& beforeStep);
 

@@ -1,0 +1,41 @@
+#pragma once
+// The fixed-step accumulator of the frame loop: wall time in, a whole number of logic steps out.
+// Lag beyond the catch-up cap is dropped, so after a stall the game slows down for a moment
+// instead of racing through dozens of steps at once.
+#include <algorithm>
+
+namespace engine {
+
+class FrameClock {
+  public:
+    FrameClock(double fixedStep, int maxCatchUpSteps)
+        : m_step(fixedStep > 0 ? fixedStep : 1.0 / 60.0), m_maxSteps(std::max(1, maxCatchUpSteps)) {}
+
+    // Adds `elapsedSeconds` of wall time and returns the logic steps now due (0..cap). The
+    // steps returned are taken out of the accumulator.
+    int Advance(double elapsedSeconds) {
+        m_accumulator += std::max(0.0, elapsedSeconds);
+        int steps = static_cast<int>(m_accumulator / m_step);
+        if (steps > m_maxSteps) {
+            steps = m_maxSteps;
+            m_accumulator = steps * m_step;
+            ++m_drops;
+        }
+        m_accumulator -= steps * m_step;
+        return steps;
+    }
+    // Time until the next step is due.
+    double UntilNextStep() const { return std::max(0.0, m_step - m_accumulator); }
+    double Accumulated() const { return m_accumulator; }
+    double FixedStep() const { return m_step; }
+    // How often lag was dropped.
+    int Drops() const { return m_drops; }
+
+  private:
+    double m_step;
+    int m_maxSteps;
+    double m_accumulator = 0;
+    int m_drops = 0;
+};
+
+}  // namespace engine

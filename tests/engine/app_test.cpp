@@ -1,0 +1,114 @@
+// The frame loop: fixed steps from wall time, the catch-up cap, headless runs, app events and
+// the screenshot of the last frame.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include "TestUtil.h"
+#include "engine/app/App.h"
+#include "engine/app/FrameClock.h"
+#include "engine/render/Sprite.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
+#include "engine/time/Time.h"
+
+using namespace engine;
+
+TEST(FrameClockTest, StepsFollowWallTimeAndDropLagBeyondTheCap) {
+    const double dt = 1.0 / 60.0;
+    struct Case {
+        double elapsed;
+        int steps;
+    };
+    FrameClock clock(dt, 4);
+    // Partial steps carry over: 0.6 + 0.6 of a step make one step and leave 0.2.
+    const Case cases[] = {{0.6 * dt, 0}, {0.6 * dt, 1}, {dt, 1}, {2.5 * dt, 2}, {0.5 * dt, 1}};
+    for (const Case& c : cases) EXPECT_EQ(clock.Advance(c.elapsed), c.steps) << c.elapsed / dt;
+    EXPECT_NEAR(clock.Accumulated(), 0.2 * dt, 1e-9);
+
+    // A two-second stall runs only the cap and forgets the rest.
+    EXPECT_EQ(clock.Advance(2.0), 4);
+    EXPECT_EQ(clock.Drops(), 1);
+    EXPECT_LT(clock.Accumulated(), dt);
+    EXPECT_EQ(clock.Advance(0.0), 0);
+    EXPECT_EQ(clock.Advance(-1.0), 0);  // a clock that went backwards adds nothing
+}
+
+TEST(AppTest, ParseSizeAcceptsOnlyWholeSizesInRange) {
+    struct Case {
+        const char* text;
+        bool ok;
+        int w, h;
+    };
+    const Case cases[] = {{"540x960", true, 540, 960}, {"1080x2340", true, 1080, 2340},
+                          {"16x16", true, 16, 16},     {"15x960", false, 0, 0},
+                          {"540x", false, 0, 0},       {"x960", false, 0, 0},
+                          {"540x960x2", false, 0, 0},  {"-540x960", false, 0, 0},
+                          {"9000x960", false, 0, 0},   {"540 x 960", false, 0, 0}};
+    for (const Case& c : cases) {
+        int w = 0, h = 0;
+        EXPECT_EQ(ParseSize(c.text, w, h), c.ok) << c.text;
+        if (c.ok) {
+            EXPECT_EQ(std::make_pair(w, h), std::make_pair(c.w, c.h)) << c.text;
+        }
+    }
+}
+
+namespace {
+struct EventLog : Component {
+    std::vector<AppEvent> events;
+    int updates = 0;
+    void Update() override { ++updates; }
+    void OnAppEvent(AppEvent e) override { events.push_back(e); }
+};
+}  // namespace
+
+TEST(AppTest, HeadlessRunStepsTheFrameCountAtTheFixedStepAndDeliversAppEvents) {
+    testutil::TempDir dir;
+    AppConfig config;
+    config.headless = true;
+    config.frames = 30;
+    config.screenshot = (dir.Path() / "last.png").string();
+    App app(config);
+    ASSERT_TRUE(app.Init());
+
+    Scene scene;
+    auto* log = scene.Create("Log")->AddComponent<EventLog>();
+    double start = Time::GameTime();
+
+    // Events the platform sends while the game runs reach every component.
+    for (Uint32 type : {SDL_APP_WILLENTERBACKGROUND, SDL_APP_DIDENTERFOREGROUND}) {
+        SDL_Event e{};
+        e.type = type;
+        ASSERT_EQ(SDL_PushEvent(&e), 1);
+    }
+    EXPECT_EQ(app.Run(scene), 0);
+
+    EXPECT_EQ(app.FramesRun(), 30);
+    EXPECT_EQ(log->updates, 30);
+    EXPECT_NEAR(Time::GameTime() - start, 30.0 / 60.0, 1e-4);
+    EXPECT_EQ(log->events,
+              (std::vector<AppEvent>{AppEvent::WillEnterBackground, AppEvent::DidEnterForeground}));
+
+    auto shot = Image::Load(config.screenshot);
+    ASSERT_TRUE(shot);
+    EXPECT_EQ(shot->Width(), 540);
+    EXPECT_EQ(shot->Height(), 960);
+}
+
+TEST(AppTest, QuitEventEndsTheRunAfterTellingComponents) {
+    AppConfig config;
+    config.headless = true;
+    config.frames = 1000;
+    App app(config);
+    ASSERT_TRUE(app.Init());
+    Scene scene;
+    auto* log = scene.Create("Log")->AddComponent<EventLog>();
+    SDL_Event e{};
+    e.type = SDL_QUIT;
+    SDL_PushEvent(&e);
+    app.Run(scene);
+    EXPECT_LT(app.FramesRun(), 1000);
+    ASSERT_FALSE(log->events.empty());
+    EXPECT_EQ(log->events.back(), AppEvent::Quit);
+}
