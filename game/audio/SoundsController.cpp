@@ -1,0 +1,110 @@
+#include "game/audio/SoundsController.h"
+
+#include "engine/audio/Audio.h"
+#include "engine/core/Random.h"
+#include "engine/scene/Scene.h"
+
+using engine::Audio;
+
+SoundsController::SoundsController() {
+    for (auto& ch : m_sfxSources) ch = Audio::CreateChannel();
+    m_collectItemsSource = Audio::CreateChannel();
+}
+
+SoundsController::~SoundsController() = default;
+
+void SoundsController::Awake() {
+    if (!m_instance) m_instance = this;
+}
+
+void SoundsController::OnDestroy() {
+    if (m_instance.Get() == this) m_instance = nullptr;
+}
+
+SoundsController* SoundsController::Instance() {
+    if (SoundsController* s = m_instance.Get()) return s;
+    if (engine::Scene* scene = engine::Scene::Current())
+        m_instance = scene->FindObjectOfType<SoundsController>();
+    return m_instance.Get();
+}
+
+void SoundsController::SetClips(const Clips& clips) {
+    m_clips = clips;
+}
+
+SoundsController::Channel* SoundsController::GetFreeAudioSource() {
+    for (auto& ch : m_sfxSources)
+        if (!ch->IsPlaying()) return ch.get();
+    return nullptr;
+}
+
+SoundsController::Channel* SoundsController::PlayClip(const Clip& clip, float volume, float pitch) {
+    Channel* ch = GetFreeAudioSource();
+    if (ch && ch->Enabled()) {
+        ch->SetClip(clip);
+        ch->Play();
+        ch->SetPitch(pitch);
+        ch->SetVolume(volume);
+    }
+    return ch;
+}
+
+void SoundsController::PlayScoreBin(int index) {
+    m_collectItemsSource->SetClip(m_clips.itemHitBin);
+    m_collectItemsSource->SetPitch(1.0f + 0.25f * static_cast<float>(index));
+    m_collectItemsSource->Play();
+}
+
+void SoundsController::PlayMistake() {
+    PlayClip(m_clips.mistake, 1, 1);
+}
+void SoundsController::PlayStar() {
+    PlayClip(m_clips.star_collected, 1, 1);
+}
+void SoundsController::PlayParticle() {
+    PlayClip(m_clips.particle, 1, 1);
+}
+void SoundsController::PlayShowResults() {
+    PlayClip(m_clips.showResults, 0.5f, 1);
+}
+void SoundsController::PlayDrag(bool start) {
+    PlayClip(start ? m_clips.start_drag : m_clips.end_drag, 1, 1);
+}
+void SoundsController::PlayCoinsBalance() {
+    PlayClip(m_clips.coinsBalance, 1, 1);
+}
+void SoundsController::PlayBoostColected() {
+    PlayClip(m_clips.boostCollected, 1, 1);
+}
+void SoundsController::PlayWoosh(float pitch) {
+    PlayClip(m_clips.woosh, 0.65f, pitch);
+}
+
+void SoundsController::DisableEnableMixer(bool disable) {
+    Audio::SetListenerVolume(disable ? 0.0f : 1.0f);
+}
+
+void SoundsController::ChannelOnOff(bool /*music_channel*/, bool channel_on) {
+    if (!channel_on) StopAllSFX();
+    for (auto& ch : m_sfxSources) ch->SetEnabled(channel_on);
+}
+
+void SoundsController::StopAllSFX() {
+    for (auto& ch : m_sfxSources) StopClip(ch.get());
+}
+
+void SoundsController::StopClip(Channel* audio_source) {
+    if (!audio_source) return;
+    audio_source->Stop();
+    audio_source->SetClip(nullptr);
+}
+
+void SoundsController::CleanAllSFXChannels() {
+    // A channel without its clip has nothing left to play, so this also ends what was sounding.
+    for (auto& ch : m_sfxSources) ch->SetClip(nullptr);
+}
+
+SoundsController::Clip SoundsController::PickRandomFromArray(const std::vector<Clip>& array) {
+    if (array.empty()) return nullptr;
+    return array[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(array.size())))];
+}

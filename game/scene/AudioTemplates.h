@@ -1,0 +1,8 @@
+#pragma once
+// The scene's sound object: the effects controller with its ten clips from resources/Sounds.
+namespace engine {
+class GameObject;
+class Scene;
+}  // namespace engine
+
+engine::GameObject* MakeSoundsObject(engine::Scene& scene);
