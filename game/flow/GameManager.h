@@ -1,0 +1,131 @@
+#pragma once
+// The game flow controller: holds the level being played, the game status, the item-creation timer
+// and the live items; starts a level, creates its items on its belts at the level's interval, raises
+// the pace in later levels, takes every hit and miss, ends the level with its score, stars, save and
+// summary, and picks the next level when the summary closes. One instance: GameManager::Instance.
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Ref.h"
+#include "engine/ui/UIEvent.h"
+#include "game/core/Belt.h"
+#include "game/core/Boost.h"
+#include "game/core/Level.h"
+#include "game/core/ModelManagerTypes.h"
+#include "game/flow/LevelScore.h"
+
+namespace engine {
+class GameObject;
+}
+class ScoringController;
+class BinView;
+class GarbageItemView;
+
+class GameManager : public engine::Component {
+  public:
+    using BinTypes = ModelManagerTypes::BinTypes;
+
+    enum class GameStatus : int { Init = 0, Playing = 1, ItemsDone = 2, AllItemsDone = 3, RoundSummary = 4 };
+
+    // Delay between the last handled item and the end of the level.
+    static constexpr float LEVEL_DONE_DELAY = 1.25f;
+    static constexpr float LEVEL_ONE_INSTRUCTIONS_TIME = 1.85f;
+    static constexpr float SPEED_INCREASED_INSTRUCTIONS_TIME = 2.25f;
+    // The first level index whose pace rises while it is played.
+    static constexpr int FIRST_SPEED_UP_LEVEL = 5;
+
+    static inline GameManager* Instance = nullptr;
+
+    GameManager();
+    ~GameManager() override;
+
+    // Connections to the screens, the tutorial and the analytics client. Each is optional: an unset
+    // hook is skipped, so the flow runs with whatever parts the scene has.
+    struct Hooks {
+        // Screens.
+        std::function<void()> uiReset;
+        std::function<void(bool fadeIn)> fadeGameHUD;
+        std::function<void(const std::string& text, float autoHideSeconds)> showInstructions;
+        std::function<void()> playBoostEffectSlot0;
+        // Summary screen: shows `score`; `done` (may be empty) runs when the player closes it.
+        std::function<void(const LevelScore& score, std::function<void()> done)> showSummary;
+        // Tutorial.
+        std::function<void()> endTutorial;
+        std::function<void()> tutorialStarted;
+        std::function<void()> tutorialItemOutOfBounds;
+        std::function<void()> tutorialItemWentToBin;
+        std::function<bool()> inTutorial;
+        // Analytics.
+        std::function<void(int levelIndex)> levelStarted;
+        std::function<void(int levelIndex, int score)> levelFailed;
+        std::function<void(int levelIndex, int score)> levelCompleted;
+        // Boosts: the effect of a boost thrown at the items; the collectable caught in the lot bag.
+        std::function<void(BinTypes binType, int itemIndex)> boostAllItems;
+        std::function<void(const std::string& name, int internalIndex, BinView* binView)> lotBagItemCollected;
+        // Translated text of a term key; the key itself when unset.
+        std::function<std::string(const std::string& key)> localize;
+    };
+    Hooks& GetHooks() { return m_hooks; }
+
+    void SetScoringController(ScoringController* s) { m_scoringController = s; }
+    ScoringController* GetScoringController() const { return m_scoringController; }
+
+    // Operations of the flow.
+    void StartButtonClicked();
+    void LoadLevel(int levelIndex);
+    void Reset();
+    void SetGameStatus(GameStatus status) { m_gameStatus = status; }
+    void GenerateItem(Belt& belt);
+    void HandleSpeedIncrease();
+    void IncreaseSpeed(float createIntervalIncreasePercent, float beltSpeedIncreasePercent);
+    void GarbageItemHitBin(engine::GameObject* item, BinView* binView,
+                           std::optional<engine::Vec2> contactPoint = std::nullopt);
+    void GarbageItemHitOutOfBounds(GarbageItemView* item);
+    void RemoveItemFromListAndFixIndication(GarbageItemView* item);
+    void ShowItemDragIndicationIfNeeded();
+    void CrateComplete(BinView* binView);
+    void LevelDone();
+    void SaveLevelScore(int totalScore, int numStars);
+    void LevelSummaryClosed(bool levelComplete);
+    // The live items whose catalogue item has `binType`, in list order.
+    std::vector<GarbageItemView*> GetBeltItems(BinTypes binType) const;
+    void BoostAllItems(BinTypes binType, int itemIndex);
+    void LotBagItemCollected(const std::string& itemName, int internalIndex, BinView* binView);
+
+    void Update() override;
+
+    // State.
+    GameStatus GetGameStatus() const { return m_gameStatus; }
+    float TimeCounter() const { return m_timeCounter; }
+    int ItemsCreated() const { return m_itemsCreated; }
+    int CurrLevelIndex() const { return m_currLevelIndex; }
+    Level* CurrLevel() const { return m_currLevel; }
+    Level* GetCurrLevel() const { return m_currLevel; }
+    // The live items, oldest first (entries whose object is gone read as null).
+    std::vector<GarbageItemView*> CurrGarbageItemViews() const;
+    size_t NumCurrGarbageItemViews() const { return m_currGarbageItemViews.size(); }
+    bool ShowDragIndication() const { return m_showDragIndication; }
+
+    // Listener lists: the level index at level load; the running score; items created and item count.
+    engine::UIEvent<int> OnLevelChange;
+    engine::UIEvent<int> OnScoreChange;
+    engine::UIEvent<int, int> OnItemsLeftChange;
+
+  private:
+    void ReadDevelopmentKeys();
+    std::string Localize(const std::string& key) const;
+
+    ScoringController* m_scoringController = nullptr;
+    GameStatus m_gameStatus = GameStatus::Init;
+    float m_timeCounter = 0;
+    int m_itemsCreated = 0;
+    int m_currLevelIndex = 1;
+    Level* m_currLevel = nullptr;
+    std::vector<engine::Ref<GarbageItemView>> m_currGarbageItemViews;
+    bool m_showDragIndication = true;
+    Hooks m_hooks;
+};

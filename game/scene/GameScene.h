@@ -1,0 +1,29 @@
+#pragma once
+// Assembles the game's scene as a visual editor would store it: the main camera, the play field's
+// item holder, the UI canvas with its holders (screens, dynamic items, boost effects), and the
+// controllers (game flow, scoring, data model, play field, sounds).
+namespace engine {
+class Camera;
+class GameObject;
+class Scene;
+}  // namespace engine
+class GameManager;
+class ModelManager;
+class ScoringController;
+
+struct GameSceneParts {
+    engine::Camera* camera = nullptr;
+    engine::GameObject* playField = nullptr;           // parent of bins, belts and items
+    engine::GameObject* canvas = nullptr;              // root of the UI canvas
+    engine::GameObject* dynamicItemsHolder = nullptr;  // score popups and crate effects
+    engine::GameObject* boostEffectsHolder = nullptr;
+    GameManager* gameManager = nullptr;
+    ScoringController* scoringController = nullptr;
+    ModelManager* modelManager = nullptr;
+};
+
+// Builds the whole scene. Start-up then runs as the scene's first frames are stepped.
+GameSceneParts BuildGameScene(engine::Scene& scene);
+
+// The score popup template: a bold, centred rich-text field with a canvas group, carrying a ScoreView.
+engine::GameObject* MakeScoreText(engine::Scene& scene, engine::GameObject* parent);
