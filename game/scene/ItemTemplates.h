@@ -1,0 +1,15 @@
+#pragma once
+// Templates of the item handling: the garbage item (picture, spinning drag marker, own trail and a
+// moving physics body), the boost marker shown on lot-bag items, and the finger trail.
+#include "engine/scene/Scene.h"
+
+class ItemTemplates {
+  public:
+    // Children of the garbage item, found by name.
+    static constexpr const char* DRAG_INDICATION = "DragIndication";
+    static constexpr const char* ITEM_TRAIL = "Trail";
+
+    static engine::Template GarbageItem();
+    static engine::Template BoostIndication();
+    static engine::Template FingerTrail();
+};
