@@ -30,7 +30,7 @@ std::string JsonFloat(float v) {
 
 }  // namespace
 
-int RunCheckLevels(const std::string& fileOrEmpty) {
+int RunCheckLevels(const std::string& fileOrEmpty, std::FILE* out, std::FILE* err) {
     try {
         ModelManager model;
         model.BuildSpeicalItemsDictionary();
@@ -40,14 +40,14 @@ int RunCheckLevels(const std::string& fileOrEmpty) {
         } else {
             std::ifstream in(fileOrEmpty, std::ios::binary);
             if (!in) {
-                fmt::print(stderr, "{}: cannot open the levels file\n", fileOrEmpty);
+                fmt::print(err, "{}: cannot open the levels file\n", fileOrEmpty);
                 return 2;
             }
             std::ostringstream text;
             text << in.rdbuf();
             model.BuildLevelsModel(text.str(), fileOrEmpty);
         }
-        fmt::print("{:>5}  {:<28}  {:>5}  {:>5}  {:>8}  {:>9}\n", "level", "bins", "belts", "items",
+        fmt::print(out, "{:>5}  {:<28}  {:>5}  {:>5}  {:>8}  {:>9}\n", "level", "bins", "belts", "items",
                    "interval", "max score");
         const auto& levels = model.Levels();
         for (size_t i = 0; i < levels.size(); ++i) {
@@ -57,48 +57,48 @@ int RunCheckLevels(const std::string& fileOrEmpty) {
                 if (!bins.empty()) bins += ' ';
                 bins += ModelManagerTypes::BinTypeToGroup(bin.BinType());
             }
-            fmt::print("{:>5}  {:<28}  {:>5}  {:>5}  {:>8.2f}  {:>9}\n", i, bins, level.Belts().size(),
+            fmt::print(out, "{:>5}  {:<28}  {:>5}  {:>5}  {:>8.2f}  {:>9}\n", i, bins, level.Belts().size(),
                        level.NumItems(), level.ItemsCreateInterval(),
                        ScoringController::GetMaxScoreLevel(level, static_cast<int>(i),
                                                            model.LotBagItemsSpecialScore()));
         }
         return 0;
     } catch (const LevelReader::Error& e) {
-        fmt::print(stderr, "{}\n", e.what());
+        fmt::print(err, "{}\n", e.what());
     } catch (const engine::AssetError& e) {
-        fmt::print(stderr, "{}\n", e.what());
+        fmt::print(err, "{}\n", e.what());
     }
     return 2;
 }
 
-int RunDumpSave(const std::string& file) {
+int RunDumpSave(const std::string& file, std::FILE* out, std::FILE* err) {
     std::ifstream in(file, std::ios::binary);
     if (!in) {
-        fmt::print(stderr, "{}: cannot open the save file\n", file);
+        fmt::print(err, "{}: cannot open the save file\n", file);
         return 2;
     }
     std::vector<uint8_t> bytes(static_cast<size_t>(SavedGame::MAX_FILE_SIZE) + 1);
     in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     bytes.resize(static_cast<size_t>(in.gcount()));
     if (in.bad()) {
-        fmt::print(stderr, "{}: cannot read the save file\n", file);
+        fmt::print(err, "{}: cannot read the save file\n", file);
         return 2;
     }
     if (bytes.size() > SavedGame::MAX_FILE_SIZE) {
-        fmt::print(stderr, "{}: not a saved game: far too large\n", file);
+        fmt::print(err, "{}: not a saved game: far too large\n", file);
         return 2;
     }
     const UserNrbf::DecodeResult decoded = UserNrbf::Decode(bytes);
     if (!decoded.user) {
-        fmt::print(stderr, "{}: not a saved game: {}\n", file, decoded.error);
+        fmt::print(err, "{}: not a saved game: {}\n", file, decoded.error);
         return 2;
     }
     const User& u = *decoded.user;
-    fmt::print(
-        "{{\n  \"m_levelScores\": {},\n  \"m_levelStars\": {},\n  \"m_powerups\": {},\n  "
-        "\"m_powerupsIndex\": {},\n"
-        "  \"m_currCoins\": {},\n  \"m_currPotion\": {}\n}}\n",
-        JsonInts(u.LevelScores()), JsonInts(u.LevelStars()), JsonInts(u.Powerups()),
-        JsonInts(u.PowerupsIndex()), u.CurrCoins(), JsonFloat(u.CurrPotion()));
+    fmt::print(out,
+               "{{\n  \"m_levelScores\": {},\n  \"m_levelStars\": {},\n  \"m_powerups\": {},\n  "
+               "\"m_powerupsIndex\": {},\n"
+               "  \"m_currCoins\": {},\n  \"m_currPotion\": {}\n}}\n",
+               JsonInts(u.LevelScores()), JsonInts(u.LevelStars()), JsonInts(u.Powerups()),
+               JsonInts(u.PowerupsIndex()), u.CurrCoins(), JsonFloat(u.CurrPotion()));
     return 0;
 }
