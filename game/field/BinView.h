@@ -1,0 +1,73 @@
+#pragma once
+// The scene object of one bin: sits at the bin's centre, shows its sign (an item of its colour),
+// knows its canvas position for popups and effects over it, reports every body touching its
+// collider to the game flow, and keeps a crate of four slots showing the correctly sorted items.
+// When the fourth lands the crate is complete: the sign rises and fades, a burst of particles in
+// the bin's colours plays over it, the crate bonus is scored and the crate empties.
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Scene.h"
+#include "game/core/Bin.h"
+
+namespace engine {
+class Collider2D;
+class GameObject;
+class SpriteRenderer;
+class Transform;
+struct Sprite;
+}  // namespace engine
+
+class BinView : public engine::Component {
+  public:
+    // Items a crate holds.
+    static constexpr int CRATE_SIZE = 4;
+    // The crate-complete effect shows this far above the bin's centre.
+    static constexpr float CLEAR_CRATE_EFFECT_Y = 1.5f;
+    // Saturation of the pale partner of the bin colour in the crate-complete burst.
+    static constexpr float PALE_SATURATION = 0.25f;
+
+    // The parts of the bin object, set by its template.
+    struct Parts {
+        engine::SpriteRenderer* binSign = nullptr;
+        std::vector<engine::SpriteRenderer*> crateItemsSprites;
+        engine::Template dummyBinHolder;
+        engine::Collider2D* binCollider = nullptr;
+    };
+    void SetParts(Parts parts) { m_parts = std::move(parts); }
+
+    void Init(const Bin& bin);
+    void SetVisual();
+    // A body touched the bin's collider (reported by the collider's own object).
+    void BinContactBegin(engine::GameObject* other);
+
+    Bin& GetModel() { return m_bin; }
+    const Bin& GetModel() const { return m_bin; }
+    int GetCurrSlotIndex() const { return m_itemsInCrate; }
+    void IncCurrSlotIndex() { ++m_itemsInCrate; }
+    engine::Transform* GetBinSlot(int slotIndex) const;
+    // Wraps the count to the next crate; true when the crate had been filled.
+    bool IsBinFull();
+    void EnableSlotItem(int slotIndex, std::shared_ptr<engine::Sprite> sprite);
+    void FlyBin();
+    engine::Vec2 CanvasPosition() const { return m_CanvasPosition; }
+
+    // The pale partner of a bin colour: its hue, saturation PALE_SATURATION, value 1.
+    static engine::Color PaleColor(engine::Color c);
+
+    // Properties.
+    engine::SpriteRenderer* BinSign() const { return m_parts.binSign; }
+    const std::vector<engine::SpriteRenderer*>& CrateItemsSprites() const {
+        return m_parts.crateItemsSprites;
+    }
+    engine::Collider2D* BinCollider() const { return m_parts.binCollider; }
+
+  private:
+    Parts m_parts;
+    int m_itemsInCrate = 0;
+    engine::Vec2 m_CanvasPosition{};
+    Bin m_bin;
+};

@@ -1,0 +1,158 @@
+#pragma once
+// The play-field manager: fits the camera and the canvas to the screen at start-up and then starts
+// the data model and the screens; builds a level's bins and belts under the play field's item
+// holder (replacing whatever the previous level left there); converts play-field positions to
+// canvas positions for effects over a bin; moves the finger trail; writes a picture of every
+// level's layout on request. One instance: ManagerView::Instance, set when the scene starts.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Ref.h"
+#include "engine/scene/Scene.h"
+#include "engine/time/Routine.h"
+#include "game/core/Level.h"
+#include "game/core/ModelManagerTypes.h"
+
+namespace engine {
+class Canvas;
+class GameObject;
+class TrailRenderer;
+class Transform;
+}  // namespace engine
+class BeltView;
+
+class ManagerView : public engine::Component {
+  public:
+    using BinTypes = ModelManagerTypes::BinTypes;
+
+    static constexpr int NUM_LEVELS = 10;
+    static constexpr int NUM_POWER_UP_SLOTS = 5;
+    // World units the camera shows across the screen's width.
+    static constexpr float SCREEN_WIDTH_REF = 10.8f;
+    // Reference visible height; SCREEN_HEIGHT_REF / SCREEN_WIDTH_REF is the 16:9 portrait ratio.
+    static constexpr float SCREEN_HEIGHT_REF = 19.2f;
+    static constexpr float PLAY_AREA_WIDTH = 10.8f;
+    static constexpr float PLAY_AREA_HEIGHT = 16.2f;
+    // Height-to-width ratios: 16:9 portrait, and the point (0.1 above it) past which covers show.
+    static constexpr float PORTRAIT_RATIO = 1.7777778f;
+    static constexpr float TALL_SCREEN_RATIO = 1.8777778f;
+    // Wide screens wait this long for the canvas to lay itself out anew before the data model starts.
+    static constexpr float WIDE_SCREEN_INIT_DELAY = 0.2f;
+    static constexpr float TRAIL_STOP_DELAY = 0.25f;
+    static constexpr float LEVEL_SNAP_WAIT = 0.25f;
+    static constexpr int TARGET_FRAME_RATE = 60;
+    // Snapshot pictures are named this followed by the level index.
+    static constexpr const char* LEVEL_SNAP_NAME = "SomeLevel";
+
+    static inline ManagerView* Instance = nullptr;
+
+    // The templates the play field and the screens create objects from; set by the scene.
+    struct Templates {
+        engine::Template garbageItem;
+        engine::Template bin;
+        engine::Template lotBagBin;
+        engine::Template belt;
+        engine::Template boostIndication;
+        engine::Template menuButton;
+        engine::Template boost;
+        engine::Template boostEffect;
+        engine::Template clearCrateEffect;
+    };
+
+    // Connections to the screens. Unset hooks are skipped.
+    struct Hooks {
+        // Starts the screens once the data model is ready (splash, menu, HUD listeners).
+        std::function<void()> uiInit;
+        // Runs after the last level snapshot was written.
+        std::function<void()> snapsDone;
+    };
+
+    ManagerView() = default;
+    ~ManagerView() override;
+
+    void Start() override;
+    void OnDestroy() override;
+
+    // Start-up: screen fitting, then PostInitDelay at once or after WIDE_SCREEN_INIT_DELAY.
+    void Init();
+    void PostInitDelay();
+    // Replaces the play field with the level's bins, then its belts. Sets each belt's view index.
+    void BuildLevel(Level& level);
+    // Canvas position (canvas units from the canvas centre) of a world point.
+    engine::Vec2 WorldToCanvas(engine::Vec2 position) const;
+    void UpdateTrail(engine::Vec2 position, bool startTrail);
+    void StopTrail();
+    void DelayedStopTrail();
+    // The bin colour table; white for anything that is not a colour bin.
+    static engine::Color GetBinSplashSprayColor(BinTypes binType);
+    static engine::Color GetBinSplashSprayColor(int binType);
+    // Loads every level in turn and writes a picture of each into the snapshot folder.
+    void MakeLevelSnaps();
+    void DebugModeEnabled() { m_debugMode = true; }
+    bool DebugMode() const { return m_debugMode; }
+
+    // Scene references, set when the scene is assembled.
+    void SetCanvas(engine::Canvas* canvas) { m_canvas = canvas; }
+    void SetStaticItemsHolder(engine::GameObject* holder) { m_staticItemsHolder = holder; }
+    void SetTrail(engine::TrailRenderer* trail) { m_trail = trail; }
+    void SetCovers(engine::GameObject* top, engine::GameObject* bottom) {
+        m_topCover = top;
+        m_bottomCover = bottom;
+    }
+    void SetDynamicItemsHolder(engine::GameObject* holder) { m_dynamicItemsHolder = holder; }
+    Templates& GetTemplates() { return m_templates; }
+    Hooks& GetHooks() { return m_hooks; }
+    // Folder the level snapshots go into (empty: the working folder).
+    void SetSnapsFolder(std::string folder) { m_snapsFolder = std::move(folder); }
+    const std::string& SnapsFolder() const { return m_snapsFolder; }
+
+    // Properties.
+    engine::GameObject* StaticItemsHolder() const { return m_staticItemsHolder.Get(); }
+    engine::TrailRenderer* Trail() const { return m_trail.Get(); }
+    engine::GameObject* DynamicItemsHolder() const { return m_dynamicItemsHolder.Get(); }
+    engine::GameObject* TopCover() const { return m_topCover.Get(); }
+    engine::GameObject* BottomCover() const { return m_bottomCover.Get(); }
+    const std::vector<engine::Ref<BeltView>>& LevelBeltView() const { return m_levelBeltView; }
+    const engine::Template& GarbageItemTemplate() const { return m_templates.garbageItem; }
+    const engine::Template& BinTemplate() const { return m_templates.bin; }
+    const engine::Template& LotBagBinTemplate() const { return m_templates.lotBagBin; }
+    const engine::Template& BeltTemplate() const { return m_templates.belt; }
+    const engine::Template& BoostIndicationTemplate() const { return m_templates.boostIndication; }
+    const engine::Template& MenuButtonTemplate() const { return m_templates.menuButton; }
+    const engine::Template& BoostTemplate() const { return m_templates.boost; }
+    const engine::Template& BoostEffectTemplate() const { return m_templates.boostEffect; }
+    const engine::Template& ClearCrateEffectTemplate() const { return m_templates.clearCrateEffect; }
+    float WidthPixel() const { return m_widthPixel; }
+    float HeightPixel() const { return m_heightPixel; }
+    float CanvasScale() const { return m_canvasScale; }
+    float ScreenWidth() const { return m_screenWidth; }
+    float ScreenHeight() const { return m_screenHeight; }
+    // True while the snapshot routine runs.
+    bool MakingLevelSnaps() const { return m_makingSnaps; }
+
+  private:
+    void MeasureScreen();
+    engine::Routine LevelSnapsRoutine();
+
+    engine::Canvas* m_canvas = nullptr;
+    engine::Ref<engine::GameObject> m_staticItemsHolder;
+    engine::Ref<engine::TrailRenderer> m_trail;
+    engine::Ref<engine::GameObject> m_topCover;
+    engine::Ref<engine::GameObject> m_bottomCover;
+    engine::Transform* m_trailTransform = nullptr;
+    engine::Ref<engine::GameObject> m_dynamicItemsHolder;
+    Templates m_templates;
+    std::vector<engine::Ref<BeltView>> m_levelBeltView;
+    float m_widthPixel = 0;
+    float m_heightPixel = 0;
+    float m_canvasScale = 1;
+    float m_screenWidth = 0;
+    float m_screenHeight = 0;
+    bool m_debugMode = false;
+    bool m_makingSnaps = false;
+    std::string m_snapsFolder;
+    Hooks m_hooks;
+};

@@ -1,0 +1,6 @@
+#pragma once
+// Marks the area outside the play field in the scene. It carries no behaviour: an item decides for
+// itself when it has left the field.
+#include "engine/scene/Component.h"
+
+class OutOfBoundsView : public engine::Component {};

@@ -1,0 +1,60 @@
+#pragma once
+// Templates of the play field, as a visual editor would store them: the colour bin (body, sign,
+// four crate slots, a collider child tagged "Bins"), the lot bag, the belt (tiled surface, shadow,
+// gate with its lamp, dirt holder), a dirt mark, the rising sign copy, the crate-clear particle
+// burst, the floor and the two covers. AddManagerView puts the play-field manager into a scene
+// with all of these wired in.
+#include "engine/scene/Scene.h"
+
+namespace engine {
+class Canvas;
+class GameObject;
+class TrailRenderer;
+}  // namespace engine
+class ManagerView;
+
+class FieldTemplates {
+  public:
+    // Names of the parts, found by name in tests and tools.
+    static constexpr const char* BIN_SIGN = "Sign";
+    static constexpr const char* BIN_COLLIDER = "Collider";
+    static constexpr const char* BIN_SLOT = "Slot";  // followed by the slot index
+    static constexpr const char* BELT_SURFACE = "Surface";
+    static constexpr const char* BELT_SHADOW = "Shadow";
+    static constexpr const char* BELT_GATE = "Gate";
+    static constexpr const char* BELT_LAMP = "Lamp";
+    static constexpr const char* BELT_DIRT_HOLDER = "Dirt";
+    // Tag of the bins' collider objects.
+    static constexpr const char* BINS_TAG = "Bins";
+
+    // Base sorting orders (a belt over another belt adds 15 to its parts).
+    static constexpr int FLOOR_SORTING = -100;
+    static constexpr int BELT_SHADOW_SORTING = 0;
+    static constexpr int BELT_SURFACE_SORTING = 1;
+    static constexpr int BELT_DIRT_SORTING = 2;
+    static constexpr int BELT_GATE_SORTING = 30;
+    static constexpr int BELT_LAMP_SORTING = 31;
+    static constexpr int BIN_SORTING = 40;
+    static constexpr int BIN_SIGN_SORTING = 41;
+    static constexpr int BIN_SLOT_SORTING = 42;
+    static constexpr int DUMMY_BIN_SORTING = 45;
+    static constexpr int COVER_SORTING = 900;
+
+    static engine::Template Bin();
+    static engine::Template LotBagBin();
+    static engine::Template Belt();
+    static engine::Template BeltDirt();
+    static engine::Template DummyBin();
+    // UI object (under the canvas's dynamic items holder) carrying the particle burst.
+    static engine::Template ClearCrateEffect();
+    static engine::Template Floor();
+    static engine::Template TopCover();
+    static engine::Template BottomCover();
+
+    // Adds the play-field manager on `host`, with the floor under `playField`, the two covers
+    // (switched off) and every field template set; the item templates come from ItemTemplates.
+    static ManagerView* AddManagerView(engine::Scene& scene, engine::GameObject* host,
+                                       engine::GameObject* playField, engine::Canvas* canvas,
+                                       engine::GameObject* dynamicItemsHolder,
+                                       engine::TrailRenderer* fingerTrail);
+};
