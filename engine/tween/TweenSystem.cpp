@@ -38,6 +38,7 @@ void TweenHandle::Cancel() const {
     if (auto* sys = g->scene().TryGetSystem<TweenSystem>()) sys->Cancel(m_id, CancelMode::Stop);
 }
 
+TweenSystem::TweenSystem(Scene&) {}
 TweenSystem::~TweenSystem() = default;
 
 TweenHandle TweenSystem::Add(GameObject& target, std::unique_ptr<TweenAction> action, float duration) {
@@ -103,8 +104,7 @@ size_t TweenSystem::CancelAll(const GameObject& target, CancelMode mode) {
     // Ids first: finishing runs callbacks, which may add or cancel tweens.
     std::vector<uint64_t> ids;
     for (auto& r : m_records)
-        if (r->state != Record::State::Done && r->target.Get() == &target)
-            ids.push_back(r->id);
+        if (r->state != Record::State::Done && r->target.Get() == &target) ids.push_back(r->id);
     size_t stopped = 0;
     for (uint64_t id : ids) {
         Record* r = Find(id);

@@ -59,8 +59,10 @@ class TweenHandle {
     uint64_t m_id = 0;
 };
 
-// What a tween animates. The system calls Begin once when the delay is over, then Apply with
-// the eased progress every frame (exactly 0 and 1 at the ends, once per run of the loop).
+// What a tween animates. The system calls Begin once when the delay is over (start values are
+// read there), then Apply with the eased progress every frame; the last Apply of a finished
+// tween gets exactly 1 (exactly 0 for a ping-pong that ends on a backward run), a restarted run
+// starts again from progress 0.
 class TweenAction {
   public:
     virtual ~TweenAction() = default;
@@ -92,7 +94,7 @@ struct TweenOptions {
 
 class TweenSystem : public SceneSystem {
   public:
-    explicit TweenSystem(Scene& scene) : m_scene(&scene) {}
+    explicit TweenSystem(Scene& scene);
     ~TweenSystem() override;
 
     // The system of the scene `go` lives in.
@@ -126,7 +128,6 @@ class TweenSystem : public SceneSystem {
     void Begin(Record& r, GameObject& target);
     float EasedAt(const Record& r, double runTime, bool& finished) const;
 
-    Scene* m_scene;
     std::vector<std::unique_ptr<Record>> m_records;  // creation order
     std::unordered_map<uint64_t, Record*> m_byId;
     uint64_t m_nextId = 1;
