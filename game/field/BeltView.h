@@ -77,6 +77,10 @@ class BeltView : public engine::Component {
     const Belt& GetModel() const { return m_belt; }
     float LevelCreateInterval() const { return m_levelCreateInterval; }
 
+    // Draws `r` at `size` (local units): a tiled picture is fitted to the width and repeated along
+    // the length, a simple one is stretched.
+    static void SetDrawnSize(engine::SpriteRenderer* r, engine::Vec2 size);
+
   private:
     Parts m_parts;
     bool m_beltMoving = false;

@@ -32,6 +32,9 @@ class BinView : public engine::Component {
 
     // The parts of the bin object, set by its template.
     struct Parts {
+        // The bin's body and its picture for each colour type (indexed by the type's number).
+        engine::SpriteRenderer* binBody = nullptr;
+        std::vector<std::shared_ptr<engine::Sprite>> binBodies;
         engine::SpriteRenderer* binSign = nullptr;
         std::vector<engine::SpriteRenderer*> crateItemsSprites;
         engine::Template dummyBinHolder;

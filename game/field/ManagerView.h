@@ -9,20 +9,20 @@
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/render/TrailRenderer.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
 #include "engine/scene/Scene.h"
 #include "engine/time/Routine.h"
 #include "game/core/Level.h"
 #include "game/core/ModelManagerTypes.h"
+#include "game/field/BeltView.h"
 
 namespace engine {
 class Canvas;
 class GameObject;
-class TrailRenderer;
 class Transform;
 }  // namespace engine
-class BeltView;
 
 class ManagerView : public engine::Component {
   public:

@@ -4,6 +4,7 @@
 // gate with its lamp, dirt holder), a dirt mark, the rising sign copy, the crate-clear particle
 // burst, the floor and the two covers. AddManagerView puts the play-field manager into a scene
 // with all of these wired in.
+#include "engine/core/Math.h"
 #include "engine/scene/Scene.h"
 
 namespace engine {
@@ -28,17 +29,24 @@ class FieldTemplates {
     static constexpr const char* BINS_TAG = "Bins";
 
     // Base sorting orders (a belt over another belt adds 15 to its parts).
+    // Items ride at 10 (25 over another belt): under their gate, over their surface, and under
+    // a belt that crosses above theirs. Items resting in the lot bag draw at 4, over the bag.
     static constexpr int FLOOR_SORTING = -100;
     static constexpr int BELT_SHADOW_SORTING = 0;
     static constexpr int BELT_SURFACE_SORTING = 1;
-    static constexpr int BELT_DIRT_SORTING = 2;
-    static constexpr int BELT_GATE_SORTING = 30;
-    static constexpr int BELT_LAMP_SORTING = 31;
-    static constexpr int BIN_SORTING = 40;
-    static constexpr int BIN_SIGN_SORTING = 41;
-    static constexpr int BIN_SLOT_SORTING = 42;
-    static constexpr int DUMMY_BIN_SORTING = 45;
+    static constexpr int BELT_DIRT_SORTING = 2;  // dirt marks draw just above their own surface
+    static constexpr int BELT_GATE_SORTING = 12;
+    static constexpr int BELT_LAMP_SORTING = 13;
+    static constexpr int BIN_SORTING = 3;
+    static constexpr int BIN_SIGN_SORTING = 5;
+    static constexpr int BIN_SLOT_SORTING = 6;
+    static constexpr int DUMMY_BIN_SORTING = 50;
+    static constexpr int CRATE_EFFECT_SORTING = 700;
     static constexpr int COVER_SORTING = 900;
+
+    // The floor covers every screen shape; the covers stretch for the tallest phones.
+    static constexpr engine::Vec2 FLOOR_SIZE{25.6f, 30.72f};
+    static constexpr float COVER_STRETCH = 1.5f;
 
     static engine::Template Bin();
     static engine::Template LotBagBin();
@@ -51,8 +59,9 @@ class FieldTemplates {
     static engine::Template TopCover();
     static engine::Template BottomCover();
 
-    // Adds the play-field manager on `host`, with the floor under `playField`, the two covers
-    // (switched off) and every field template set; the item templates come from ItemTemplates.
+    // Adds the play-field manager on `host`, with the floor and the two covers (switched off)
+    // beside `playField` (under its parent), and every field template set; the garbage item and
+    // boost indication templates come from ItemTemplates.
     static ManagerView* AddManagerView(engine::Scene& scene, engine::GameObject* host,
                                        engine::GameObject* playField, engine::Canvas* canvas,
                                        engine::GameObject* dynamicItemsHolder,

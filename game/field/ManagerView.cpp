@@ -1,0 +1,187 @@
+#include "game/field/ManagerView.h"
+
+#include <string>
+
+#include "engine/app/App.h"
+#include "engine/core/Log.h"
+#include "engine/render/Camera.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/TrailRenderer.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "game/field/BeltView.h"
+#include "game/field/BinView.h"
+#include "game/flow/GameManager.h"
+#include "game/model/ModelManager.h"
+
+using engine::Vec2;
+
+ManagerView::~ManagerView() {
+    if (Instance == this) Instance = nullptr;
+}
+
+void ManagerView::Start() {
+    Instance = this;
+    engine::Log("ManagerView Starts up");
+    Init();
+}
+
+void ManagerView::OnDestroy() {
+    if (Instance == this) Instance = nullptr;
+}
+
+void ManagerView::MeasureScreen() {
+    engine::Camera* cam = engine::Camera::Main(&scene());
+    Vec2 canvasSize = m_canvas ? m_canvas->Size() : engine::Canvas::ScreenSize();
+    if (m_canvas) {
+        if (engine::RectTransform* rect = engine::RectOf(m_canvas->gameObject())) canvasSize = rect->Size();
+    }
+    m_widthPixel = canvasSize.x;
+    m_heightPixel = canvasSize.y;
+    // The canvas object stays at scale 1; its scale is the factor from canvas units to pixels.
+    m_canvasScale = m_canvas ? m_canvas->ScaleFactor() : 1.0f;
+    const Vec2 screen = cam ? cam->ScreenSize() : engine::Canvas::ScreenSize();
+    m_screenWidth = screen.x;
+    m_screenHeight = screen.y;
+}
+
+void ManagerView::Init() {
+    if (engine::TrailRenderer* trail = m_trail.Get()) m_trailTransform = &trail->transform();
+    MeasureScreen();
+    engine::Logf("Width Pixel: {}", m_widthPixel);
+    engine::Logf("Height Pixel: {}", m_heightPixel);
+    engine::Logf("Screen Width: {}", m_screenWidth);
+    engine::Logf("Screen Height: {}", m_screenHeight);
+
+    engine::Camera* cam = engine::Camera::Main(&scene());
+    const float aspect = cam ? cam->Aspect() : m_screenWidth / m_screenHeight;
+    engine::Logf("Aspect: {}", aspect);
+    engine::Logf("Screen: {}", m_screenHeight / m_screenWidth);
+
+    // The camera shows exactly SCREEN_WIDTH_REF across the width of any screen.
+    if (cam) cam->SetOrthographicSize(m_screenHeight * SCREEN_WIDTH_REF / m_screenWidth * 0.5f);
+
+    const float r = 1.0f / aspect;
+    if (r > TALL_SCREEN_RATIO) {
+        if (engine::GameObject* top = m_topCover.Get()) top->SetActive(true);
+        if (engine::GameObject* bottom = m_bottomCover.Get()) bottom->SetActive(true);
+    }
+    if (r >= PORTRAIT_RATIO) {
+        PostInitDelay();
+        return;
+    }
+    // Wider than 9:16: show the full reference height and let the canvas follow the height.
+    if (cam) cam->SetOrthographicSize(SCREEN_HEIGHT_REF * 0.5f);
+    if (m_canvas) m_canvas->SetMatchWidthOrHeight(1);
+    MeasureScreen();
+    Invoke(&ManagerView::PostInitDelay, WIDE_SCREEN_INIT_DELAY, "PostInitDelay");
+}
+
+void ManagerView::PostInitDelay() {
+    if (m_canvas) m_canvasScale = m_canvas->ScaleFactor();
+    if (engine::App* app = engine::App::Current()) app->SetTargetFrameRate(TARGET_FRAME_RATE);
+    if (ModelManager::Instance) ModelManager::Instance->Init();
+    if (m_hooks.uiInit) m_hooks.uiInit();
+    engine::Log("AfterInit");
+}
+
+void ManagerView::BuildLevel(Level& level) {
+    m_levelBeltView.clear();
+    engine::GameObject* holder = m_staticItemsHolder.Get();
+    if (holder) {
+        for (const auto& child : holder->Children()) scene().Destroy(child.get());
+    }
+    for (const Bin& bin : level.Bins()) {
+        const engine::Template& t =
+            bin.BinType() == BinTypes::LotBag ? m_templates.lotBagBin : m_templates.bin;
+        if (!t) continue;
+        engine::GameObject* go = scene().Instantiate(t, holder);
+        if (BinView* view = go ? go->GetComponent<BinView>() : nullptr) view->Init(bin);
+    }
+    for (size_t k = 0; k < level.Belts().size(); ++k) {
+        if (!m_templates.belt) break;
+        engine::GameObject* go = scene().Instantiate(m_templates.belt, holder);
+        BeltView* view = go ? go->GetComponent<BeltView>() : nullptr;
+        m_levelBeltView.emplace_back(view);
+        Belt& belt = level.Belts()[k];
+        belt.SetBeltViewIndex(static_cast<int>(k));
+        if (view) view->Init(belt);
+    }
+}
+
+Vec2 ManagerView::WorldToCanvas(Vec2 position) const {
+    engine::Camera* cam = engine::Camera::Main(&scene());
+    if (!cam) return {};
+    // Screen points here are measured from the bottom-left corner, y up, as the canvas is.
+    const float h = cam->ScreenSize().y;
+    auto screenUp = [&](Vec2 world) {
+        const Vec2 p = cam->WorldToScreenPoint(world);
+        return Vec2{p.x, h - p.y};
+    };
+    const Vec2 p = screenUp(position);
+    const Vec2 d = screenUp(cam->transform().LocalPosition()) - screenUp({0, 0});
+    const Vec2 q{p.x + d.x, p.y + d.y};
+    return {q.x / m_screenWidth * m_widthPixel - m_widthPixel * 0.5f,
+            q.y / m_screenHeight * m_heightPixel - m_heightPixel * 0.5f};
+}
+
+void ManagerView::UpdateTrail(Vec2 position, bool startTrail) {
+    engine::TrailRenderer* trail = m_trail.Get();
+    if (startTrail && trail) {
+        trail->Clear();
+        trail->SetEnabled(true);
+    }
+    if (m_trailTransform && trail) m_trailTransform->SetLocalPosition(position);
+}
+
+void ManagerView::StopTrail() {
+    Invoke(&ManagerView::DelayedStopTrail, TRAIL_STOP_DELAY, "DelayedStopTrail");
+}
+
+void ManagerView::DelayedStopTrail() {
+    if (engine::TrailRenderer* trail = m_trail.Get()) trail->SetEnabled(false);
+}
+
+engine::Color ManagerView::GetBinSplashSprayColor(BinTypes binType) {
+    switch (binType) {
+        case BinTypes::Red:
+            return {0.8784314f, 0.10980392f, 0.078431375f, 1};
+        case BinTypes::Green:
+            return {0.20392157f, 0.5764706f, 0.015686275f, 1};
+        case BinTypes::Orange:
+            return {0.98039216f, 0.41960785f, 0, 1};
+        case BinTypes::Yellow:
+            return {0.96862745f, 0.92941177f, 0.21960784f, 1};
+        case BinTypes::Purple:
+            return {0.39215687f, 0.043137256f, 0.70980394f, 1};
+        default:
+            return {1, 1, 1, 1};
+    }
+}
+
+engine::Color ManagerView::GetBinSplashSprayColor(int binType) {
+    return GetBinSplashSprayColor(static_cast<BinTypes>(binType));
+}
+
+void ManagerView::MakeLevelSnaps() {
+    if (m_makingSnaps) return;
+    StartRoutine(LevelSnapsRoutine());
+}
+
+engine::Routine ManagerView::LevelSnapsRoutine() {
+    m_makingSnaps = true;
+    const int count = ModelManager::Instance ? static_cast<int>(ModelManager::Instance->Levels().size()) : 0;
+    for (int i = 0; i < count; ++i) {
+        if (GameManager::Instance) GameManager::Instance->LoadLevel(i);
+        // The previous level's objects leave at the end of this frame: take the picture of the next.
+        co_await engine::NextFrame{};
+        std::string path = std::string(LEVEL_SNAP_NAME) + std::to_string(i) + ".png";
+        if (!m_snapsFolder.empty()) path = m_snapsFolder + "/" + path;
+        scene().GetSystem<engine::RenderSystem>().RequestScreenshot(path);
+        co_await engine::WaitSeconds{LEVEL_SNAP_WAIT};
+    }
+    m_makingSnaps = false;
+    if (m_hooks.snapsDone) m_hooks.snapsDone();
+}
