@@ -81,7 +81,7 @@ void SavedGame::SetDataFolder(const fs::path& folder) {
 
 fs::path SavedGame::DataFolder() {
     if (!g_dataFolder) {
-        if (char* pref = SDL_GetPrefPath("Sortline", "sortline")) {
+        if (char* pref = SDL_GetPrefPath("Sortline", "Sortline")) {
             g_dataFolder = fs::path(pref);
             SDL_free(pref);
         } else {

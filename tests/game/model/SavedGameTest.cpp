@@ -185,10 +185,10 @@ TEST_F(SavedGameTest, TruncatedOrBitFlippedFilesNeverLoadAsSomethingElse) {
 TEST_F(SavedGameTest, MembersAreMatchedByNameAndAnyLibraryIsAccepted) {
     const User u = SampleUser();
     const auto r = UserNrbf::Decode(
-        UserNrbf::Encode(u, "Assembly-CSharp, Version=0.0.0.0, Culture=neutral, PublicKeyToken=null"));
+        UserNrbf::Encode(u, "Other.Library, Version=0.0.0.0, Culture=neutral, PublicKeyToken=null"));
     ASSERT_TRUE(r.user.has_value()) << r.error;
     EXPECT_EQ(*r.user, u);
-    EXPECT_EQ(r.libraryName, "Assembly-CSharp, Version=0.0.0.0, Culture=neutral, PublicKeyToken=null");
+    EXPECT_EQ(r.libraryName, "Other.Library, Version=0.0.0.0, Culture=neutral, PublicKeyToken=null");
 
     // Swap the names of the two score arrays: the values follow the names.
     std::vector<uint8_t> b = UserNrbf::Encode(u);
