@@ -50,6 +50,7 @@ class GarbageItemView : public engine::Component {
     // Once, right after creation: shows the catalogue item and puts it on its belt's lane.
     void Init(std::shared_ptr<GarbageItem> garbageItem, const Belt& belt, int sorting);
 
+    void Awake() override;
     void Update() override;
     // Reports the item as a miss and destroys it once it has left the play field. True when it did.
     bool CheckOutOfBounds();

@@ -1,0 +1,422 @@
+#include "game/items/GarbageItemView.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/input/Input.h"
+#include "engine/physics/PolygonCollider2D.h"
+#include "engine/render/Camera.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/TrailRenderer.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
+#include "engine/time/Time.h"
+#include "engine/tween/TweenSystem.h"
+#include "engine/tween/Tweens.h"
+#include "game/audio/SoundsController.h"
+#include "game/field/BinView.h"
+#include "game/field/ManagerView.h"
+#include "game/flow/GameManager.h"
+#include "game/items/TutorialController.h"
+#include "game/model/ModelManager.h"
+#include "game/scene/ItemTemplates.h"
+
+using engine::Vec2;
+
+namespace {
+
+// The pi the angle rules are written with.
+constexpr float ANGLE_PI = 3.1415927f;
+// Seconds the drag marker takes for one turn.
+constexpr float DRAG_INDICATION_TURN_TIME = 5.0f;
+// Throws move at this many times their distance to the aim point per second (aimed), or at this
+// fraction of the flick in pixels (unaimed); a boost's throw reaches its bin in half a second.
+constexpr float AIMED_THROW_FACTOR = 8.0f;
+constexpr float UNAIMED_THROW_FACTOR = 0.35f;
+constexpr float BOOST_THROW_FACTOR = 2.0f;
+// Flights: length bounds, the part after which the item's trail goes off, the random spread of
+// where an item comes to rest in the lot bag, and the depth base of items resting in the bag.
+constexpr float MIN_FLIGHT_TIME = 0.2f;
+constexpr float MAX_FLIGHT_TIME = 0.5f;
+constexpr float FLIGHT_SPEED_DIVISOR = 100.0f;
+constexpr float FLIGHT_TRAIL_OFF = 0.25f;
+constexpr float LOT_BAG_RADIUS_SPREAD = 0.35f;
+constexpr float LOT_BAG_DEPTH_BASE = 500.0f;
+
+// Angle of (x, y) in degrees, in [0, 360).
+float Angle360(float y, float x) {
+    return std::fmod(std::atan2(y, x) * (180.0f / ANGLE_PI) + 360.0f, 360.0f);
+}
+
+// Difference of two angles in [0, 360), folded into [0, 180]: 355 and 5 are 10 apart.
+float AngleDifference(float a, float b) {
+    float d = std::fabs(a - b);
+    return d > 180.0f ? 360.0f - d : d;
+}
+
+float FlightTime(float entrySpeed) {
+    return std::max(MIN_FLIGHT_TIME, MAX_FLIGHT_TIME - entrySpeed / FLIGHT_SPEED_DIVISOR);
+}
+
+// Screen movement (pixels, y down) as a world-oriented vector (y up).
+Vec2 ScreenDeltaUp(Vec2 from, Vec2 to) {
+    return {to.x - from.x, from.y - to.y};
+}
+
+engine::Camera* MainCamera(const engine::Component& c) {
+    return engine::Camera::Main(&c.scene());
+}
+
+}  // namespace
+
+void GarbageItemView::Awake() {
+    // The marker is part of the template, so it can be shown before Init.
+    if (engine::GameObject* marker = gameObject()->Find(ItemTemplates::DRAG_INDICATION))
+        m_dragIndication = marker->GetComponent<engine::SpriteRenderer>();
+}
+
+void GarbageItemView::Init(std::shared_ptr<GarbageItem> garbageItem, const Belt& belt, int sorting) {
+    engine::GameObject* go = gameObject();
+    m_spriteRenderer = go->GetComponent<engine::SpriteRenderer>();
+    m_garbageItemModel = std::move(garbageItem);
+    m_spriteRenderer->SetSprite(m_garbageItemModel->Sprite());
+
+    if (m_garbageItemModel->BinType() == BinTypes::LotBag) {
+        const engine::Template& fromField =
+            ManagerView::Instance ? ManagerView::Instance->BoostIndicationTemplate() : engine::Template{};
+        engine::GameObject* boost =
+            scene().Instantiate(fromField ? fromField : ItemTemplates::BoostIndication(), go);
+        boost->transform().SetLocalPosition({0, 0});
+        boost->transform().SetLocalScale(1.0f);
+        m_boostIndication = engine::Ref<engine::GameObject>(boost);
+        const std::string& name = m_garbageItemModel->Name();
+        if (ModelManager::IsBoostItem(name)) {
+            std::optional<BinTypes> clears = ModelManagerTypes::CoinNameToBinType(name);
+            engine::SpriteRenderer* badge = nullptr;
+            for (const auto& child : boost->Children())
+                if ((badge = child->GetComponentInChildren<engine::SpriteRenderer>(true))) break;
+            if (badge && clears && ModelManager::Instance) {
+                badge->SetEnabled(true);
+                if (auto shown = ModelManager::Instance->GetItemByGroup(*clears, "",
+                                                                        m_garbageItemModel->InternalIndex()))
+                    badge->SetSprite(shown->Sprite());
+            }
+        }
+    }
+
+    if (engine::GameObject* trail = go->Find(ItemTemplates::ITEM_TRAIL))
+        m_trail = trail->GetComponent<engine::TrailRenderer>();
+    else
+        m_trail = go->GetComponentInChildren<engine::TrailRenderer>(true);
+    m_collider = go->AddComponent<engine::PolygonCollider2D>(m_garbageItemModel->Sprite());
+    m_collider->SetBodyType(engine::Collider2D::BodyType::Dynamic);
+
+    const Vec2 start = belt.GetMyStartPoint();
+    float lateralOffset = 0;
+    const int rotation = belt.BeltRotation();
+    if (rotation == 0 || rotation == 180) {
+        m_isVertical = true;
+        const engine::Rect bounds = m_spriteRenderer->Bounds();
+        const float b = (belt.BeltWidth() - std::max(bounds.w, bounds.h)) / 3.0f;
+        lateralOffset = engine::Random::Range(-b, b);
+    }
+    m_orgStartX = start.x + lateralOffset;
+    m_orgStartY = start.y;
+    m_orgSorting = sorting;
+
+    m_spriteRenderer->SetSortingOrder(sorting);
+    if (m_dragIndication) m_dragIndication->SetSortingOrder(sorting);
+    transform().SetLocalScale(ORG_SCALE);
+    transform().SetLocalPosition({m_orgStartX, m_orgStartY});
+    transform().SetZ(0);
+
+    m_moveSpeed = belt.GetBeltSpeed();
+    m_itemStatus = ItemStatus::OnBelt;
+}
+
+void GarbageItemView::Update() {
+    switch (m_itemStatus) {
+        case ItemStatus::OnBelt:
+        case ItemStatus::Flying:
+            transform().SetLocalPosition(transform().LocalPosition() +
+                                         m_moveSpeed * engine::Time::DeltaTime());
+            CheckOutOfBounds();
+            break;
+        case ItemStatus::Dragging: {
+            engine::Camera* cam = MainCamera(*this);
+            if (!cam) break;
+            const engine::Ray ray = cam->ScreenPointToRay(engine::Input::PointerPosition());
+            // An orthographic camera's rays run straight into the screen: the point at `distance`
+            // along it has the ray origin's x and y.
+            transform().SetPosition(ray.origin + ray.direction * distance + startDist);
+            if (ManagerView::Instance) ManagerView::Instance->UpdateTrail(transform().Position(), false);
+            break;
+        }
+        case ItemStatus::InBin:
+        case ItemStatus::OutOfBounds:
+            break;
+    }
+}
+
+bool GarbageItemView::CheckOutOfBounds() {
+    const Vec2 p = transform().LocalPosition();
+    const bool out =
+        p.y < -OUT_OF_BOUNDS_Y || p.x > OUT_OF_BOUNDS_X || p.x < -OUT_OF_BOUNDS_X || p.y > OUT_OF_BOUNDS_Y;
+    if (!out) return false;
+    if (GameManager::Instance) GameManager::Instance->GarbageItemHitOutOfBounds(this);
+    scene().Destroy(gameObject());
+    return true;
+}
+
+void GarbageItemView::EnableDisableDragIndication(bool show) {
+    if (!m_dragIndication) return;
+    if (show) {
+        m_dragIndicationActiveInLevel = true;
+        engine::GameObject* marker = m_dragIndication->gameObject();
+        // The marker is shown again on the same item after every change of the item list: keep
+        // the one endless turn it already has instead of stacking another (which would speed it up).
+        if (!engine::TweenSystem::Of(*marker).IsTweening(*marker))
+            engine::Tweens::RotateBy(*marker, 360.0f, DRAG_INDICATION_TURN_TIME)
+                .SetSpace(engine::Space::Local)
+                .SetEase(engine::Ease::Linear)
+                .SetLoop(engine::LoopMode::Restart, engine::TweenOptions::FOREVER);
+        m_dragIndication->SetEnabled(true);
+    } else {
+        m_dragIndication->SetEnabled(false);
+    }
+}
+
+GarbageItemView::BinTypes GarbageItemView::GetBinType() const {
+    return m_garbageItemModel->BinType();
+}
+
+float GarbageItemView::GetCenterOffsetY(const Bin& bin) {
+    return bin.BinType() == BinTypes::LotBag ? BIN_Y_OFFSET_LOT : BIN_Y_OFFSET;
+}
+
+Vec2 GarbageItemView::AimPoint(const Bin& bin) {
+    return bin.BinCenter() + Vec2{0, GetCenterOffsetY(bin)};
+}
+
+void GarbageItemView::SetTrailLit(bool lit) {
+    if (!m_trail) return;
+    if (lit) m_trail->Clear();
+    m_trail->SetEnabled(lit);
+}
+
+void GarbageItemView::NewStartDrag(std::optional<Vec2> offsetMousePosition) {
+    if (m_dragIndicationActiveInLevel) EnableDisableDragIndication(false);
+    engine::Camera* cam = MainCamera(*this);
+    const Vec2 pointer = engine::Input::PointerPosition();
+    m_intialMouseOffset = {};
+    if (offsetMousePosition && cam)
+        m_intialMouseOffset = cam->WorldToScreenPoint(transform().LocalPosition()) - *offsetMousePosition;
+    if (SoundsController* sounds = SoundsController::Instance()) sounds->PlayDrag(true);
+
+    m_itemStatus = ItemStatus::Dragging;
+    transform().SetLocalScale(DRAG_SCALE);
+
+    const Vec2 world = transform().Position();
+    if (cam) {
+        const Vec2 toCamera = world - cam->Position();
+        const float dz = transform().Z() - cam->transform().Z();
+        distance = std::sqrt(toCamera.LengthSq() + dz * dz);
+        const engine::Ray ray = cam->ScreenPointToRay(pointer);
+        startDist = world - (ray.origin + ray.direction * distance);
+    }
+    if (ManagerView::Instance) ManagerView::Instance->UpdateTrail(world, true);
+    SetTrailLit(true);
+    m_startDragTime = engine::Time::GameTimeF();
+    m_startDragPos = pointer;
+    m_spriteRenderer->SetSortingOrder(HELD_SORTING);
+}
+
+void GarbageItemView::AttemptSwipe() {
+    if (m_dragIndicationActiveInLevel) EnableDisableDragIndication(false);
+    if (m_itemStatus != ItemStatus::Dragging) return;
+    if (engine::GameObject* boost = m_boostIndication.Get()) boost->SetActive(false);
+
+    bool throwGoesAhead = false;
+    std::optional<BinTypes> aimedAt;
+    engine::Camera* cam = MainCamera(*this);
+    Level* level = GameManager::Instance ? GameManager::Instance->CurrLevel() : nullptr;
+    if (engine::Time::GameTimeF() - m_startDragTime < MAX_SWIPE_TIME && cam) {
+        const Vec2 v = ScreenDeltaUp(m_startDragPos, engine::Input::PointerPosition());
+        const float swipeAngle = Angle360(v.y, v.x);
+        const Vec2 origin = cam->ScreenToWorldPoint(m_startDragPos + m_intialMouseOffset);
+
+        std::vector<Bin*> bins;
+        if (level) {
+            for (Bin& bin : level->Bins()) {
+                const Vec2 aim = AimPoint(bin);
+                bin.SetCurrAngleDiff(
+                    AngleDifference(Angle360(aim.y - origin.y, aim.x - origin.x), swipeAngle));
+                bins.push_back(&bin);
+            }
+        }
+        std::stable_sort(bins.begin(), bins.end(),
+                         [](const Bin* a, const Bin* b) { return a->CurrAngleDiff() < b->CurrAngleDiff(); });
+
+        if (!bins.empty() && bins.front()->CurrAngleDiff() < MAX_ANGLE_DIFF) {
+            m_swipe = (AimPoint(*bins.front()) - transform().LocalPosition()) * AIMED_THROW_FACTOR;
+            aimedAt = bins.front()->BinType();
+        } else {
+            m_swipe = v * UNAIMED_THROW_FACTOR;
+        }
+        engine::Logf("Swipe:{}", m_swipe.Length());
+        throwGoesAhead = m_swipe.Length() > MIN_SWIPE_DISTANCE;
+    }
+
+    TutorialController* tutorial = TutorialController::Instance;
+    if (throwGoesAhead && (!tutorial || tutorial->CanSwipe())) {
+        if (tutorial) tutorial->ItemSuccesfullySwiped();
+        if (SoundsController* sounds = SoundsController::Instance()) sounds->PlayWoosh(1.0f);
+        transform().SetLocalScale(FLY_SCALE);
+        // Only a throw that goes ahead binds the item to its bin; a refused or too short one
+        // leaves it free for any bin (and keeps an aim a boost gave it).
+        if (aimedAt) m_autoSwipeToBinActive = aimedAt;
+        m_moveSpeed = m_swipe;
+        m_itemStatus = ItemStatus::Flying;
+        if (GameManager::Instance) GameManager::Instance->RemoveItemFromListAndFixIndication(this);
+    } else {
+        ReturnToBelt();
+    }
+}
+
+void GarbageItemView::ReturnToBelt() {
+    if (m_dragIndicationActiveInLevel) EnableDisableDragIndication(true);
+    if (SoundsController* sounds = SoundsController::Instance()) sounds->PlayDrag(false);
+    m_spriteRenderer->SetSortingOrder(m_orgSorting);
+    SetTrailLit(false);
+    if (engine::GameObject* boost = m_boostIndication.Get()) boost->SetActive(true);
+    transform().SetLocalScale(ORG_SCALE);
+
+    Vec2 p = transform().LocalPosition();
+    if (engine::Camera* cam = MainCamera(*this))
+        p = cam->ScreenToWorldPoint(m_startDragPos + m_intialMouseOffset);
+    if (m_isVertical)
+        p.x = m_orgStartX;
+    else
+        p.y = m_orgStartY;
+    transform().SetLocalPosition(p);
+    m_itemStatus = ItemStatus::OnBelt;
+}
+
+void GarbageItemView::AutoSwipeMeToBin(const Bin& bin) {
+    m_moveSpeed = (AimPoint(bin) - transform().LocalPosition()) * BOOST_THROW_FACTOR;
+    m_autoSwipeToBinActive = bin.BinType();
+    m_itemStatus = ItemStatus::Flying;
+}
+
+void GarbageItemView::ItemHitBin(BinView* binView, std::optional<Vec2> contactPoint) {
+    if (m_dragIndicationActiveInLevel) EnableDisableDragIndication(false);
+    if (GetBinType() == BinTypes::LotBag)
+        if (engine::GameObject* boost = m_boostIndication.Get()) scene().Destroy(boost);
+    if (m_collider) m_collider->SetEnabled(false);
+    m_itemStatus = ItemStatus::InBin;
+    m_spriteRenderer->SetSortingOrder(m_orgSorting);
+    transform().SetLocalScale(ORG_SCALE);
+
+    const float entrySpeed = m_moveSpeed.Length();
+    engine::Ref<engine::GameObject> self(gameObject());
+    if (binView->GetModel().BinType() == BinTypes::LotBag)
+        m_binSpinRoutine = StartRoutine(GarbageItemToLotBagAnim(self, binView, entrySpeed, contactPoint));
+    else
+        m_binSpinRoutine = StartRoutine(GarbageItemToBinAnim(self, binView, entrySpeed, contactPoint));
+}
+
+engine::Routine GarbageItemView::GarbageItemToBinAnim(engine::Ref<engine::GameObject> garbageItem,
+                                                      BinView* binView, float entrySpeed,
+                                                      std::optional<Vec2> /*contactPoint*/) {
+    engine::Ref<BinView> binRef(binView);
+    const Bin bin = binView->GetModel();
+    const bool isMatch = bin.BinType() == GetBinType();
+    const int binSlotIndex = binView->GetCurrSlotIndex();
+    engine::Transform* slot = binView->GetBinSlot(binSlotIndex);
+    if (isMatch) binView->IncCurrSlotIndex();
+    const bool isBinFull = binView->IsBinFull();
+    const Vec2 targetVector = bin.BinCenter() + (slot ? slot->LocalPosition() : Vec2{});
+    const float offsetY = GetCenterOffsetY(bin);
+    engine::Transform& t = garbageItem->transform();
+    const Vec2 start = t.LocalPosition();
+    const float startRadius = Vec2::Distance(start, targetVector);
+    const float startAngle = std::atan2(start.y - targetVector.y + offsetY, start.x - targetVector.x);
+    engine::Logf("Start Angle: {}", startAngle);
+    const float endRotation = -TOTAL_ROTATION;
+    const float animTime = FlightTime(entrySpeed);
+    const float itemStartScale = t.LocalScale().x;
+    float timeCounter = 0;
+    bool trailOff = false;
+
+    while (true) {
+        if (timeCounter >= animTime) {
+            m_spriteRenderer->SetEnabled(false);
+            if (!binRef) co_return;
+            if (isMatch) binView->EnableSlotItem(binSlotIndex, m_spriteRenderer->GetSprite());
+            if (isBinFull) binView->FlyBin();
+            co_return;
+        }
+        timeCounter += engine::Time::DeltaTime();
+        const float progress = timeCounter / animTime;
+        if (!trailOff && progress > FLIGHT_TRAIL_OFF) {
+            SetTrailLit(false);
+            trailOff = true;
+        }
+        const float a = startAngle + progress * endRotation * -0.017453292f;
+        const float s = itemStartScale - FINAL_SIZE * progress;
+        t.SetLocalScale({s, s});
+        const float r = startRadius - progress * startRadius;
+        t.SetLocalPosition({targetVector.x + r * std::cos(a), targetVector.y + r * std::sin(a) + offsetY});
+        t.SetZ(0);
+        co_await engine::EndOfFrame{};
+    }
+}
+
+engine::Routine GarbageItemView::GarbageItemToLotBagAnim(engine::Ref<engine::GameObject> garbageItem,
+                                                         BinView* binView, float entrySpeed,
+                                                         std::optional<Vec2> /*contactPoint*/) {
+    engine::Ref<BinView> binRef(binView);
+    const Bin bin = binView->GetModel();
+    const float offsetY = GetCenterOffsetY(bin);
+    const Vec2 centre = bin.BinCenter();
+    engine::Transform& t = garbageItem->transform();
+    const Vec2 start = t.LocalPosition();
+    const float startRadius = Vec2::Distance(start, centre);
+    const float startAngle = std::atan2(start.y - centre.y + offsetY, start.x - centre.x);
+    engine::Logf("Start Angle: {}", startAngle);
+    const float endRotation = -TOTAL_ROTATION;
+    const float animTime = FlightTime(entrySpeed);
+    const float tinyRadiusChange = engine::Random::Range(-LOT_BAG_RADIUS_SPREAD, LOT_BAG_RADIUS_SPREAD);
+    const float itemStartScale = t.LocalScale().x;
+    engine::SpriteRenderer* spriteRenderer = m_spriteRenderer;
+    float timeCounter = 0;
+    bool trailOff = false;
+
+    while (timeCounter < animTime) {
+        timeCounter += engine::Time::DeltaTime();
+        const float progress = timeCounter / animTime;
+        if (!trailOff && progress > FLIGHT_TRAIL_OFF) {
+            SetTrailLit(false);
+            trailOff = true;
+        }
+        const float a = startAngle + progress * endRotation * -0.017453292f;
+        const float g = 1.0f - FINAL_COLOR * progress;
+        spriteRenderer->SetColor({g, g, g, 1});
+        const float s = itemStartScale - FINAL_SIZE * progress;
+        t.SetLocalScale({s, s});
+        const float r = startRadius - progress * startRadius + tinyRadiusChange;
+        t.SetLocalPosition({centre.x + r * std::cos(a), centre.y + r * std::sin(a) + offsetY});
+        co_await engine::EndOfFrame{};
+    }
+
+    if (!binRef) co_return;
+    engine::GameObject* bag = binView->gameObject();
+    garbageItem->SetParent(bag, true);
+    spriteRenderer->SetSortingOrder(IN_BAG_SORTING);
+    co_await engine::EndOfFrame{};
+    // Each later item rests a little nearer to the viewer.
+    t.SetZ(LOT_BAG_DEPTH_BASE - static_cast<float>(bag->ChildCount()));
+}
