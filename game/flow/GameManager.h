@@ -54,18 +54,16 @@ class GameManager : public engine::Component {
         // Summary screen: shows `score`; `done` (may be empty) runs when the player closes it.
         std::function<void(const LevelScore& score, std::function<void()> done)> showSummary;
         // Tutorial.
-        std::function<void()> endTutorial;
         std::function<void()> tutorialStarted;
         std::function<void()> tutorialItemOutOfBounds;
         std::function<void()> tutorialItemWentToBin;
-        std::function<bool()> inTutorial;
         // Analytics.
         std::function<void(int levelIndex)> levelStarted;
         std::function<void(int levelIndex, int score)> levelFailed;
         std::function<void(int levelIndex, int score)> levelCompleted;
-        // Boosts: the effect of a boost thrown at the items; the collectable caught in the lot bag.
-        std::function<void(BinTypes binType, int itemIndex)> boostAllItems;
-        std::function<void(const std::string& name, int internalIndex, BinView* binView)> lotBagItemCollected;
+        // Boost tray: a coin caught in the lot bag (at `binView`) became `boost`; the tray gives it
+        // a free slot in the user record and flies it there.
+        std::function<void(const Boost& boost, BinView* binView)> boostCollected;
         // Translated text of a term key; the key itself when unset.
         std::function<std::string(const std::string& key)> localize;
     };

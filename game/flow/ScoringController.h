@@ -3,12 +3,14 @@
 // of consecutive correct hits and the same-bin bonus of a run into one bin), lost items, crate
 // bonuses, organic matter, the level's result record and the level's maximum-score estimate. It also
 // raises the score popups over the bins.
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
 
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
+#include "engine/scene/Scene.h"
 #include "game/core/Level.h"
 #include "game/core/ModelManagerTypes.h"
 #include "game/flow/LevelScore.h"
@@ -72,6 +74,13 @@ class ScoringController : public engine::Component {
     static int GetMaxScoreLevel(const Level& level, int maxCombo,
                                 const std::map<std::string, int>& specialScores);
 
+    // Where popups are made: the holder of short-lived screen objects (its origin is the canvas
+    // centre) and the score text template. Without a holder no popup is shown.
+    void SetPopupHolder(engine::GameObject* holder) { m_popupHolder = holder; }
+    void SetScoreTextTemplate(engine::Template t) { m_scoreTextTemplate = std::move(t); }
+    // Called after about one multiplied hit in five (the praise message of the screens).
+    void SetPositiveFeedback(std::function<void()> fn) { m_positiveFeedback = std::move(fn); }
+
     // Counters, for the screens and for tests.
     int CurrGameScore() const { return m_currGameScore; }
     int CurrGeneralMulti() const { return m_currGeneralMulti; }
@@ -100,4 +109,8 @@ class ScoringController : public engine::Component {
     int m_lotBagScore = 0;
     int m_recycleScore = 0;
     engine::Ref<engine::GameObject> m_score;
+
+    engine::Ref<engine::GameObject> m_popupHolder;
+    engine::Template m_scoreTextTemplate;
+    std::function<void()> m_positiveFeedback;
 };

@@ -2,6 +2,9 @@
 // Assembles the game's scene as a visual editor would store it: the main camera, the play field's
 // item holder, the UI canvas with its holders (screens, dynamic items, boost effects), and the
 // controllers (game flow, scoring, data model, play field, sounds).
+#include <functional>
+#include <string>
+
 namespace engine {
 class Camera;
 class GameObject;
@@ -22,8 +25,18 @@ struct GameSceneParts {
     ModelManager* modelManager = nullptr;
 };
 
+struct GameSceneOptions {
+    // What happens once start-up is done. Until the splash and menu screens take over, the scene
+    // loads `startLevel` itself; -1 waits for a caller to load a level.
+    int startLevel = 1;
+    // When not empty: load every level in turn, write "SomeLevel<k>.png" pictures into this folder,
+    // then run `snapsDone`.
+    std::string snapsFolder;
+    std::function<void()> snapsDone;
+};
+
 // Builds the whole scene. Start-up then runs as the scene's first frames are stepped.
-GameSceneParts BuildGameScene(engine::Scene& scene);
+GameSceneParts BuildGameScene(engine::Scene& scene, const GameSceneOptions& options = {});
 
 // The score popup template: a bold, centred rich-text field with a canvas group, carrying a ScoreView.
 engine::GameObject* MakeScoreText(engine::Scene& scene, engine::GameObject* parent);

@@ -1,0 +1,283 @@
+#include "game/flow/GameManager.h"
+
+#include <SDL_keycode.h>
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "engine/core/Log.h"
+#include "engine/input/Input.h"
+#include "engine/render/TrailRenderer.h"  // complete type for ManagerView's trail handle
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
+#include "engine/time/Time.h"
+#include "game/audio/SoundsController.h"
+#include "game/field/BeltView.h"
+#include "game/field/BinView.h"
+#include "game/field/ManagerView.h"
+#include "game/flow/ScoringController.h"
+#include "game/items/GarbageItemView.h"
+#include "game/items/TutorialController.h"
+#include "game/model/ModelManager.h"
+#include "game/model/SavedGame.h"
+
+GameManager::GameManager() {
+    Instance = this;
+}
+
+GameManager::~GameManager() {
+    if (Instance == this) Instance = nullptr;
+}
+
+std::string GameManager::Localize(const std::string& key) const {
+    return m_hooks.localize ? m_hooks.localize(key) : key;
+}
+
+void GameManager::StartButtonClicked() {
+    LoadLevel(m_currLevelIndex);
+}
+
+void GameManager::LoadLevel(int levelIndex) {
+    Reset();
+    OnLevelChange.Invoke(levelIndex);
+    m_currLevel = &ModelManager::Instance->Levels().at(static_cast<size_t>(levelIndex));
+    m_currLevel->SetMaxScore(ScoringController::GetMaxScoreLevel(*m_currLevel, levelIndex));
+    engine::Log("Max Score:  " + std::to_string(m_currLevel->MaxScore()));
+    m_currLevelIndex = levelIndex;
+    if (ManagerView::Instance) ManagerView::Instance->BuildLevel(*m_currLevel);
+    OnItemsLeftChange.Invoke(0, m_currLevel->NumItems());
+    if (m_hooks.fadeGameHUD) m_hooks.fadeGameHUD(true);
+    if (levelIndex == 1) {
+        if (m_hooks.showInstructions)
+            m_hooks.showInstructions(Localize("swipeToRecycle"), LEVEL_ONE_INSTRUCTIONS_TIME);
+    } else if (levelIndex == 0) {
+        if (m_hooks.tutorialStarted) m_hooks.tutorialStarted();
+    }
+    if (m_hooks.levelStarted) m_hooks.levelStarted(m_currLevelIndex);
+    m_gameStatus = GameStatus::Playing;
+}
+
+void GameManager::Reset() {
+    if (TutorialController::Instance) TutorialController::Instance->EndTutorial();
+    m_currGarbageItemViews.clear();
+    if (m_hooks.uiReset) m_hooks.uiReset();
+    m_timeCounter = 0;
+    m_itemsCreated = 0;
+    OnScoreChange.Invoke(0);
+    if (m_scoringController) m_scoringController->Reset();
+    m_gameStatus = GameStatus::Init;
+}
+
+void GameManager::Update() {
+    if (m_currLevelIndex == 0) return;
+    if (m_gameStatus == GameStatus::ItemsDone && m_currGarbageItemViews.empty()) {
+        m_gameStatus = GameStatus::AllItemsDone;
+        engine::Log("All Items Done");
+        Invoke(&GameManager::LevelDone, LEVEL_DONE_DELAY, "LevelDone");
+    } else if (m_gameStatus == GameStatus::Playing && m_currLevel) {
+        m_timeCounter += engine::Time::DeltaTime();
+        if (m_timeCounter >= m_currLevel->ItemsCreateInterval()) {
+            // One tick per frame at most: a long frame does not catch up on missed ticks.
+            m_timeCounter -= m_currLevel->ItemsCreateInterval();
+            std::vector<Belt>& belts = m_currLevel->Belts();
+            for (size_t i = 0; i < belts.size(); ++i) {
+                if (m_itemsCreated >= m_currLevel->NumItems() || m_gameStatus == GameStatus::ItemsDone) {
+                    m_gameStatus = GameStatus::ItemsDone;
+                    engine::Log("All Level Items Created");
+                } else {
+                    GenerateItem(belts[i]);
+                    m_itemsCreated += 1;
+                    OnItemsLeftChange.Invoke(m_itemsCreated, m_currLevel->NumItems());
+                    HandleSpeedIncrease();
+                }
+            }
+        }
+    }
+    ReadDevelopmentKeys();
+}
+
+void GameManager::ReadDevelopmentKeys() {
+    if (engine::Input::KeyReleased(SDLK_t)) {
+        if (m_hooks.playBoostEffectSlot0) m_hooks.playBoostEffectSlot0();
+    }
+    if (engine::Input::KeyReleased(SDLK_a)) BoostAllItems(BinTypes::Red, 1);
+    if (engine::Input::KeyReleased(SDLK_m)) {
+        if (ManagerView::Instance) ManagerView::Instance->MakeLevelSnaps();
+    }
+    if (engine::Input::KeyReleased(SDLK_s)) {
+        LevelScore sample;
+        sample.SetRecycleScore(200000);
+        sample.SetLotBagScore(170000);
+        sample.SetSaveAllItemsScore(25000);
+        sample.SetLongestComboScore(10000);
+        sample.SetOrganicMatter(6.5f);
+        sample.SetPerfectGameScore(117000);
+        sample.SetTotalAndBaseScores(200000, 100000);
+        if (m_hooks.showSummary) m_hooks.showSummary(sample, {});
+    }
+}
+
+namespace {
+// A level entry is a group code, optionally "_" and an index: "GRN_2", "RED", "LOT_Diamond" ...
+// Lot-bag entries are resolved by their name in the catalogue lookup.
+int EntryInternalIndex(const std::string& s) {
+    if (s.size() < 4 || s[3] != '_') return 0;
+    return std::atoi(s.c_str() + 4);
+}
+}  // namespace
+
+void GameManager::GenerateItem(Belt& belt) {
+    ManagerView* mv = ManagerView::Instance;
+    const auto& entries = m_currLevel->Items();
+    if (m_itemsCreated < 0 || static_cast<size_t>(m_itemsCreated) >= entries.size()) {
+        engine::Log("No item entry " + std::to_string(m_itemsCreated));
+        return;
+    }
+    const std::string& s = entries[static_cast<size_t>(m_itemsCreated)];
+    const std::string code = s.substr(0, 3);
+    const int internalIndex = EntryInternalIndex(s);
+    const BinTypes binType = ModelManager::GroupToBinType(code);
+    std::shared_ptr<GarbageItem> item = ModelManager::Instance->GetItemByGroup(binType, s, internalIndex);
+    if (!item) {
+        // An entry that names no catalogue item is skipped; the level goes on with the next one.
+        engine::Log("No catalogue item for entry " + s);
+        return;
+    }
+    engine::GameObject* go = scene().Instantiate(mv->GarbageItemTemplate(), mv->StaticItemsHolder());
+    go->SetName(item->Name() + "_" + std::to_string(m_itemsCreated));
+    GarbageItemView* view = go->GetComponent<GarbageItemView>();
+    m_currGarbageItemViews.emplace_back(view);
+    ShowItemDragIndicationIfNeeded();
+    auto& beltViews = mv->LevelBeltView();
+    const auto beltIndex = static_cast<size_t>(belt.BeltViewIndex());
+    if (beltIndex < beltViews.size() && beltViews[beltIndex]) beltViews[beltIndex]->TurnLampOnAndOff();
+    view->Init(item, belt, belt.OverOtherBelt() ? 25 : 10);
+}
+
+void GameManager::HandleSpeedIncrease() {
+    if (m_currLevelIndex < FIRST_SPEED_UP_LEVEL) return;
+    const int numItems = m_currLevel->NumItems();
+    if (m_itemsCreated == numItems / 2) IncreaseSpeed(0.1f, 0.1f);
+    if (static_cast<float>(numItems) * 0.75f == static_cast<float>(m_itemsCreated)) IncreaseSpeed(0.1f, 0.1f);
+}
+
+void GameManager::IncreaseSpeed(float createIntervalIncreasePercent, float beltSpeedIncreasePercent) {
+    const float interval = m_currLevel->ItemsCreateInterval();
+    m_currLevel->SetItemsCreateInterval(interval - interval * createIntervalIncreasePercent);
+    // The speed grows in magnitude with its sign kept: belts that carry items towards negative
+    // coordinates have negative speeds and must speed up too.
+    for (Belt& belt : m_currLevel->Belts())
+        belt.SetBeltSpeed(belt.BeltSpeed() * (1.0f + beltSpeedIncreasePercent));
+    if (m_hooks.showInstructions)
+        m_hooks.showInstructions(Localize("speedIncreased"), SPEED_INCREASED_INSTRUCTIONS_TIME);
+}
+
+void GameManager::GarbageItemHitBin(engine::GameObject* itemObject, BinView* binView,
+                                    std::optional<engine::Vec2> contactPoint) {
+    if (!itemObject || !binView) return;
+    GarbageItemView* item = itemObject->GetComponent<GarbageItemView>();
+    if (!item) return;
+    if (item->GetItemStatus() == GarbageItemView::ItemStatus::Dragging) return;
+    if (item->AutoSwipeToBinActive() && *item->AutoSwipeToBinActive() != binView->GetModel().BinType())
+        return;
+
+    if (TutorialController::Instance && TutorialController::Instance->IsInTutorial()) {
+        if (SoundsController* sounds = SoundsController::Instance()) sounds->PlayScoreBin(1);
+    } else if (m_scoringController) {
+        OnScoreChange.Invoke(m_scoringController->ScoreBin(binView, item));
+    }
+    RemoveItemFromListAndFixIndication(item);
+    item->ItemHitBin(binView, contactPoint);
+    if (m_hooks.tutorialItemWentToBin) m_hooks.tutorialItemWentToBin();
+}
+
+void GameManager::GarbageItemHitOutOfBounds(GarbageItemView* item) {
+    if (m_hooks.tutorialItemOutOfBounds) m_hooks.tutorialItemOutOfBounds();
+    RemoveItemFromListAndFixIndication(item);
+    if (m_scoringController) m_scoringController->OutOfBounds();
+}
+
+void GameManager::RemoveItemFromListAndFixIndication(GarbageItemView* item) {
+    auto it = std::find_if(m_currGarbageItemViews.begin(), m_currGarbageItemViews.end(),
+                           [item](const engine::Ref<GarbageItemView>& r) { return r.Get() == item; });
+    if (it == m_currGarbageItemViews.end()) return;
+    m_currGarbageItemViews.erase(it);
+    ShowItemDragIndicationIfNeeded();
+}
+
+void GameManager::ShowItemDragIndicationIfNeeded() {
+    if (!m_showDragIndication || m_currGarbageItemViews.empty()) return;
+    if (GarbageItemView* first = m_currGarbageItemViews.front().Get())
+        first->EnableDisableDragIndication(true);
+}
+
+void GameManager::CrateComplete(BinView* binView) {
+    if (m_scoringController) m_scoringController->ScoreCrateComplete(binView);
+}
+
+void GameManager::LevelDone() {
+    if (m_hooks.fadeGameHUD) m_hooks.fadeGameHUD(false);
+    LevelScore levelScore = m_scoringController->GetScore(*m_currLevel);
+    const int maxScore = ScoringController::GetMaxScoreLevel(*m_currLevel, m_currLevelIndex);
+    const int total = levelScore.TotalScore();
+    const int stars = ScoringController::NumStars(total, maxScore);
+    User& user = ModelManager::Instance->User();
+    if (stars == 0) {
+        if (m_hooks.levelFailed) m_hooks.levelFailed(m_currLevelIndex, total);
+    } else {
+        user.SetCurrPotion(user.CurrPotion() + levelScore.OrganicMatter() / 100.0f);
+        if (m_hooks.levelCompleted) m_hooks.levelCompleted(m_currLevelIndex, total);
+    }
+    if (total > user.LevelScores().at(static_cast<size_t>(m_currLevelIndex))) SaveLevelScore(total, stars);
+    std::function<void()> done = [this, stars] { LevelSummaryClosed(stars > 0); };
+    if (m_hooks.showSummary) m_hooks.showSummary(levelScore, done);
+}
+
+void GameManager::SaveLevelScore(int totalScore, int numStars) {
+    if (m_currLevelIndex == 0) return;
+    User& user = ModelManager::Instance->User();
+    user.LevelScores().at(static_cast<size_t>(m_currLevelIndex)) = totalScore;
+    user.LevelStars().at(static_cast<size_t>(m_currLevelIndex)) = numStars;
+    SavedGame::SaveGame(user);
+}
+
+void GameManager::LevelSummaryClosed(bool levelComplete) {
+    m_gameStatus = GameStatus::Init;
+    if (levelComplete) {
+        const int last = static_cast<int>(ModelManager::Instance->Levels().size()) - 1;
+        m_currLevelIndex = m_currLevelIndex >= last ? 1 : m_currLevelIndex + 1;
+    }
+    LoadLevel(m_currLevelIndex);
+}
+
+std::vector<GarbageItemView*> GameManager::GetBeltItems(BinTypes binType) const {
+    std::vector<GarbageItemView*> out;
+    for (const auto& ref : m_currGarbageItemViews)
+        if (GarbageItemView* v = ref.Get())
+            if (v->GarbageItemModel() && v->GarbageItemModel()->BinType() == binType) out.push_back(v);
+    return out;
+}
+
+void GameManager::BoostAllItems(BinTypes binType, int internalIndex) {
+    if (!m_currLevel) return;
+    const auto& bins = m_currLevel->Bins();
+    auto bin =
+        std::find_if(bins.begin(), bins.end(), [binType](const Bin& b) { return b.BinType() == binType; });
+    if (bin == bins.end()) return;
+    for (GarbageItemView* item : GetBeltItems(binType))
+        if (item->GarbageItemModel()->InternalIndex() == internalIndex) item->AutoSwipeMeToBin(*bin);
+}
+
+void GameManager::LotBagItemCollected(const std::string& itemName, int internalIndex, BinView* binView) {
+    std::optional<Boost> boost = ModelManager::Instance->LotBagItemCollected(itemName, internalIndex);
+    if (!boost) return;
+    // The boost tray places it (first free slot, user record, comet into the tray).
+    if (m_hooks.boostCollected) m_hooks.boostCollected(*boost, binView);
+}
+
+std::vector<GarbageItemView*> GameManager::CurrGarbageItemViews() const {
+    std::vector<GarbageItemView*> out;
+    out.reserve(m_currGarbageItemViews.size());
+    for (const auto& r : m_currGarbageItemViews) out.push_back(r.Get());
+    return out;
+}
