@@ -1,10 +1,16 @@
 // The saved game: the MS-NRBF record shape, loading and saving through the data folder, and the
 // handling of files that are not saves (set aside, fresh start) and of interrupted saves.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <bit>
+#include <chrono>
 #include <cstring>
 #include <fstream>
+#include <random>
+#include <thread>
 
 #include "ModelFixture.h"
 #include "engine/core/Log.h"
@@ -239,4 +245,34 @@ TEST_F(SavedGameTest, AFailedSaveSaysSoAndKeepsTheOldFile) {
 
     SavedGame::SetDataFolder(SavedGame::SavePath());  // a data "folder" that is a file
     EXPECT_FALSE(SavedGame::SaveGame(User()));
+}
+
+TEST_F(SavedGameTest, ASaveKilledAtAnyMomentLeavesTheOldOrTheNewRecord) {
+    // A child process saves two records in turn until it is killed at a random moment; the file
+    // left behind must always load as one of them, never be set aside.
+    User a = SampleUser(), b = SampleUser();
+    b.LevelScores()[5] = 31000;
+    b.SetCurrCoins(99);
+    ASSERT_TRUE(SavedGame::SaveGame(a));
+    std::mt19937 rng(3);
+    for (int round = 0; round < 40; ++round) {
+        const pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            engine::LogCapture quiet;
+            for (int n = 0;; ++n) {
+                SavedGame::SaveGame(n % 2 ? a : b);
+                quiet.Clear();
+            }
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds(200 + rng() % 3000));
+        ::kill(pid, SIGKILL);
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        engine::LogCapture log;
+        const User loaded = SavedGame::LoadGame();
+        EXPECT_TRUE(loaded == a || loaded == b) << "round " << round;
+        EXPECT_EQ(log.Count("Game Loaded"), 1) << "round " << round;
+    }
+    EXPECT_FALSE(fs::exists(m_data.Path() / "gamesave.save.bad"));
 }
