@@ -9,7 +9,9 @@
 //   first, and its start values (position, scale, rotation) are read when the delay is over.
 // - on-complete runs at most once, never for a cancelled tween, and never for an endless loop
 //   unless the tween is finished by CancelAll(..., CancelMode::Complete).
-// - Callbacks may start, cancel or finish tweens, on any object, including their own.
+// - Callbacks may start, cancel or finish tweens, on any object, including their own, and may
+//   destroy any object, including the tween's own or its parent.
+// - A tween runs whether or not its object is active, and pauses with Time::SetTimeScale(0).
 //
 // Most code uses the builder in Tweens.h; this header holds the system and the handle.
 #include <cstdint>

@@ -184,7 +184,7 @@ size_t Cancel(GameObject& go, CancelMode mode) {
     return sys ? sys->CancelAll(go, mode) : 0;
 }
 
-bool IsTweening(GameObject& go) {
+bool IsTweening(const GameObject& go) {
     auto* sys = go.scene().TryGetSystem<TweenSystem>();
     return sys && sys->IsTweening(go);
 }

@@ -163,7 +163,7 @@ Tween<Color> Value(GameObject& go, Color from, Color to, float duration);
 
 // Stops every tween of `go` (see CancelMode). Returns how many were stopped.
 size_t Cancel(GameObject& go, CancelMode mode = CancelMode::Stop);
-bool IsTweening(GameObject& go);
+bool IsTweening(const GameObject& go);
 
 // The offset shape of PunchScale at linear progress t: 0 at both ends, first peak near t = 0.07.
 float PunchCurve(float t);
