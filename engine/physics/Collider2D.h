@@ -2,12 +2,13 @@
 // A 2D collider: one physics body with one shape, placed where its object is. Positions belong to
 // the game: the physics phase copies each object's world position and rotation to its body and
 // never moves anything back, and the solver never pushes bodies apart. What the physics gives the
-// game is contact begins (OnContactBegin on every enabled component of both objects) and overlap
-// queries.
+// game is contact begins (OnContactBegin on every enabled component of the collider's own object
+// and of the other collider's object) and overlap queries.
 //
 // A contact is only ever found when at least one of the two bodies is Dynamic: give the moving
 // things (items) a Dynamic body and the fixed ones (bins) a Static one. Two colliders of the same
-// object never touch each other.
+// object never touch each other. Shapes are in world units (metres), with Box2D's thin skin of
+// 1 cm around polygons and boxes: shapes closer than that already touch.
 #include <memory>
 #include <vector>
 
@@ -44,22 +45,22 @@ class Collider2D : public Component {
     // Takes part in contacts and queries: enabled, its object active, and a shape.
     bool Participates() const;
     // World bounds of the shape at the object's current transform; empty when it has no shape.
-    Rect Bounds();
+    Rect Bounds() const;
     // World points of every contact this collider is touching as of the last physics phase.
     std::vector<Vec2> ContactPoints() const;
     // Every other collider overlapping this one right now (see PhysicsSystem::Overlaps).
     std::vector<Collider2D*> Overlaps();
     // True when the world point lies inside the shape (at the object's current transform).
-    bool OverlapPoint(Vec2 worldPoint);
+    bool OverlapPoint(Vec2 worldPoint) const;
 
     // Where the physics body is (for checks: it always equals the object's world position as of
     // the last sync).
     Vec2 BodyPosition() const;
     float BodyRotation() const;  // degrees
+    // The scene's physics system once the collider has awoken (nullptr before).
+    PhysicsSystem* System() const { return m_system; }
 
     void Awake() override;
-    void OnEnable() override;
-    void OnDisable() override;
 
   protected:
     // The shape in the body's frame for the object's lossy scale, offset included; nullptr when
@@ -67,6 +68,12 @@ class Collider2D : public Component {
     virtual std::unique_ptr<b2Shape> MakeShape(Vec2 scale) const = 0;
     // The shape's definition changed: rebuild it.
     void ShapeChanged();
+    // A convex polygon shape around `points` (body frame), or nullptr when the points do not
+    // make a polygon the physics library accepts (fewer than 3 distinct corners, or too thin).
+    static std::unique_ptr<b2Shape> MakePolygon(const std::vector<Vec2>& points);
+
+    // Shapes smaller than this (half extent or radius, metres) count as no shape.
+    static constexpr float MIN_EXTENT = 0.0025f;
 
   private:
     friend class PhysicsSystem;

@@ -141,8 +141,8 @@ std::vector<Vec2> ReduceEnclosing(std::vector<Vec2> poly, size_t maxVertices) {
 
 std::vector<Vec2> SpriteOutline(const Sprite& sprite, uint8_t alphaThreshold, size_t maxVertices) {
     if (!sprite.image || sprite.pixelsPerUnit <= 0) return {};
-    std::vector<Vec2> poly = ReduceEnclosing(OpaqueHull(*sprite.image, sprite.region, alphaThreshold),
-                                             maxVertices);
+    std::vector<Vec2> poly =
+        ReduceEnclosing(OpaqueHull(*sprite.image, sprite.region, alphaThreshold), maxVertices);
     const Vec2 pivotPx{sprite.pivot.x * sprite.region.w, sprite.pivot.y * sprite.region.h};
     for (Vec2& v : poly) v = (v - pivotPx) / sprite.pixelsPerUnit;
     return poly;
