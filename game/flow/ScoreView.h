@@ -32,12 +32,16 @@ class ScoreView : public engine::Component {
 
     void Update() override;
 
+    // What the popup shows: its rich text and the colour it was given.
+    const std::string& GetText() const { return m_text; }
+    engine::Color TextColor() const { return m_color; }
     bool IsInit() const { return m_init; }
     float MoveUpAmount() const { return m_moveUpAmount; }
     float TimeCounter() const { return m_timeCounter; }
 
   private:
     void TakeParts(const std::string& text);
+    void SetTextColor(engine::Color c);
 
     engine::Text* m_scoreText = nullptr;
     engine::CanvasGroup* m_canvasGroup = nullptr;
@@ -47,4 +51,6 @@ class ScoreView : public engine::Component {
     float m_startY = 0;
     bool m_init = false;
     float m_moveUpAmount = 0;
+    std::string m_text;
+    engine::Color m_color{1, 1, 1, 1};
 };
