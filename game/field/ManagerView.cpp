@@ -15,6 +15,7 @@
 #include "game/field/BinView.h"
 #include "game/flow/GameManager.h"
 #include "game/model/ModelManager.h"
+#include "game/model/SavedGame.h"
 
 using engine::Vec2;
 
@@ -184,4 +185,17 @@ engine::Routine ManagerView::LevelSnapsRoutine() {
     }
     m_makingSnaps = false;
     if (m_hooks.snapsDone) m_hooks.snapsDone();
+}
+
+User ManagerView::LoadGame() {
+    return SavedGame::LoadGame();
+}
+
+bool ManagerView::SaveGame() {
+    if (!ModelManager::Instance) return false;
+    return SavedGame::SaveGame(ModelManager::Instance->User());
+}
+
+void ManagerView::DeleteSave() {
+    SavedGame::DeleteSave();
 }

@@ -16,6 +16,7 @@
 #include "engine/time/Routine.h"
 #include "game/core/Level.h"
 #include "game/core/ModelManagerTypes.h"
+#include "game/core/User.h"
 #include "game/field/BeltView.h"
 
 namespace engine {
@@ -92,6 +93,12 @@ class ManagerView : public engine::Component {
     // Loads every level in turn and writes a picture of each into the snapshot folder.
     void MakeLevelSnaps();
     void DebugModeEnabled() { m_debugMode = true; }
+
+    // The save file: the saved user (a fresh one when there is none); a save of the data model's
+    // user (its arrays shared, coins and potion copied); removal of the file, the run going on.
+    User LoadGame();
+    bool SaveGame();
+    void DeleteSave();
     bool DebugMode() const { return m_debugMode; }
 
     // Scene references, set when the scene is assembled.
