@@ -22,6 +22,10 @@ void UIController::OnDestroy() {
     if (Instance == this) Instance = nullptr;
 }
 
+GarbageItemView* UIController::ClosestGarbageItemView() const {
+    return m_closestGarbageItemView.Get();
+}
+
 void UIController::PointerDown() {
     engine::Camera* cam = engine::Camera::Main(&scene());
     GameManager* game = GameManager::Instance;

@@ -25,7 +25,7 @@ class UIController : public engine::Component {
     void PointerDown();
     void PointerUp();
 
-    GarbageItemView* ClosestGarbageItemView() const { return m_closestGarbageItemView.Get(); }
+    GarbageItemView* ClosestGarbageItemView() const;
 
   private:
     engine::Ref<GarbageItemView> m_closestGarbageItemView;
