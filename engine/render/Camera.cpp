@@ -58,6 +58,10 @@ Vec2 Camera::Position() const {
     return gameObject() ? transform().Position() : Vec2{};
 }
 
+void Camera::SetPosition(Vec2 world) {
+    if (gameObject()) transform().SetPosition(world);
+}
+
 Vec2 Camera::VisibleSize() const {
     return {2 * m_orthographicSize * Aspect(), 2 * m_orthographicSize};
 }

@@ -14,13 +14,15 @@ class Scene;
 // 2D the ray's origin is the world point under the screen point.
 struct Ray {
     Vec2 origin;
-    float originZ = 0;       // the camera's z
-    Vec2 direction{0, 0};    // x, y of the direction
-    float directionZ = 1;    // z of the direction: into the screen
+    float originZ = 0;     // the camera's z
+    Vec2 direction{0, 0};  // x, y of the direction
+    float directionZ = 1;  // z of the direction: into the screen
+    // x, y of the point `distance` along the ray (for an orthographic camera, the origin).
+    Vec2 GetPoint(float distance) const { return origin + direction * distance; }
 };
 
 class Camera : public Component {
-public:
+  public:
     Camera();
     ~Camera() override;
 
@@ -38,7 +40,9 @@ public:
     void ClearScreenSize() { m_screenSize = {}; }
     float Aspect() const;  // width / height
 
+    // World position of the camera's object (the centre of the view).
     Vec2 Position() const;
+    void SetPosition(Vec2 world);
     // Visible world units: height is 2 x orthographic size, width that times the aspect.
     Vec2 VisibleSize() const;
     float PixelsPerUnit() const;
@@ -53,7 +57,7 @@ public:
 
     void Awake() override;
 
-private:
+  private:
     float m_orthographicSize = 9.6f;
     Vec2 m_screenSize{};  // zero: not set
 };

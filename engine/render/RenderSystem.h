@@ -18,7 +18,7 @@ class Camera;
 class WorldRenderer;
 
 class RenderSystem : public SceneSystem {
-public:
+  public:
     explicit RenderSystem(Scene& scene);
     ~RenderSystem() override;
 
@@ -38,7 +38,7 @@ public:
     // Renderers drawn in the last rendered frame (for tests and diagnostics).
     size_t DrawnLastFrame() const { return m_drawnLastFrame; }
 
-private:
+  private:
     struct Layer {
         int id, order;
         std::function<void(Renderer&)> draw;

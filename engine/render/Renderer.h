@@ -22,7 +22,7 @@ struct Vertex {
 };
 
 class Renderer {
-public:
+  public:
     Renderer();
     virtual ~Renderer();
     Renderer(const Renderer&) = delete;

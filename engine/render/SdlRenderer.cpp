@@ -14,6 +14,14 @@ constexpr long long UNTRACKED_KEEP_FRAMES = 120;
 
 const int QUAD_INDICES[6] = {0, 1, 2, 0, 2, 3};
 
+// SDL's software renderer turns triangle pairs that form an upright rectangle into a rectangle
+// copy at whole pixels, cutting the float corners: two quads sharing an edge at 49.99998 then
+// leave a one-pixel seam between them. Corners snapped to whole pixels first meet exactly.
+SDL_FPoint Place(Vec2 p, bool snap) {
+    if (!snap) return {p.x, p.y};
+    return {std::nearbyint(p.x), std::nearbyint(p.y)};
+}
+
 SDL_Color ToSdl(const Color& c) {
     return {Color::ToByte(c.r), Color::ToByte(c.g), Color::ToByte(c.b), Color::ToByte(c.a)};
 }
@@ -29,7 +37,8 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SDL_Surface* surface, bool soft
         for (Uint32 i = 0; i < info.num_texture_formats; ++i)
             argb = argb || info.texture_formats[i] == SDL_PIXELFORMAT_ARGB8888;
         // The software renderer has fast blending paths for ARGB8888 onto an ARGB8888 target.
-        m_textureFormat = argb || info.num_texture_formats == 0 ? SDL_PIXELFORMAT_ARGB8888 : SDL_PIXELFORMAT_RGBA32;
+        m_textureFormat =
+            argb || info.num_texture_formats == 0 ? SDL_PIXELFORMAT_ARGB8888 : SDL_PIXELFORMAT_RGBA32;
     }
     m_vertexScratch.reserve(256);
     UpdateSize();
@@ -81,8 +90,8 @@ bool SdlRenderer::Upload(CachedTexture& entry, const Image& image) {
     const void* pixels = image.Data();
     if (m_textureFormat != SDL_PIXELFORMAT_RGBA32) {
         m_uploadScratch.resize(static_cast<size_t>(w) * h * 4);
-        SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_RGBA32, image.Data(), w * 4, m_textureFormat, m_uploadScratch.data(),
-                          w * 4);
+        SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_RGBA32, image.Data(), w * 4, m_textureFormat,
+                          m_uploadScratch.data(), w * 4);
         pixels = m_uploadScratch.data();
     }
     if (SDL_UpdateTexture(entry.texture, nullptr, pixels, w * 4) != 0) {
@@ -136,10 +145,10 @@ void SdlRenderer::DrawQuad(const Image* image, const Rect& srcPx, const Vec2 cor
     }
     const SDL_Color c = ToSdl(tint);
     const SDL_Vertex v[4] = {
-        {{corners[0].x, corners[0].y}, c, {u0, v0}},
-        {{corners[1].x, corners[1].y}, c, {u1, v0}},
-        {{corners[2].x, corners[2].y}, c, {u1, v1}},
-        {{corners[3].x, corners[3].y}, c, {u0, v1}},
+        {Place(corners[0], m_software), c, {u0, v0}},
+        {Place(corners[1], m_software), c, {u1, v0}},
+        {Place(corners[2], m_software), c, {u1, v1}},
+        {Place(corners[3], m_software), c, {u0, v1}},
     };
     SDL_RenderGeometry(m_renderer, tex, v, 4, QUAD_INDICES, 6);
 }
@@ -156,7 +165,7 @@ void SdlRenderer::DrawTriangles(const Image* image, const Vertex* vertices, int 
     m_vertexScratch.resize(static_cast<size_t>(count));
     for (int i = 0; i < count; ++i) {
         const Vertex& s = vertices[i];
-        m_vertexScratch[i] = {{s.position.x, s.position.y}, ToSdl(s.color), {s.uv.x, s.uv.y}};
+        m_vertexScratch[i] = {Place(s.position, m_software), ToSdl(s.color), {s.uv.x, s.uv.y}};
     }
     SDL_RenderGeometry(m_renderer, tex, m_vertexScratch.data(), count, indices, indices ? indexCount : 0);
 }
@@ -168,7 +177,8 @@ void SdlRenderer::SetClip(const Rect* r) {
     }
     // Whole pixels covering the rectangle's inside: a pixel is in when its centre is.
     const int x0 = static_cast<int>(std::lround(r->x)), y0 = static_cast<int>(std::lround(r->y));
-    const int x1 = static_cast<int>(std::lround(r->x + r->w)), y1 = static_cast<int>(std::lround(r->y + r->h));
+    const int x1 = static_cast<int>(std::lround(r->x + r->w)),
+              y1 = static_cast<int>(std::lround(r->y + r->h));
     SDL_Rect clip{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
     if (clip.w == 0 || clip.h == 0) {
         // SDL reads an empty clip rectangle as "no clip"; a one-pixel clip outside the target

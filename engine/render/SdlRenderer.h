@@ -11,7 +11,7 @@
 namespace engine {
 
 class SdlRenderer final : public Renderer {
-public:
+  public:
     // Takes ownership of `renderer` and, when given, of `surface` (the headless target).
     SdlRenderer(SDL_Renderer* renderer, SDL_Surface* surface, bool software);
     ~SdlRenderer() override;
@@ -32,7 +32,7 @@ public:
     void CollectTextures() override;
     size_t TextureCount() const override { return m_textures.size(); }
 
-private:
+  private:
     struct CachedTexture {
         SDL_Texture* texture = nullptr;
         unsigned version = 0;

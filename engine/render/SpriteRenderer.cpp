@@ -74,14 +74,16 @@ void SpriteRenderer::Draw(const RenderContext& ctx) {
         m_warnedTiles = true;
         return;
     }
+    // Neighbouring tiles share their edge coordinates exactly (each edge is computed once from
+    // its index), so the rasteriser leaves no seam between them.
     for (int row = 0; row < rows; ++row) {
         const float y0 = r.y + row * tile.y;
-        const float y1 = std::min(y0 + tile.y, r.y + r.h);
-        const float fy = (y1 - y0) / tile.y;
+        const float y1 = row + 1 < rows ? r.y + (row + 1) * tile.y : r.y + r.h;
+        const float fy = std::min(1.0f, (y1 - y0) / tile.y);
         for (int col = 0; col < cols; ++col) {
             const float x0 = r.x + col * tile.x;
-            const float x1 = std::min(x0 + tile.x, r.x + r.w);
-            const float fx = (x1 - x0) / tile.x;
+            const float x1 = col + 1 < cols ? r.x + (col + 1) * tile.x : r.x + r.w;
+            const float fx = std::min(1.0f, (x1 - x0) / tile.x);
             const Rect src{s.region.x, s.region.y + s.region.h * (1 - fy), s.region.w * fx, s.region.h * fy};
             quad(x0, y0, x1, y1, src);
         }

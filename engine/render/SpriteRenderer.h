@@ -11,7 +11,7 @@
 namespace engine {
 
 class SpriteRenderer : public WorldRenderer {
-public:
+  public:
     enum class DrawMode { Simple, Tiled };
 
     SpriteRenderer() = default;
@@ -45,7 +45,7 @@ public:
     // it, it draws nothing and logs one line.
     static constexpr int MAX_TILES = 4096;
 
-private:
+  private:
     // Local rectangle drawn, with the pivot at the origin.
     Rect LocalRect() const;
     Affine LocalToWorldFlipped() const;

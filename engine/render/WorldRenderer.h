@@ -22,7 +22,7 @@ struct RenderContext {
 };
 
 class WorldRenderer : public Component {
-public:
+  public:
     WorldRenderer();
     ~WorldRenderer() override;
 
@@ -45,7 +45,7 @@ public:
     // Every renderer alive, in creation order (the render system picks those of its scene).
     static const std::vector<WorldRenderer*>& All();
 
-private:
+  private:
     int m_sortingOrder = 0;
     uint64_t m_sequence;
 };
