@@ -1,0 +1,493 @@
+// The render part: camera conversions, draw order on real pixels of the headless renderer, tiled
+// sprites, rendered bounds, trails, particle bursts and screen capture.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+
+#include "TestUtil.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/render/Camera.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/TrailRenderer.h"
+#include "engine/scene/Scene.h"
+#include "engine/time/Time.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr float DT = 1.0f / 60.0f;
+
+// A w x h image of one colour (or two: left half `left`, right half `right`).
+std::shared_ptr<Image> Solid(int w, int h, Color left, Color right) {
+    auto img = std::make_shared<Image>(w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const Color c = x < w / 2 ? left : right;
+            uint8_t* p = img->Pixel(x, y);
+            p[0] = Color::ToByte(c.r);
+            p[1] = Color::ToByte(c.g);
+            p[2] = Color::ToByte(c.b);
+            p[3] = Color::ToByte(c.a);
+        }
+    img->Touch();
+    return img;
+}
+std::shared_ptr<Sprite> WhiteSprite(float worldSize = 1) {
+    return Sprite::FromImage(Solid(8, 8, Color::White(), Color::White()), "white", 8 / worldSize);
+}
+
+struct Rgba {
+    int r, g, b, a;
+    bool operator==(const Rgba&) const = default;
+};
+std::ostream& operator<<(std::ostream& os, const Rgba& c) {
+    return os << "(" << c.r << "," << c.g << "," << c.b << "," << c.a << ")";
+}
+
+// A headless renderer (pinned: the pixel tests rely on the software rasteriser) and a scene with
+// an orthographic camera over the origin, cleared to black.
+class RenderTest : public ::testing::Test {
+  protected:
+    void SetUp() override { Time::Reset(); }
+    void Open(int w, int h, float orthographicSize) {
+        renderer = Renderer::CreateHeadless(w, h);
+        ASSERT_NE(renderer, nullptr);
+        scene = std::make_unique<Scene>();
+        camera = scene->Create("Camera")->AddComponent<Camera>();
+        camera->SetOrthographicSize(orthographicSize);
+        scene->GetSystem<RenderSystem>().SetClearColor(Color::Black());
+    }
+    void TearDown() override {
+        scene.reset();
+        renderer.reset();
+    }
+    SpriteRenderer* AddSprite(const std::string& name, Color tint, int order, Vec2 pos = {}) {
+        auto* sr = scene->Create(name)->AddComponent<SpriteRenderer>(WhiteSprite());
+        sr->SetColor(tint);
+        sr->SetSortingOrder(order);
+        sr->transform().SetPosition(pos);
+        return sr;
+    }
+    void Render() { scene->Step(DT, true); }
+    // Pixel at world point `p` of the last rendered frame.
+    Rgba At(Vec2 world) {
+        if (!frame || frameNo != Time::FrameCount()) {
+            frame = renderer->Capture();
+            frameNo = Time::FrameCount();
+        }
+        const Vec2 s = camera->WorldToScreenPoint(world);
+        const uint8_t* p = frame->Pixel(static_cast<int>(s.x), static_cast<int>(s.y));
+        return {p[0], p[1], p[2], p[3]};
+    }
+
+    std::unique_ptr<Renderer> renderer;
+    std::unique_ptr<Scene> scene;
+    Camera* camera = nullptr;
+    std::shared_ptr<Image> frame;
+    long long frameNo = -1;
+};
+
+}  // namespace
+
+// ---- camera -------------------------------------------------------------------------------
+
+TEST(CameraTest, ConvertsCornersAndRoundTripsOnPortraitAndTabletScreens) {
+    struct Case {
+        Vec2 screen;
+        float orthographicSize;
+        Vec2 cameraAt;
+        Vec2 topLeftWorld, bottomRightWorld;
+        float pixelsPerUnit;
+    };
+    // The phone fits 10.8 units across (size = h * 10.8 / w / 2); the tablet shows 19.2 units of
+    // height and more width.
+    const Case cases[] = {
+        {{1080, 1920}, 9.6f, {0, 0}, {-5.4f, 9.6f}, {5.4f, -9.6f}, 100},
+        {{1080, 1920}, 9.6f, {1, -2}, {-4.4f, 7.6f}, {6.4f, -11.6f}, 100},
+        {{1080, 2340}, 11.7f, {0, 0}, {-5.4f, 11.7f}, {5.4f, -11.7f}, 100},
+        {{1536, 2048}, 9.6f, {0, 0}, {-7.2f, 9.6f}, {7.2f, -9.6f}, 2048 / 19.2f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << c.screen.x << "x" << c.screen.y << " at " << c.cameraAt.x << "," << c.cameraAt.y);
+        Scene scene;
+        auto* cam = scene.Create("Camera")->AddComponent<Camera>();
+        cam->SetScreenSize(c.screen);
+        cam->SetOrthographicSize(c.orthographicSize);
+        cam->SetPosition(c.cameraAt);
+        EXPECT_FLOAT_EQ(cam->Aspect(), c.screen.x / c.screen.y);
+        EXPECT_NEAR(cam->PixelsPerUnit(), c.pixelsPerUnit, 1e-3f);
+        EXPECT_NEAR(cam->VisibleSize().y, 2 * c.orthographicSize, 1e-4f);
+        EXPECT_NEAR(cam->VisibleSize().x, c.bottomRightWorld.x - c.topLeftWorld.x, 1e-4f);
+
+        const Vec2 tl = cam->ScreenToWorldPoint({0, 0}), br = cam->ScreenToWorldPoint(c.screen);
+        EXPECT_NEAR(tl.x, c.topLeftWorld.x, 1e-4f);
+        EXPECT_NEAR(tl.y, c.topLeftWorld.y, 1e-4f);
+        EXPECT_NEAR(br.x, c.bottomRightWorld.x, 1e-4f);
+        EXPECT_NEAR(br.y, c.bottomRightWorld.y, 1e-4f);
+        const Vec2 centre = cam->WorldToScreenPoint(c.cameraAt);
+        EXPECT_NEAR(centre.x, c.screen.x / 2, 1e-3f);
+        EXPECT_NEAR(centre.y, c.screen.y / 2, 1e-3f);
+
+        for (Vec2 px : {Vec2{0, 0}, Vec2{17, 1900}, Vec2{540.5f, 3}, c.screen}) {
+            const Vec2 back = cam->WorldToScreenPoint(cam->ScreenToWorldPoint(px));
+            EXPECT_NEAR(back.x, px.x, 1e-2f);
+            EXPECT_NEAR(back.y, px.y, 1e-2f);
+            // Rays run straight into the screen from the world point under the pixel.
+            const Ray ray = cam->ScreenPointToRay(px);
+            const Vec2 w = cam->ScreenToWorldPoint(px);
+            EXPECT_EQ(ray.origin, w);
+            EXPECT_EQ(ray.GetPoint(12.5f), w);
+            EXPECT_FLOAT_EQ(ray.directionZ, 1);
+        }
+    }
+}
+
+TEST(CameraTest, MainIsTheFirstEnabledCameraOfAnActiveObjectInTheScene) {
+    Scene other;
+    other.Create("Elsewhere")->AddComponent<Camera>();
+    Scene scene;
+    EXPECT_EQ(Camera::Main(&scene), nullptr);
+    auto* a = scene.Create("A")->AddComponent<Camera>();
+    auto* b = scene.Create("B")->AddComponent<Camera>();
+    EXPECT_EQ(Camera::Main(), a);  // the current scene is the last one made
+    a->SetEnabled(false);
+    EXPECT_EQ(Camera::Main(&scene), b);
+    b->gameObject()->SetActive(false);
+    EXPECT_EQ(Camera::Main(&scene), nullptr);
+}
+
+TEST(CameraTest, ScreenSizeFollowsTheRendererUnlessSet) {
+    auto r = Renderer::CreateHeadless(300, 400);
+    ASSERT_NE(r, nullptr);
+    Scene scene;
+    auto* cam = scene.Create("Camera")->AddComponent<Camera>();
+    EXPECT_EQ(cam->ScreenSize(), (Vec2{300, 400}));
+    cam->SetScreenSize({1536, 2048});
+    EXPECT_EQ(cam->ScreenSize(), (Vec2{1536, 2048}));
+    r.reset();
+    cam->ClearScreenSize();
+    EXPECT_EQ(cam->ScreenSize(), (Vec2{1080, 1920}));  // the reference screen without a renderer
+}
+
+// ---- sprites, draw order, tiling, bounds ---------------------------------------------------
+
+TEST_F(RenderTest, WorldDrawsBySortingOrderThenCreationOrderThenTheLayers) {
+    Open(40, 40, 1);  // 20 px per unit, the 2 x 2 units around the origin
+    const Color red{1, 0, 0}, green{0, 1, 0}, blue{0, 0, 1};
+    auto* a = AddSprite("a", red, 5);
+    auto* b = AddSprite("b", green, 0);
+    auto* c = AddSprite("c", blue, 5);
+    Render();
+    EXPECT_EQ(At({0, 0}), (Rgba{0, 0, 255, 255}));  // c: same order as a, created later
+    EXPECT_EQ(scene->GetSystem<RenderSystem>().DrawnLastFrame(), 3u);
+
+    c->SetSortingOrder(4);
+    Render();
+    EXPECT_EQ(At({0, 0}), (Rgba{255, 0, 0, 255}));  // a alone on the top order
+
+    b->SetSortingOrder(9);
+    a->SetEnabled(false);
+    Render();
+    EXPECT_EQ(At({0, 0}), (Rgba{0, 255, 0, 255}));
+    EXPECT_EQ(scene->GetSystem<RenderSystem>().DrawnLastFrame(), 2u);
+
+    // A layer (the UI canvas is one) covers the world whatever the sorting orders; an inactive
+    // object is not drawn.
+    b->gameObject()->SetActive(false);
+    scene->GetSystem<RenderSystem>().AddLayer(0, [](Renderer& r) {
+        const Vec2 corners[4] = {{0, 0}, {20, 0}, {20, 40}, {0, 40}};
+        r.DrawQuad(nullptr, {}, corners, Color{1, 1, 1});
+    });
+    Render();
+    EXPECT_EQ(At({-0.3f, 0}), (Rgba{255, 255, 255, 255}));
+    EXPECT_EQ(At({0.3f, 0}), (Rgba{0, 0, 255, 255}));
+    EXPECT_EQ(scene->GetSystem<RenderSystem>().DrawnLastFrame(), 1u);
+}
+
+TEST_F(RenderTest, TintMultipliesAndHalfAlphaBlends) {
+    Open(40, 40, 1);
+    AddSprite("under", Color{0, 0, 1}, 0);
+    AddSprite("over", Color{1, 0, 0, 0.5f}, 1);
+    Render();
+    const Rgba c = At({0, 0});
+    EXPECT_NEAR(c.r, 128, 2);
+    EXPECT_EQ(c.g, 0);
+    EXPECT_NEAR(c.b, 127, 2);
+}
+
+TEST_F(RenderTest, TiledSpriteCoversItsSetSizeAndCutsTheLastTile) {
+    Open(200, 200, 2);  // 50 px per unit
+    // One unit square picture: left half red, right half blue.
+    auto sprite = Sprite::FromImage(Solid(8, 8, Color{1, 0, 0}, Color{0, 0, 1}), "halves", 8);
+    auto* sr = scene->Create("floor")->AddComponent<SpriteRenderer>(sprite);
+    sr->SetTiledSize({2.5f, 1.5f});
+    Render();
+
+    // Covered exactly from -1.25 to 1.25 across and -0.75 to 0.75 up.
+    const std::shared_ptr<Image> img = renderer->Capture();
+    int painted = 0;
+    for (int y = 0; y < img->Height(); ++y)
+        for (int x = 0; x < img->Width(); ++x) painted += img->Pixel(x, y)[0] > 0 || img->Pixel(x, y)[2] > 0;
+    EXPECT_NEAR(painted, 125 * 75, 125 + 75);
+    // No seam between neighbouring tiles, across or up.
+    for (int x = 39; x <= 161; ++x)
+        EXPECT_TRUE(img->Pixel(x, 100)[0] > 0 || img->Pixel(x, 100)[2] > 0) << "x " << x;
+    for (int y = 64; y <= 136; ++y) EXPECT_GT(img->Pixel(125, y)[2], 0) << "y " << y;
+    EXPECT_EQ(At({-1.2f, 0.7f}), (Rgba{255, 0, 0, 255}));
+    EXPECT_EQ(At({-1.35f, 0}), (Rgba{0, 0, 0, 255}));
+    EXPECT_EQ(At({0, 0.85f}), (Rgba{0, 0, 0, 255}));
+    // Whole tiles repeat the picture at its own size: the second spans -0.25..0.75.
+    EXPECT_EQ(At({0.1f, 0}), (Rgba{255, 0, 0, 255}));
+    EXPECT_EQ(At({0.5f, 0}), (Rgba{0, 0, 255, 255}));
+    // The last column (0.75..1.25) is the picture's left half, cut rather than squeezed.
+    EXPECT_EQ(At({1.15f, 0}), (Rgba{255, 0, 0, 255}));
+    EXPECT_EQ(sr->Bounds(), (Rect{-1.25f, -0.75f, 2.5f, 1.5f}));
+}
+
+TEST_F(RenderTest, TiledSpriteLeavesNoSeamBetweenTiles) {
+    // The play field's floor on a 540 x 960 screen: tile edges at whole pixels that the float
+    // sums land a hair short of.
+    Open(540, 960, 9.6f);
+    auto* sr = scene->Create("floor")->AddComponent<SpriteRenderer>(WhiteSprite());
+    sr->SetTiledSize({10.8f, 16.2f});
+    Render();
+    const std::shared_ptr<Image> img = renderer->Capture();
+    int gaps = 0;
+    for (int y = 76; y < 884; ++y)
+        for (int x = 0; x < 540; ++x) gaps += img->Pixel(x, y)[0] == 0;
+    EXPECT_EQ(gaps, 0);
+}
+
+TEST_F(RenderTest, TiledSpriteOverTooManyTilesDrawsNothingAndSaysSoOnce) {
+    Open(20, 20, 1);
+    auto* sr = scene->Create("dust")->AddComponent<SpriteRenderer>(WhiteSprite(0.01f));
+    sr->SetTiledSize({2, 2});  // 40 000 tiles
+    LogCapture log;
+    Render();
+    Render();
+    EXPECT_EQ(At({0, 0}), (Rgba{0, 0, 0, 255}));
+    ASSERT_EQ(log.Lines().size(), 1u);
+    EXPECT_NE(log.Lines()[0].find("dust"), std::string::npos);
+}
+
+TEST(SpriteBoundsTest, FollowPivotScaleRotationAndFlip) {
+    struct Case {
+        const char* name;
+        Vec2 pivot, position, scale;
+        float rotation;
+        bool flipX;
+        Rect expected;
+    };
+    // A 2 x 1 unit sprite.
+    const Case cases[] = {
+        {"centred", {0.5f, 0.5f}, {0, 0}, {1, 1}, 0, false, {-1, -0.5f, 2, 1}},
+        {"bottom-left pivot, moved", {0, 0}, {3, 4}, {1, 1}, 0, false, {3, 4, 2, 1}},
+        {"scaled", {0.5f, 0.5f}, {0, 0}, {2, 3}, 0, false, {-2, -1.5f, 4, 3}},
+        {"turned a quarter", {0, 0}, {0, 0}, {1, 1}, 90, false, {-1, 0, 1, 2}},
+        {"flipped about its pivot", {0, 0}, {0, 0}, {1, 1}, 0, true, {-2, 0, 2, 1}},
+    };
+    Scene scene;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto sprite = Sprite::FromImage(std::make_shared<Image>(20, 10), "box", 10);
+        sprite->pivot = c.pivot;
+        auto* sr = scene.Create(c.name)->AddComponent<SpriteRenderer>(sprite);
+        sr->transform().SetPosition(c.position);
+        sr->transform().SetLocalScale(c.scale);
+        sr->transform().SetLocalRotation(c.rotation);
+        sr->SetFlipX(c.flipX);
+        const Rect b = sr->Bounds();
+        EXPECT_NEAR(b.x, c.expected.x, 1e-5f);
+        EXPECT_NEAR(b.y, c.expected.y, 1e-5f);
+        EXPECT_NEAR(b.w, c.expected.w, 1e-5f);
+        EXPECT_NEAR(b.h, c.expected.h, 1e-5f);
+    }
+    // Nothing to draw: an empty box at the object.
+    auto* empty = scene.Create("empty")->AddComponent<SpriteRenderer>();
+    empty->transform().SetPosition({2, 1});
+    EXPECT_EQ(empty->Bounds(), (Rect{2, 1, 0, 0}));
+}
+
+// ---- trails --------------------------------------------------------------------------------
+
+TEST_F(RenderTest, TrailKeepsOnlyPointsYoungerThanItsTimeAndClears) {
+    Open(20, 20, 1);
+    auto* trail = scene->Create("trail")->AddComponent<TrailRenderer>();
+    trail->SetTime(0.25f);
+    // Moving: a point per frame (each Update and each rendered frame record, once per place).
+    for (int i = 0; i < 30; ++i) {
+        trail->transform().SetPosition({i * 0.1f, 0});
+        Render();
+    }
+    const double now = Time::GameTime();
+    ASSERT_GE(trail->PointCount(), 14u);
+    EXPECT_LE(trail->PointCount(), 16u);  // 0.25 s at 60 frames a second
+    for (const auto& p : trail->Points()) EXPECT_LE(now - p.time, 0.25 + 1e-6);
+    EXPECT_FLOAT_EQ(trail->Points().back().position.x, 2.9f);
+
+    // Standing still: the tail catches up with the object.
+    testutil::StepFrames(*scene, 20, DT, true);
+    EXPECT_EQ(trail->PointCount(), 1u);
+    EXPECT_FLOAT_EQ(trail->Points().back().position.x, 2.9f);
+
+    // Disabled, it neither records nor loses its points; Clear empties it.
+    trail->SetEnabled(false);
+    trail->transform().SetPosition({-3, 0});
+    testutil::StepFrames(*scene, 30, DT, true);
+    EXPECT_EQ(trail->PointCount(), 1u);
+    trail->Clear();
+    EXPECT_EQ(trail->PointCount(), 0u);
+    // Enabled again it starts where the object now is.
+    trail->SetEnabled(true);
+    Render();
+    ASSERT_EQ(trail->PointCount(), 1u);
+    EXPECT_FLOAT_EQ(trail->Points().front().position.x, -3);
+    // Not emitting: no new points, the old ones age out.
+    trail->SetEmitting(false);
+    for (int i = 0; i < 20; ++i) {
+        trail->transform().SetPosition({i * 0.1f, 1});
+        Render();
+    }
+    EXPECT_EQ(trail->PointCount(), 0u);
+}
+
+TEST_F(RenderTest, TrailStripNarrowsAndFadesFromHeadToTail) {
+    Open(200, 100, 1);  // 100 px per unit: x from -1 to 1, y from -0.5 to 0.5
+    auto* trail = scene->Create("trail")->AddComponent<TrailRenderer>();
+    trail->SetTime(10);
+    trail->SetWidth(0.6f, 0.2f);
+    trail->SetColors(Color{1, 0, 0, 1}, Color{1, 0, 0, 0});
+    for (int i = 0; i <= 16; ++i) {  // from x = -0.8 (tail) to 0.8 (head)
+        trail->transform().SetPosition({-0.8f + i * 0.1f, 0});
+        Render();
+    }
+    // Colour on the centre line: opaque at the head, half way in the middle, clear at the tail.
+    EXPECT_NEAR(At({0.79f, 0}).r, 255, 4);
+    EXPECT_NEAR(At({0, 0}).r, 128, 6);
+    EXPECT_NEAR(At({-0.75f, 0}).r, 8, 8);
+    // Width: 0.6 at the head, 0.4 in the middle.
+    EXPECT_GT(At({0.75f, 0.27f}).r, 0);
+    EXPECT_EQ(At({0.75f, 0.33f}).r, 0);
+    EXPECT_GT(At({0, 0.17f}).r, 0);
+    EXPECT_EQ(At({0, 0.23f}).r, 0);
+    const Rect b = trail->Bounds();
+    EXPECT_NEAR(b.x, -1.1f, 1e-4f);
+    EXPECT_NEAR(b.w, 2.2f, 1e-4f);
+    EXPECT_NEAR(b.h, 0.6f, 1e-4f);
+}
+
+// ---- particles -----------------------------------------------------------------------------
+
+TEST_F(RenderTest, BurstEmitsItsCountInTheBoxWithColoursBetweenAAndB) {
+    Open(20, 20, 1);
+    Random::Seed(7);
+    auto* ps = scene->Create("burst")->AddComponent<ParticleSystem>();
+    ps->transform().SetPosition({3, 4});
+    auto& m = ps->Main();
+    m.burstCount = 40;
+    m.lifetime = 0.5f;
+    m.speed = 2;
+    m.startColorA = Color{1, 0.2f, 0, 1};
+    m.startColorB = Color{0.4f, 0.8f, 1, 1};
+    m.shapeBox = {2, 1};
+    m.shapeScale = {2, 1};  // a 4 x 1 box
+    EXPECT_FALSE(ps->IsAlive());
+    ps->Play();
+    ASSERT_EQ(ps->ParticleCount(), 40);
+    float minR = 1, maxR = 0;
+    for (const auto& p : ps->Particles()) {
+        EXPECT_LE(std::fabs(p.position.x - 3), 2 + 1e-5f);
+        EXPECT_LE(std::fabs(p.position.y - 4), 0.5f + 1e-5f);
+        EXPECT_NEAR(p.velocity.Length(), 2, 1e-4f);
+        EXPECT_GE(Vec2::Dot(p.velocity, p.position - Vec2{3, 4}), 0);  // outward
+        EXPECT_GE(p.color.r, 0.4f - 1e-6f);
+        EXPECT_LE(p.color.r, 1.0f + 1e-6f);
+        EXPECT_GE(p.color.g, 0.2f - 1e-6f);
+        EXPECT_LE(p.color.g, 0.8f + 1e-6f);
+        EXPECT_GE(p.color.b, 0.0f);
+        EXPECT_LE(p.color.b, 1.0f);
+        EXPECT_FLOAT_EQ(p.color.a, 1);
+        minR = std::min(minR, p.color.r);
+        maxR = std::max(maxR, p.color.r);
+    }
+    EXPECT_GT(maxR - minR, 0.3f);  // drawn per particle, not one colour for the burst
+
+    // Alive for their lifetime (game time), shrinking and fading, then gone.
+    testutil::StepFrames(*scene, 15);
+    ASSERT_EQ(ps->ParticleCount(), 40);
+    const auto& half = ps->Particles().front();
+    EXPECT_NEAR(ps->CurrentSize(half), 0.1f, 1e-3f);
+    EXPECT_NEAR(ps->CurrentColor(half).a, 0.5f, 1e-3f);
+    testutil::StepFrames(*scene, 14);
+    EXPECT_TRUE(ps->IsAlive());
+    testutil::StepFrames(*scene, 2);
+    EXPECT_FALSE(ps->IsAlive());
+    EXPECT_EQ(ps->ParticleCount(), 0);
+
+    // The same seed gives the same burst.
+    Random::Seed(7);
+    ps->Play();
+    const Vec2 first = ps->Particles().front().position;
+    ps->Clear();
+    Random::Seed(7);
+    ps->Play();
+    EXPECT_EQ(ps->Particles().front().position, first);
+}
+
+TEST_F(RenderTest, ParticlesDrawAsSoftDotsOrAsTheSprite) {
+    Open(100, 100, 1);  // 50 px per unit
+    auto* ps = scene->Create("burst")->AddComponent<ParticleSystem>();
+    auto& m = ps->Main();
+    m.burstCount = 1;
+    m.speed = 0;
+    m.size = 1;
+    m.shapeBox = {0, 0};
+    m.fadeOut = false;
+    m.endSizeFactor = 1;
+    m.startColorA = m.startColorB = Color{0, 1, 0, 1};
+    ps->Play();
+    Render();
+    EXPECT_EQ(At({0, 0}), (Rgba{0, 255, 0, 255}));
+    EXPECT_EQ(At({0.45f, 0.45f}), (Rgba{0, 0, 0, 255}));  // a round dot: the corner stays clear
+    EXPECT_EQ(At({0.7f, 0}), (Rgba{0, 0, 0, 255}));
+
+    m.sprite = WhiteSprite();
+    Render();
+    EXPECT_EQ(At({0.45f, 0.45f}), (Rgba{0, 255, 0, 255}));  // the square sprite, tinted
+    EXPECT_EQ(At({0.55f, 0}), (Rgba{0, 0, 0, 255}));
+}
+
+// ---- screen capture ------------------------------------------------------------------------
+
+TEST_F(RenderTest, ScreenshotWritesAPngOfTheFrameAtTheRendererSize) {
+    Open(72, 128, 1);
+    AddSprite("mark", Color{1, 1, 0}, 0, {0, 0.5f});
+    testutil::TempDir dir;
+    const std::string path = (dir.Path() / "SomeLevel1.png").string();
+    scene->GetSystem<RenderSystem>().RequestScreenshot(path);
+    EXPECT_FALSE(std::filesystem::exists(path));
+    Render();
+    ASSERT_TRUE(std::filesystem::exists(path));
+    const auto png = Image::Load(path);
+    EXPECT_EQ(png->Width(), 72);
+    EXPECT_EQ(png->Height(), 128);
+    const Vec2 mark = camera->WorldToScreenPoint({0, 0.5f});
+    const uint8_t* p = png->Pixel(static_cast<int>(mark.x), static_cast<int>(mark.y));
+    EXPECT_EQ((Rgba{p[0], p[1], p[2], p[3]}), (Rgba{255, 255, 0, 255}));
+    EXPECT_EQ(png->Pixel(1, 126)[0], 0);
+
+    // One request, one picture; a folder that is not there fails with a log line.
+    std::filesystem::remove(path);
+    Render();
+    EXPECT_FALSE(std::filesystem::exists(path));
+    LogCapture log;
+    EXPECT_FALSE(renderer->CaptureToPng((dir.Path() / "missing" / "x.png").string()));
+    EXPECT_TRUE(log.Contains("cannot write picture"));
+}
