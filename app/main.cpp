@@ -15,6 +15,7 @@
 #include "engine/scene/Scene.h"
 #include "game/dev/DevCommands.h"
 #include "game/model/SavedGame.h"
+#include "game/scene/GameScene.h"
 
 namespace fs = std::filesystem;
 
@@ -80,7 +81,13 @@ int main(int argc, char** argv) {
         BuildDemo(scene, app);
         return app.Run(scene);
     }
-    // The game's scene is assembled here once it exists; until then the sandbox runs.
-    BuildDemo(scene, app);
+    GameSceneOptions options;
+    if (cl.level) options.startLevel = *cl.level;
+    if (!cl.snapsDir.empty()) {
+        fs::create_directories(cl.snapsDir, ec);
+        options.snapsFolder = cl.snapsDir;
+        options.snapsDone = [&app] { app.RequestQuit(); };
+    }
+    BuildGameScene(scene, options);
     return app.Run(scene);
 }

@@ -1,0 +1,160 @@
+#include "game/scene/GameScene.h"
+
+#include <memory>
+
+#include "engine/core/Log.h"
+#include "engine/render/Camera.h"
+#include "engine/render/TrailRenderer.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/PointerSurface.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "game/field/ManagerView.h"
+#include "game/flow/GameManager.h"
+#include "game/flow/ScoreView.h"
+#include "game/flow/ScoringController.h"
+#include "game/flow/StateController.h"
+#include "game/items/TutorialController.h"
+#include "game/items/UIController.h"
+#include "game/model/ModelManager.h"
+#include "game/scene/AudioTemplates.h"
+#include "game/scene/FieldTemplates.h"
+#include "game/scene/ItemTemplates.h"
+
+namespace {
+
+// The canvas's reference resolution: one unit is one pixel of a 1080 x 1920
+// portrait screen.
+constexpr engine::Vec2 CANVAS_REFERENCE{1080, 1920};
+// Popup text box; wide enough for "2 IN A ROW" at the largest size.
+constexpr engine::Vec2 SCORE_TEXT_SIZE{520, 320};
+
+// Holds the data model for the life of the scene (the model itself is a plain
+// object).
+class ModelManagerHolder : public engine::Component {
+  public:
+    ModelManagerHolder() : m_model(std::make_unique<ModelManager>()) {}
+    ModelManager* Model() const { return m_model.get(); }
+
+  private:
+    std::unique_ptr<ModelManager> m_model;
+};
+
+engine::GameObject* MakeUiHolder(engine::Scene& scene, const char* name, engine::GameObject* parent) {
+    engine::GameObject* go = scene.Create(name, parent);
+    auto* rt = go->AddComponent<engine::RectTransform>(CANVAS_REFERENCE);
+    rt->SetFillParent(true);
+    return go;
+}
+
+}  // namespace
+
+engine::GameObject* MakeScoreText(engine::Scene& scene, engine::GameObject* parent) {
+    engine::GameObject* go = scene.Create("ScoreText", parent);
+    go->AddComponent<engine::RectTransform>(SCORE_TEXT_SIZE);
+    go->AddComponent<engine::CanvasGroup>();
+    auto* text = go->AddComponent<engine::Text>();
+    text->SetFontSize(static_cast<float>(ScoringController::BASE_SCORE_FONT_SIZE));
+    text->SetBold(true);
+    text->SetAlignment(engine::Text::Align::Center);
+    text->SetRichText(true);
+    text->SetColor({1, 1, 1, 1});
+    auto* view = go->AddComponent<ScoreView>();
+    view->SetScoreText(text);
+    return go;
+}
+
+GameSceneParts BuildGameScene(engine::Scene& scene, const GameSceneOptions& options) {
+    GameSceneParts parts;
+
+    // The camera looks at the play field from in front; ManagerView sizes it to
+    // the screen.
+    engine::GameObject* cameraObject = scene.Create("Main Camera");
+    cameraObject->SetTag("MainCamera");
+    cameraObject->transform().SetZ(-10);
+    parts.camera = cameraObject->AddComponent<engine::Camera>();
+
+    // Every play-field object of a level lives under this holder, which sits at
+    // the world origin.
+    parts.playField = scene.Create("PlayField");
+
+    // The UI canvas and its holders, drawn over the play field.
+    parts.canvas = scene.Create("Canvas");
+    auto* canvas = parts.canvas->AddComponent<engine::Canvas>();
+    canvas->SetReferenceResolution(CANVAS_REFERENCE);
+    canvas->SetMatchWidthOrHeight(0);
+    parts.canvas->AddComponent<engine::RectTransform>(CANVAS_REFERENCE);
+    // The play surface first, so that every screen above it takes presses before
+    // it.
+    engine::GameObject* surfaceObject = MakeUiHolder(scene, "PlaySurface", parts.canvas);
+    auto* surface = surfaceObject->AddComponent<engine::PointerSurface>();
+    parts.dynamicItemsHolder = MakeUiHolder(scene, "DynamicItemsHolder", parts.canvas);
+    parts.boostEffectsHolder = MakeUiHolder(scene, "BoostEffectsHolder", parts.canvas);
+
+    // The finger trail; its parent is the world frame, like the play field's.
+    engine::GameObject* trailObject = scene.Instantiate(ItemTemplates::FingerTrail(), nullptr);
+    auto* fingerTrail = trailObject ? trailObject->GetComponent<engine::TrailRenderer>() : nullptr;
+
+    // Controllers. They register themselves as their class's instance when
+    // created.
+    engine::GameObject* controllers = scene.Create("Controllers");
+    parts.modelManager = controllers->AddComponent<ModelManagerHolder>()->Model();
+    parts.gameManager = controllers->AddComponent<GameManager>();
+    parts.scoringController = controllers->AddComponent<ScoringController>();
+    parts.gameManager->SetScoringController(parts.scoringController);
+    controllers->AddComponent<StateController>();
+    auto* ui = controllers->AddComponent<UIController>();
+    controllers->AddComponent<TutorialController>();
+    MakeSoundsObject(scene);
+
+    parts.scoringController->SetPopupHolder(parts.dynamicItemsHolder);
+    parts.scoringController->SetScoreTextTemplate(MakeScoreText);
+
+    engine::Ref<UIController> uiRef(ui);
+    surface->onPointerDown.AddListener([uiRef](engine::Vec2) {
+        if (UIController* u = uiRef.Get()) u->PointerDown();
+    });
+    surface->onPointerUp.AddListener([uiRef](engine::Vec2) {
+        if (UIController* u = uiRef.Get()) u->PointerUp();
+    });
+
+    // Screens' clean-up between levels: the short-lived objects under the screen
+    // holders go.
+    engine::Ref<engine::GameObject> dynamicRef(parts.dynamicItemsHolder);
+    engine::Ref<engine::GameObject> boostRef(parts.boostEffectsHolder);
+    parts.gameManager->GetHooks().uiReset = [dynamicRef, boostRef, &scene] {
+        for (const engine::Ref<engine::GameObject>& holder : {dynamicRef, boostRef})
+            if (engine::GameObject* h = holder.Get())
+                for (const auto& child : h->Children()) scene.Destroy(child.get());
+    };
+
+    // The play-field manager starts everything when the scene starts.
+    ManagerView* managerView = FieldTemplates::AddManagerView(
+        scene, scene.Create("ManagerView"), parts.playField, canvas, parts.dynamicItemsHolder, fingerTrail);
+    engine::Ref<GameManager> gameRef(parts.gameManager);
+    engine::Ref<ManagerView> managerRef(managerView);
+    const int startLevel = options.startLevel;
+    const bool snaps = !options.snapsFolder.empty();
+    if (snaps) {
+        managerView->SetSnapsFolder(options.snapsFolder);
+        managerView->GetHooks().snapsDone = options.snapsDone;
+    }
+    // Stands in for the splash and menu until they exist: start the chosen level
+    // right away.
+    managerView->GetHooks().uiInit = [gameRef, managerRef, startLevel, snaps] {
+        if (snaps) {
+            if (ManagerView* m = managerRef.Get()) m->MakeLevelSnaps();
+        } else if (startLevel >= 0) {
+            GameManager* g = gameRef.Get();
+            if (!g || !ModelManager::Instance) return;
+            if (static_cast<size_t>(startLevel) < ModelManager::Instance->Levels().size())
+                g->LoadLevel(startLevel);
+            else
+                engine::Log("No level " + std::to_string(startLevel));
+        }
+    };
+    return parts;
+}
