@@ -1,6 +1,7 @@
 // 2D physics: sprite outlines, contact begins for bodies moved by position, and overlap queries.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <string>
@@ -137,6 +138,30 @@ TEST_F(PhysicsTest, PolygonColliderFromPointsKeepsEightCornersAndTouchesLikeItsS
     scene.Step(1 / 60.f);
     EXPECT_EQ(Hits(item), 1u);  // reaches x >= 1, the bin starts at 0.9
     EXPECT_EQ(Hits(bin), 1u);
+}
+
+TEST_F(PhysicsTest, PolygonShrunkOrFlattenedTowardsNothingNeverUpsetsTheWorld) {
+    // Box2D aborts on polygons it cannot use; such scales must give no shape instead.
+    std::vector<Vec2> ring;
+    for (int i = 0; i < 8; ++i) ring.push_back(Vec2{1, 0}.Rotated(i * 45.0f));
+    GameObject* bin = Make("bin", {0, 0}, Type::Static, Vec2{0.5f, 0.5f});
+    GameObject* item = Make<PolygonCollider2D>("item", {0, 0}, Type::Dynamic);
+    item->GetComponent<PolygonCollider2D>()->SetPoints(ring);
+    for (Vec2 scale : {Vec2{1e-4f, 1e-4f}, Vec2{0.002f, 0.002f}, Vec2{0.004f, 0.004f}, Vec2{0.01f, 0.01f},
+                       Vec2{1, 1e-4f}, Vec2{1, 0.003f}, Vec2{-1, 0.5f}, Vec2{1, 1}}) {
+        SCOPED_TRACE(std::to_string(scale.x) + " x " + std::to_string(scale.y));
+        item->transform().SetLocalScale(scale);
+        scene.Step(1 / 60.f);
+        const bool big = std::fabs(scale.x) >= 0.01f && std::fabs(scale.y) >= 0.01f;
+        if (big) {
+            EXPECT_TRUE(Col(item).HasShape());
+        }
+        if (!Col(item).HasShape()) {
+            EXPECT_EQ(Col(item).Bounds().w, 0.0f);
+            EXPECT_TRUE(Physics().Overlaps(Col(bin)).empty());
+        }
+    }
+    EXPECT_EQ(Physics().Overlaps(Col(bin)), (std::vector<Collider2D*>{&Col(item)}));
 }
 
 TEST_F(PhysicsTest, SpriteWithoutOpaquePixelsHasNoShapeAndTouchesNothing) {
