@@ -26,14 +26,12 @@
 
 namespace {
 
-// The canvas's reference resolution: one unit is one pixel of a 1080 x 1920
-// portrait screen.
+// The canvas's reference resolution: one unit is one pixel of a 1080 x 1920 portrait screen.
 constexpr engine::Vec2 CANVAS_REFERENCE{1080, 1920};
 // Popup text box; wide enough for "2 IN A ROW" at the largest size.
 constexpr engine::Vec2 SCORE_TEXT_SIZE{520, 320};
 
-// Holds the data model for the life of the scene (the model itself is a plain
-// object).
+// Holds the data model for the life of the scene (the model itself is a plain object).
 class ModelManagerHolder : public engine::Component {
   public:
     ModelManagerHolder() : m_model(std::make_unique<ModelManager>()) {}
@@ -70,25 +68,22 @@ engine::GameObject* MakeScoreText(engine::Scene& scene, engine::GameObject* pare
 GameSceneParts BuildGameScene(engine::Scene& scene, const GameSceneOptions& options) {
     GameSceneParts parts;
 
-    // The camera looks at the play field from in front; ManagerView sizes it to
-    // the screen.
+    // The camera looks at the play field from in front; ManagerView sizes it to the screen.
     engine::GameObject* cameraObject = scene.Create("Main Camera");
     cameraObject->SetTag("MainCamera");
     cameraObject->transform().SetZ(-10);
     parts.camera = cameraObject->AddComponent<engine::Camera>();
 
-    // Every play-field object of a level lives under this holder, which sits at
-    // the world origin.
+    // Every play-field object of a level lives under this holder, which sits at the world origin.
     parts.playField = scene.Create("PlayField");
 
     // The UI canvas and its holders, drawn over the play field.
     parts.canvas = scene.Create("Canvas");
+    parts.canvas->AddComponent<engine::RectTransform>(CANVAS_REFERENCE);
     auto* canvas = parts.canvas->AddComponent<engine::Canvas>();
     canvas->SetReferenceResolution(CANVAS_REFERENCE);
     canvas->SetMatchWidthOrHeight(0);
-    parts.canvas->AddComponent<engine::RectTransform>(CANVAS_REFERENCE);
-    // The play surface first, so that every screen above it takes presses before
-    // it.
+    // The play surface first, so that every screen above it takes presses before it.
     engine::GameObject* surfaceObject = MakeUiHolder(scene, "PlaySurface", parts.canvas);
     auto* surface = surfaceObject->AddComponent<engine::PointerSurface>();
     parts.dynamicItemsHolder = MakeUiHolder(scene, "DynamicItemsHolder", parts.canvas);
@@ -98,8 +93,7 @@ GameSceneParts BuildGameScene(engine::Scene& scene, const GameSceneOptions& opti
     engine::GameObject* trailObject = scene.Instantiate(ItemTemplates::FingerTrail(), nullptr);
     auto* fingerTrail = trailObject ? trailObject->GetComponent<engine::TrailRenderer>() : nullptr;
 
-    // Controllers. They register themselves as their class's instance when
-    // created.
+    // Controllers. They register themselves as their class's instance when created.
     engine::GameObject* controllers = scene.Create("Controllers");
     parts.modelManager = controllers->AddComponent<ModelManagerHolder>()->Model();
     parts.gameManager = controllers->AddComponent<GameManager>();
@@ -121,8 +115,7 @@ GameSceneParts BuildGameScene(engine::Scene& scene, const GameSceneOptions& opti
         if (UIController* u = uiRef.Get()) u->PointerUp();
     });
 
-    // Screens' clean-up between levels: the short-lived objects under the screen
-    // holders go.
+    // Screens' clean-up between levels: the short-lived objects under the screen holders go.
     engine::Ref<engine::GameObject> dynamicRef(parts.dynamicItemsHolder);
     engine::Ref<engine::GameObject> boostRef(parts.boostEffectsHolder);
     parts.gameManager->GetHooks().uiReset = [dynamicRef, boostRef, &scene] {
@@ -142,8 +135,7 @@ GameSceneParts BuildGameScene(engine::Scene& scene, const GameSceneOptions& opti
         managerView->SetSnapsFolder(options.snapsFolder);
         managerView->GetHooks().snapsDone = options.snapsDone;
     }
-    // Stands in for the splash and menu until they exist: start the chosen level
-    // right away.
+    // Stands in for the splash and menu until they exist: start the chosen level right away.
     managerView->GetHooks().uiInit = [gameRef, managerRef, startLevel, snaps] {
         if (snaps) {
             if (ManagerView* m = managerRef.Get()) m->MakeLevelSnaps();
