@@ -222,6 +222,28 @@ TEST_F(RenderTest, TintMultipliesAndHalfAlphaBlends) {
     EXPECT_NEAR(c.b, 127, 2);
 }
 
+TEST_F(RenderTest, FlipAndRotationTurnThePicture) {
+    Open(40, 40, 1);
+    auto sprite = Sprite::FromImage(Solid(8, 8, Color{1, 0, 0}, Color{0, 0, 1}), "halves", 8);  // 1 x 1 unit
+    auto* sr = scene->Create("halves")->AddComponent<SpriteRenderer>(sprite);
+    const Rgba red{255, 0, 0, 255}, blue{0, 0, 255, 255};
+    struct Case {
+        bool flipX;
+        float rotation;
+        Rgba left, right;
+    };
+    for (const Case& c : {Case{false, 0, red, blue}, Case{true, 0, blue, red}, Case{false, 180, blue, red},
+                          Case{true, 180, red, blue}}) {
+        SCOPED_TRACE(testing::Message() << "flipX " << c.flipX << " rotation " << c.rotation);
+        sr->SetFlipX(c.flipX);
+        sr->transform().SetLocalRotation(c.rotation);
+        Render();
+        EXPECT_EQ(At({-0.25f, 0.1f}), c.left);
+        EXPECT_EQ(At({0.25f, -0.1f}), c.right);
+        EXPECT_EQ(At({0.6f, 0}), (Rgba{0, 0, 0, 255}));
+    }
+}
+
 TEST_F(RenderTest, TiledSpriteCoversItsSetSizeAndCutsTheLastTile) {
     Open(200, 200, 2);  // 50 px per unit
     // One unit square picture: left half red, right half blue.
@@ -439,6 +461,16 @@ TEST_F(RenderTest, BurstEmitsItsCountInTheBoxWithColoursBetweenAAndB) {
     Random::Seed(7);
     ps->Play();
     EXPECT_EQ(ps->Particles().front().position, first);
+
+    // Counts out of range: none for zero or less, at most MAX_PARTICLES alive.
+    ps->Clear();
+    m.burstCount = -3;
+    ps->Play();
+    EXPECT_FALSE(ps->IsAlive());
+    m.burstCount = 1'000'000'000;
+    ps->Play();
+    ps->Play();
+    EXPECT_EQ(ps->ParticleCount(), ParticleSystem::MAX_PARTICLES);
 }
 
 TEST_F(RenderTest, ParticlesDrawAsSoftDotsOrAsTheSprite) {
