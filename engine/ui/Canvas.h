@@ -4,12 +4,14 @@
 //   factor = 2 ^ lerp(log2(screenW / refW), log2(screenH / refH), match)
 // so match 0 fits the width, 1 the height, and values between blend the two in log space.
 //
-// The canvas draws itself as a render-system layer after the world: its objects in hierarchy
-// order (an object before its children, children in sibling order), so later objects are drawn
-// on top. Canvases draw in sorting order, then in the order they were created. The canvas object
+// The canvas draws itself as part of the UI layer of the render system (after the world): its
+// objects in hierarchy order (an object before its children, children in sibling order), so later
+// objects are drawn on top. A canvas under another canvas draws its own subtree. Canvases draw in
+// sorting order, then in the order they were created (the scene's UISystem keeps them). The canvas object
 // carries a RectTransform the size of the screen in canvas units; keep its Transform at the
 // origin with scale 1 (canvas space does not move with it).
 #include <optional>
+#include <vector>
 
 #include "engine/core/Math.h"
 #include "engine/scene/Component.h"
@@ -60,6 +62,15 @@ class Canvas : public Component {
     // Order of creation, for ties in sorting order.
     unsigned long long CreationIndex() const { return m_creationIndex; }
 
+    // The canvas's objects in drawing order (pre-order, active objects only, nested canvases
+    // left out), with the product of the canvas-group alphas above each; for drawing and for
+    // pointer routing.
+    struct DrawItem {
+        GameObject* object;
+        float alpha;
+    };
+    void CollectDrawOrder(std::vector<DrawItem>& out) const;
+
   private:
     void RegisterLayer();
     void UnregisterLayer();
@@ -68,7 +79,8 @@ class Canvas : public Component {
     Vec2 m_reference{1080, 1920};
     float m_match = 0;
     int m_sortingOrder = 0;
-    int m_layerId = 0;
+    bool m_registered = false;
+    std::vector<DrawItem> m_drawScratch;
     unsigned long long m_creationIndex = 0;
     RectTransform* m_rect = nullptr;
     static inline std::optional<Vec2> s_screenOverride;

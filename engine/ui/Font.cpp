@@ -79,7 +79,8 @@ TTF_Font* Fonts::Get(bool bold, int px, int outlinePx) {
     auto key = std::make_tuple(bold, px, outlinePx);
     auto& open = S().open;
     if (auto it = open.find(key); it != open.end()) return it->second;
-    if (!TTF_WasInit() && TTF_Init() != 0) throw FontError(std::string("SDL_ttf failed to start: ") + TTF_GetError());
+    if (!TTF_WasInit() && TTF_Init() != 0)
+        throw FontError(std::string("SDL_ttf failed to start: ") + TTF_GetError());
     const std::string& path = FilePath(bold);
     TTF_Font* f = TTF_OpenFont(path.c_str(), px);
     if (!f) throw FontError("Cannot open font " + path + ": " + TTF_GetError());

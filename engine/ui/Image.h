@@ -1,7 +1,9 @@
 #pragma once
 // A picture (or a plain coloured rectangle when it has no sprite) filling its RectTransform.
 // The fill amount (0..1) shows only part of it, cut horizontally or vertically from a chosen
-// edge: a progress bar is an Image with fill amount = progress.
+// edge: a progress bar is a UIImage with fill amount = progress.
+//
+// Named UIImage because engine::Image is the pixel buffer of render/Sprite.h.
 #include <memory>
 
 #include "engine/render/Sprite.h"
@@ -9,14 +11,14 @@
 
 namespace engine {
 
-class Image : public Graphic {
+class UIImage : public Graphic {
   public:
     enum class FillMethod { Horizontal, Vertical };
     // Edge the fill grows from: Left/Right for horizontal fills, Bottom/Top for vertical ones.
     enum class FillOrigin { Left, Right, Bottom, Top };
 
-    Image() = default;
-    explicit Image(std::shared_ptr<Sprite> sprite) : m_sprite(std::move(sprite)) {}
+    UIImage() = default;
+    explicit UIImage(std::shared_ptr<Sprite> sprite) : m_sprite(std::move(sprite)) {}
 
     const std::shared_ptr<Sprite>& GetSprite() const { return m_sprite; }
     void SetSprite(std::shared_ptr<Sprite> s) { m_sprite = std::move(s); }

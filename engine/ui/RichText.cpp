@@ -127,7 +127,8 @@ std::vector<TextLine> ParseRichText(std::string_view text, const TextStyle& base
         if (rich && ch == '<' && tryTag(i)) continue;
         // A stretch of ordinary characters up to the next break or possible tag.
         size_t end = i + 1;
-        while (end < text.size() && text[end] != '\n' && text[end] != '\r' && !(rich && text[end] == '<')) ++end;
+        while (end < text.size() && text[end] != '\n' && text[end] != '\r' && !(rich && text[end] == '<'))
+            ++end;
         b.Append(text.substr(i, end - i), current());
         i = end;
     }

@@ -21,7 +21,8 @@ class UIEvent {
     }
     // True when a listener with this id was there.
     bool RemoveListener(int id) {
-        auto it = std::find_if(m_listeners.begin(), m_listeners.end(), [id](const Entry& e) { return e.id == id; });
+        auto it =
+            std::find_if(m_listeners.begin(), m_listeners.end(), [id](const Entry& e) { return e.id == id; });
         if (it == m_listeners.end()) return false;
         m_listeners.erase(it);
         return true;

@@ -1,0 +1,36 @@
+#pragma once
+// Analytics events: a name and named parameters, appended one JSON object a line to a file
+// ("analytics.jsonl" in the data folder once Open is called):
+//   {"event":"level_started","params":{"level":3},"seq":1,"time":"2024-05-01T10:00:00Z"}
+// Fire and forget: when the file cannot be written the event is dropped after one log line, and
+// the game goes on. Without a file the events are only counted and kept in memory.
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace engine {
+
+class Analytics {
+  public:
+    static constexpr const char* FILE_NAME = "analytics.jsonl";
+
+    // Appends to `path` from now on (empty: no file).
+    static void SetFile(const std::filesystem::path& path);
+    // Appends to <dataFolder>/analytics.jsonl.
+    static void Open(const std::filesystem::path& dataFolder);
+    static const std::filesystem::path& File();
+
+    static void LogEvent(const std::string& name,
+                         const std::vector<std::pair<std::string, nlohmann::json>>& params = {});
+
+    // Events logged since start-up (or the last Reset).
+    static long long Events();
+    // The most recent events (up to 256), oldest first.
+    static const std::vector<nlohmann::json>& Recent();
+    // Forgets the file, the count and the recent events.
+    static void Reset();
+};
+
+}  // namespace engine

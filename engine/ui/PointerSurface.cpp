@@ -1,0 +1,12 @@
+#include "engine/ui/PointerSurface.h"
+
+#include "engine/scene/Scene.h"
+#include "engine/ui/UISystem.h"
+
+namespace engine {
+
+void PointerSurface::Awake() {
+    scene().GetSystem<UISystem>();
+}
+
+}  // namespace engine
