@@ -35,10 +35,9 @@ void ManagerView::OnDestroy() {
 
 void ManagerView::MeasureScreen() {
     engine::Camera* cam = engine::Camera::Main(&scene());
-    Vec2 canvasSize = m_canvas ? m_canvas->Size() : engine::Canvas::ScreenSize();
-    if (m_canvas) {
-        if (engine::RectTransform* rect = engine::RectOf(m_canvas->gameObject())) canvasSize = rect->Size();
-    }
+    // The canvas's own size follows its match setting at once (its rect transform catches up at
+    // the next layout), so the second reading on a wide screen already has the new size.
+    const Vec2 canvasSize = m_canvas ? m_canvas->Size() : engine::Canvas::ScreenSize();
     m_widthPixel = canvasSize.x;
     m_heightPixel = canvasSize.y;
     // The canvas object stays at scale 1; its scale is the factor from canvas units to pixels.
