@@ -39,7 +39,7 @@ SpriteRenderer* AddSprite(GameObject* go, std::shared_ptr<engine::Sprite> sprite
 // Layout of a colour bin, in its local units (the bin picture is 2.6 x 2.7).
 constexpr Vec2 SIGN_POS{-0.1f, -0.2f};
 constexpr float SIGN_SCALE = 0.78f;
-constexpr float SLOT_Y = 1.62f;
+constexpr float SLOT_Y = 1.22f;
 constexpr float SLOT_SPACING = 0.6f;
 constexpr float SLOT_ITEM_SCALE = 0.38f;
 constexpr Vec2 BIN_COLLIDER_SIZE{2.3f, 2.3f};

@@ -216,3 +216,56 @@ TEST_F(FieldFixture, LevelSnapsWriteOnePicturePerLevel) {
 }
 
 }  // namespace
+
+namespace {
+
+// A level in play on a tall phone: covers on, items riding, a completed crate's sign rising.
+// Checks a few pixels; with SORTLINE_KEEP_SNAPS set it also keeps the pictures there.
+TEST_F(FieldFixture, RunningLevelDrawsFieldBinsBeltsAndCovers) {
+    Open(540, 1170, true);
+    m_game->LoadLevel(3);
+    Step(60 * 6);
+    BinView* red = BinOf(ModelManagerTypes::BinTypes::Red);
+    ASSERT_NE(red, nullptr);
+    for (int k = 0; k < 3; ++k) {
+        red->IncCurrSlotIndex();
+        red->IsBinFull();
+        red->EnableSlotItem(
+            k, ModelManager::Instance->GetItemByGroup(ModelManagerTypes::BinTypes::Red, "", k)->Sprite());
+    }
+    auto capture = [&](const std::string& name) {
+        auto image = m_renderer->Capture();
+        if (const char* keep = std::getenv("SORTLINE_KEEP_SNAPS"))
+            image->SavePng((std::filesystem::path(keep) / name).string());
+        return image;
+    };
+    auto pixel = [&](const std::shared_ptr<engine::Image>& img, engine::Vec2 world) {
+        const engine::Vec2 p = m_camera->WorldToScreenPoint(world);
+        const uint8_t* px = img->Pixel(int(p.x), int(p.y));
+        return engine::Color::Bytes(px[0], px[1], px[2], px[3]);
+    };
+    Step(1);
+    auto playing = capture("Playing.png");
+    // The red bin's body left of its sign panel is red; the covers are dark; the belt is grey.
+    const engine::Color binSide = pixel(playing, red->GetModel().BinCenter() + engine::Vec2{-1.0f, -0.3f});
+    EXPECT_GT(binSide.r, 0.45f);
+    EXPECT_GT(binSide.r, 2 * binSide.g);
+    const engine::Color cover = pixel(playing, {0, 11.0f});
+    EXPECT_LT(cover.r + cover.g + cover.b, 0.75f);
+    EXPECT_TRUE(m_view->TopCover()->ActiveSelf());
+    const engine::Color belt = pixel(playing, {0.9f, -7.5f});
+    EXPECT_NEAR(belt.r, belt.b, 0.08f);
+    EXPECT_GT(belt.r, 0.3f);
+
+    red->IncCurrSlotIndex();
+    red->IsBinFull();
+    red->EnableSlotItem(
+        3, ModelManager::Instance->GetItemByGroup(ModelManagerTypes::BinTypes::Red, "", 3)->Sprite());
+    capture("CrateFull.png");
+    Step(1);
+    red->FlyBin();
+    Step(20);
+    capture("CrateComplete.png");
+}
+
+}  // namespace
