@@ -1,0 +1,324 @@
+// Garbage items through the real scene: how they enter their lane, ride and leave the field, how a
+// press picks one, how a release becomes a drop, a throw or a return to the belt, which bin a throw
+// chooses, and the flights into the crates and the lot bag.
+#include <cmath>
+#include <set>
+
+#include "ItemsFixture.h"
+#include "engine/render/SpriteRenderer.h"
+
+namespace {
+
+class ItemHandlingTest : public ItemsFixture {};
+
+constexpr float EPS = 0.02f;
+
+bool SlotShown(BinView* bin, size_t slot) {
+    engine::SpriteRenderer* r = bin->CrateItemsSprites().at(slot);
+    return r->IsActiveAndEnabled();
+}
+
+void ExpectNear(engine::Vec2 actual, engine::Vec2 expected, float eps, const char* what) {
+    EXPECT_NEAR(actual.x, expected.x, eps) << what;
+    EXPECT_NEAR(actual.y, expected.y, eps) << what;
+}
+
+}  // namespace
+
+TEST_F(ItemHandlingTest, InitPutsTheItemOnItsLaneWithALateralOffsetOnlyOnVerticalBelts) {
+    struct Case {
+        int rotation;
+        bool vertical;
+    };
+    for (const Case& c : {Case{0, true}, Case{180, true}, Case{90, false}, Case{270, false}}) {
+        Belt belt;
+        belt.SetBeltRotation(c.rotation);
+        belt.SetBeltWidth(2.6f);
+        belt.SetBeltSpeed(-1.5f);
+        std::set<float> offsets;
+        for (int i = 0; i < 6; ++i) {
+            Game().GenerateItem(belt);
+            GarbageItemView* item = Items().back();
+            const Vec2 start = belt.GetMyStartPoint();
+            EXPECT_EQ(item->IsVertical(), c.vertical);
+            EXPECT_EQ(Pos(item), Vec2(item->OrgStartX(), item->OrgStartY()));
+            EXPECT_EQ(item->OrgStartY(), start.y);
+            EXPECT_EQ(item->MoveSpeed(), belt.GetBeltSpeed());
+            EXPECT_FLOAT_EQ(item->transform().LocalScale().x, GarbageItemView::ORG_SCALE);
+            EXPECT_EQ(item->GetItemStatus(), Status::OnBelt);
+            const float offset = item->OrgStartX() - start.x;
+            // b = (belt width - the larger side of the unscaled picture) / 3
+            const float side = std::max(item->SpriteRenderer()->GetSprite()->WorldSize().x,
+                                        item->SpriteRenderer()->GetSprite()->WorldSize().y);
+            EXPECT_LE(std::fabs(offset), std::fabs(2.6f - side) / 3.0f + 1e-5f) << c.rotation;
+            offsets.insert(offset);
+        }
+        if (c.vertical)
+            EXPECT_GT(offsets.size(), 1u) << "rotation " << c.rotation << " spreads items over the lane";
+        else
+            EXPECT_EQ(offsets, std::set<float>{0.0f}) << "rotation " << c.rotation;
+    }
+}
+
+TEST_F(ItemHandlingTest, ItemsLeaveTheFieldPastTheLimitsAsAMiss) {
+    struct Case {
+        Vec2 at;
+        bool out;
+    };
+    const Case cases[] = {{{7.2f, 0}, false},  {{7.21f, 0}, true},   {{-7.2f, 0}, false},
+                          {{-7.21f, 0}, true}, {{0, -10.8f}, false}, {{0, -10.81f}, true},
+                          {{0, 10.8f}, false}, {{0, 10.81f}, true}};
+    for (const Case& c : cases) {
+        GarbageItemView* item = Spawn("RED_0", c.at);
+        engine::Ref<GarbageItemView> ref(item);
+        Step();
+        EXPECT_EQ(!InPlay(item), c.out) << c.at.x << ", " << c.at.y;
+        EXPECT_EQ(!ref.Alive(), c.out) << "an item that left the field is destroyed";
+    }
+
+    // An item riding the belt leaves at the bottom by itself.
+    GarbageItemView* rider = Spawn("GRN_0", {0, -10.5f}, -1.8f);
+    engine::Ref<GarbageItemView> riderRef(rider);
+    Step(15);
+    EXPECT_FALSE(riderRef.Alive());
+}
+
+TEST_F(ItemHandlingTest, DragMarkerSpinsOnTheOldestItemAndCoinsShowWhatTheyClear) {
+    GarbageItemView* first = Spawn("RED_0", {0, 4});
+    GarbageItemView* second = Spawn("GRN_0", {0, 6});
+    ASSERT_NE(first->DragIndication(), nullptr);
+    EXPECT_TRUE(first->DragIndication()->Enabled());
+    EXPECT_FALSE(second->DragIndication()->Enabled());
+    const float before = first->DragIndication()->transform().LocalRotation();
+    Step(30);
+    const float turned = first->DragIndication()->transform().LocalRotation() - before;
+    EXPECT_NEAR(std::fmod(turned + 360.0f, 360.0f), 360.0f * 0.5f / 5.0f, 1.0f) << "one turn in 5 s";
+
+    GarbageItemView* coin = Spawn("GreenCoin_2", {2, 6});
+    ASSERT_NE(coin->BoostIndication(), nullptr);
+    auto* badge = coin->BoostIndication()->Child(0)->GetComponent<engine::SpriteRenderer>();
+    ASSERT_NE(badge, nullptr);
+    EXPECT_TRUE(badge->Enabled());
+    EXPECT_EQ(badge->GetSprite(), ModelManager::Instance->GetItemByGroup(BinTypes::Green, "", 2)->Sprite());
+
+    GarbageItemView* diamond = Spawn("Diamond", {-2, 6});
+    ASSERT_NE(diamond->BoostIndication(), nullptr);
+    EXPECT_FALSE(diamond->BoostIndication()->Child(0)->GetComponent<engine::SpriteRenderer>()->Enabled());
+    EXPECT_EQ(first->BoostIndication(), nullptr) << "colour items get no boost marker";
+}
+
+TEST_F(ItemHandlingTest, PressPicksTheNearestItemWithinOneUnitElseTheOldest) {
+    GarbageItemView* a = Spawn("GRN_0", {-0.5f, 4});
+    GarbageItemView* b = Spawn("RED_0", {0.5f, 4});
+    GarbageItemView* c = Spawn("ORN_0", {0, 6.5f});
+    struct Case {
+        const char* what;
+        Vec2 press;
+        GarbageItemView* picked;
+    };
+    const Case cases[] = {
+        {"the nearer of two", {0.3f, 4}, b},
+        {"same distance: the earlier item", {0, 4}, a},
+        {"just inside 1.0", {0, 6.5f + 0.98f}, c},
+        {"1.0 or more from every item: the oldest", {0, 6.5f + 1.02f}, a},
+    };
+    for (const Case& k : cases) {
+        a->transform().SetLocalPosition({-0.5f, 4});
+        b->transform().SetLocalPosition({0.5f, 4});
+        c->transform().SetLocalPosition({0, 6.5f});
+        const Vec2 before = Pos(k.picked);
+        Press(k.press);
+        EXPECT_EQ(UIController::Instance->ClosestGarbageItemView(), k.picked) << k.what;
+        EXPECT_EQ(k.picked->GetItemStatus(), Status::Dragging) << k.what;
+        EXPECT_FLOAT_EQ(k.picked->transform().LocalScale().x, GarbageItemView::DRAG_SCALE);
+        EXPECT_EQ(k.picked->SpriteRenderer()->SortingOrder(), GarbageItemView::HELD_SORTING);
+        // The item keeps its offset to the finger, also when the press did not touch it.
+        Move(k.press + Vec2{1, -0.5f});
+        ExpectNear(Pos(k.picked), before + Vec2{1, -0.5f}, EPS, k.what);
+        Step(25);
+        Release(k.press + Vec2{1, -0.5f});
+        EXPECT_EQ(k.picked->GetItemStatus(), Status::OnBelt) << k.what;
+    }
+    EXPECT_EQ(Items().size(), 3u);
+}
+
+TEST_F(ItemHandlingTest, ReleaseOverABinDropsTheItemIntoItsCrate) {
+    BinView* green = BinOf(BinTypes::Green);
+    GarbageItemView* item = Spawn("GRN_1", {1.5f, -3.5f});
+    Stroke(Pos(item), green->GetModel().BinCenter(), 30);
+    EXPECT_FALSE(InPlay(item));
+    EXPECT_EQ(item->GetItemStatus(), Status::InBin);
+    EXPECT_FALSE(item->AutoSwipeToBinActive());
+    EXPECT_FALSE(item->Collider()->Enabled());
+    ASSERT_GT(StepUntilHidden(item), 0);
+    EXPECT_TRUE(SlotShown(green, 0));
+    EXPECT_EQ(green->CrateItemsSprites().at(0)->GetSprite(), item->SpriteRenderer()->GetSprite());
+    EXPECT_EQ(green->GetCurrSlotIndex(), 1);
+}
+
+TEST_F(ItemHandlingTest, ReleaseAwayFromBinsThrowsOrReturnsToTheLane) {
+    struct Case {
+        const char* what;
+        int holdFrames;  // frames between press and release
+        float directionDeg;
+        float pixels;
+        bool thrown;
+    };
+    // Start point (0, 5) is far from every bin; straight up from it there is no bin within 80 degrees.
+    const Case cases[] = {
+        {"quick long flick: an unaimed throw", 3, 90, 150, true},
+        {"quick short flick (|swipe| = 0.35 x 20 px < 10)", 3, 90, 20, false},
+        {"held 0.35 s or longer never throws", 24, 90, 150, false},
+    };
+    for (const Case& k : cases) {
+        GarbageItemView* item = Spawn("RED_0", {0, 5}, -1.8f);
+        item->transform().SetLocalPosition({item->OrgStartX(), 5});
+        const Vec2 press = Pos(item) + Vec2{0.2f, 0.1f};
+        const float ppu = m_parts.camera->PixelsPerUnit();
+        Stroke(press, press + Vec2{k.pixels / ppu, 0}.Rotated(k.directionDeg), k.holdFrames);
+        if (k.thrown) {
+            EXPECT_EQ(item->GetItemStatus(), Status::Flying) << k.what;
+            EXPECT_FALSE(InPlay(item)) << k.what;
+            EXPECT_FALSE(item->AutoSwipeToBinActive()) << k.what;
+            EXPECT_NEAR(item->MoveSpeed().x, 0.0f, 0.5f);
+            EXPECT_NEAR(item->MoveSpeed().y, k.pixels * 0.35f, 0.5f);
+            EXPECT_TRUE(m_log.Contains("Swipe:"));
+            // It meets no bin and leaves the field: a miss.
+            engine::Ref<GarbageItemView> ref(item);
+            Step(20);
+            EXPECT_FALSE(ref.Alive()) << k.what;
+        } else {
+            EXPECT_EQ(item->GetItemStatus(), Status::OnBelt) << k.what;
+            EXPECT_TRUE(InPlay(item)) << k.what;
+            // Back on its lane where the press began, riding on at the belt speed.
+            // (the release frame already moved it on by one step)
+            ExpectNear(Pos(item), {item->OrgStartX(), press.y - 1.8f * FRAME}, EPS, k.what);
+            EXPECT_EQ(item->MoveSpeed(), Vec2(0, -1.8f)) << k.what;
+            EXPECT_FLOAT_EQ(item->transform().LocalScale().x, GarbageItemView::ORG_SCALE);
+            EXPECT_EQ(item->SpriteRenderer()->SortingOrder(), item->OrgSorting());
+            if (item == Items().front()) {
+                EXPECT_TRUE(item->DragIndication()->Enabled()) << "marker back on";
+            }
+            engine::GameObject* go = item->gameObject();
+            Game().RemoveItemFromListAndFixIndication(item);
+            m_scene.Destroy(go);
+            Step();
+        }
+    }
+}
+
+TEST_F(ItemHandlingTest, ThrowPicksTheBinNearestInAngleFoldedAroundZero) {
+    struct Case {
+        const char* what;
+        Vec2 from;
+        float directionDeg;
+        std::optional<BinTypes> aimed;
+    };
+    const Case cases[] = {
+        // From (-2, 1) the lot bag's aim point lies at about 2.7 degrees, the yellow bin's at 334.7:
+        // a swipe at 355 is 7.7 degrees from the bag (not 352) and 20 from the yellow bin.
+        {"355 degrees picks the bin at 2.7 degrees", {-2, 1}, 355, BinTypes::LotBag},
+        {"towards the green bin", {0, 0}, 304.5f, BinTypes::Green},
+        {"down-left picks orange over red", {0, 0}, 200, BinTypes::Orange},
+        {"no bin within 80 degrees", {0, 4}, 90, std::nullopt},
+    };
+    for (const Case& k : cases) {
+        GarbageItemView* item = Spawn("YEL_0", k.from);
+        Flick(k.from, k.directionDeg, 150);
+        EXPECT_EQ(item->GetItemStatus(), Status::Flying) << k.what;
+        EXPECT_EQ(item->AutoSwipeToBinActive(), k.aimed) << k.what;
+        if (k.aimed) {
+            const Vec2 heading = item->MoveSpeed().Normalized();
+            const Vec2 toAim = (Aim(BinOf(*k.aimed)) - Pos(item)).Normalized();
+            EXPECT_GT(Vec2::Dot(heading, toAim), 0.99f) << k.what;
+        }
+        Step(90);
+        EXPECT_EQ(item->GetItemStatus() == Status::InBin, k.aimed.has_value()) << k.what;
+    }
+}
+
+TEST_F(ItemHandlingTest, AimIsRecordedOnlyWhenTheThrowGoesAhead) {
+    // From (-2.8, -0.6) the orange bin's aim point is 1.12 away and nearest in angle to a flick at
+    // 200 degrees; an aimed throw at 8 x that distance is too slow to go ahead.
+    GarbageItemView* item = Spawn("ORN_0", {-2.8f, -0.6f});
+    Flick(Pos(item), 200, 30);
+    EXPECT_EQ(item->GetItemStatus(), Status::OnBelt);
+    EXPECT_TRUE(m_log.Contains("Swipe:"));
+    EXPECT_FALSE(item->AutoSwipeToBinActive()) << "a throw that did not go ahead binds the item to no bin";
+    // So the player can still drop it anywhere: here into the green bin.
+    Stroke(Pos(item), BinOf(BinTypes::Green)->GetModel().BinCenter(), 30);
+    EXPECT_EQ(item->GetItemStatus(), Status::InBin);
+
+    // A boost's aim stays through a throw that fails, and only the aimed bin takes the item.
+    GarbageItemView* boosted = Spawn("RED_0", {-1, 4});
+    boosted->AutoSwipeMeToBin(BinOf(BinTypes::LotBag)->GetModel());
+    ASSERT_TRUE(InPlay(boosted)) << "a boosted item can still be picked";
+    Press(Pos(boosted));
+    Step(25);
+    Release(Pos(boosted));
+    EXPECT_EQ(boosted->GetItemStatus(), Status::OnBelt);
+    EXPECT_EQ(boosted->AutoSwipeToBinActive(), BinTypes::LotBag);
+    const Vec2 boostSpeed = boosted->MoveSpeed();
+    Stroke(Pos(boosted), BinOf(BinTypes::Red)->GetModel().BinCenter(), 30);
+    EXPECT_EQ(boosted->GetItemStatus(), Status::Flying) << "the red bin refuses an item aimed at the bag";
+    EXPECT_EQ(boosted->MoveSpeed(), boostSpeed);
+}
+
+TEST_F(ItemHandlingTest, FlightsFillConsecutiveSlotsAndLastAsLongAsTheEntrySpeedSays) {
+    BinView* green = BinOf(BinTypes::Green);
+    const Vec2 near = green->GetModel().BinCenter() + Vec2{-2.0f, 1.0f};
+    // Five items enter together: four green ones fill the crate, a red one takes no slot.
+    std::vector<GarbageItemView*> items;
+    for (const char* entry : {"GRN_0", "GRN_1", "RED_0", "GRN_2", "GRN_3"})
+        items.push_back(Spawn(entry, near, -1.0f));
+    for (GarbageItemView* item : items) Game().GarbageItemHitBin(item->gameObject(), green);
+    EXPECT_EQ(green->GetCurrSlotIndex(), 0) << "the fourth green item completed the crate";
+    const int frames = StepUntilHidden(items.back());
+    EXPECT_GE(frames, 28);  // 0.5 - 1/100 = 0.49 s at 60 frames a second
+    EXPECT_LE(frames, 31);
+    Step(2);
+    for (size_t slot = 0; slot < 4; ++slot)
+        EXPECT_FALSE(SlotShown(green, slot)) << "the completed crate empties";
+    for (GarbageItemView* item : items) EXPECT_FALSE(item->SpriteRenderer()->Enabled());
+
+    // A fast item flies for the shortest time, 0.2 s.
+    GarbageItemView* fast = Spawn("GRN_0", near, -40.0f);
+    Game().GarbageItemHitBin(fast->gameObject(), green);
+    const int fastFrames = StepUntilHidden(fast);
+    EXPECT_GE(fastFrames, 11);
+    EXPECT_LE(fastFrames, 13);
+    EXPECT_TRUE(SlotShown(green, 0));
+    EXPECT_EQ(green->GetCurrSlotIndex(), 1);
+
+    // A lot-bag item in a colour bin takes the colour flight and no slot.
+    GarbageItemView* pearls = Spawn("Pearls", near, -1.0f);
+    Game().GarbageItemHitBin(pearls->gameObject(), green);
+    EXPECT_GT(StepUntilHidden(pearls), 0);
+    EXPECT_EQ(pearls->BoostIndication(), nullptr) << "its boost marker went as it entered";
+    EXPECT_EQ(green->GetCurrSlotIndex(), 1);
+}
+
+TEST_F(ItemHandlingTest, ItemsInTheLotBagStayGreyedInsideIt) {
+    BinView* bag = BinOf(BinTypes::LotBag);
+    const Vec2 rest = bag->GetModel().BinCenter() + Vec2{0, GarbageItemView::BIN_Y_OFFSET_LOT};
+    std::vector<GarbageItemView*> items;
+    for (const char* entry : {"Diamond", "GRN_0"}) {
+        GarbageItemView* item = Spawn(entry, rest + Vec2{-2.5f, 1.0f}, -1.0f);
+        Game().GarbageItemHitBin(item->gameObject(), bag);
+        items.push_back(item);
+        Step();
+    }
+    Step(40);
+    for (GarbageItemView* item : items) {
+        EXPECT_EQ(item->gameObject()->Parent(), bag->gameObject());
+        EXPECT_TRUE(item->SpriteRenderer()->Enabled());
+        const engine::Color c = item->SpriteRenderer()->GetColor();
+        EXPECT_NEAR(c.r, 0.5f, 0.02f);
+        EXPECT_NEAR(c.g, 0.5f, 0.02f);
+        EXPECT_EQ(c.a, 1.0f);
+        EXPECT_EQ(item->SpriteRenderer()->SortingOrder(), GarbageItemView::IN_BAG_SORTING);
+        EXPECT_LE(Vec2::Distance(item->transform().Position(), rest), 0.35f + 0.03f);
+        EXPECT_EQ(item->GetItemStatus(), Status::InBin);
+    }
+    EXPECT_GT(items[0]->transform().Z(), items[1]->transform().Z()) << "each later item lies nearer";
+}

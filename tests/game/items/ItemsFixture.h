@@ -1,0 +1,135 @@
+#pragma once
+// The game's real scene, headless and seeded on a 1080 x 1920 screen, with level 3 loaded and its
+// timer stopped, so each test puts the items it needs where it needs them and plays them with the
+// pointer: press, move and release at world points, one 1/60 s frame per event.
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "TestUtil.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/input/Input.h"
+#include "engine/physics/PolygonCollider2D.h"
+#include "engine/render/Camera.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
+#include "engine/time/Time.h"
+#include "engine/ui/Canvas.h"
+#include "game/field/BinView.h"
+#include "game/field/ManagerView.h"
+#include "game/flow/GameManager.h"
+#include "game/items/GarbageItemView.h"
+#include "game/items/UIController.h"
+#include "game/model/ModelManager.h"
+#include "game/model/SavedGame.h"
+#include "game/scene/GameScene.h"
+
+class ItemsFixture : public ::testing::Test {
+  protected:
+    using BinTypes = ModelManagerTypes::BinTypes;
+    using Status = GarbageItemView::ItemStatus;
+    using Vec2 = engine::Vec2;
+    static constexpr float FRAME = 1.0f / 60.0f;
+    // Level 3: one vertical belt down the middle; red and green bins at the bottom, orange and
+    // yellow above them, the lot bag on the right.
+    static constexpr int LEVEL = 3;
+
+    void SetUp() override {
+        SavedGame::SetDataFolder(m_data.Path());
+        engine::Time::Reset();
+        engine::Input::Reset();
+        engine::Random::Seed(11);
+        engine::Canvas::SetScreenSizeOverride(engine::Vec2{1080, 1920});
+        GameSceneOptions options;
+        options.startLevel = -1;
+        m_parts = BuildGameScene(m_scene, options);
+        m_parts.camera->SetScreenSize({1080, 1920});
+        testutil::StepFrames(m_scene, 2);
+        ASSERT_NE(ModelManager::Instance, nullptr);
+        ASSERT_NE(UIController::Instance, nullptr);
+        // No timed creation: the tests create every item themselves.
+        Level().SetItemsCreateInterval(1.0e6f);
+        GameManager::Instance->LoadLevel(LEVEL);
+        Step(1);
+    }
+    void TearDown() override {
+        engine::Input::Reset();
+        engine::Canvas::SetScreenSizeOverride(std::nullopt);
+    }
+
+    ::Level& Level() { return ModelManager::Instance->Levels().at(LEVEL); }
+    GameManager& Game() { return *GameManager::Instance; }
+    std::vector<GarbageItemView*> Items() { return Game().CurrGarbageItemViews(); }
+    bool InPlay(GarbageItemView* item) {
+        for (GarbageItemView* v : Items())
+            if (v == item) return true;
+        return false;
+    }
+    Vec2 Pos(GarbageItemView* item) { return item->transform().LocalPosition(); }
+
+    // A new item of level entry `entry` on the belt at `speed`, moved to `at` (nothing moves it
+    // when the speed is 0).
+    GarbageItemView* Spawn(const std::string& entry, Vec2 at, float speed = 0.0f) {
+        Level().Items().at(0) = entry;
+        Belt& belt = Level().Belts().at(0);
+        const float oldSpeed = belt.BeltSpeed();
+        belt.SetBeltSpeed(speed);
+        const size_t before = Items().size();
+        Game().GenerateItem(belt);
+        belt.SetBeltSpeed(oldSpeed);
+        EXPECT_EQ(Items().size(), before + 1) << entry;
+        GarbageItemView* item = Items().back();
+        item->transform().SetLocalPosition(at);
+        return item;
+    }
+
+    BinView* BinOf(BinTypes type) {
+        for (BinView* b : m_scene.FindObjectsOfType<BinView>())
+            if (b->GetModel().BinType() == type) return b;
+        return nullptr;
+    }
+    static Vec2 Aim(BinView* bin) { return GarbageItemView::AimPoint(bin->GetModel()); }
+
+    Vec2 Screen(Vec2 world) { return m_parts.camera->WorldToScreenPoint(world); }
+    void Step(int frames = 1) { testutil::StepFrames(m_scene, frames, FRAME); }
+    void Press(Vec2 world) {
+        engine::Input::InjectPointerDown(Screen(world));
+        Step();
+    }
+    void Move(Vec2 world) {
+        engine::Input::InjectPointerMove(Screen(world));
+        Step();
+    }
+    void Release(Vec2 world) {
+        engine::Input::InjectPointerUp(Screen(world));
+        Step();
+    }
+    // Presses at `from`, moves the finger there over `frames` frames and lets go.
+    void Stroke(Vec2 from, Vec2 to, int frames) {
+        Press(from);
+        for (int i = 1; i < frames; ++i) Move(Vec2::Lerp(from, to, static_cast<float>(i) / frames));
+        Release(to);
+    }
+    // A quick flick (3 frames, 0.05 s) from `from` in `directionDeg`, `pixels` long on screen.
+    void Flick(Vec2 from, float directionDeg, float pixels) {
+        const float ppu = m_parts.camera->PixelsPerUnit();
+        Stroke(from, from + Vec2{pixels / ppu, 0}.Rotated(directionDeg), 3);
+    }
+    // Steps until the item's flight has ended or `maxFrames` have passed; the frames taken.
+    int StepUntilHidden(GarbageItemView* item, int maxFrames = 120) {
+        for (int i = 1; i <= maxFrames; ++i) {
+            Step();
+            if (!item->SpriteRenderer()->Enabled()) return i;
+        }
+        return -1;
+    }
+
+    engine::LogCapture m_log;
+    testutil::TempDir m_data;
+    engine::Scene m_scene;
+    GameSceneParts m_parts;
+};
