@@ -1,0 +1,693 @@
+// The UI part: rich-text parsing, canvas scaling, rect geometry, images and canvas groups on real
+// pixels of the headless renderer, text fields, grid layout and pointer routing between buttons
+// and the play surface.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+
+#include "TestUtil.h"
+#include "engine/input/Input.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/Renderer.h"
+#include "engine/scene/Scene.h"
+#include "engine/time/Time.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/GridLayout.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/PointerSurface.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/RichText.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UISystem.h"
+
+using namespace engine;
+
+namespace {
+
+void ExpectNear(Vec2 a, Vec2 b, float eps = 1e-3f) {
+    EXPECT_NEAR(a.x, b.x, eps);
+    EXPECT_NEAR(a.y, b.y, eps);
+}
+
+// ---- rich text -------------------------------------------------------------------------------
+
+struct RunCase {
+    const char* name;
+    const char* text;
+    // Lines as "text|size|bold|RRGGBBAA" runs; an untagged colour is the base colour (white).
+    std::vector<std::vector<std::string>> lines;
+};
+
+std::string Describe(const TextRun& r) {
+    char colour[16];
+    std::snprintf(colour, sizeof colour, "%02X%02X%02X%02X", Color::ToByte(r.style.color.r),
+                  Color::ToByte(r.style.color.g), Color::ToByte(r.style.color.b),
+                  Color::ToByte(r.style.color.a));
+    char size[16];
+    std::snprintf(size, sizeof size, "%g", r.style.size);
+    return r.text + "|" + size + "|" + (r.style.bold ? "b" : "-") + "|" + colour;
+}
+
+TEST(RichTextTest, TagsNestingAndMalformedTags) {
+    const RunCase cases[] = {
+        {"plain", "Level 3", {{"Level 3|32|-|FFFFFFFF"}}},
+        {"size then break", "<size=78>X3\n<size=60>+3000", {{"X3|78|-|FFFFFFFF"}, {"+3000|60|-|FFFFFFFF"}}},
+        {"colour closes",
+         "<color=#FF000080>red</color> rest",
+         {{"red|32|-|FF000080", " rest|32|-|FFFFFFFF"}}},
+        {"six-digit colour", "<color=#00ff00>g</color>", {{"g|32|-|00FF00FF"}}},
+        {"nesting",
+         "<b>a<size=10>b<color=#000000FF>c</color>d</size>e</b>f",
+         {{"a|32|b|FFFFFFFF", "b|10|b|FFFFFFFF", "c|10|b|000000FF", "d|10|b|FFFFFFFF", "e|32|b|FFFFFFFF",
+           "f|32|-|FFFFFFFF"}}},
+        {"unclosed runs to the end", "<size=60>+1000", {{"+1000|60|-|FFFFFFFF"}}},
+        {"crlf and empty line", "a\r\n\nb", {{"a|32|-|FFFFFFFF"}, {}, {"b|32|-|FFFFFFFF"}}},
+        {"unknown tag", "<i>x</i>", {{"<i>x</i>|32|-|FFFFFFFF"}}},
+        {"bad number", "<size=big>x", {{"<size=big>x|32|-|FFFFFFFF"}}},
+        {"negative size", "<size=-4>x", {{"<size=-4>x|32|-|FFFFFFFF"}}},
+        {"bad colour", "<color=#12345>x</color>", {{"<color=#12345>x</color>|32|-|FFFFFFFF"}}},
+        {"no closing bracket", "a <b and more", {{"a <b and more|32|-|FFFFFFFF"}}},
+        {"close with nothing open", "</b>x</size>", {{"</b>x</size>|32|-|FFFFFFFF"}}},
+        {"less-than sign in text", "1 < 2 <b>ok</b>", {{"1 < 2 |32|-|FFFFFFFF", "ok|32|b|FFFFFFFF"}}},
+    };
+    for (const RunCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto lines = ParseRichText(c.text, TextStyle{});
+        ASSERT_EQ(lines.size(), c.lines.size());
+        for (size_t i = 0; i < lines.size(); ++i) {
+            std::vector<std::string> got;
+            for (const TextRun& r : lines[i].runs) got.push_back(Describe(r));
+            EXPECT_EQ(got, c.lines[i]) << "line " << i;
+        }
+    }
+}
+
+TEST(RichTextTest, PlainModeKeepsTagsAsCharacters) {
+    const auto lines = ParseRichText("<b>x</b>\ny", TextStyle{}, false);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(PlainText(lines), "<b>x</b>\ny");
+    EXPECT_FALSE(lines[0].runs[0].style.bold);
+    EXPECT_EQ(PlainText(ParseRichText("<color=#FFFFFFFF>CRATE\nCOMPLETE\n</color>+3000", TextStyle{})),
+              "CRATE\nCOMPLETE\n+3000");
+}
+
+// ---- canvas geometry -------------------------------------------------------------------------
+
+class CanvasTest : public ::testing::Test {
+  protected:
+    void TearDown() override { Canvas::SetScreenSizeOverride(std::nullopt); }
+
+    Canvas* MakeCanvas(Vec2 screen, float match = 0) {
+        Canvas::SetScreenSizeOverride(screen);
+        GameObject* go = scene.Create("Canvas");
+        Canvas* c = go->AddComponent<Canvas>();
+        c->SetMatchWidthOrHeight(match);
+        return c;
+    }
+    RectTransform* MakeRect(GameObject* parent, Vec2 pos, Vec2 size, const char* name = "Rect") {
+        GameObject* go = scene.Create(name, parent);
+        auto* r = go->AddComponent<RectTransform>(size);
+        r->SetAnchoredPosition(pos);
+        return r;
+    }
+
+    Scene scene;
+};
+
+TEST_F(CanvasTest, ScaleFactorFitsWidthOrHeight) {
+    struct Case {
+        Vec2 screen;
+        float match;
+        float factor;
+    };
+    const Case cases[] = {
+        {{1080, 1920}, 0, 1},
+        {{1080, 1920}, 1, 1},
+        {{540, 960}, 0, 0.5f},
+        {{540, 960}, 1, 0.5f},
+        {{1536, 2048}, 0, 1536.0f / 1080},
+        {{1536, 2048}, 1, 2048.0f / 1920},
+        // Halfway blends the two in log space: sqrt(1.4222 * 1.0667).
+        {{1536, 2048}, 0.5f, std::sqrt((1536.0f / 1080) * (2048.0f / 1920))},
+        {{1080, 2340}, 0, 1},
+        {{1080, 2340}, 1, 2340.0f / 1920},
+    };
+    Canvas* c = MakeCanvas({1080, 1920});
+    for (const Case& k : cases) {
+        SCOPED_TRACE(testing::Message() << k.screen.x << "x" << k.screen.y << " match " << k.match);
+        Canvas::SetScreenSizeOverride(k.screen);
+        c->SetMatchWidthOrHeight(k.match);
+        EXPECT_NEAR(c->ScaleFactor(), k.factor, 1e-4f);
+        ExpectNear(c->Size(), k.screen / k.factor, 0.05f);
+        // The screen centre is the canvas origin; canvas y runs up.
+        ExpectNear(c->CanvasToScreen({0, 0}), k.screen * 0.5f);
+        ExpectNear(c->ScreenToCanvas(c->CanvasToScreen({100, 200})), {100, 200}, 0.01f);
+        EXPECT_GT(c->CanvasToScreen({0, 0}).y, c->CanvasToScreen({0, 100}).y);
+    }
+}
+
+TEST_F(CanvasTest, RectCornersAnchorsAndHitTest) {
+    Canvas* c = MakeCanvas({540, 960});  // scale 0.5
+    RectTransform* panel = MakeRect(c->gameObject(), {100, -200}, {400, 300}, "Panel");
+    Vec2 k[4];
+    panel->ScreenCorners(k);
+    // Centre at canvas (100, -200) -> screen (270 + 50, 480 + 100); half size (100, 75) pixels.
+    ExpectNear(k[0], {220, 505});
+    ExpectNear(k[1], {420, 505});
+    ExpectNear(k[2], {420, 655});
+    ExpectNear(k[3], {220, 655});
+
+    // A child anchored to the middle of the panel's top edge, pivot at its own top.
+    RectTransform* title = MakeRect(panel->gameObject(), {0, -10}, {200, 40}, "Title");
+    title->SetAnchor({0.5f, 1});
+    title->SetPivot({0.5f, 1});
+    title->ScreenCorners(k);
+    ExpectNear(k[0], {270, 505 + 5});
+    ExpectNear(k[2], {370, 505 + 25});
+    ExpectNear(title->CanvasPosition(), {100, -200 + 150 - 10});
+
+    // Filling the parent, less 20 units on each axis.
+    RectTransform* inner = MakeRect(panel->gameObject(), {0, 0}, {-20, -20}, "Inner");
+    inner->SetFillParent(true);
+    ExpectNear(inner->Size(), {380, 280});
+    inner->ScreenCorners(k);
+    ExpectNear(k[0], {225, 510});
+
+    EXPECT_TRUE(panel->ContainsScreenPoint({221, 506}));
+    EXPECT_FALSE(panel->ContainsScreenPoint({219, 506}));
+    // Rotated a quarter turn the panel is 150 px wide and 200 px tall about the same centre.
+    panel->transform().SetLocalRotation(90);
+    EXPECT_TRUE(panel->ContainsScreenPoint({320, 490}));
+    EXPECT_FALSE(panel->ContainsScreenPoint({230, 580}));
+    // Scaled to nothing it holds no point.
+    panel->transform().SetLocalRotation(0);
+    panel->transform().SetLocalScale(0);
+    EXPECT_FALSE(panel->ContainsScreenPoint({320, 580}));
+}
+
+TEST_F(CanvasTest, GridLayoutPlacesActiveChildrenRowByRowCentred) {
+    Canvas* c = MakeCanvas({1080, 1920});
+    RectTransform* holder = MakeRect(c->gameObject(), {0, 0}, {1000, 1000}, "Grid");
+    auto* grid = holder->gameObject()->AddComponent<GridLayout>();
+    grid->SetCellSize({200, 100});
+    grid->SetSpacing({20, 10});
+    grid->SetColumns(3);
+    std::vector<RectTransform*> cells;
+    for (int i = 0; i < 5; ++i) cells.push_back(MakeRect(holder->gameObject(), {0, 0}, {1, 1}));
+    cells[1]->gameObject()->SetActive(false);  // skipped: the others close up
+    grid->Layout();
+    // 3 columns of 200 with 20 between = 660 wide; 2 rows of 100 with 10 between = 210 high.
+    ExpectNear(cells[0]->AnchoredPosition(), {-220, 55});
+    ExpectNear(cells[2]->AnchoredPosition(), {0, 55});
+    ExpectNear(cells[3]->AnchoredPosition(), {220, 55});
+    ExpectNear(cells[4]->AnchoredPosition(), {-220, -55});
+    ExpectNear(cells[4]->Size(), {200, 100});
+}
+
+// ---- pixels ----------------------------------------------------------------------------------
+
+struct Rgba {
+    int r, g, b, a;
+    bool operator==(const Rgba&) const = default;
+};
+std::ostream& operator<<(std::ostream& os, const Rgba& c) {
+    return os << "(" << c.r << "," << c.g << "," << c.b << "," << c.a << ")";
+}
+
+// A headless 100 x 100 renderer (pinned: the pixel tests rely on the software rasteriser), cleared
+// to black, with a canvas whose reference is the same size (one canvas unit = one pixel).
+class UiPixelTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        renderer = Renderer::CreateHeadless(W, H);
+        ASSERT_NE(renderer, nullptr);
+        scene.GetSystem<RenderSystem>().SetClearColor(Color::Black());
+        GameObject* go = scene.Create("Canvas");
+        canvas = go->AddComponent<Canvas>();
+        canvas->SetReferenceResolution({W, H});
+    }
+    UIImage* MakeImage(GameObject* parent, Vec2 pos, Vec2 size, Color color) {
+        GameObject* go = scene.Create("Image", parent ? parent : canvas->gameObject());
+        go->AddComponent<RectTransform>(size)->SetAnchoredPosition(pos);
+        auto* img = go->AddComponent<UIImage>();
+        img->SetColor(color);
+        return img;
+    }
+    void Render() { scene.Step(1.0f / 60, true); }
+    Rgba At(int x, int y) {
+        auto img = renderer->Capture();
+        const uint8_t* p = img->Pixel(x, y);
+        return {p[0], p[1], p[2], p[3]};
+    }
+    // Count of pixels whose red channel is above 128 in a screen rectangle.
+    int RedPixels(int x0, int y0, int x1, int y1) {
+        auto img = renderer->Capture();
+        int n = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x) n += img->Pixel(x, y)[0] > 128;
+        return n;
+    }
+
+    static constexpr int W = 100, H = 100;
+    std::unique_ptr<Renderer> renderer;
+    Scene scene;
+    Canvas* canvas = nullptr;
+};
+
+TEST_F(UiPixelTest, FillAmountCutsTheImageFromItsOrigin) {
+    struct Case {
+        const char* name;
+        UIImage::FillMethod method;
+        UIImage::FillOrigin origin;
+        // A point that must be red and one that must stay black (screen pixels).
+        int inX, inY, outX, outY;
+    };
+    using M = UIImage::FillMethod;
+    using O = UIImage::FillOrigin;
+    const Case cases[] = {
+        {"left", M::Horizontal, O::Left, 10, 50, 40, 50},
+        {"right", M::Horizontal, O::Right, 90, 50, 60, 50},
+        {"bottom", M::Vertical, O::Bottom, 50, 90, 50, 60},
+        {"top", M::Vertical, O::Top, 50, 10, 50, 40},
+        {"vertical fill given a horizontal origin grows from the bottom", M::Vertical, O::Left, 50, 90, 50,
+         60},
+    };
+    UIImage* img = MakeImage(nullptr, {0, 0}, {100, 100}, {1, 0, 0, 1});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        img->SetFill(c.method, c.origin);
+        img->SetFillAmount(0.25f);
+        Render();
+        EXPECT_EQ(At(c.inX, c.inY), (Rgba{255, 0, 0, 255}));
+        EXPECT_EQ(At(c.outX, c.outY), (Rgba{0, 0, 0, 255}));
+        // A quarter of the picture is drawn.
+        EXPECT_NEAR(RedPixels(0, 0, W, H), W * H / 4, W);
+    }
+    img->SetFillAmount(0);
+    Render();
+    EXPECT_EQ(RedPixels(0, 0, W, H), 0);
+    img->SetFillAmount(7);  // kept within 0..1
+    EXPECT_EQ(img->FillAmount(), 1);
+}
+
+TEST_F(UiPixelTest, SpriteRegionAndFillPickTheMatchingSourcePixels) {
+    // Left half red, right half blue: a half fill from the left shows only red.
+    auto pixels = std::make_shared<Image>(4, 2);
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 4; ++x) {
+            uint8_t* p = pixels->Pixel(x, y);
+            p[0] = x < 2 ? 255 : 0, p[1] = 0, p[2] = x < 2 ? 0 : 255, p[3] = 255;
+        }
+    UIImage* img = MakeImage(nullptr, {0, 0}, {100, 100}, Color::White());
+    img->SetSprite(Sprite::FromImage(pixels, "halves"));
+    Render();
+    EXPECT_EQ(At(75, 50), (Rgba{0, 0, 255, 255}));
+    img->SetFillAmount(0.5f);
+    Render();
+    EXPECT_EQ(At(25, 50), (Rgba{255, 0, 0, 255}));
+    EXPECT_EQ(At(75, 50), (Rgba{0, 0, 0, 255}));
+    EXPECT_EQ(RedPixels(0, 0, 50, H), 50 * H);
+}
+
+TEST_F(UiPixelTest, CanvasGroupAlphaMultipliesDownTheTreeAndLaterObjectsDrawOnTop) {
+    GameObject* outer = scene.Create("Outer", canvas->gameObject());
+    outer->AddComponent<RectTransform>(Vec2{100, 100});
+    auto* g1 = outer->AddComponent<CanvasGroup>();
+    GameObject* inner = scene.Create("Inner", outer);
+    inner->AddComponent<RectTransform>(Vec2{100, 100});
+    auto* g2 = inner->AddComponent<CanvasGroup>();
+    MakeImage(inner, {-25, 0}, {50, 100}, {1, 1, 1, 1});
+    MakeImage(nullptr, {25, 0}, {50, 100}, {0, 1, 0, 1});
+    MakeImage(nullptr, {25, 0}, {50, 100}, {0, 0, 1, 1});  // later sibling covers the green one
+    g1->SetAlpha(0.5f);
+    g2->SetAlpha(0.5f);
+    Render();
+    const Rgba quarter = At(10, 50);
+    EXPECT_NEAR(quarter.r, 64, 1);
+    EXPECT_EQ(At(75, 50), (Rgba{0, 0, 255, 255}));
+    g2->SetEnabled(false);  // a disabled group counts for nothing
+    Render();
+    EXPECT_NEAR(At(10, 50).r, 128, 1);
+    inner->SetActive(false);
+    Render();
+    EXPECT_EQ(At(10, 50), (Rgba{0, 0, 0, 255}));
+}
+
+TEST_F(UiPixelTest, CanvasesDrawInSortingOrderThenCreationOrder) {
+    MakeImage(nullptr, {0, 0}, {100, 100}, {1, 0, 0, 1});
+    GameObject* go = scene.Create("Second");
+    auto* second = go->AddComponent<Canvas>();
+    second->SetReferenceResolution({W, H});
+    GameObject* img = scene.Create("Blue", go);
+    img->AddComponent<RectTransform>(Vec2{100, 100});
+    img->AddComponent<UIImage>()->SetColor({0, 0, 1, 1});
+    Render();
+    EXPECT_EQ(At(50, 50), (Rgba{0, 0, 255, 255}));
+    second->SetSortingOrder(-1);
+    Render();
+    EXPECT_EQ(At(50, 50), (Rgba{255, 0, 0, 255}));
+    scene.Destroy(canvas->gameObject());
+    Render();
+    Render();
+    EXPECT_EQ(At(50, 50), (Rgba{0, 0, 255, 255}));
+    EXPECT_EQ(scene.GetSystem<UISystem>().Canvases().size(), 1u);
+}
+
+// ---- text ------------------------------------------------------------------------------------
+
+class TextTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        renderer = Renderer::CreateHeadless(540, 960);
+        ASSERT_NE(renderer, nullptr);
+        scene.GetSystem<RenderSystem>().SetClearColor(Color::Black());
+        GameObject* go = scene.Create("Canvas");
+        canvas = go->AddComponent<Canvas>();
+    }
+    Text* MakeText(const std::string& s, Vec2 pos = {0, 0}, Vec2 size = {1000, 200}) {
+        GameObject* go = scene.Create("Text", canvas->gameObject());
+        go->AddComponent<RectTransform>(size)->SetAnchoredPosition(pos);
+        auto* t = go->AddComponent<Text>();
+        t->SetText(s);
+        return t;
+    }
+    // Columns (screen x) of the leftmost and rightmost pixel brighter than `min` in any channel.
+    std::pair<int, int> InkColumns(int y0, int y1, int min = 100) {
+        auto img = renderer->Capture();
+        int lo = img->Width(), hi = -1;
+        for (int y = y0; y < y1; ++y)
+            for (int x = 0; x < img->Width(); ++x) {
+                const uint8_t* p = img->Pixel(x, y);
+                if (std::max({p[0], p[1], p[2]}) > min) lo = std::min(lo, x), hi = std::max(hi, x);
+            }
+        return {lo, hi};
+    }
+
+    std::unique_ptr<Renderer> renderer;
+    Scene scene;
+    Canvas* canvas = nullptr;
+};
+
+TEST_F(TextTest, AlignmentPlacesTheInkInTheRectangle) {
+    // Rectangle 1000 x 200 canvas units = 500 x 100 pixels centred: x 20..520, y 430..530.
+    Text* t = MakeText("Level 3");
+    struct Case {
+        Text::Align align;
+        int minLeft, maxLeft, minRight, maxRight;
+    };
+    const float w = t->PreferredWidth() * 0.5f;  // pixels
+    ASSERT_GT(w, 50);
+    const Case cases[] = {
+        {Text::Align::Left, 20, 26, 20 + static_cast<int>(w) - 8, 20 + static_cast<int>(w) + 1},
+        {Text::Align::Center, 270 - static_cast<int>(w / 2) - 1, 270 - static_cast<int>(w / 2) + 6,
+         270 + static_cast<int>(w / 2) - 8, 270 + static_cast<int>(w / 2) + 1},
+        {Text::Align::Right, 520 - static_cast<int>(w) - 1, 520 - static_cast<int>(w) + 6, 511, 520},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.align));
+        t->SetAlignment(c.align);
+        scene.Step(1.0f / 60, true);
+        auto [lo, hi] = InkColumns(430, 530);
+        EXPECT_GE(lo, c.minLeft);
+        EXPECT_LE(lo, c.maxLeft);
+        EXPECT_GE(hi, c.minRight);
+        EXPECT_LE(hi, c.maxRight);
+        // Vertically centred: nothing above or below the rectangle.
+        EXPECT_EQ(InkColumns(0, 430).second, -1);
+        EXPECT_EQ(InkColumns(530, 960).second, -1);
+    }
+    renderer->CaptureToPng("/tmp/uishots/text_right.png");
+}
+
+TEST_F(TextTest, PreferredWidthFollowsTextSizeAndTags) {
+    Text* t = MakeText("1000");
+    const float w4 = t->PreferredWidth();
+    t->SetText("10000000");
+    const float w8 = t->PreferredWidth();
+    EXPECT_NEAR(w8, 2 * w4, 4);
+    t->SetFontSize(120);
+    EXPECT_NEAR(t->PreferredWidth(), 2 * w8, 8);
+    // Tags take no room; the widest line counts.
+    t->SetFontSize(60);
+    t->SetText("<color=#FF0000FF>1000</color>\n10000000");
+    EXPECT_NEAR(t->PreferredWidth(), w8, 1);
+    EXPECT_EQ(t->VisibleText(), "1000\n10000000");
+    // Bold is wider.
+    t->SetText("10000000");
+    t->SetBold(true);
+    EXPECT_GT(t->PreferredWidth(), w8);
+    // Canvas units: the same on a screen of twice the size.
+    Canvas::SetScreenSizeOverride(Vec2{1080, 1920});
+    EXPECT_NEAR(t->PreferredWidth() / 2, t->LayoutFor(0.5f).widthPx, 6);
+    Canvas::SetScreenSizeOverride(std::nullopt);
+}
+
+TEST_F(TextTest, ColourTagsFieldColourAndTheGlyphCache) {
+    Text* t = MakeText("<color=#FF0000FF>RR</color>GG", {0, 0});
+    t->SetColor({0, 1, 0, 1});
+    t->SetBold(true);
+    scene.Step(1.0f / 60, true);
+    renderer->CaptureToPng("/tmp/uishots/text_colours.png");
+    auto img = renderer->Capture();
+    int red = 0, green = 0, leftmostGreen = 10000, rightmostRed = -1;
+    for (int y = 430; y < 530; ++y)
+        for (int x = 0; x < 540; ++x) {
+            const uint8_t* p = img->Pixel(x, y);
+            if (p[0] > 200 && p[1] < 50) ++red, rightmostRed = std::max(rightmostRed, x);
+            if (p[1] > 200 && p[0] < 50) ++green, leftmostGreen = std::min(leftmostGreen, x);
+        }
+    EXPECT_GT(red, 100);
+    EXPECT_GT(green, 100);
+    EXPECT_LT(rightmostRed, leftmostGreen);
+
+    // The rendered runs are kept while nothing changes, even a colour change (a fade).
+    const Image* before = t->LayoutFor(0.5f).lines.at(0).at(0).image.get();
+    t->SetColor({0, 1, 0, 0.5f});
+    scene.Step(1.0f / 60, true);
+    EXPECT_EQ(t->LayoutFor(0.5f).lines.at(0).at(0).image.get(), before);
+    t->SetText("<color=#FF0000FF>R</color>GG");
+    EXPECT_NE(t->LayoutFor(0.5f).lines.at(0).at(0).image.get(), before);
+}
+
+TEST_F(TextTest, LinesStackAndWrapBreaksAtSpaces) {
+    Text* t = MakeText("one\ntwo\nthree");
+    const float three = t->PreferredHeight();
+    t->SetText("one");
+    EXPECT_NEAR(three, 3 * t->PreferredHeight(), 1);
+    // A rectangle as wide as two words wraps a four-word line into two.
+    t->SetText("aaaa bbbb");
+    const float two = t->PreferredWidth();
+    t->SetText("aaaa bbbb aaaa bbbb");
+    RectOf(t->gameObject())->SetSize({two + 10, 400});
+    t->SetWrap(true);
+    const auto& layout = t->LayoutFor(0.5f);
+    EXPECT_EQ(layout.lines.size(), 2u);
+    // The preferred width is the unwrapped one.
+    EXPECT_GT(t->PreferredWidth(), 2 * two);
+    EXPECT_LE(layout.widthPx * 2, two + 10 + 1);
+}
+
+// ---- pointer routing -------------------------------------------------------------------------
+
+// A 1080 x 1920 screen, a canvas, one full-screen play surface and a button at canvas (0, 0) of
+// 300 x 200 units (screen 390..690 x 860..1060). Each test presses and releases through Input.
+class RoutingTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        Time::Reset();
+        Input::Reset();
+        Canvas::SetScreenSizeOverride(Vec2{1080, 1920});
+        GameObject* c = scene.Create("Canvas");
+        canvas = c->AddComponent<Canvas>();
+        GameObject* s = scene.Create("Surface", c);
+        surface = s->AddComponent<PointerSurface>();
+        surface->onPointerDown.AddListener([this](Vec2 p) { surfaceDowns.push_back(p); });
+        surface->onPointerUp.AddListener([this](Vec2 p) { surfaceUps.push_back(p); });
+        button = MakeButton(c, {0, 0});
+        button->onClick.AddListener([this] { ++clicks; });
+        testutil::StepFrames(scene, 1);
+    }
+    void TearDown() override {
+        Input::Reset();
+        Canvas::SetScreenSizeOverride(std::nullopt);
+    }
+    Button* MakeButton(GameObject* parent, Vec2 pos) {
+        GameObject* go = scene.Create("Button", parent);
+        go->AddComponent<RectTransform>(Vec2{300, 200})->SetAnchoredPosition(pos);
+        go->AddComponent<UIImage>();
+        return go->AddComponent<Button>();
+    }
+    void Frame() {
+        scene.Step(1.0f / 60, false);
+        Input::BeginFrame();
+    }
+    void Tap(Vec2 down, std::optional<Vec2> up = std::nullopt) {
+        Input::InjectPointerDown(down);
+        Frame();
+        Input::InjectPointerUp(up.value_or(down));
+        Frame();
+    }
+
+    Scene scene;
+    Canvas* canvas = nullptr;
+    PointerSurface* surface = nullptr;
+    Button* button = nullptr;
+    int clicks = 0;
+    std::vector<Vec2> surfaceDowns, surfaceUps;
+    const Vec2 onButton{540, 960}, offButton{540, 300};
+};
+
+TEST_F(RoutingTest, ButtonTakesPressAndReleaseTheSurfaceGetsTheRest) {
+    Input::InjectPointerDown(onButton);
+    Frame();
+    EXPECT_TRUE(button->Pressed());
+    EXPECT_EQ(button->TargetGraphic()->StateTint(), button->PressedTint());
+    EXPECT_EQ(clicks, 0);  // a click comes on release
+    Input::InjectPointerUp(onButton + Vec2{100, 50});
+    Frame();
+    EXPECT_EQ(clicks, 1);
+    EXPECT_FALSE(button->Pressed());
+    EXPECT_EQ(button->TargetGraphic()->StateTint(), button->NormalTint());
+    EXPECT_TRUE(surfaceDowns.empty());
+    EXPECT_TRUE(surfaceUps.empty());
+
+    Tap(offButton, Vec2{600, 400});
+    EXPECT_EQ(clicks, 1);
+    ASSERT_EQ(surfaceDowns.size(), 1u);
+    ASSERT_EQ(surfaceUps.size(), 1u);
+    ExpectNear(surfaceDowns[0], offButton);
+    ExpectNear(surfaceUps[0], {600, 400});
+
+    // A press and its release inside one frame click too.
+    Input::InjectPointerDown(onButton);
+    Input::InjectPointerUp(onButton);
+    Frame();
+    EXPECT_EQ(clicks, 2);
+}
+
+TEST_F(RoutingTest, ReleaseOutsideGivesNoClickAndNothingToTheSurface) {
+    Tap(onButton, offButton);
+    EXPECT_EQ(clicks, 0);
+    EXPECT_FALSE(button->Pressed());
+    EXPECT_TRUE(surfaceDowns.empty());
+    EXPECT_TRUE(surfaceUps.empty());
+    // Pressed off the button and released on it: the surface's press, no click.
+    Tap(offButton, onButton);
+    EXPECT_EQ(clicks, 0);
+    EXPECT_EQ(surfaceUps.size(), 1u);
+}
+
+TEST_F(RoutingTest, ButtonsThatCannotBePressedLetThePressThrough) {
+    GameObject* go = button->gameObject();
+    auto* group = go->AddComponent<CanvasGroup>();
+    struct Case {
+        const char* name;
+        std::function<void()> set, undo;
+    };
+    const Case cases[] = {
+        {"not interactable", [&] { button->SetInteractable(false); }, [&] { button->SetInteractable(true); }},
+        {"disabled component", [&] { button->SetEnabled(false); }, [&] { button->SetEnabled(true); }},
+        {"inactive object", [&] { go->SetActive(false); }, [&] { go->SetActive(true); }},
+        {"group alpha 0", [&] { group->SetAlpha(0); }, [&] { group->SetAlpha(1); }},
+        {"group not interactable", [&] { group->SetInteractable(false); },
+         [&] { group->SetInteractable(true); }},
+        {"group blocks no raycasts", [&] { group->SetBlocksRaycasts(false); },
+         [&] { group->SetBlocksRaycasts(true); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        surfaceDowns.clear();
+        surfaceUps.clear();
+        c.set();
+        Tap(onButton);
+        EXPECT_EQ(clicks, 0);
+        EXPECT_EQ(surfaceDowns.size(), 1u);
+        EXPECT_EQ(surfaceUps.size(), 1u);
+        c.undo();
+    }
+    EXPECT_EQ(button->TargetGraphic()->StateTint(), button->NormalTint());
+    button->SetInteractable(false);
+    EXPECT_EQ(button->TargetGraphic()->StateTint(), button->DisabledTint());
+    button->SetInteractable(true);
+    Tap(onButton);
+    EXPECT_EQ(clicks, 1);
+    // Turned off while held: the release clicks nothing.
+    Input::InjectPointerDown(onButton);
+    Frame();
+    button->SetInteractable(false);
+    Input::InjectPointerUp(onButton);
+    Frame();
+    EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(RoutingTest, TopmostTakesThePressAndRaycastTargetsBlock) {
+    // A second button drawn later over half of the first.
+    Button* top = MakeButton(canvas->gameObject(), {150, 0});
+    int topClicks = 0;
+    top->onClick.AddListener([&] { ++topClicks; });
+    Tap({700, 960});  // canvas (160, 0): both hold it
+    EXPECT_EQ(topClicks, 1);
+    EXPECT_EQ(clicks, 0);
+    Tap({420, 960});  // only the first holds canvas (-120, 0)
+    EXPECT_EQ(clicks, 1);
+
+    // A raycast-target panel over everything swallows presses: no button, no surface.
+    GameObject* panel = scene.Create("Panel", canvas->gameObject());
+    panel->AddComponent<RectTransform>(Vec2{1080, 600});
+    auto* img = panel->AddComponent<UIImage>();
+    img->SetRaycastTarget(true);
+    Tap({700, 960});
+    Tap({540, 700});
+    EXPECT_EQ(topClicks, 1);
+    EXPECT_TRUE(surfaceDowns.empty());
+    Tap(offButton);  // outside the panel
+    EXPECT_EQ(surfaceDowns.size(), 1u);
+    // Decoration (not a raycast target) lets presses through.
+    img->SetRaycastTarget(false);
+    Tap({700, 960});
+    EXPECT_EQ(topClicks, 2);
+    // A canvas of a higher sorting order is above: its button wins though created later.
+    GameObject* c2 = scene.Create("Overlay");
+    c2->AddComponent<Canvas>()->SetSortingOrder(5);
+    Button* overlay = MakeButton(c2, {0, 0});
+    int overlayClicks = 0;
+    overlay->onClick.AddListener([&] { ++overlayClicks; });
+    canvas->SetSortingOrder(10);
+    Tap(onButton);
+    EXPECT_EQ(overlayClicks, 0);
+    canvas->SetSortingOrder(0);
+    Tap(onButton);
+    EXPECT_EQ(overlayClicks, 1);
+}
+
+TEST_F(RoutingTest, RemovedListenersAndRepeatedStepsWithoutANewInputFrame) {
+    int other = 0;
+    const int id = button->onClick.AddListener([&] { ++other; });
+    Tap(onButton);
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(other, 1);
+    EXPECT_TRUE(button->onClick.RemoveListener(id));
+    EXPECT_FALSE(button->onClick.RemoveListener(id));
+    Tap(onButton);
+    EXPECT_EQ(clicks, 2);
+    EXPECT_EQ(other, 1);
+    button->onClick.RemoveAllListeners();
+    Tap(onButton);
+    EXPECT_EQ(clicks, 2);
+
+    // Callers that step several frames without starting a new input frame (the events stay in
+    // Input) get each press routed once.
+    Input::InjectPointerDown(offButton);
+    testutil::StepFrames(scene, 3);
+    Input::InjectPointerMove(offButton + Vec2{10, 0});
+    testutil::StepFrames(scene, 2);
+    Input::InjectPointerUp(offButton);
+    testutil::StepFrames(scene, 3);
+    EXPECT_EQ(surfaceDowns.size(), 1u);
+    EXPECT_EQ(surfaceUps.size(), 1u);
+}
+
+}  // namespace
