@@ -105,6 +105,14 @@ void Text::SetRichText(bool rich) {
     MarkDirty();
 }
 
+void Text::SetOutline(Color color, float width) {
+    m_outlineColor = color;
+    if (!(width > 0)) width = 0;
+    if (width == m_outlineWidth) return;
+    m_outlineWidth = width;
+    MarkDirty();
+}
+
 void Text::SetWrap(bool wrap) {
     if (wrap == m_wrap) return;
     m_wrap = wrap;
@@ -214,9 +222,19 @@ void Text::Build(float pixelScale, bool wrap, float wrapWidthPx, Layout& out) co
                 TTF_Font* f = Fonts::Get(c.style.bold, PixelSize(c.style.size, pixelScale));
                 const bool own = !(c.style.color == UNTAGGED);
                 auto img = RenderRun(f, c.text);
+                std::shared_ptr<Image> outline;
+                const int outlinePx =
+                    m_outlineWidth > 0
+                        ? std::max(1, static_cast<int>(std::lround(m_outlineWidth * pixelScale)))
+                        : 0;
+                if (img && outlinePx > 0)
+                    outline = RenderRun(
+                        Fonts::Get(c.style.bold, PixelSize(c.style.size, pixelScale), outlinePx), c.text);
                 // Baselines line up: a smaller run sits lower by the difference of ascents.
                 if (img)
                     pieces.push_back({img,
+                                      outline,
+                                      static_cast<float>(outlinePx),
                                       {x, top + static_cast<float>(ascent - TTF_FontAscent(f))},
                                       own ? c.style.color : Color{1, 1, 1, 1},
                                       own});
@@ -262,25 +280,36 @@ void Text::Render(Renderer& r, const Affine& toScreen, float alpha, float pixelS
             if (p.ownColor) c.a *= m_color.a;
             c.a *= alpha;
             if (c.a <= 0) continue;
-            const float w = static_cast<float>(p.image->Width()), h = static_cast<float>(p.image->Height());
-            const Vec2 tl{x0 + p.offsetPx.x * inv, blockTop - p.offsetPx.y * inv};
-            Vec2 corners[4];
-            if (snap) {
-                Vec2 s = toScreen.Apply(tl);
-                s = {std::round(s.x), std::round(s.y)};
-                corners[0] = s;
-                corners[1] = {s.x + w, s.y};
-                corners[2] = {s.x + w, s.y + h};
-                corners[3] = {s.x, s.y + h};
-            } else {
-                corners[0] = toScreen.Apply(tl);
-                corners[1] = toScreen.Apply({tl.x + w * inv, tl.y});
-                corners[2] = toScreen.Apply({tl.x + w * inv, tl.y - h * inv});
-                corners[3] = toScreen.Apply({tl.x, tl.y - h * inv});
+            if (p.outline) {
+                Color oc = m_outlineColor;
+                oc.a *= m_color.a * alpha;
+                const Vec2 off{p.offsetPx.x - p.outlinePx, p.offsetPx.y - p.outlinePx};
+                DrawPiece(r, *p.outline, x0, blockTop, off, toScreen, inv, snap, oc);
             }
-            r.DrawQuad(p.image.get(), Rect{0, 0, w, h}, corners, c);
+            DrawPiece(r, *p.image, x0, blockTop, p.offsetPx, toScreen, inv, snap, c);
         }
     }
+}
+
+void Text::DrawPiece(Renderer& r, const Image& image, float x0, float blockTop, Vec2 offsetPx,
+                     const Affine& toScreen, float inv, bool snap, Color c) {
+    const float w = static_cast<float>(image.Width()), h = static_cast<float>(image.Height());
+    const Vec2 tl{x0 + offsetPx.x * inv, blockTop - offsetPx.y * inv};
+    Vec2 corners[4];
+    if (snap) {
+        Vec2 s = toScreen.Apply(tl);
+        s = {std::round(s.x), std::round(s.y)};
+        corners[0] = s;
+        corners[1] = {s.x + w, s.y};
+        corners[2] = {s.x + w, s.y + h};
+        corners[3] = {s.x, s.y + h};
+    } else {
+        corners[0] = toScreen.Apply(tl);
+        corners[1] = toScreen.Apply({tl.x + w * inv, tl.y});
+        corners[2] = toScreen.Apply({tl.x + w * inv, tl.y - h * inv});
+        corners[3] = toScreen.Apply({tl.x, tl.y - h * inv});
+    }
+    r.DrawQuad(&image, Rect{0, 0, w, h}, corners, c);
 }
 
 }  // namespace engine

@@ -39,6 +39,12 @@ class Text : public Graphic {
     bool Wrap() const { return m_wrap; }
     void SetWrap(bool wrap);
 
+    // An outline of `width` canvas units around the glyphs (0: none), drawn beneath them in
+    // `color` (its alpha multiplied by the field's).
+    void SetOutline(Color color, float width);
+    float OutlineWidth() const { return m_outlineWidth; }
+    Color OutlineColor() const { return m_outlineColor; }
+
     // Width of the widest line, in canvas units, without wrapping.
     float PreferredWidth();
     // Height of the block of lines, in canvas units (wrapping applied when on).
@@ -53,6 +59,8 @@ class Text : public Graphic {
     // sits in pixels from the top-left of the block, and its colour (nullopt: the field's colour).
     struct Piece {
         std::shared_ptr<Image> image;
+        std::shared_ptr<Image> outline;  // the outlined glyphs, `outlinePx` larger on each side
+        float outlinePx;
         Vec2 offsetPx;
         Color color;
         bool ownColor;  // from a colour tag
@@ -70,6 +78,8 @@ class Text : public Graphic {
     void MarkDirty() { m_dirty = true; }
     void Build(float pixelScale, bool wrap, float wrapWidthPx, Layout& out) const;
     float CurrentPixelScale() const;
+    static void DrawPiece(Renderer& r, const Image& image, float x0, float blockTop, Vec2 offsetPx,
+                          const Affine& toScreen, float inv, bool snap, Color c);
 
     std::string m_text;
     float m_fontSize = 60;
@@ -77,6 +87,8 @@ class Text : public Graphic {
     Align m_align = Align::Center;
     bool m_rich = true;
     bool m_wrap = false;
+    Color m_outlineColor{0, 0, 0, 1};
+    float m_outlineWidth = 0;
 
     Layout m_layout;
     bool m_dirty = true;

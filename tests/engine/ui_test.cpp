@@ -470,6 +470,19 @@ TEST_F(TextTest, ColourTagsFieldColourAndTheGlyphCache) {
     EXPECT_EQ(t->LayoutFor(0.5f).lines.at(0).at(0).image.get(), before);
     t->SetText("<color=#FF0000FF>R</color>GG");
     EXPECT_NE(t->LayoutFor(0.5f).lines.at(0).at(0).image.get(), before);
+
+    // An outline darkens a rim around the glyphs: the ink spreads by its width on both sides.
+    t->SetColor({1, 1, 1, 1});
+    t->SetText("GG");
+    scene.Step(1.0f / 60, true);
+    auto plain = InkColumns(430, 530, 0);
+    t->SetOutline(Color::Bytes(30, 30, 35), 8);  // 4 pixels here
+    scene.Step(1.0f / 60, true);
+    renderer->CaptureToPng("/tmp/uishots/text_outline.png");
+    auto outlined = InkColumns(430, 530, 0);
+    EXPECT_NEAR(plain.first - outlined.first, 4, 1);
+    EXPECT_NEAR(outlined.second - plain.second, 4, 1);
+    EXPECT_EQ(InkColumns(430, 530, 100), plain);  // the glyphs themselves stay where they were
 }
 
 TEST_F(TextTest, LinesStackAndWrapBreaksAtSpaces) {
