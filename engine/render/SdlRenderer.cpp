@@ -150,7 +150,35 @@ void SdlRenderer::DrawQuad(const Image* image, const Rect& srcPx, const Vec2 cor
         {Place(corners[2], m_software), c, {u1, v1}},
         {Place(corners[3], m_software), c, {u0, v1}},
     };
+    if (tex && m_software && CopyUpright(tex, srcPx, v, c)) return;
     SDL_RenderGeometry(m_renderer, tex, v, 4, QUAD_INDICES, 6);
+}
+
+// The software renderer turns a textured quad into two triangles and rasterises them, which
+// costs about half again as much as a plain blit. A quad that is upright and unmirrored (the
+// common case: sprites, tiles, text) with a whole-pixel source is drawn as a blit instead; the
+// corners are already snapped to whole pixels, so the picture is the same.
+bool SdlRenderer::CopyUpright(SDL_Texture* tex, const Rect& srcPx, const SDL_Vertex v[4], SDL_Color c) {
+    const SDL_FPoint& tl = v[0].position;
+    const SDL_FPoint& tr = v[1].position;
+    const SDL_FPoint& br = v[2].position;
+    const SDL_FPoint& bl = v[3].position;
+    if (tl.y != tr.y || bl.y != br.y || tl.x != bl.x || tr.x != br.x) return false;
+    if (tr.x <= tl.x || bl.y <= tl.y) return false;
+    const SDL_Rect src{static_cast<int>(srcPx.x), static_cast<int>(srcPx.y), static_cast<int>(srcPx.w),
+                       static_cast<int>(srcPx.h)};
+    if (static_cast<float>(src.x) != srcPx.x || static_cast<float>(src.y) != srcPx.y ||
+        static_cast<float>(src.w) != srcPx.w || static_cast<float>(src.h) != srcPx.h || src.w <= 0 ||
+        src.h <= 0)
+        return false;
+    const SDL_Rect dst{static_cast<int>(tl.x), static_cast<int>(tl.y), static_cast<int>(tr.x - tl.x),
+                       static_cast<int>(bl.y - tl.y)};
+    SDL_SetTextureColorMod(tex, c.r, c.g, c.b);
+    SDL_SetTextureAlphaMod(tex, c.a);
+    const int rc = SDL_RenderCopy(m_renderer, tex, &src, &dst);
+    SDL_SetTextureColorMod(tex, 255, 255, 255);
+    SDL_SetTextureAlphaMod(tex, 255);
+    return rc == 0;
 }
 
 void SdlRenderer::DrawTriangles(const Image* image, const Vertex* vertices, int count, const int* indices,

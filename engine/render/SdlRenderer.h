@@ -41,6 +41,7 @@ class SdlRenderer final : public Renderer {
         long long lastUsed = 0;
     };
     SDL_Texture* TextureFor(const Image& image);
+    bool CopyUpright(SDL_Texture* tex, const Rect& srcPx, const SDL_Vertex v[4], SDL_Color c);
     bool Upload(CachedTexture& entry, const Image& image);
     void UpdateSize();
 
