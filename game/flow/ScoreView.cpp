@@ -5,29 +5,22 @@
 #include "engine/time/Time.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
-#if __has_include("engine/ui/Text.h")
 #include "engine/ui/Text.h"
-#define SORTLINE_HAS_TEXT 1
-#endif
 
 void ScoreView::TakeParts(const std::string& text) {
     m_canvasGroup = gameObject()->GetComponent<engine::CanvasGroup>();
     m_rectTransform = gameObject()->GetComponent<engine::RectTransform>();
     m_startY = transform().LocalPosition().y;
     m_text = text;
-#ifdef SORTLINE_HAS_TEXT
     if (m_scoreText) {
         m_scoreText->SetText(text);
         m_color = m_scoreText->GetColor();
     }
-#endif
 }
 
 void ScoreView::SetTextColor(engine::Color c) {
     m_color = c;
-#ifdef SORTLINE_HAS_TEXT
     if (m_scoreText) m_scoreText->SetColor(c);
-#endif
 }
 
 void ScoreView::InitScoreItem(const std::string& text, bool showRed) {

@@ -1,0 +1,87 @@
+#pragma once
+// The game's real scene, headless, seeded, on a 1080 x 1920 screen, with the save in a fresh
+// folder; start-up has run (levels read) and no level is loaded yet.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "TestUtil.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/input/Input.h"
+#include "engine/render/Camera.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
+#include "engine/time/Time.h"
+#include "engine/ui/Canvas.h"
+#include "game/field/BinView.h"
+#include "game/flow/GameManager.h"
+#include "game/flow/ScoringController.h"
+#include "game/items/GarbageItemView.h"
+#include "game/model/ModelManager.h"
+#include "game/model/SavedGame.h"
+#include "game/scene/GameScene.h"
+
+class FlowFixture : public ::testing::Test {
+  protected:
+    using BinTypes = ModelManagerTypes::BinTypes;
+    using Status = GameManager::GameStatus;
+
+    void SetUp() override {
+        SavedGame::SetDataFolder(m_data.Path());
+        engine::Time::Reset();
+        engine::Input::Reset();
+        engine::Random::Seed(7);
+        engine::Canvas::SetScreenSizeOverride(engine::Vec2{1080, 1920});
+        GameSceneOptions options;
+        options.startLevel = -1;
+        m_parts = BuildGameScene(m_scene, options);
+        m_parts.camera->SetScreenSize({1080, 1920});
+        testutil::StepFrames(m_scene, 2);
+        ASSERT_NE(ModelManager::Instance, nullptr);
+        ASSERT_EQ(ModelManager::Instance->Levels().size(), 11u);
+        GameManager::Hooks& hooks = Game().GetHooks();
+        hooks.showInstructions = [this](const std::string& text, float) { m_instructions.push_back(text); };
+        hooks.showSummary = [this](const LevelScore& score, std::function<void()> done) {
+            m_summaries.push_back(score);
+            m_summaryDone = std::move(done);
+        };
+    }
+    void TearDown() override { engine::Canvas::SetScreenSizeOverride(std::nullopt); }
+
+    GameManager& Game() { return *m_parts.gameManager; }
+    ScoringController& Scoring() { return *m_parts.scoringController; }
+    Level& LevelAt(int index) { return ModelManager::Instance->Levels().at(static_cast<size_t>(index)); }
+    User& Player() { return ModelManager::Instance->User(); }
+
+    // Gives level `index` `count` entries of `entry` and the creation interval `interval`.
+    void ShapeLevel(int index, int count, float interval, const std::string& entry = "RED_0") {
+        Level& level = LevelAt(index);
+        level.Items().assign(static_cast<size_t>(count), entry);
+        level.SetNumItems(count);
+        level.SetItemsCreateInterval(interval);
+    }
+    void Step(int frames, float dt = 0.25f) { testutil::StepFrames(m_scene, frames, dt); }
+
+    std::vector<BinView*> Bins() const { return m_scene.FindObjectsOfType<BinView>(); }
+    BinView* BinOf(BinTypes type) const {
+        for (BinView* b : Bins())
+            if (b->GetModel().BinType() == type) return b;
+        return nullptr;
+    }
+    GarbageItemView* Oldest() {
+        auto items = Game().CurrGarbageItemViews();
+        return items.empty() ? nullptr : items.front();
+    }
+
+    engine::LogCapture m_log;
+    testutil::TempDir m_data;
+    engine::Scene m_scene;
+    GameSceneParts m_parts;
+    std::vector<std::string> m_instructions;
+    std::vector<LevelScore> m_summaries;
+    std::function<void()> m_summaryDone;
+};
