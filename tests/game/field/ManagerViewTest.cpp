@@ -1,6 +1,7 @@
 // Screen fitting at start-up, level building, canvas positions, the finger trail and the level
 // snapshots of the play-field manager.
 #include <filesystem>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,10 @@ struct ScreenCase {
     bool delayed;  // the data model starts only after the wide-screen wait
     float match;
 };
+
+// Names the case in test listings by its screen (the default printer dumps the bytes, padding
+// included, which would change the test's name from run to run).
+void PrintTo(const ScreenCase& c, std::ostream* os) { *os << c.w << "x" << c.h; }
 
 class ScreenFitting : public FieldFixture, public ::testing::WithParamInterface<ScreenCase> {};
 
