@@ -73,6 +73,8 @@ int main(int argc, char** argv) {
     config.headless = cl.headless;
     config.frames = cl.frames;
     config.screenshot = cl.screenshot;
+    // Level snapshots are pictures taken while the game runs: headless, every frame is drawn.
+    config.renderHeadless = !cl.snapsDir.empty();
     engine::App app(config);
     if (!app.Init()) return 2;
 
