@@ -1,6 +1,7 @@
 // A level played through the real scene with the pointer, headless and seeded: items are dragged
 // from the belt onto the bin of their colour; the score rises, popups show over the bins and
-// crates complete. Screenshots are written on the way (SORTLINE_SHOTS=DIR keeps copies).
+// crates complete. Screenshots are written on the way (SORTLINE_SHOTS=DIR keeps copies). Also the
+// level snapshots: a picture of every level, then the run ends.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -19,6 +20,7 @@
 #include "engine/time/Time.h"
 #include "engine/ui/Canvas.h"
 #include "game/field/BinView.h"
+#include "game/field/ManagerView.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/ScoreView.h"
 #include "game/flow/ScoringController.h"
@@ -147,4 +149,31 @@ TEST_F(PlayLevelTest, LevelThreeSortedByDragging) {
     EXPECT_GT(scoring.CurrGameScore(), numItems * ScoringController::BASE_ITEM_SCORE);
     Frames(20);
     Shot("level3_end");
+}
+
+TEST(GameSceneSnaps, EveryLevelIsPicturedThenTheRunEnds) {
+    testutil::TempDir data, snaps;
+    SavedGame::SetDataFolder(data.Path());
+    engine::Time::Reset();
+    engine::Canvas::SetScreenSizeOverride(engine::Vec2{W, H});
+    auto renderer = engine::Renderer::CreateHeadless(W, H);
+    ASSERT_NE(renderer, nullptr);
+    engine::LogCapture log;
+    engine::Scene scene;
+    bool done = false;
+    GameSceneOptions options;
+    options.snapsFolder = snaps.Path().string();
+    options.snapsDone = [&done] { done = true; };
+    GameSceneParts parts = BuildGameScene(scene, options);
+    parts.camera->SetScreenSize({W, H});
+    for (int frame = 0; frame < 60 * 10 && !done; ++frame) scene.Step(DT, true);
+    engine::Canvas::SetScreenSizeOverride(std::nullopt);
+    ASSERT_TRUE(done);
+    for (int i = 0; i <= ManagerView::NUM_LEVELS; ++i) {
+        const fs::path shot = snaps.Path() / ("SomeLevel" + std::to_string(i) + ".png");
+        ASSERT_TRUE(fs::exists(shot)) << shot;
+        EXPECT_GT(fs::file_size(shot), 1000u);
+    }
+    // The last level stays loaded and running.
+    EXPECT_EQ(parts.gameManager->CurrLevelIndex(), ManagerView::NUM_LEVELS);
 }
