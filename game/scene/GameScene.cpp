@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "engine/core/Log.h"
+#include "engine/i18n/Localization.h"
 #include "engine/render/Camera.h"
 #include "engine/render/TrailRenderer.h"
 #include "engine/scene/GameObject.h"
@@ -104,6 +105,9 @@ GameSceneParts BuildGameScene(engine::Scene& scene, const GameSceneOptions& opti
     controllers->AddComponent<TutorialController>();
     MakeSoundsObject(scene);
 
+    parts.gameManager->GetHooks().localize = [](const std::string& key) {
+        return engine::Localization::Get(key);
+    };
     parts.scoringController->SetPopupHolder(parts.dynamicItemsHolder);
     parts.scoringController->SetScoreTextTemplate(MakeScoreText);
 

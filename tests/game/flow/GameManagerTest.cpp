@@ -2,7 +2,11 @@
 // the end of a level with its stars and save, and the choice of the next level.
 #include <filesystem>
 
+#include <SDL_keycode.h>
 #include "FlowFixture.h"
+
+#include "engine/i18n/Localization.h"
+#include "game/field/ManagerView.h"
 
 using FlowTest = FlowFixture;
 
@@ -29,7 +33,7 @@ TEST_F(FlowTest, LoadLevelBuildsTheFieldAndStoresTheMaximumScore) {
     EXPECT_EQ(Game().GetGameStatus(), Status::Playing);
     EXPECT_EQ(levelChanges, std::vector<int>{1});
     EXPECT_EQ(itemsLeft, (std::vector<std::pair<int, int>>{{0, LevelAt(1).NumItems()}}));
-    EXPECT_EQ(m_instructions, std::vector<std::string>{"swipeToRecycle"});
+    EXPECT_EQ(m_instructions, std::vector<std::string>{engine::Localization::Get("swipeToRecycle")});
     EXPECT_EQ(Bins().size(), LevelAt(1).Bins().size());
 }
 
@@ -100,7 +104,7 @@ TEST_F(FlowTest, PaceRisesAtHalfAndThreeQuartersFromLevelFive) {
     const Case cases[] = {{4, 40, {}}, {5, 40, {20, 30}}, {5, 30, {15}}};
     std::vector<int> seen;
     Game().GetHooks().showInstructions = [&](const std::string& text, float) {
-        if (text == "speedIncreased") seen.push_back(Game().ItemsCreated());
+        if (text == engine::Localization::Get("speedIncreased")) seen.push_back(Game().ItemsCreated());
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("level " + std::to_string(c.level) + ", " + std::to_string(c.items) + " items");
@@ -132,7 +136,7 @@ TEST_F(FlowTest, SpeedIncreaseGrowsEveryBeltsSpeedKeepingItsSign) {
     EXPECT_FLOAT_EQ(level.Belts()[0].BeltSpeed(), -2.0f * 1.1f);
     EXPECT_FLOAT_EQ(level.Belts()[1].BeltSpeed(), 1.6f * 1.1f);
     EXPECT_FLOAT_EQ(level.ItemsCreateInterval(), 3.0f - 3.0f * 0.1f);
-    EXPECT_EQ(m_instructions.back(), "speedIncreased");
+    EXPECT_EQ(m_instructions.back(), engine::Localization::Get("speedIncreased"));
 }
 
 TEST_F(FlowTest, EntriesGiveTheirCatalogueItems) {
@@ -313,4 +317,33 @@ TEST_F(FlowTest, BackToMenuStopsTheCreationTicks) {
     Step(20);
     EXPECT_EQ(Game().ItemsCreated(), 0);
     EXPECT_TRUE(m_summaries.empty());
+}
+
+TEST_F(FlowTest, DevelopmentKeysActOnRelease) {
+    int boostEffects = 0;
+    Game().GetHooks().playBoostEffectSlot0 = [&] { ++boostEffects; };
+    auto release = [this](int32_t key) {
+        engine::Input::InjectKeyUp(key);
+        Step(1);
+        engine::Input::BeginFrame();
+    };
+    ShapeLevel(2, 3, 1.0f, "RED_1");
+    Game().LoadLevel(2);
+    Step(4);
+    ASSERT_NE(Oldest(), nullptr);
+
+    release(SDLK_t);
+    EXPECT_EQ(boostEffects, 1);
+    release(SDLK_a);  // red items with catalogue index 1 fly at the red bin
+    EXPECT_EQ(Oldest()->AutoSwipeToBinActive(), BinTypes::Red);
+    release(SDLK_s);  // the summary on a fixed sample, with nothing to do when it closes
+    ASSERT_EQ(m_summaries.size(), 1u);
+    EXPECT_EQ(m_summaries[0].TotalScore(), 200000 + 170000 + 25000 + 10000 + 117000);
+    EXPECT_EQ(m_summaries[0].LevelBaseScore(), 200000);
+    EXPECT_EQ(m_summaries[0].MaxScore(), 100000);
+    EXPECT_FLOAT_EQ(m_summaries[0].OrganicMatter(), 6.5f);
+    EXPECT_FALSE(m_summaryDone);
+    release(SDLK_m);
+    EXPECT_TRUE(ManagerView::Instance->MakingLevelSnaps());
+    EXPECT_EQ(boostEffects, 1);
 }
