@@ -6,7 +6,6 @@
 
 #include "engine/core/Math.h"
 #include "engine/core/Random.h"
-#include "engine/render/TrailRenderer.h"  // complete type for ManagerView's trail handle
 #include "engine/scene/GameObject.h"
 #include "game/audio/SoundsController.h"
 #include "game/core/GarbageItem.h"

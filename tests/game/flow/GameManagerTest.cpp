@@ -1,10 +1,8 @@
 // The game flow through the real scene: start-up, creation ticks, pace increases, hits and misses,
 // the end of a level with its stars and save, and the choice of the next level.
-#include <filesystem>
-
 #include <SDL_keycode.h>
-#include "FlowFixture.h"
 
+#include "FlowFixture.h"
 #include "engine/i18n/Localization.h"
 #include "game/field/ManagerView.h"
 
