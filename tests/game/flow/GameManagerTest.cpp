@@ -2,15 +2,30 @@
 // the end of a level with its stars and save, and the choice of the next level.
 #include <SDL_keycode.h>
 
+#include <algorithm>
+
 #include "FlowFixture.h"
 #include "engine/i18n/Localization.h"
 #include "game/field/ManagerView.h"
+#include "game/flow/StateController.h"
+#include "game/items/TutorialController.h"
+#include "game/items/UIController.h"
 
 using FlowTest = FlowFixture;
 
 TEST_F(FlowTest, StartUpReadsTheModelAndWaitsForTheFirstLevel) {
-    EXPECT_EQ(m_log.Count("ManagerView Starts up"), 1);
-    EXPECT_EQ(m_log.Count("AfterInit"), 1);
+    const auto& lines = m_log.Lines();
+    const auto at = [&](const std::string& line) {
+        return std::find(lines.begin(), lines.end(), line) - lines.begin();
+    };
+    ASSERT_EQ(m_log.Count("ManagerView Starts up"), 1);
+    ASSERT_EQ(m_log.Count("AfterInit"), 1);
+    EXPECT_LT(at("ManagerView Starts up"), at("Width Pixel: 1080"));
+    EXPECT_LT(at("Width Pixel: 1080"), at("AfterInit"));
+    EXPECT_EQ(GameManager::Instance, &Game());
+    EXPECT_NE(StateController::Instance, nullptr);
+    EXPECT_NE(UIController::Instance, nullptr);
+    EXPECT_NE(TutorialController::Instance, nullptr);
     EXPECT_EQ(Game().GetGameStatus(), Status::Init);
     EXPECT_EQ(Game().CurrLevel(), nullptr);
     Step(20);
