@@ -31,6 +31,8 @@ namespace {
 constexpr engine::Vec2 CANVAS_REFERENCE{1080, 1920};
 // Popup text box; wide enough for "2 IN A ROW" at the largest size.
 constexpr engine::Vec2 SCORE_TEXT_SIZE{520, 320};
+constexpr engine::Color SCORE_TEXT_OUTLINE{30.0f / 255, 30.0f / 255, 35.0f / 255, 1};
+constexpr float SCORE_TEXT_OUTLINE_WIDTH = 5;
 
 // Holds the data model for the life of the scene (the model itself is a plain object).
 class ModelManagerHolder : public engine::Component {
@@ -61,6 +63,8 @@ engine::GameObject* MakeScoreText(engine::Scene& scene, engine::GameObject* pare
     text->SetAlignment(engine::Text::Align::Center);
     text->SetRichText(true);
     text->SetColor({1, 1, 1, 1});
+    // White with a dark outline reads over the play field whatever lies beneath.
+    text->SetOutline(SCORE_TEXT_OUTLINE, SCORE_TEXT_OUTLINE_WIDTH);
     auto* view = go->AddComponent<ScoreView>();
     view->SetScoreText(text);
     return go;
