@@ -18,6 +18,15 @@ struct CommandLine {
     std::string checkLevelsFile;
     std::string dumpSave;
     std::string snapsDir;
+    // Development tools.
+    std::optional<float> autoplay;               // --autoplay[=SKILL]
+    std::optional<int> levelsFirst, levelsLast;  // --levels A-B
+    std::string recordFile, replayFile;
+    bool reportJson = false;
+    bool levelReport = false;
+    int runs = 10;
+    std::string skills = "0.5,0.7,0.9";
+    bool exitAfterFirstFrame = false;
     bool help = false;
 
     // Returns an error message, or empty on success.

@@ -14,6 +14,8 @@
 #include "engine/core/Random.h"
 #include "engine/scene/Scene.h"
 #include "game/dev/DevCommands.h"
+#include "game/dev/DevTools.h"
+#include "game/dev/LevelReport.h"
 #include "game/model/SavedGame.h"
 #include "game/scene/GameScene.h"
 
@@ -63,18 +65,40 @@ int main(int argc, char** argv) {
     if (!cl.dumpSave.empty()) return RunDumpSave(cl.dumpSave);
     if (cl.checkLevels) return RunCheckLevels(cl.checkLevelsFile);
 
-    engine::Random::Seed(cl.seed ? *cl.seed
-                                 : (cl.headless ? 1 : static_cast<unsigned long long>(std::time(nullptr))));
+    if (cl.levelReport) {
+        LevelReportOptions report;
+        report.runs = cl.runs;
+        if (cl.seed) report.seed = *cl.seed;
+        if (!ParseSkills(cl.skills, report.skills)) {
+            std::fprintf(stderr, "sortline: --skills needs skills from 0 to 1, e.g. 0.5,0.7,0.9\n");
+            return 2;
+        }
+        if (cl.levelsFirst) report.firstLevel = *cl.levelsFirst;
+        if (cl.levelsLast) report.lastLevel = *cl.levelsLast;
+        return RunLevelReport(report);
+    }
+
+    uint64_t seed =
+        cl.seed ? *cl.seed : (cl.headless ? 1 : static_cast<unsigned long long>(std::time(nullptr)));
     SetUpDataFolder(cl);
+    // Autoplay, recording and replays; a replay brings its own seed, screen, start level and length.
+    DevTools dev({cl.autoplay, cl.levelsLast, cl.recordFile, cl.replayFile, cl.reportJson, cl.headless});
+    int startLevel = cl.levelsFirst ? *cl.levelsFirst : cl.level.value_or(GameSceneOptions{}.startLevel);
+    long long frames = cl.exitAfterFirstFrame ? 1 : cl.frames;
+    if (std::string err = dev.Prepare(seed, cl.width, cl.height, startLevel, frames); !err.empty()) {
+        std::fprintf(stderr, "sortline: %s\n", err.c_str());
+        return 2;
+    }
+    engine::Random::Seed(seed);
 
     engine::AppConfig config;
     config.width = cl.width;
     config.height = cl.height;
     config.headless = cl.headless;
-    config.frames = cl.frames;
+    config.frames = frames;
     config.screenshot = cl.screenshot;
     // Level snapshots are pictures taken while the game runs: headless, every frame is drawn.
-    config.renderHeadless = !cl.snapsDir.empty();
+    config.renderHeadless = !cl.snapsDir.empty() || cl.exitAfterFirstFrame;
     engine::App app(config);
     if (!app.Init()) return 2;
 
@@ -84,12 +108,13 @@ int main(int argc, char** argv) {
         return app.Run(scene);
     }
     GameSceneOptions options;
-    if (cl.level) options.startLevel = *cl.level;
+    options.startLevel = startLevel;
     if (!cl.snapsDir.empty()) {
         fs::create_directories(cl.snapsDir, ec);
         options.snapsFolder = cl.snapsDir;
         options.snapsDone = [&app] { app.RequestQuit(); };
     }
     BuildGameScene(scene, options);
-    return app.Run(scene);
+    dev.Attach(scene, app);
+    return dev.Finish(app.Run(scene, [&dev] { dev.BeforeStep(); }));
 }

@@ -1,0 +1,170 @@
+#include "game/dev/AutoPlayer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "engine/input/Input.h"
+#include "engine/render/Camera.h"
+#include "engine/scene/Scene.h"
+#include "game/core/Level.h"
+#include "game/flow/GameManager.h"
+#include "game/items/GarbageItemView.h"
+
+using engine::Vec2;
+
+namespace {
+
+constexpr float FRAME = 1.0f / 60.0f;
+
+bool OnScreen(const engine::Camera& cam, Vec2 px) {
+    const Vec2 size = cam.ScreenSize();
+    const float margin = 0.02f * size.x;
+    return px.x >= margin && px.y >= margin && px.x <= size.x - margin && px.y <= size.y - margin;
+}
+
+}  // namespace
+
+AutoPlayer::AutoPlayer(float skill, uint64_t seed) : m_skill(std::clamp(skill, 0.0f, 1.0f)), m_rng(seed) {}
+
+Vec2 AutoPlayer::ToScreen(engine::Scene& scene, Vec2 world) const {
+    const engine::Camera* cam = engine::Camera::Main(&scene);
+    return cam ? cam->WorldToScreenPoint(world) : world;
+}
+
+int AutoPlayer::ReactionFrames() {
+    const float reaction = SLOWEST_REACTION + (FASTEST_REACTION - SLOWEST_REACTION) * m_skill;
+    // A person is never exactly as quick twice: from three quarters to one and a quarter.
+    const float jitter = 0.75f + 0.5f * Chance();
+    return std::max(1, static_cast<int>(std::lround(reaction * jitter / FRAME)));
+}
+
+const Bin* AutoPlayer::ChooseBin(BinTypes itemType, bool wrong) {
+    const Level* level = GameManager::Instance ? GameManager::Instance->CurrLevel() : nullptr;
+    if (!level) return nullptr;
+    std::vector<const Bin*> right, others;
+    for (const Bin& b : level->Bins()) (b.BinType() == itemType ? right : others).push_back(&b);
+    if (wrong && !others.empty())
+        return others[std::uniform_int_distribution<size_t>(0, others.size() - 1)(m_rng)];
+    return right.empty() ? nullptr : right.front();
+}
+
+void AutoPlayer::StartMove(engine::Scene& scene) {
+    GameManager* game = GameManager::Instance;
+    const engine::Camera* cam = engine::Camera::Main(&scene);
+    if (!game || !cam || game->GetGameStatus() == GameManager::GameStatus::Init) return;
+
+    // The items a finger can reach: riding a belt, and on the screen.
+    std::vector<GarbageItemView*> reachable;
+    const std::vector<GarbageItemView*> live = game->CurrGarbageItemViews();
+    for (GarbageItemView* v : live)
+        if (v && v->GetItemStatus() == GarbageItemView::ItemStatus::OnBelt &&
+            OnScreen(*cam, cam->WorldToScreenPoint(v->transform().LocalPosition())))
+            reachable.push_back(v);
+    if (reachable.empty()) return;
+
+    const float err = 1.0f - m_skill;
+    // The oldest item is the next to leave the field; a less careful player takes any.
+    GarbageItemView* item = reachable.front();
+    if (Chance() < err * 0.3f)
+        item = reachable[std::uniform_int_distribution<size_t>(0, reachable.size() - 1)(m_rng)];
+    const bool wrongBin = Chance() < err * 0.25f;
+    const Bin* bin = ChooseBin(item->GetBinType(), wrongBin);
+    if (!bin) return;
+
+    const Vec2 at = item->transform().LocalPosition();
+    const Vec2 aim = GarbageItemView::AimPoint(*bin);
+    ++m_moves;
+    m_item = engine::Ref<GarbageItemView>(item);
+    m_frame = 0;
+
+    // A flick is quicker than a drag; an item already close to its bin is dragged (a throw that
+    // starts that close does not go ahead).
+    const bool flick = (aim - at).Length() > 2.0f && Chance() < 0.5f + 0.4f * m_skill;
+    if (flick) {
+        Vec2 dir = (aim - at) / (aim - at).Length();
+        const float length = FLICK_LENGTH * cam->ScreenSize().x / cam->PixelsPerUnit();
+        m_from = at;
+        // Now and then the press lands away from every item: the oldest item in play is thrown.
+        if (Chance() < err * 0.2f) {
+            for (int k = 0; k < 8; ++k) {
+                const Vec2 p = at + Vec2{NO_TOUCH_CLEARANCE, 0}.Rotated(45.0f * static_cast<float>(k));
+                bool clear = OnScreen(*cam, cam->WorldToScreenPoint(p));
+                for (GarbageItemView* v : live)
+                    if (v && (v->transform().LocalPosition() - p).Length() < NO_TOUCH_CLEARANCE)
+                        clear = false;
+                if (clear) {
+                    m_from = p;
+                    break;
+                }
+            }
+        }
+        m_to = m_from + dir * length;
+        m_moveFrames = FLICK_FRAMES;
+        m_phase = Phase::Flicking;
+    } else {
+        m_from = at;
+        m_to = bin->BinCenter();
+        m_moveFrames = static_cast<int>(
+            std::lround(SLOWEST_DRAG_FRAMES + (FASTEST_DRAG_FRAMES - SLOWEST_DRAG_FRAMES) * m_skill));
+        m_phase = Phase::Dragging;
+    }
+    engine::Input::InjectPointerDown(ToScreen(scene, m_from));
+}
+
+void AutoPlayer::Step(engine::Scene& scene) {
+    switch (m_phase) {
+        case Phase::Waiting: {
+            if (m_wait > 0) {
+                --m_wait;
+                return;
+            }
+            if (m_screenTapPoint && m_screenTapPoint()) {
+                m_phase = Phase::Tapping;
+                m_frame = 0;
+                return;
+            }
+            StartMove(scene);
+            if (m_phase == Phase::Waiting) return;  // nothing to do yet: look again next frame
+            // Sometimes the next move comes late: items pile up and the oldest may be lost.
+            m_wait = ReactionFrames();
+            if (Chance() < (1.0f - m_skill) * 0.2f) m_wait *= 4;
+            return;
+        }
+        case Phase::Tapping: {
+            ++m_frame;
+            const int readFrames = static_cast<int>(SCREEN_READ_TIME / FRAME);
+            if (m_frame < readFrames) return;
+            const std::optional<Vec2> p = m_screenTapPoint ? m_screenTapPoint() : std::nullopt;
+            if (!p) {
+                m_phase = Phase::Waiting;
+                return;
+            }
+            if (m_frame == readFrames) {
+                engine::Input::InjectPointerDown(*p);
+            } else {
+                engine::Input::InjectPointerUp(*p);
+                m_phase = Phase::Waiting;
+                m_wait = ReactionFrames();
+            }
+            return;
+        }
+        case Phase::Dragging:
+        case Phase::Flicking: {
+            ++m_frame;
+            const float t = std::min(1.0f, static_cast<float>(m_frame) / static_cast<float>(m_moveFrames));
+            const Vec2 p = ToScreen(scene, Vec2::Lerp(m_from, m_to, t));
+            // Let go at the end of the move, or at once when the held item is gone (a boost threw it,
+            // the level was replaced).
+            GarbageItemView* item = m_item.Get();
+            const bool held = item && item->GetItemStatus() == GarbageItemView::ItemStatus::Dragging;
+            if (m_frame >= m_moveFrames || (!held && m_phase == Phase::Dragging && m_frame > 1)) {
+                engine::Input::InjectPointerUp(p);
+                m_phase = Phase::Waiting;
+            } else {
+                engine::Input::InjectPointerMove(p);
+            }
+            return;
+        }
+    }
+}

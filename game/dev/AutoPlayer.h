@@ -1,0 +1,76 @@
+#pragma once
+// A simulated player that acts only through the pointer, as a person would: it picks an item on a
+// belt and drags it onto its bin or flicks it towards the bin, and taps through the screens
+// between levels. SKILL (0..1) sets how quickly it reacts and how often it errs: a wrong bin, a
+// throw so late that the item is lost, or a flick that misses the item and so throws the oldest
+// one in play. Its choices come from its own generator (seeded), never from the game's, so a
+// recorded session replays without it.
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <random>
+
+#include "engine/core/Math.h"
+#include "engine/scene/Ref.h"
+#include "game/core/ModelManagerTypes.h"
+
+namespace engine {
+class Scene;
+}
+class GarbageItemView;
+class Bin;
+
+class AutoPlayer {
+  public:
+    static constexpr float DEFAULT_SKILL = 0.9f;
+    // Reaction time between two moves, seconds: a novice's, an expert's.
+    static constexpr float SLOWEST_REACTION = 0.9f;
+    static constexpr float FASTEST_REACTION = 0.12f;
+    // A flick: frames from press to release (well inside the throw window) and its screen length
+    // as a share of the screen's width.
+    static constexpr int FLICK_FRAMES = 3;
+    static constexpr float FLICK_LENGTH = 0.2f;
+    // Frames a drag takes from the belt to a bin: a novice's, an expert's.
+    static constexpr int SLOWEST_DRAG_FRAMES = 40;
+    static constexpr int FASTEST_DRAG_FRAMES = 14;
+    // A press this far (play-field units) from every item touches none of them.
+    static constexpr float NO_TOUCH_CLEARANCE = 1.6f;
+    // How long it looks at a screen before tapping it, seconds.
+    static constexpr float SCREEN_READ_TIME = 0.5f;
+
+    AutoPlayer(float skill, uint64_t seed);
+
+    // Where to tap when a screen other than the play field waits for a tap (a splash, a summary's
+    // button), in screen pixels; nothing while a level is being played.
+    void SetScreenTapPoint(std::function<std::optional<engine::Vec2>()> fn) {
+        m_screenTapPoint = std::move(fn);
+    }
+
+    // Looks at the game and injects this frame's pointer events. Call once before each logic step.
+    void Step(engine::Scene& scene);
+
+    float Skill() const { return m_skill; }
+    // Moves started, and the deliberate errors among them, for the report.
+    int Moves() const { return m_moves; }
+
+  private:
+    enum class Phase { Waiting, Dragging, Flicking, Tapping };
+    using BinTypes = ModelManagerTypes::BinTypes;
+
+    float Chance() { return std::uniform_real_distribution<float>(0.0f, 1.0f)(m_rng); }
+    int ReactionFrames();
+    void StartMove(engine::Scene& scene);
+    const Bin* ChooseBin(BinTypes itemType, bool wrong);
+    engine::Vec2 ToScreen(engine::Scene& scene, engine::Vec2 world) const;
+
+    float m_skill;
+    std::mt19937_64 m_rng;
+    std::function<std::optional<engine::Vec2>()> m_screenTapPoint;
+    Phase m_phase = Phase::Waiting;
+    int m_wait = 0;
+    int m_frame = 0;       // frames into the current move
+    int m_moveFrames = 0;  // frames the current move takes
+    engine::Ref<GarbageItemView> m_item;
+    engine::Vec2 m_from{}, m_to{};  // world points of the finger at the start and end of the move
+    int m_moves = 0;
+};

@@ -1,0 +1,122 @@
+#include "game/dev/LevelReport.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <filesystem>
+#include <random>
+
+#include "engine/core/Log.h"
+#include "game/dev/HeadlessRun.h"
+#include "game/model/SavedGame.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr long long HOUR_OF_FRAMES = 60LL * 60 * 60;
+
+// A fresh folder under the system's temporary folder, removed when the object goes.
+class ScratchFolder {
+  public:
+    ScratchFolder() {
+        std::random_device rd;
+        for (int i = 0; i < 100 && m_path.empty(); ++i) {
+            fs::path p = fs::temp_directory_path() / fmt::format("sortline-report-{:08x}", rd());
+            std::error_code ec;
+            if (fs::create_directory(p, ec)) m_path = p;
+        }
+    }
+    ~ScratchFolder() {
+        std::error_code ec;
+        if (!m_path.empty()) fs::remove_all(m_path, ec);
+    }
+    const fs::path& Path() const { return m_path; }
+
+  private:
+    fs::path m_path;
+};
+
+}  // namespace
+
+std::optional<LevelResult> PlayLevelOnce(int level, float skill, uint64_t seed) {
+    SavedGame::DeleteSave();
+    DevSession::Options o;
+    o.autoplaySkill = skill;
+    o.autoplaySeed = seed * 7919 + 17;
+    o.lastLevel = level;
+    DevSession session(o);
+    HeadlessRunSpec spec;
+    spec.seed = seed;
+    spec.startLevel = level;
+    spec.maxFrames = HOUR_OF_FRAMES;
+    HeadlessRun run(spec, &session);
+    run.Run();
+    if (session.Results().empty()) return std::nullopt;
+    return session.Results().back();
+}
+
+bool ParseSkills(const std::string& text, std::vector<float>& out) {
+    out.clear();
+    size_t start = 0;
+    while (start <= text.size()) {
+        size_t comma = text.find(',', start);
+        if (comma == std::string::npos) comma = text.size();
+        float v = 0;
+        const char* b = text.data() + start;
+        const char* e = text.data() + comma;
+        auto r = std::from_chars(b, e, v);
+        if (b == e || r.ec != std::errc{} || r.ptr != e || !(v >= 0.0f && v <= 1.0f)) return false;
+        out.push_back(v);
+        start = comma + 1;
+        if (comma == text.size()) break;
+    }
+    return !out.empty();
+}
+
+int RunLevelReport(const LevelReportOptions& options, std::FILE* out, std::FILE* err) {
+    ScratchFolder scratch;
+    if (scratch.Path().empty()) {
+        fmt::print(err, "cannot make a temporary folder for the report\n");
+        return 2;
+    }
+    const fs::path oldFolder = SavedGame::DataFolder();
+    SavedGame::SetDataFolder(scratch.Path());
+    fmt::print(out, "| level | skill | mean total | 0 stars | 1 star | 2 stars | 3 stars | max score |\n");
+    fmt::print(out, "|------:|------:|-----------:|--------:|-------:|--------:|--------:|----------:|\n");
+    int status = 0;
+    for (int level = options.firstLevel; level <= options.lastLevel; ++level) {
+        for (float skill : options.skills) {
+            int stars[4] = {0, 0, 0, 0};
+            double sum = 0;
+            int maxScore = 0, played = 0;
+            for (int k = 0; k < options.runs; ++k) {
+                // The game's log lines are not part of the report.
+                engine::LogCapture quiet(false);
+                const std::optional<LevelResult> r =
+                    PlayLevelOnce(level, skill, options.seed + static_cast<uint64_t>(k));
+                if (!r) {
+                    fmt::print(err, "level {} at skill {} (seed {}) did not end\n", level, skill,
+                               options.seed + static_cast<uint64_t>(k));
+                    status = 1;
+                    continue;
+                }
+                ++played;
+                sum += r->score.TotalScore();
+                stars[std::clamp(r->stars, 0, 3)] += 1;
+                maxScore = r->maxScore;
+            }
+            auto share = [&](int n) {
+                return played ? fmt::format("{:.0f}%", 100.0 * n / played) : std::string("-");
+            };
+            fmt::print(out, "| {} | {:.2f} | {:.0f} | {} | {} | {} | {} | {} |\n", level, skill,
+                       played ? sum / played : 0.0, share(stars[0]), share(stars[1]), share(stars[2]),
+                       share(stars[3]), maxScore);
+            std::fflush(out);
+        }
+    }
+    SavedGame::SetDataFolder(oldFolder);
+    return status;
+}

@@ -1,0 +1,266 @@
+#include "game/dev/Replay.h"
+
+#include <fmt/format.h>
+
+#include <bit>
+#include <charconv>
+#include <cmath>
+#include <fstream>
+#include <system_error>
+
+#include "engine/assets/Assets.h"
+#include "game/dev/StateHash.h"
+
+namespace {
+
+using Kind = engine::Input::Event::Kind;
+
+constexpr const char* GAME_VERSION = "0.1.0";
+
+const char* KindName(Kind k) {
+    switch (k) {
+        case Kind::Down:
+            return "down";
+        case Kind::Move:
+            return "move";
+        case Kind::Up:
+            return "up";
+        case Kind::KeyUp:
+            return "key";
+    }
+    return "?";
+}
+
+// Splits one line into fields at single spaces; an empty field (two spaces, a leading or
+// trailing space) makes the line malformed, so there is exactly one way to write each line.
+bool SplitFields(std::string_view line, std::vector<std::string_view>& out) {
+    out.clear();
+    size_t start = 0;
+    while (true) {
+        size_t sp = line.find(' ', start);
+        std::string_view field =
+            line.substr(start, sp == std::string_view::npos ? line.size() - start : sp - start);
+        if (field.empty()) return false;
+        out.push_back(field);
+        if (sp == std::string_view::npos) return true;
+        start = sp + 1;
+    }
+}
+
+template <typename T>
+bool ParseInt(std::string_view s, T& out) {
+    if (s.empty() || s.size() > 20 || s[0] == '+') return false;
+    auto r = std::from_chars(s.data(), s.data() + s.size(), out);
+    return r.ec == std::errc{} && r.ptr == s.data() + s.size();
+}
+
+bool ParseFloat(std::string_view s, float& out) {
+    if (s.empty() || s.size() > 32 || s[0] == '+') return false;
+    auto r = std::from_chars(s.data(), s.data() + s.size(), out);
+    return r.ec == std::errc{} && r.ptr == s.data() + s.size() && std::isfinite(out);
+}
+
+bool ParseHex32(std::string_view s, uint32_t& out) {
+    if (s.size() != 8) return false;
+    auto r = std::from_chars(s.data(), s.data() + s.size(), out, 16);
+    return r.ec == std::errc{} && r.ptr == s.data() + s.size();
+}
+
+}  // namespace
+
+std::string Replay::CurrentBuild() {
+    const std::optional<std::string> levels = engine::Assets::TryLoadText("Data/levels");
+    const uint64_t h = StateHash::Fnv1a(levels ? std::string_view(*levels) : std::string_view());
+    return fmt::format("{} levels:{:08x}", GAME_VERSION, static_cast<uint32_t>(h ^ (h >> 32)));
+}
+
+std::string Replay::ToText() const {
+    std::string out;
+    out.reserve(256 + events.size() * 24);
+    out += MAGIC;
+    out += '\n';
+    out +=
+        fmt::format("build {}\nseed {}\nsize {}x{}\nlevel {}\nuser", build, seed, width, height, startLevel);
+    for (int v : user.LevelScores()) out += fmt::format(" {}", v);
+    for (int v : user.LevelStars()) out += fmt::format(" {}", v);
+    for (int v : user.Powerups()) out += fmt::format(" {}", v);
+    for (int v : user.PowerupsIndex()) out += fmt::format(" {}", v);
+    out += fmt::format(" {} {:08x}\n", user.CurrCoins(), std::bit_cast<uint32_t>(user.CurrPotion()));
+    for (const ReplayEvent& e : events) {
+        if (e.kind == Kind::KeyUp)
+            out += fmt::format("key {} {}\n", e.frame, e.key);
+        else
+            out += fmt::format("{} {} {} {}\n", KindName(e.kind), e.frame, e.x, e.y);
+    }
+    out += fmt::format("frames {}\nend\n", frames);
+    return out;
+}
+
+Replay::ParseResult Replay::Parse(std::string_view text) {
+    ParseResult result;
+    if (text.size() > MAX_FILE_SIZE) {
+        result.error = "not a replay: far too large";
+        return result;
+    }
+    Replay r;
+    std::vector<std::string_view> f;
+    size_t pos = 0;
+    int lineNo = 0;
+    // The fixed header lines, in order; then events; then "frames N" and "end".
+    enum class Expect { Magic, Build, Seed, Size, Level, User, Body, End, Nothing } expect = Expect::Magic;
+    auto fail = [&](const std::string& why) {
+        result.error = fmt::format("line {}: {}", lineNo, why);
+        return result;
+    };
+    while (pos < text.size()) {
+        size_t nl = text.find('\n', pos);
+        if (nl == std::string_view::npos) {
+            ++lineNo;
+            return fail("the last line has no line end");
+        }
+        std::string_view line = text.substr(pos, nl - pos);
+        pos = nl + 1;
+        ++lineNo;
+        if (expect == Expect::Nothing) return fail("text after \"end\"");
+        if (expect == Expect::Magic) {
+            if (line != MAGIC) return fail(fmt::format("not a replay: the first line must be \"{}\"", MAGIC));
+            expect = Expect::Build;
+            continue;
+        }
+        if (expect == Expect::Build) {
+            // The build is free text of printable characters (it is compared, never interpreted).
+            if (line.substr(0, 6) != "build " || line.size() == 6 || line.size() > 200)
+                return fail("expected \"build TEXT\"");
+            for (char c : line)
+                if (static_cast<unsigned char>(c) < 0x20 || static_cast<unsigned char>(c) > 0x7e)
+                    return fail("the build holds a character that is not printable");
+            r.build = std::string(line.substr(6));
+            expect = Expect::Seed;
+            continue;
+        }
+        if (!SplitFields(line, f)) return fail("malformed line (empty field)");
+        switch (expect) {
+            case Expect::Seed:
+                if (f.size() != 2 || f[0] != "seed" || !ParseInt(f[1], r.seed))
+                    return fail("expected \"seed N\"");
+                expect = Expect::Size;
+                break;
+            case Expect::Size: {
+                if (f.size() != 2 || f[0] != "size") return fail("expected \"size WxH\"");
+                const size_t x = f[1].find('x');
+                if (x == std::string_view::npos || !ParseInt(f[1].substr(0, x), r.width) ||
+                    !ParseInt(f[1].substr(x + 1), r.height) || r.width < 16 || r.height < 16 ||
+                    r.width > 8192 || r.height > 8192)
+                    return fail("expected \"size WxH\" with sides of 16 to 8192 pixels");
+                expect = Expect::Level;
+                break;
+            }
+            case Expect::Level:
+                if (f.size() != 2 || f[0] != "level" || !ParseInt(f[1], r.startLevel) || r.startLevel < -1 ||
+                    r.startLevel > MAX_LEVEL)
+                    return fail(fmt::format("expected \"level K\" with K from -1 to {}", MAX_LEVEL));
+                expect = Expect::User;
+                break;
+            case Expect::User: {
+                constexpr size_t N = 1 + 2 * User::NUM_LEVEL_ENTRIES + 2 * User::NUM_POWER_UP_SLOTS + 2;
+                if (f.size() != N || f[0] != "user")
+                    return fail(fmt::format("expected \"user\" and {} values", N - 1));
+                size_t i = 1;
+                bool ok = true;
+                for (int& v : r.user.LevelScores()) ok = ok && ParseInt(f[i++], v);
+                for (int& v : r.user.LevelStars()) ok = ok && ParseInt(f[i++], v);
+                for (int& v : r.user.Powerups()) ok = ok && ParseInt(f[i++], v);
+                for (int& v : r.user.PowerupsIndex()) ok = ok && ParseInt(f[i++], v);
+                int coins = 0;
+                uint32_t potion = 0;
+                ok = ok && ParseInt(f[i++], coins) && ParseHex32(f[i++], potion);
+                if (!ok) return fail("a user value is not a whole number (the potion: 8 hex digits)");
+                r.user.SetCurrCoins(coins);
+                r.user.SetCurrPotion(std::bit_cast<float>(potion));
+                expect = Expect::Body;
+                break;
+            }
+            case Expect::Body: {
+                if (f[0] == "frames") {
+                    if (f.size() != 2 || !ParseInt(f[1], r.frames) || r.frames < 0 || r.frames > MAX_FRAMES)
+                        return fail(fmt::format("expected \"frames N\" with N from 0 to {}", MAX_FRAMES));
+                    if (!r.events.empty() && r.events.back().frame >= r.frames)
+                        return fail("an event comes after the last frame");
+                    expect = Expect::End;
+                    break;
+                }
+                ReplayEvent e;
+                if (f[0] == "key") {
+                    if (f.size() != 3 || !ParseInt(f[1], e.frame) || !ParseInt(f[2], e.key))
+                        return fail("expected \"key FRAME KEYCODE\"");
+                    e.kind = Kind::KeyUp;
+                } else {
+                    if (f[0] == "down")
+                        e.kind = Kind::Down;
+                    else if (f[0] == "move")
+                        e.kind = Kind::Move;
+                    else if (f[0] == "up")
+                        e.kind = Kind::Up;
+                    else
+                        return fail(fmt::format("unknown record \"{}\"", f[0].substr(0, 20)));
+                    if (f.size() != 4 || !ParseInt(f[1], e.frame) || !ParseFloat(f[2], e.x) ||
+                        !ParseFloat(f[3], e.y))
+                        return fail(fmt::format("expected \"{} FRAME X Y\"", KindName(e.kind)));
+                    if (std::abs(e.x) > MAX_COORDINATE || std::abs(e.y) > MAX_COORDINATE)
+                        return fail("a pointer position is far off the screen");
+                }
+                if (e.frame < 0 || e.frame >= MAX_FRAMES) return fail("an event's frame is out of range");
+                if (!r.events.empty() && e.frame < r.events.back().frame)
+                    return fail("events are not in frame order");
+                if (r.events.size() >= MAX_EVENTS) return fail("too many events");
+                r.events.push_back(e);
+                break;
+            }
+            case Expect::End:
+                if (line != "end") return fail("expected \"end\"");
+                expect = Expect::Nothing;
+                break;
+            default:
+                return fail("unexpected line");
+        }
+    }
+    if (expect != Expect::Nothing) {
+        ++lineNo;
+        return fail("the replay ends early (no \"end\" line)");
+    }
+    result.replay = std::move(r);
+    return result;
+}
+
+Replay::ParseResult Replay::ReadFile(const std::filesystem::path& path) {
+    ParseResult result;
+    std::error_code ec;
+    const std::uintmax_t size = std::filesystem::file_size(path, ec);
+    if (ec) {
+        result.error = fmt::format("{}: cannot read the replay ({})", path.string(), ec.message());
+        return result;
+    }
+    if (size > MAX_FILE_SIZE) {
+        result.error = fmt::format("{}: not a replay: far too large", path.string());
+        return result;
+    }
+    std::ifstream in(path, std::ios::binary);
+    std::string text(static_cast<size_t>(size), '\0');
+    if (!in || !in.read(text.data(), static_cast<std::streamsize>(text.size()))) {
+        result.error = fmt::format("{}: cannot read the replay", path.string());
+        return result;
+    }
+    result = Parse(text);
+    if (!result.replay) result.error = path.string() + ": " + result.error;
+    return result;
+}
+
+bool Replay::WriteFile(const std::filesystem::path& path, std::string& error) const {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    const std::string text = ToText();
+    if (!out || !out.write(text.data(), static_cast<std::streamsize>(text.size())) || !out.flush()) {
+        error = fmt::format("{}: cannot write the replay", path.string());
+        return false;
+    }
+    return true;
+}
