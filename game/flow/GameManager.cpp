@@ -227,7 +227,10 @@ void GameManager::LevelDone() {
         user.SetCurrPotion(user.CurrPotion() + levelScore.OrganicMatter() / 100.0f);
         if (m_hooks.levelCompleted) m_hooks.levelCompleted(m_currLevelIndex, total);
     }
-    if (total > user.LevelScores().at(static_cast<size_t>(m_currLevelIndex))) SaveLevelScore(total, stars);
+    const bool newBest = total > user.LevelScores().at(static_cast<size_t>(m_currLevelIndex));
+    if (newBest) SaveLevelScore(total, stars);
+    // The potion credited above is progress too: it is saved even without a new best score.
+    if (stars > 0 && (!newBest || m_currLevelIndex == 0)) SavedGame::SaveGame(user);
     std::function<void()> done = [this, stars] { LevelSummaryClosed(stars > 0); };
     if (m_hooks.showSummary) m_hooks.showSummary(levelScore, done);
 }

@@ -24,6 +24,7 @@
 #include "game/scene/AudioTemplates.h"
 #include "game/scene/FieldTemplates.h"
 #include "game/scene/ItemTemplates.h"
+#include "game/scene/ScreenTemplates.h"
 
 namespace {
 
@@ -123,15 +124,6 @@ GameSceneParts BuildGameScene(engine::Scene& scene, const GameSceneOptions& opti
         if (UIController* u = uiRef.Get()) u->PointerUp();
     });
 
-    // Screens' clean-up between levels: the short-lived objects under the screen holders go.
-    engine::Ref<engine::GameObject> dynamicRef(parts.dynamicItemsHolder);
-    engine::Ref<engine::GameObject> boostRef(parts.boostEffectsHolder);
-    parts.gameManager->GetHooks().uiReset = [dynamicRef, boostRef, &scene] {
-        for (const engine::Ref<engine::GameObject>& holder : {dynamicRef, boostRef})
-            if (engine::GameObject* h = holder.Get())
-                for (const auto& child : h->Children()) scene.Destroy(child.get());
-    };
-
     // The play-field manager starts everything when the scene starts.
     ManagerView* managerView = FieldTemplates::AddManagerView(
         scene, scene.Create("ManagerView"), parts.playField, canvas, parts.dynamicItemsHolder, fingerTrail);
@@ -143,11 +135,21 @@ GameSceneParts BuildGameScene(engine::Scene& scene, const GameSceneOptions& opti
         managerView->SetSnapsFolder(options.snapsFolder);
         managerView->GetHooks().snapsDone = options.snapsDone;
     }
-    // Stands in for the splash and menu until they exist: start the chosen level right away.
-    managerView->GetHooks().uiInit = [gameRef, managerRef, startLevel, snaps] {
+    // The screens, above the play surface and the popups; they take over the flow's screen calls.
+    ScreenTemplates::BuildScreens(scene, parts.canvas, ui, parts.gameManager, managerView,
+                                  parts.dynamicItemsHolder, parts.boostEffectsHolder);
+    engine::Ref<UIController> uiStart(ui);
+    managerView->GetHooks().uiInit = [gameRef, managerRef, uiStart, startLevel, snaps] {
+        UIController* u = uiStart.Get();
+        if (u) u->Init();
         if (snaps) {
             if (ManagerView* m = managerRef.Get()) m->MakeLevelSnaps();
-        } else if (startLevel >= 0) {
+        }
+        if (snaps || startLevel >= 0) {
+            // Straight into a level: the splash steps aside.
+            if (u && u->GetScreens().splashScreen) u->GetScreens().splashScreen->SetActive(false);
+        }
+        if (!snaps && startLevel >= 0) {
             GameManager* g = gameRef.Get();
             if (!g || !ModelManager::Instance) return;
             if (static_cast<size_t>(startLevel) < ModelManager::Instance->Levels().size())

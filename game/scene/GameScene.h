@@ -26,9 +26,9 @@ struct GameSceneParts {
 };
 
 struct GameSceneOptions {
-    // What happens once start-up is done. Until the splash and menu screens take over, the scene
-    // loads `startLevel` itself; -1 waits for a caller to load a level.
-    int startLevel = 1;
+    // What happens once start-up is done: -1 shows the splash, which waits for the player's tap;
+    // a level index hides the splash and starts that level at once.
+    int startLevel = -1;
     // When not empty: load every level in turn, write "SomeLevel<k>.png" pictures into this folder,
     // then run `snapsDone`.
     std::string snapsFolder;

@@ -1,0 +1,49 @@
+#pragma once
+// The screens as a visual editor would store them: splash, level-select menu with its level
+// button template, in-game HUD, instruction box, inventory HUD, level summary, the comet and boost
+// effect templates, and the developer panel behind the hidden button. Laid out on the 1080 x 1920
+// reference canvas, with the top HUDs held to the top edge of any screen.
+#include "engine/scene/Scene.h"
+
+namespace engine {
+class GameObject;
+}
+class GameManager;
+class ManagerView;
+class UIController;
+
+namespace ScreenTemplates {
+
+// Names of the screens' root objects (tests and tools find them by these).
+inline constexpr const char* SPLASH = "SplashScreen";
+inline constexpr const char* MENU = "MenuScreen";
+inline constexpr const char* IN_GAME_HUD = "InGameHUD";
+inline constexpr const char* INSTRUCTIONS = "Instructions";
+inline constexpr const char* INVENTORY_HUD = "InventoryHUD";
+inline constexpr const char* LEVEL_SUMMARY = "LevelSummary";
+inline constexpr const char* DEV_PANEL = "DevPanel";
+inline constexpr const char* FRAME_TIME = "FrameTime";
+inline constexpr const char* START_BUTTON = "StartButton";
+inline constexpr const char* TUTORIAL_BUTTON = "TutorialButton";
+inline constexpr const char* BACK_TO_MENU_BUTTON = "BackToMenuButton";
+inline constexpr const char* TITLE_BUTTON = "Title";
+inline constexpr const char* LEVELS_HOLDER = "Levels";
+inline constexpr const char* TRY_AGAIN_BUTTON = "TryAgainButton";
+inline constexpr const char* NORMAL_COINS_BUTTON = "NormalCoinsButton";
+inline constexpr const char* VIDEO_COINS_BUTTON = "VideoCoinsButton";
+
+// One level button of the menu (carries a MenuButtonView).
+engine::Template MenuButton();
+// A comet group (its root carries a Comet) and one flying coin.
+engine::Template CometGroup();
+engine::Template CoinComet();
+// The burst over a tray slot when a boost is used or arrives; it removes itself.
+engine::Template BoostEffect();
+
+// Builds every screen under `canvas` (above what is already there), hands them to `ui`, and
+// connects the game flow, the data model and the play-field manager to them.
+void BuildScreens(engine::Scene& scene, engine::GameObject* canvas, UIController* ui, GameManager* game,
+                  ManagerView* managerView, engine::GameObject* dynamicItemsHolder,
+                  engine::GameObject* boostEffectsHolder);
+
+}  // namespace ScreenTemplates

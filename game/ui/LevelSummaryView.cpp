@@ -1,0 +1,177 @@
+#include "game/ui/LevelSummaryView.h"
+
+#include <cmath>
+
+#include "engine/scene/GameObject.h"
+#include "engine/tween/Tweens.h"
+#include "engine/ui/Image.h"
+#include "game/flow/ScoringController.h"
+#include "game/items/UIController.h"
+#include "game/model/ModelManager.h"
+#include "game/model/SavedGame.h"
+#include "game/ui/BalanceCoinTextbox.h"
+#include "game/ui/CoinsCollectView.h"
+#include "game/ui/InventoryHUDView.h"
+#include "game/ui/StarView.h"
+
+using engine::Ease;
+namespace Tweens = engine::Tweens;
+
+void LevelSummaryView::Init(const LevelScore& levelScore, std::function<void()> done) {
+    if (m_parts.coinsCollectView) m_parts.coinsCollectView->FadeCanvas(0);
+    for (StarView* star : m_parts.stars)
+        if (star) star->ResetStar();
+    gameObject()->SetActive(true);
+    if (m_parts.progressBarFill) m_parts.progressBarFill->SetFillAmount(0);
+    for (BalanceCoinTextbox* box :
+         {m_parts.totalScore, m_parts.recycleScore, m_parts.lotBagScore, m_parts.saveAllItemsScore,
+          m_parts.longestCombo, m_parts.perfectGame, m_parts.organicMatter})
+        if (box) box->SetAmount(0);
+    if (m_parts.tryAgainButton) m_parts.tryAgainButton->SetActive(false);
+
+    const float scaledMax = static_cast<float>(levelScore.MaxScore()) * ScoringController::SCORE_FACTOR;
+    for (size_t i = 0; i < 3; ++i) {
+        m_progressStarsValues[i] = m_starsTargets[i] * BAR_WIDTH - BAR_WIDTH * 0.5f;
+        if (engine::GameObject* mark = m_parts.progressBarStarsTransforms[i])
+            mark->transform().SetLocalPosition({m_progressStarsValues[i], BAR_MARK_Y});
+    }
+
+    const int total = levelScore.TotalScore();
+    const int progressBarFull = static_cast<int>(std::nearbyint(scaledMax * m_starsTargets[2]));
+    StartRoutine(UpdateTotalScoreAndBarAndMiniStars(engine::Ref<BalanceCoinTextbox>(m_parts.totalScore),
+                                                    total, progressBarFull, TOTAL_SCORE_UP_TIME));
+
+    const float totalF = static_cast<float>(total);
+    for (size_t i = 0; i < 3; ++i) {
+        m_starMoments[i] = -1;
+        const float threshold = scaledMax * m_starsTargets[i];
+        if (!(threshold < totalF)) continue;
+        const float d = threshold / totalF * TOTAL_SCORE_UP_TIME;
+        m_starMoments[i] = d;
+        if (StarView* star = m_parts.stars[i]) star->FlyStar(0.25f, {-50, -50}, 5.0f, d);
+        if (engine::GameObject* mark = m_parts.progressBarStarsTransforms[i])
+            Tweens::PunchScale(*mark, {3, 3}, 1.5f).SetEase(Ease::Linear).SetDelay(d);
+    }
+
+    // The rows count up one after another; together they take the total's three seconds.
+    float delay = 0;
+    const std::pair<BalanceCoinTextbox*, int> rows[] = {
+        {m_parts.recycleScore, levelScore.RecycleScore()},
+        {m_parts.lotBagScore, levelScore.LotBagScore()},
+        {m_parts.saveAllItemsScore, levelScore.SaveAllItemsScore()},
+        {m_parts.longestCombo, levelScore.LongestComboScore()},
+        {m_parts.perfectGame, levelScore.PerfectGameScore()},
+    };
+    for (const auto& [box, value] : rows) {
+        if (value == 0 || total == 0) continue;
+        const float duration = static_cast<float>(value) / totalF * TOTAL_SCORE_UP_TIME;
+        if (box) box->AddAmount(value, duration, delay);
+        delay += duration;
+    }
+
+    InventoryHUDView* hud = m_parts.inventoryHUDView;
+    if (scaledMax * m_starsTargets[0] < totalF) {
+        if (hud) {
+            hud->FadeInventoryHUD(true, HUD_FADE_IN_DELAY);
+            const float potion = ModelManager::Instance ? ModelManager::Instance->User().CurrPotion() : 0.0f;
+            engine::Ref<LevelSummaryView> self(this);
+            hud->MoveAndFillPotion(true, potion, TOTAL_SCORE_UP_TIME, [self] {
+                LevelSummaryView* view = self.Get();
+                if (!view || !view->m_parts.inventoryHUDView) return;
+                view->m_parts.inventoryHUDView->MoveAndFillPotion(false, 0, 0, [self] {
+                    if (LevelSummaryView* v = self.Get()) v->ShowContinueCoins();
+                });
+            });
+        } else {
+            Invoke(&LevelSummaryView::ShowContinueCoins, TOTAL_SCORE_UP_TIME, "ShowContinueCoins");
+        }
+    } else {
+        Invoke(&LevelSummaryView::ShowTryAgain, TOTAL_SCORE_UP_TIME, "ShowTryAgain");
+    }
+    m_done = std::move(done);
+}
+
+engine::Routine LevelSummaryView::UpdateTotalScoreAndBarAndMiniStars(
+    engine::Ref<BalanceCoinTextbox> text_object, int amount, int progressBarFull, float total_time) {
+    const int iterations = BalanceCoinTextbox::Steps(total_time, TOTAL_UPDATE_RATE);
+    const int perStep = amount / iterations;
+    const int remainder = amount - iterations * perStep;
+    const float full = progressBarFull > 0 ? static_cast<float>(progressBarFull) : 1.0f;
+    auto add = [&](int value) {
+        if (BalanceCoinTextbox* box = text_object.Get()) box->SetAmount(box->Amount() + value);
+        if (engine::UIImage* bar = m_parts.progressBarFill)
+            bar->SetFillAmount(bar->FillAmount() + static_cast<float>(value) / full);
+    };
+    add(remainder);
+    for (int i = 0; i < iterations; ++i) {
+        add(perStep);
+        co_await engine::WaitSeconds{TOTAL_UPDATE_RATE};
+    }
+}
+
+void LevelSummaryView::ShowTryAgain() {
+    if (m_parts.tryAgainButton) m_parts.tryAgainButton->SetActive(true);
+}
+
+void LevelSummaryView::TryAgainClicked() {
+    CloseClicked();
+}
+
+void LevelSummaryView::CloseClicked() {
+    if (m_parts.inventoryHUDView) m_parts.inventoryHUDView->FadeInventoryHUD(false, 0);
+    CancelInvoke();
+    StopAllRoutines();
+    gameObject()->SetActive(false);
+    std::function<void()> done = std::move(m_done);
+    m_done = nullptr;
+    if (done) done();
+}
+
+void LevelSummaryView::ShowContinueCoins() {
+    m_levelVideoCoinsAmount = VIDEO_COINS;
+    m_levelCoinsAmount = NORMAL_COINS;
+    if (!m_parts.coinsCollectView) return;
+    engine::Ref<LevelSummaryView> self(this);
+    m_parts.coinsCollectView->Init(
+        m_levelCoinsAmount, m_levelVideoCoinsAmount,
+        [self] {
+            if (LevelSummaryView* v = self.Get()) v->NormalButtonClicked();
+        },
+        [self] {
+            if (LevelSummaryView* v = self.Get()) v->VideoButtonClicked();
+        });
+}
+
+void LevelSummaryView::NormalButtonClicked() {
+    PayCoins(m_levelCoinsAmount, m_parts.coinsCollectView ? m_parts.coinsCollectView->CoinsSource() : nullptr,
+             0.5f);
+}
+
+void LevelSummaryView::VideoButtonClicked() {
+    PayCoins(m_levelVideoCoinsAmount,
+             m_parts.coinsCollectView ? m_parts.coinsCollectView->VideoCoinSource() : nullptr, -0.5f);
+}
+
+void LevelSummaryView::PayCoins(int amount, engine::GameObject* source, float posxPath) {
+    if (m_parts.coinsCollectView) m_parts.coinsCollectView->DisableButtons();
+    if (ModelManager* model = ModelManager::Instance) {
+        model->UpdateCoinsBalance(amount);
+        // Paid coins are saved at once: a game that ends before the next save keeps them.
+        SavedGame::SaveGame(model->User());
+    }
+    engine::Ref<LevelSummaryView> self(this);
+    auto flown = [self] {
+        if (LevelSummaryView* v = self.Get()) v->PostCoinsPresentPart();
+    };
+    InventoryHUDView* hud = m_parts.inventoryHUDView;
+    if (UIController* ui = UIController::Instance; ui && source && hud)
+        ui->PlayComet(source, hud->CoinsTarget(), NUM_ITEMS_TO_FLY, hud->CoinsText(), amount, posxPath, flown,
+                      1);
+    else
+        flown();
+}
+
+void LevelSummaryView::PostCoinsPresentPart() {
+    if (m_parts.coinsCollectView) m_parts.coinsCollectView->FadeCanvas(0);
+    CloseClicked();
+}

@@ -1,0 +1,83 @@
+#pragma once
+// The level summary: counts the score rows up one after another over three seconds while the total
+// and the progress bar follow, flies in a big star (and punches its bar mark) at the moment the
+// total passes each star threshold, then offers a try-again button (no star) or fills the potion
+// and opens the coins panel. Closing it calls the action its caller gave.
+#include <array>
+#include <functional>
+#include <vector>
+
+#include "engine/scene/Component.h"
+#include "engine/scene/Ref.h"
+#include "engine/time/Routine.h"
+#include "game/flow/LevelScore.h"
+
+namespace engine {
+class GameObject;
+class UIImage;
+}  // namespace engine
+class BalanceCoinTextbox;
+class CoinsCollectView;
+class InventoryHUDView;
+class StarView;
+
+class LevelSummaryView : public engine::Component {
+  public:
+    static constexpr int NUM_ITEMS_TO_FLY = 10;
+    static constexpr float BAR_WIDTH = 512.0f;
+    static constexpr float TOTAL_SCORE_UP_TIME = 3.0f;
+    // The total and the bar move in steps of this many seconds.
+    static constexpr float TOTAL_UPDATE_RATE = 0.05f;
+    // Height of the star marks above the bar's centre line.
+    static constexpr float BAR_MARK_Y = 28.0f;
+    static constexpr float HUD_FADE_IN_DELAY = 2.5f;
+    static constexpr int NORMAL_COINS = 200;
+    static constexpr int VIDEO_COINS = 300;
+
+    struct Parts {
+        InventoryHUDView* inventoryHUDView = nullptr;
+        BalanceCoinTextbox* recycleScore = nullptr;
+        BalanceCoinTextbox* lotBagScore = nullptr;
+        BalanceCoinTextbox* saveAllItemsScore = nullptr;
+        BalanceCoinTextbox* longestCombo = nullptr;
+        BalanceCoinTextbox* perfectGame = nullptr;
+        // Organic matter is not a point row: the screen leaves it out unless the scene gives one.
+        BalanceCoinTextbox* organicMatter = nullptr;
+        BalanceCoinTextbox* totalScore = nullptr;
+        CoinsCollectView* coinsCollectView = nullptr;
+        engine::UIImage* progressBarFill = nullptr;
+        engine::GameObject* tryAgainButton = nullptr;
+        std::array<StarView*, 3> stars{};
+        std::array<engine::GameObject*, 3> progressBarStarsTransforms{};
+    };
+    void SetParts(const Parts& parts) { m_parts = parts; }
+    const Parts& GetParts() const { return m_parts; }
+
+    void Init(const LevelScore& levelScore, std::function<void()> done);
+    void ShowTryAgain();
+    void TryAgainClicked();
+    void CloseClicked();
+    void ShowContinueCoins();
+    void NormalButtonClicked();
+    void VideoButtonClicked();
+    void PostCoinsPresentPart();
+    engine::Routine UpdateTotalScoreAndBarAndMiniStars(engine::Ref<BalanceCoinTextbox> text_object,
+                                                       int amount, int progressBarFull, float total_time);
+
+    const std::array<float, 3>& ProgressStarsValues() const { return m_progressStarsValues; }
+    const std::vector<float>& StarsTargets() const { return m_starsTargets; }
+    // The moments (seconds after Init) at which the stars of the last Init fly in; empty entries
+    // for stars not earned.
+    const std::array<float, 3>& StarMoments() const { return m_starMoments; }
+
+  private:
+    void PayCoins(int amount, engine::GameObject* source, float posxPath);
+
+    Parts m_parts;
+    std::array<float, 3> m_progressStarsValues{};
+    std::array<float, 3> m_starMoments{-1, -1, -1};
+    std::vector<float> m_starsTargets{0.35f, 0.75f, 1.0f};
+    std::function<void()> m_done;
+    int m_levelVideoCoinsAmount = 0;
+    int m_levelCoinsAmount = 0;
+};

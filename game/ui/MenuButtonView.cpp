@@ -1,0 +1,52 @@
+#include "game/ui/MenuButtonView.h"
+
+#include <string>
+
+#include "engine/scene/GameObject.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+
+void MenuButtonView::ShowStars(int numStars, bool show) {
+    engine::GameObject* holder = m_parts.starsHolder;
+    if (!holder) return;
+    for (int i = 0; i < numStars && i < static_cast<int>(holder->ChildCount()); ++i)
+        holder->Child(static_cast<size_t>(i))->SetActive(show);
+}
+
+int MenuButtonView::StarsShown() const {
+    int n = 0;
+    if (m_parts.starsHolder)
+        for (const auto& child : m_parts.starsHolder->Children()) n += child->ActiveSelf() ? 1 : 0;
+    return n;
+}
+
+void MenuButtonView::Init(int index, int highscore, int numStars, bool showLock, bool currLevel) {
+    if (m_parts.levelIndex) m_parts.levelIndex->SetText(std::to_string(index + 1));
+    if (highscore >= 1) {
+        if (m_parts.highScore) {
+            m_parts.highScore->gameObject()->SetActive(true);
+            m_parts.highScore->SetText(std::to_string(highscore));
+        }
+        ShowStars(numStars, true);
+    }
+    if (showLock) {
+        if (m_parts.bin) m_parts.bin->SetSprite(m_parts.binLocked);
+    } else {
+        ShowStars(numStars, true);
+    }
+    if (m_parts.lockImage) m_parts.lockImage->SetActive(showLock);
+    if (m_parts.levelIndex) m_parts.levelIndex->gameObject()->SetActive(!showLock);
+    if (m_parts.selected) m_parts.selected->SetEnabled(currLevel);
+    if (currLevel) {
+        if (m_parts.bin) m_parts.bin->SetSprite(m_parts.binUnLocked);
+        if (highscore != 0) {
+            if (m_parts.selected) m_parts.selected->SetEnabled(false);
+        } else {
+            ShowStars(numStars, false);
+        }
+    } else if (!showLock) {
+        if (m_parts.bin) m_parts.bin->SetSprite(m_parts.binUnLocked);
+    }
+    if (m_parts.button) m_parts.button->SetInteractable(!showLock);
+}

@@ -1,0 +1,30 @@
+#pragma once
+// One of the summary's three big stars: it drops in from a larger size and an offset, fading in
+// over the first half of its flight, with its sound.
+#include "engine/core/Math.h"
+#include "engine/scene/Component.h"
+
+namespace engine {
+class CanvasGroup;
+class GameObject;
+}  // namespace engine
+
+class StarView : public engine::Component {
+  public:
+    struct Parts {
+        engine::GameObject* flyingStar = nullptr;        // the star image that moves
+        engine::GameObject* flyingStarScaler = nullptr;  // parent of the image, carries its scale
+        engine::CanvasGroup* flyingStarFader = nullptr;
+    };
+    void SetParts(const Parts& parts) { m_parts = parts; }
+    const Parts& GetParts() const { return m_parts; }
+
+    void FlyStar(float time, engine::Vec2 startOffset, float startScale, float delay);
+    void PlayStarSFX();
+    void FadeCanvas(float value);
+    void ResetStar();
+    float Alpha() const;
+
+  private:
+    Parts m_parts;
+};

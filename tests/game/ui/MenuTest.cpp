@@ -1,0 +1,133 @@
+// The splash and the level-select menu through the real scene: which level buttons are open,
+// locked and highlighted for a saved progress, what the splash tap starts, the menu's buttons.
+#include <filesystem>
+#include <vector>
+
+#include "ScreensFixture.h"
+#include "engine/ui/Image.h"
+#include "game/ui/MenuButtonView.h"
+
+namespace {
+
+struct MenuCase {
+    const char* name;
+    std::vector<std::pair<int, int>> scores;  // (level, score); each scored level gets 2 stars
+    int nextLevel;                            // open up to here, highlighted unless scored
+    bool highlightShown;
+};
+
+void PrintTo(const MenuCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class MenuTest : public ScreensFixture, public ::testing::WithParamInterface<MenuCase> {
+  protected:
+    std::vector<MenuButtonView*> Buttons() {
+        std::vector<MenuButtonView*> out;
+        for (const auto& child : Find(ScreenTemplates::LEVELS_HOLDER)->Children())
+            if (auto* v = child->GetComponent<MenuButtonView>()) out.push_back(v);
+        return out;
+    }
+};
+
+TEST_P(MenuTest, LocksHighlightAndSplashTapFollowTheSavedScores) {
+    const MenuCase& c = GetParam();
+    User saved;
+    for (auto [level, score] : c.scores) {
+        saved.LevelScores()[static_cast<size_t>(level)] = score;
+        saved.LevelStars()[static_cast<size_t>(level)] = score > 0 ? 2 : 0;
+    }
+    Start(saved);
+    EXPECT_TRUE(Visible(Find(ScreenTemplates::SPLASH)));
+    const std::vector<MenuButtonView*> buttons = Buttons();
+    ASSERT_EQ(buttons.size(), 10u);
+    for (int i = 0; i < 10; ++i) {
+        const MenuButtonView::Parts& p = buttons[static_cast<size_t>(i)]->GetParts();
+        const bool open = i + 1 <= c.nextLevel;
+        const int score = saved.LevelScores()[static_cast<size_t>(i + 1)];
+        SCOPED_TRACE(i + 1);
+        EXPECT_EQ(p.lockImage->ActiveSelf(), !open);
+        EXPECT_EQ(p.levelIndex->gameObject()->ActiveSelf(), open);
+        EXPECT_EQ(p.levelIndex->GetText(), std::to_string(i + 1));
+        EXPECT_EQ(p.button->Interactable(), open);
+        EXPECT_EQ(p.bin->GetSprite(), open ? p.binUnLocked : p.binLocked);
+        EXPECT_EQ(p.selected->Enabled(), i + 1 == c.nextLevel && c.highlightShown);
+        EXPECT_EQ(p.highScore->gameObject()->ActiveSelf(), score >= 1);
+        if (score >= 1) {
+            EXPECT_EQ(p.highScore->GetText(), std::to_string(score));
+        }
+        EXPECT_EQ(buttons[static_cast<size_t>(i)]->StarsShown(), score >= 1 ? 2 : 0);
+    }
+    Tap(Find(ScreenTemplates::START_BUTTON));
+    EXPECT_FALSE(Visible(Find(ScreenTemplates::SPLASH)));
+    EXPECT_EQ(Game().CurrLevelIndex(), c.nextLevel);
+    EXPECT_EQ(Game().GetGameStatus(), GameManager::GameStatus::Playing);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Progress, MenuTest,
+    ::testing::Values(MenuCase{"Fresh", {}, 1, true},
+                      MenuCase{"ThreeScored", {{1, 9000}, {2, 8000}, {3, 7000}}, 4, true},
+                      MenuCase{"ZeroDoesNotOpen", {{1, 0}}, 1, true},
+                      MenuCase{"GapCountsHighest", {{1, 500}, {5, 1}}, 6, true},
+                      MenuCase{
+                          "AllScored",
+                          {{1, 1}, {2, 1}, {3, 1}, {4, 1}, {5, 1}, {6, 1}, {7, 1}, {8, 1}, {9, 1}, {10, 1}},
+                          10,
+                          false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ScreensFixture, MenuButtonsTutorialAndBackToMenu) {
+    User saved;
+    saved.LevelScores()[1] = 4000;
+    saved.LevelStars()[1] = 1;
+    Start(saved);
+    Tap(Find(ScreenTemplates::START_BUTTON));
+    ASSERT_EQ(Game().CurrLevelIndex(), 2);
+    Frames(30);
+
+    // The HUD's back-to-menu button: the menu shows, the game is reset, the field emptied.
+    Tap(Find(ScreenTemplates::BACK_TO_MENU_BUTTON));
+    Frames(1);
+    EXPECT_TRUE(Visible(Find(ScreenTemplates::MENU)));
+    EXPECT_EQ(Game().GetGameStatus(), GameManager::GameStatus::Init);
+    EXPECT_EQ(Game().NumCurrGarbageItemViews(), 0u);
+    EXPECT_EQ(m_parts.playField->ChildCount(), 0u);
+
+    // A locked level's button takes no tap.
+    engine::GameObject* holder = Find(ScreenTemplates::LEVELS_HOLDER);
+    Tap(holder->Child(4)->Find("Bin"));
+    EXPECT_TRUE(Visible(Find(ScreenTemplates::MENU)));
+    EXPECT_EQ(Game().GetGameStatus(), GameManager::GameStatus::Init);
+
+    // An open one starts its level and hides the menu.
+    Tap(holder->Child(0)->Find("Bin"));
+    EXPECT_FALSE(Visible(Find(ScreenTemplates::MENU)));
+    EXPECT_EQ(Game().CurrLevelIndex(), 1);
+
+    Frames(30);
+    Tap(Find(ScreenTemplates::BACK_TO_MENU_BUTTON));
+    Tap(Find(ScreenTemplates::TUTORIAL_BUTTON));
+    EXPECT_EQ(Game().CurrLevelIndex(), 0);
+    EXPECT_FALSE(Visible(Find(ScreenTemplates::MENU)));
+}
+
+TEST_F(ScreensFixture, StoreRemovesTheSaveButKeepsTheProgressShown) {
+    User saved;
+    saved.LevelScores()[1] = 4000;
+    Start(saved);
+    ASSERT_TRUE(std::filesystem::exists(SavedGame::SavePath()));
+    UI().StoreClicked();
+    EXPECT_FALSE(std::filesystem::exists(SavedGame::SavePath()));
+    EXPECT_EQ(Player().LevelScores()[1], 4000);
+    UI().BackToMenuClicked();
+    auto* first = Find(ScreenTemplates::LEVELS_HOLDER)->Child(0)->GetComponent<MenuButtonView>();
+    EXPECT_EQ(first->GetParts().highScore->GetText(), "4000");
+    EXPECT_TRUE(Find(ScreenTemplates::LEVELS_HOLDER)
+                    ->Child(1)
+                    ->GetComponent<MenuButtonView>()
+                    ->Button()
+                    ->Interactable());
+}
+
+}  // namespace

@@ -1,0 +1,155 @@
+#pragma once
+// The game's real scene with its screens, headless and seeded, on a phone screen of the chosen
+// size, with the save in a fresh folder (optionally holding a saved user before start-up). Start-up
+// has run: the splash is up and no level is loaded. Taps go through the UI's pointer routing.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "TestUtil.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/input/Input.h"
+#include "engine/render/Camera.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/Renderer.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
+#include "engine/time/Time.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "game/field/BinView.h"
+#include "game/flow/GameManager.h"
+#include "game/items/GarbageItemView.h"
+#include "game/items/UIController.h"
+#include "game/model/ModelManager.h"
+#include "game/model/SavedGame.h"
+#include "game/scene/GameScene.h"
+#include "game/scene/ScreenTemplates.h"
+
+class ScreensFixture : public ::testing::Test {
+  protected:
+    static constexpr float DT = 1.0f / 60.0f;
+
+    // Builds the scene; `saved` is written as the save file first. Call once per test (SetUp
+    // calls it with no save unless the test sets m_deferStart).
+    void Start(std::optional<User> saved = std::nullopt, engine::Vec2 screen = {1080, 1920}) {
+        SavedGame::SetDataFolder(m_data.Path());
+        if (saved) {
+            ASSERT_TRUE(SavedGame::SaveGame(*saved));
+        }
+        engine::Time::Reset();
+        engine::Input::Reset();
+        engine::Random::Seed(11);
+        m_screen = screen;
+        engine::Canvas::SetScreenSizeOverride(screen);
+        m_renderer = engine::Renderer::CreateHeadless(static_cast<int>(screen.x), static_cast<int>(screen.y));
+        ASSERT_NE(m_renderer, nullptr);
+        m_parts = BuildGameScene(m_scene, GameSceneOptions{});
+        m_parts.camera->SetScreenSize(screen);
+        Frames(20);
+        ASSERT_NE(UIController::Instance, nullptr);
+        m_started = true;
+    }
+    void TearDown() override { engine::Canvas::SetScreenSizeOverride(std::nullopt); }
+
+    void Frames(int n, bool render = false) {
+        for (int i = 0; i < n; ++i) {
+            m_scene.Step(DT, render);
+            engine::Input::BeginFrame();
+        }
+    }
+    void Seconds(float s) { Frames(static_cast<int>(s * 60.0f + 0.5f)); }
+
+    UIController& UI() { return *UIController::Instance; }
+    GameManager& Game() { return *m_parts.gameManager; }
+    User& Player() { return ModelManager::Instance->User(); }
+    engine::GameObject* Find(const std::string& name) const { return m_scene.FindByName(name); }
+
+    // Screen point (pixels, y down) of the centre of a UI object.
+    engine::Vec2 ScreenCentre(engine::GameObject* go) const {
+        engine::Vec2 c[4];
+        engine::RectOf(go)->ScreenCorners(c);
+        return (c[0] + c[2]) * 0.5f;
+    }
+    // Presses and releases the pointer on the centre of a UI object.
+    void Tap(engine::GameObject* go) {
+        ASSERT_NE(go, nullptr);
+        const engine::Vec2 at = ScreenCentre(go);
+        engine::Input::InjectPointerDown(at);
+        Frames(1);
+        engine::Input::InjectPointerUp(at);
+        Frames(1);
+    }
+    engine::Vec2 ScreenOfWorld(engine::Vec2 world) const { return m_parts.camera->WorldToScreenPoint(world); }
+    // Drags an item from the belt onto a bin with the pointer.
+    void DragOnto(GarbageItemView* item, BinView* bin, int frames = 10) {
+        const engine::Vec2 from = ScreenOfWorld(item->transform().Position());
+        const engine::Vec2 to = ScreenOfWorld(bin->transform().Position());
+        engine::Input::InjectPointerDown(from);
+        Frames(1);
+        for (int i = 1; i <= frames; ++i) {
+            engine::Input::InjectPointerMove(from + (to - from) * (static_cast<float>(i) / frames));
+            Frames(1);
+        }
+        engine::Input::InjectPointerUp(to);
+        Frames(1);
+    }
+    BinView* BinOf(ModelManagerTypes::BinTypes type) const {
+        for (BinView* b : m_scene.FindObjectsOfType<BinView>())
+            if (b->GetModel().BinType() == type) return b;
+        return nullptr;
+    }
+    // Plays the running level to its end by dragging each item onto its bin.
+    void PlayLevelByDragging(int maxSeconds = 120) {
+        for (int frame = 0;
+             frame < 60 * maxSeconds && Game().GetGameStatus() != GameManager::GameStatus::AllItemsDone;
+             ++frame) {
+            GarbageItemView* item = nullptr;
+            for (GarbageItemView* v : Game().CurrGarbageItemViews())
+                if (v && v->GetItemStatus() == GarbageItemView::ItemStatus::OnBelt &&
+                    std::abs(v->transform().Position().y) < 6.0f) {
+                    item = v;
+                    break;
+                }
+            if (!item) {
+                Frames(1);
+                continue;
+            }
+            BinView* bin = BinOf(item->GetBinType());
+            ASSERT_NE(bin, nullptr);
+            DragOnto(item, bin);
+        }
+    }
+
+    // Writes a picture of the next frame; SORTLINE_SHOTS=DIR keeps a copy there.
+    std::filesystem::path Shot(const std::string& name) {
+        namespace fs = std::filesystem;
+        const fs::path path = m_data.Path() / (name + ".png");
+        m_scene.GetSystem<engine::RenderSystem>().RequestScreenshot(path.string());
+        Frames(1, true);
+        if (const char* keep = std::getenv("SORTLINE_SHOTS"); keep && *keep) {
+            std::error_code ec;
+            fs::copy_file(path, fs::path(keep) / path.filename(), fs::copy_options::overwrite_existing, ec);
+        }
+        return path;
+    }
+
+    static bool Visible(const engine::GameObject* go) { return go && go->ActiveInHierarchy(); }
+    static float Alpha(const engine::GameObject* go) { return engine::CanvasGroup::AlphaOf(go); }
+
+    engine::LogCapture m_log;
+    testutil::TempDir m_data;
+    std::unique_ptr<engine::Renderer> m_renderer;
+    engine::Scene m_scene;
+    GameSceneParts m_parts;
+    engine::Vec2 m_screen{1080, 1920};
+    bool m_started = false;
+};
