@@ -1,10 +1,11 @@
 # Sortline: the two commands of the README, and a few more for developers.
 #   make play   install what is missing, build Release, start the game
 #   make test   install what is missing, build, run every test through CTest
+#   make package   build the Debian package (CPack) into build/release/package
 JOBS ?= $(shell nproc)
 BUILD_DIR ?= build/release
 
-.PHONY: all deps build play test bench format clean
+.PHONY: all deps build play test bench format clean package
 
 all: build
 
@@ -20,6 +21,10 @@ play: build
 
 test: build
 	@ctest --preset release -j $(JOBS)
+
+package: build
+	@cmake --build --preset release --target package
+	@ls $(BUILD_DIR)/package/*.deb
 
 bench: build
 	@./scripts/bench.sh $(BUILD_DIR)

@@ -1,0 +1,159 @@
+#!/usr/bin/env bash
+# The Debian package as a player gets it: CPack builds the .deb from this build tree, dpkg-deb
+# unpacks it into a temporary root (no root rights needed), and the game is run from there,
+# headless, far from the source tree, so it can only find the resources the package installed.
+#
+#   package_test.sh BUILD_DIR SOURCE_DIR
+set -uo pipefail
+
+build=$(cd "$1" && pwd)
+src=$(cd "$2" && pwd)
+app_id=org.sortline.Sortline
+icon_sizes=(48 64 128 256 512)
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+root=$work/root
+passed=0
+failed=0
+
+pass() { passed=$((passed + 1)); }
+fail() {
+    failed=$((failed + 1))
+    echo "FAIL: $*"
+}
+check() {  # check DESCRIPTION COMMAND...
+    local what=$1
+    shift
+    if "$@"; then pass; else fail "$what"; fi
+}
+finish() {
+    echo "package: $passed passed, $failed failed"
+    [ "$failed" -eq 0 ]
+    exit $?
+}
+
+# Width and height of a PNG, from its IHDR chunk ("W H"); empty when the file is no PNG.
+png_size() {
+    [ "$(od -An -tx1 -N8 "$1" 2>/dev/null | tr -d ' \n')" = 89504e470d0a1a0a ] || return 1
+    local b
+    read -r -a b <<<"$(od -An -tu1 -j16 -N8 "$1")"
+    echo "$(((b[0] << 24) | (b[1] << 16) | (b[2] << 8) | b[3])) $(((b[4] << 24) | (b[5] << 16) | (b[6] << 8) | b[7]))"
+}
+is_png_of() {  # is_png_of FILE W H
+    [ "$(png_size "$1")" = "$2 $3" ]
+}
+
+# --- the .deb ---------------------------------------------------------------------------------
+if ! cpack --config "$build/CPackConfig.cmake" -B "$work/out" >"$work/cpack.log" 2>&1; then
+    cat "$work/cpack.log"
+    fail "cpack builds the package"
+    finish
+fi
+debs=("$work"/out/*.deb)
+if [ ${#debs[@]} -ne 1 ] || [ ! -f "${debs[0]}" ]; then
+    fail "cpack makes exactly one .deb (found: ${debs[*]})"
+    finish
+fi
+deb=${debs[0]}
+pass
+
+check "package name" [ "$(dpkg-deb -f "$deb" Package)" = sortline ]
+check "section games" [ "$(dpkg-deb -f "$deb" Section)" = games ]
+depends=$(dpkg-deb -f "$deb" Depends)
+# One package name a line, versions and alternatives' bars dropped.
+depends_names=$(sed -e 's/ *([^)]*)//g' -e 's/ *[,|] */\n/g' <<<"$depends")
+for dep in libsdl2-2.0-0 libsdl2-image-2.0-0 libsdl2-ttf-2.0-0 libopenal1 libvorbisfile3 \
+    libbox2d2 libfontconfig1 libc6 libstdc++6 fonts-dejavu-core; do
+    check "Depends names $dep (Depends: $depends)" grep -qxF "$dep" <<<"$depends_names"
+done
+
+if ! dpkg-deb -x "$deb" "$root"; then
+    fail "dpkg-deb -x unpacks the package"
+    finish
+fi
+pass
+
+# --- what it installs -------------------------------------------------------------------------
+exe=$root/usr/bin/sortline
+res=$root/usr/share/sortline/resources
+desktop=$root/usr/share/applications/$app_id.desktop
+metainfo=$root/usr/share/metainfo/$app_id.metainfo.xml
+
+check "bin/sortline is an executable file" test -f "$exe" -a -x "$exe"
+check "the installed resources are the source tree's, file for file" diff -r -q "$src/resources" "$res"
+check "desktop entry installed" [ -f "$desktop" ]
+check "metainfo installed" [ -f "$metainfo" ]
+for size in "${icon_sizes[@]}"; do
+    check "icon ${size}x$size is a PNG of that size" \
+        is_png_of "$root/usr/share/icons/hicolor/${size}x$size/apps/$app_id.png" "$size" "$size"
+done
+
+# The entry starts the installed program and names the installed icon; the metainfo launches
+# the installed entry.
+check "desktop Exec runs the installed binary" grep -qx 'Exec=sortline' "$desktop"
+check "desktop Icon is the installed icon" grep -qx "Icon=$app_id" "$desktop"
+version=$(dpkg-deb -f "$deb" Version)
+check "metainfo names the package's version $version as its latest release" \
+    grep -q "<release version=\"$version\"" "$metainfo"
+check "metainfo launches the desktop entry" \
+    grep -q "<launchable type=\"desktop-id\">$app_id.desktop</launchable>" "$metainfo"
+
+if command -v desktop-file-validate >/dev/null; then
+    check "desktop-file-validate accepts the entry" desktop-file-validate "$desktop"
+else
+    echo "note: desktop-file-validate not installed, entry not validated"
+fi
+if command -v appstreamcli >/dev/null; then
+    if appstreamcli validate --no-net --pedantic "$metainfo" >"$work/as.log" 2>&1; then
+        pass
+    else
+        cat "$work/as.log"
+        fail "appstreamcli accepts the metainfo"
+    fi
+else
+    echo "note: appstreamcli not installed, metainfo not validated"
+fi
+
+# --- the installed game, run headless ---------------------------------------------------------
+# From an empty folder, with its own home and data folder and no resource override, so nothing
+# but the installed layout can lead it to its resources.
+mkdir -p "$work/run" "$work/home"
+run_installed() {  # run_installed EXE ARGS...
+    local bin=$1
+    shift
+    (cd "$work/run" && env -u SORTLINE_RESOURCES HOME="$work/home" XDG_DATA_HOME="$work/home/.local/share" \
+        "$bin" --headless --data-dir "$work/data" "$@")
+}
+
+sizes=("540 960 " "720 1280 --size 720x1280")
+for case in "${sizes[@]}"; do
+    read -r w h args <<<"$case"
+    shot=$work/shot_${w}x$h.png
+    # shellcheck disable=SC2086
+    if run_installed "$exe" --frames 30 --screenshot "$shot" $args >"$work/run.log" 2>&1; then
+        pass
+        check "screenshot is a ${w}x$h PNG" is_png_of "$shot" "$w" "$h"
+    else
+        cat "$work/run.log"
+        fail "installed game runs headless at ${w}x$h"
+    fi
+done
+
+# The stripped, installed game draws exactly what the build tree's game draws.
+if run_installed "$build/sortline" --frames 30 --screenshot "$work/built.png" >"$work/run.log" 2>&1; then
+    check "installed and built game draw the same picture" cmp -s "$work/built.png" "$work/shot_540x960.png"
+else
+    cat "$work/run.log"
+    fail "build tree's game runs headless"
+fi
+
+# Without its installed resources the game says so and stops, rather than finding others.
+mv "$res" "$work/moved-resources"
+run_installed "$exe" --frames 5 --screenshot "$work/none.png" >"$work/run.log" 2>&1
+rc=$?
+check "without resources the installed game exits with 2 (got $rc)" [ "$rc" -eq 2 ]
+check "without resources the game names the problem" grep -q "resource folder not found" "$work/run.log"
+check "without resources no picture is written" [ ! -e "$work/none.png" ]
+
+finish
