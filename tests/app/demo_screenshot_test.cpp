@@ -1,44 +1,19 @@
 // The program itself, run headless: the engine sandbox draws a full picture at the default size,
 // and the command line refuses what it cannot use.
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/wait.h>
 
 #include <set>
 #include <string>
 #include <vector>
 
+#include "RunProgram.h"
 #include "TestUtil.h"
 #include "engine/render/Sprite.h"
-
-extern char** environ;
-
-namespace {
-
-int RunProgram(std::vector<std::string> args) {
-    args.insert(args.begin(), SORTLINE_EXE);
-    std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", 0, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", 0, 0);
-    pid_t pid = 0;
-    int rc = posix_spawn(&pid, SORTLINE_EXE, &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (rc != 0) return -1;
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-}  // namespace
 
 TEST(ProgramTest, SandboxScreenshotIsTheWindowSizeAndShowsEveryPart) {
     testutil::TempDir dir;
     const std::string shot = (dir.Path() / "demo.png").string();
-    ASSERT_EQ(RunProgram({"--demo", "--headless", "--frames", "120", "--screenshot", shot}), 0);
+    ASSERT_EQ(RunProgram({"--demo", "--headless", "--frames", "120", "--screenshot", shot}).exitCode, 0);
     auto img = engine::Image::Load(shot);
     ASSERT_TRUE(img);
     EXPECT_EQ(img->Width(), 540);
@@ -69,6 +44,10 @@ TEST(ProgramTest, BadCommandLinesExitWithTwo) {
     for (const auto& args : cases) {
         std::string joined;
         for (const auto& a : args) joined += a + " ";
-        EXPECT_EQ(RunProgram(args), 2) << joined;
+        const ProgramResult r = RunProgram(args);
+        EXPECT_EQ(r.exitCode, 2) << joined;
+        // One line saying what is wrong (the usage may follow it).
+        EXPECT_GE(CountLines(r.err, "sortline: "), 1) << joined << r.err;
+        EXPECT_TRUE(r.out.empty()) << joined;
     }
 }
