@@ -16,6 +16,7 @@
 #include "game/dev/DevCommands.h"
 #include "game/dev/DevTools.h"
 #include "game/dev/LevelReport.h"
+#include "game/model/LevelReader.h"
 #include "game/model/SavedGame.h"
 #include "game/scene/GameScene.h"
 
@@ -114,7 +115,16 @@ int main(int argc, char** argv) {
         options.snapsFolder = cl.snapsDir;
         options.snapsDone = [&app] { app.RequestQuit(); };
     }
-    BuildGameScene(scene, options);
-    dev.Attach(scene, app);
-    return dev.Finish(app.Run(scene, [&dev] { dev.BeforeStep(); }));
+    // A game file that cannot be used (levels that are not valid, a missing picture folder) ends
+    // the program with one clear line instead of an abort.
+    try {
+        BuildGameScene(scene, options);
+        dev.Attach(scene, app);
+        return dev.Finish(app.Run(scene, [&dev] { dev.BeforeStep(); }));
+    } catch (const LevelReader::Error& e) {
+        std::fprintf(stderr, "sortline: %s\n", e.what());
+    } catch (const engine::AssetError& e) {
+        std::fprintf(stderr, "sortline: %s\n", e.what());
+    }
+    return 2;
 }
