@@ -1,0 +1,83 @@
+// The autoplay player through the real scene: a perfect player clears every level with a star;
+// players of every skill bring each level to its summary; the summary's way on is a tap, so a
+// session plays on into the next level; the JSON report holds one object per level.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "TestUtil.h"
+#include "engine/core/Log.h"
+#include "game/dev/DevSession.h"
+#include "game/dev/HeadlessRun.h"
+#include "game/dev/LevelReport.h"
+#include "game/flow/GameManager.h"
+#include "game/model/SavedGame.h"
+
+namespace {
+
+class AutoPlayerTest : public ::testing::Test {
+  protected:
+    void SetUp() override { SavedGame::SetDataFolder(m_data.Path()); }
+    engine::LogCapture m_quiet;
+    testutil::TempDir m_data;
+};
+
+TEST_F(AutoPlayerTest, AtSkillOneEveryLevelEarnsAStar) {
+    for (int level = 1; level <= 10; ++level) {
+        const std::optional<LevelResult> r = PlayLevelOnce(level, 1.0f, 100 + level);
+        ASSERT_TRUE(r) << "level " << level << " did not end";
+        EXPECT_EQ(r->level, level);
+        EXPECT_GE(r->stars, 1) << "level " << level << ": " << r->score.TotalScore() << " of " << r->maxScore;
+        EXPECT_EQ(r->wrongBins, 0) << "level " << level;
+    }
+}
+
+TEST_F(AutoPlayerTest, EverySkillBringsEveryLevelToItsSummary) {
+    for (float skill : {0.0f, 0.5f}) {
+        for (int level = 1; level <= 10; level += 3) {
+            const std::optional<LevelResult> r = PlayLevelOnce(level, skill, 7);
+            ASSERT_TRUE(r) << "level " << level << " at skill " << skill << " did not end";
+            EXPECT_GT(r->frames, 0);
+        }
+    }
+    // A careless player loses items and misses bins where a perfect one does not.
+    const std::optional<LevelResult> careless = PlayLevelOnce(8, 0.0f, 3);
+    ASSERT_TRUE(careless);
+    EXPECT_GT(careless->itemsLost + careless->wrongBins, 0);
+}
+
+TEST_F(AutoPlayerTest, ASessionTapsThroughTheSummaryIntoTheNextLevel) {
+    DevSession::Options o;
+    o.autoplaySkill = 1.0f;
+    o.lastLevel = 3;
+    DevSession session(o);
+    HeadlessRunSpec spec;
+    spec.startLevel = 1;
+    spec.maxFrames = 60 * 60 * 10;
+    HeadlessRun run(spec, &session);
+    run.Run();
+    ASSERT_TRUE(session.Done());
+    ASSERT_EQ(session.Results().size(), 3u);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(session.Results()[i].level, i + 1);
+
+    const nlohmann::json report = nlohmann::json::parse(DevSession::ResultsJson(session.Results()));
+    ASSERT_EQ(report.size(), 3u);
+    const LevelResult& first = session.Results()[0];
+    EXPECT_EQ(report[0]["level"], 1);
+    EXPECT_EQ(report[0]["totalScore"], first.score.TotalScore());
+    EXPECT_EQ(report[0]["recycleScore"], first.score.RecycleScore());
+    EXPECT_EQ(report[0]["stars"], first.stars);
+    EXPECT_EQ(report[0]["maxScore"], first.maxScore);
+    EXPECT_EQ(report[0]["itemsLost"], 0);
+    EXPECT_EQ(report[0]["stateHash"], first.stateHash);
+}
+
+TEST(LevelReportTest, SkillListsParseOrAreRefused) {
+    std::vector<float> skills;
+    ASSERT_TRUE(ParseSkills("0.5,0.7,1", skills));
+    EXPECT_EQ(skills, (std::vector<float>{0.5f, 0.7f, 1.0f}));
+    for (const char* bad : {"", ",", "0.5,", "a", "1.5", "-0.1", "0.5;0.7", "nan"})
+        EXPECT_FALSE(ParseSkills(bad, skills)) << bad;
+}
+
+}  // namespace
