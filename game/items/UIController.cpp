@@ -62,6 +62,10 @@ void UIController::RegisterToEvents() {
     game->OnLevelChange.AddListener([self](int level) {
         if (UIController* ui = self.Get()) ui->HandleLevelChange(level);
     });
+    // A level that starts, whoever starts it, takes the screen from the splash and the menu.
+    game->OnLevelChange.AddListener([self](int) {
+        if (UIController* ui = self.Get()) ui->HideStartScreens();
+    });
     game->OnScoreChange.AddListener([self](int score) {
         if (UIController* ui = self.Get()) ui->HandleScoreChange(score);
     });
@@ -127,6 +131,11 @@ void UIController::SplashScreenClicked() {
 void UIController::MenuButtonClicked(int index) {
     if (m_screens.menuScreen) m_screens.menuScreen->SetActive(false);
     if (GameManager::Instance) GameManager::Instance->LoadLevel(index);
+}
+
+void UIController::HideStartScreens() {
+    if (m_screens.splashScreen) m_screens.splashScreen->SetActive(false);
+    if (m_screens.menuScreen) m_screens.menuScreen->SetActive(false);
 }
 
 void UIController::TutorialClicked() {

@@ -86,6 +86,8 @@ class UIController : public engine::Component {
     void BackToMenuClicked();
     void TutorialClicked();
     void GardenClicked();
+    // Hides the splash and the menu (when any level starts).
+    void HideStartScreens();
     // Deletes the save file; the progress in memory stays and is written by the next save.
     void StoreClicked();
     // Removes the short-lived screen objects (boost effects, popups, crate effects).

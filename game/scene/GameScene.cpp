@@ -145,10 +145,6 @@ GameSceneParts BuildGameScene(engine::Scene& scene, const GameSceneOptions& opti
         if (snaps) {
             if (ManagerView* m = managerRef.Get()) m->MakeLevelSnaps();
         }
-        if (snaps || startLevel >= 0) {
-            // Straight into a level: the splash steps aside.
-            if (u && u->GetScreens().splashScreen) u->GetScreens().splashScreen->SetActive(false);
-        }
         if (!snaps && startLevel >= 0) {
             GameManager* g = gameRef.Get();
             if (!g || !ModelManager::Instance) return;
