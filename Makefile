@@ -27,7 +27,7 @@ package: build
 	@ls $(BUILD_DIR)/package/*.deb
 
 bench: build
-	@./scripts/bench.sh $(BUILD_DIR)
+	@python3 bench/run_benchmarks.py $(BUILD_DIR)
 
 format:
 	@find engine game app tests bench tools -name '*.cpp' -o -name '*.h' | xargs clang-format -i

@@ -119,7 +119,8 @@ void AutoPlayer::Step(engine::Scene& scene) {
                 --m_wait;
                 return;
             }
-            if (m_screenTapPoint && m_screenTapPoint()) {
+            // Between levels it looks at the screen a few times a second, not every frame.
+            if (m_screenTapPoint && ++m_glance % GLANCE_FRAMES == 0 && m_screenTapPoint()) {
                 m_phase = Phase::Tapping;
                 m_frame = 0;
                 return;

@@ -37,6 +37,8 @@ class AutoPlayer {
     static constexpr float NO_TOUCH_CLEARANCE = 1.6f;
     // How long it looks at a screen before tapping it, seconds.
     static constexpr float SCREEN_READ_TIME = 0.5f;
+    // Frames between two looks for a screen waiting for a tap.
+    static constexpr int GLANCE_FRAMES = 6;
 
     AutoPlayer(float skill, uint64_t seed);
 
@@ -73,4 +75,5 @@ class AutoPlayer {
     engine::Ref<GarbageItemView> m_item;
     engine::Vec2 m_from{}, m_to{};  // world points of the finger at the start and end of the move
     int m_moves = 0;
+    int m_glance = 0;
 };

@@ -106,18 +106,32 @@ void DevSession::SummaryOpened(const LevelScore& score, std::function<void()> do
 
 std::optional<engine::Vec2> DevSession::ScreenTapPoint() const {
     if (!m_scene) return std::nullopt;
+    // While a level runs the play field has the pointer; the screens wait for it only between
+    // levels (this is asked on every idle frame, so the scene is not searched during play).
+    if (GameManager* game = GameManager::Instance) {
+        const GameManager::GameStatus st = game->GetGameStatus();
+        if (st == GameManager::GameStatus::Playing || st == GameManager::GameStatus::ItemsDone)
+            return std::nullopt;
+    }
     // A screen's button that moves the game on, when a tap there would reach it: start on the
-    // splash, try again or take the coins on a summary.
+    // splash, take the coins or try again on a summary.
     auto& ui = m_scene->GetSystem<engine::UISystem>();
-    for (const char* name : SCREEN_BUTTONS) {
-        for (engine::Button* b : m_scene->FindObjectsOfType<engine::Button>()) {
-            if (!b->Interactable() || b->gameObject()->Name() != name) continue;
-            const auto* rt = b->gameObject()->GetComponent<engine::RectTransform>();
-            if (!rt) continue;
+    engine::Button* best = nullptr;
+    size_t bestRank = std::size(SCREEN_BUTTONS);
+    for (engine::Button* b : m_scene->FindObjectsOfType<engine::Button>()) {
+        if (!b->Interactable()) continue;
+        for (size_t rank = 0; rank < bestRank; ++rank)
+            if (b->gameObject()->Name() == SCREEN_BUTTONS[rank]) {
+                best = b;
+                bestRank = rank;
+            }
+    }
+    if (best) {
+        if (const auto* rt = best->gameObject()->GetComponent<engine::RectTransform>()) {
             engine::Vec2 c[4];
             rt->ScreenCorners(c);
             const engine::Vec2 centre = (c[0] + c[1] + c[2] + c[3]) * 0.25f;
-            if (ui.ButtonAt(centre) == b) return centre;
+            if (ui.ButtonAt(centre) == best) return centre;
         }
     }
     if (m_pendingSummaryDone) {

@@ -19,7 +19,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     const std::string again = first.replay->ToText();
     const Replay::ParseResult second = Replay::Parse(again);
-    if (!second.replay || !(*second.replay == *first.replay) || second.replay->ToText() != again) {
+    // Compared as text: the potion is kept bit for bit, a NaN included, which == would not match.
+    if (!second.replay || second.replay->ToText() != again) {
         std::fprintf(stderr, "a read replay does not survive a write and a read: %s\n", second.error.c_str());
         std::abort();
     }
