@@ -181,7 +181,7 @@ GameObject* BuildDevPanel(Scene& scene, GameObject* canvas, GameObject* frameOve
     GameObject* panel = FullRect(scene, ScreenTemplates::DEV_PANEL, canvas);
     Fill(panel, {0, 0, 0, 0.6f}, true);
     GameObject* box = Rect(scene, "Box", panel, {760, 860}, {0, 0});
-    box->AddComponent<engine::UIImage>(UiPic("panel"))->SetColor({1, 1, 1, 0.95f});
+    box->AddComponent<engine::UIImage>(UiPic("dev_panel"));
     Label(scene, "Caption", box, "Developer", 64, {700, 100}, {0, 330}, TEXT_DARK);
     auto* view = panel->AddComponent<DevPanelView>();
     DevPanelView::Parts parts;
@@ -222,8 +222,8 @@ GameObject* BuildMenu(Scene& scene, GameObject* canvas, UIController* ui, GameOb
     grid->SetCellSize({240, 300});
     grid->SetSpacing({60, 20});
     engine::Button* tutorial =
-        MakeButton(scene, ScreenTemplates::TUTORIAL_BUTTON, menu, "button_orange", {420, 180}, {0, -780});
-    OverLabel(scene, "Label", tutorial->gameObject(), engine::Localization::Get("howToPlay"), 46, {400, 100},
+        MakeButton(scene, ScreenTemplates::TUTORIAL_BUTTON, menu, "button_orange", {480, 200}, {0, -780});
+    OverLabel(scene, "Label", tutorial->gameObject(), engine::Localization::Get("howToPlay"), 46, {440, 100},
               {0, 6});
     OnClick(tutorial, ui, &UIController::TutorialClicked);
     menu->SetActive(false);
@@ -312,7 +312,7 @@ LevelSummaryView* BuildSummary(Scene& scene, GameObject* canvas, InventoryHUDVie
     parts.inventoryHUDView = hud;
 
     GameObject* panel = Rect(scene, "Panel", root, {940, 1360}, {0, -60});
-    panel->AddComponent<engine::UIImage>(UiPic("panel"))->SetColor({1, 1, 1, 0.95f});
+    panel->AddComponent<engine::UIImage>(UiPic("summary_panel"))->SetRaycastTarget(true);
 
     // Big stars across the top of the panel, the middle one raised.
     parts.stars[0] = BuildStar(scene, panel, "Star1", {-230, 500}, 190);

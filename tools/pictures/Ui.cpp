@@ -440,6 +440,9 @@ void MakeUi(Pictures& out) {
     out.push_back({d + "star_empty.png", Star(false)});
     out.push_back({d + "panel.png", Panel(192, 192, 40)});
     out.push_back({d + "instruction_box.png", Panel(320, 160, 40)});
+    // Panels drawn at the size the screens show them, so their corners keep the house radius.
+    out.push_back({d + "summary_panel.png", Panel(940, 1360, 112)});
+    out.push_back({d + "dev_panel.png", Panel(760, 860, 92)});
     out.push_back({d + "button.png", WideButton(Rgb(60, 170, 30))});
     out.push_back({d + "button_orange.png", WideButton(BinColour(2))});
 
