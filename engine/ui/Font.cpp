@@ -58,6 +58,11 @@ std::string LookUp(bool bold) {
 struct State {
     std::optional<std::string> paths[2];
     std::map<std::tuple<bool, int, int>, TTF_Font*> open;
+    // At exit the open fonts are closed and SDL_ttf shut down, so nothing of theirs is left behind.
+    ~State() {
+        for (auto& [k, f] : open) TTF_CloseFont(f);
+        if (!open.empty() && TTF_WasInit()) TTF_Quit();
+    }
 };
 
 State& S() {

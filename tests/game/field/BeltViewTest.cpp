@@ -172,8 +172,9 @@ TEST_F(FieldFixture, DirtMarksAreBornAtTheEntryDriftWithTheItemsAndLeaveAtTheFar
         // It goes once past the far end: 8.1 beyond the centre plus its half-extent (vertical), 5.4
         // (horizontal).
         mark->transform().SetLocalPosition({0, vertical ? -8.1f - e + 0.01f : -5.39f});
+        const engine::Ref<engine::GameObject> markRef = mark;  // the object itself is gone after the frame
         Step(1);
-        EXPECT_TRUE(mark->IsDestroyed());
+        EXPECT_FALSE(markRef);
     }
 }
 
