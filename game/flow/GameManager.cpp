@@ -14,11 +14,15 @@
 #include "game/field/BeltView.h"
 #include "game/field/BinView.h"
 #include "game/field/ManagerView.h"
+#include "game/flow/AnalyticsController.h"
 #include "game/flow/ScoringController.h"
 #include "game/items/GarbageItemView.h"
 #include "game/items/TutorialController.h"
+#include "game/items/UIController.h"
 #include "game/model/ModelManager.h"
 #include "game/model/SavedGame.h"
+#include "game/ui/BoostView.h"
+#include "game/ui/BoostsView.h"
 
 GameManager::GameManager() {
     Instance = this;
@@ -50,14 +54,16 @@ void GameManager::LoadLevel(int levelIndex) {
         if (m_hooks.showInstructions)
             m_hooks.showInstructions(Localize("swipeToRecycle"), LEVEL_ONE_INSTRUCTIONS_TIME);
     } else if (levelIndex == 0) {
-        if (m_hooks.tutorialStarted) m_hooks.tutorialStarted();
+        if (TutorialController::Instance) TutorialController::Instance->TutorialStarted();
     }
-    if (m_hooks.levelStarted) m_hooks.levelStarted(m_currLevelIndex);
+    if (AnalyticsController::Instance) AnalyticsController::Instance->LogLevelStarted(m_currLevelIndex);
     m_gameStatus = GameStatus::Playing;
 }
 
 void GameManager::Reset() {
     if (TutorialController::Instance) TutorialController::Instance->EndTutorial();
+    // Comets still flying go with the screen objects below: their boosts take their slots now.
+    if (::BoostsView* tray = m_boostsView.Get()) tray->LandReservedBoosts();
     m_currGarbageItemViews.clear();
     if (m_hooks.uiReset) m_hooks.uiReset();
     m_timeCounter = 0;
@@ -97,7 +103,12 @@ void GameManager::Update() {
 
 void GameManager::ReadDevelopmentKeys() {
     if (engine::Input::KeyReleased(SDLK_t)) {
-        if (m_hooks.playBoostEffectSlot0) m_hooks.playBoostEffectSlot0();
+        if (m_hooks.playBoostEffectSlot0) {
+            m_hooks.playBoostEffectSlot0();
+        } else if (::BoostsView* tray = m_boostsView.Get()) {
+            if (BoostView* first = tray->ViewAt(0); first && UIController::Instance)
+                UIController::Instance->PlayBoostEffect(first);
+        }
     }
     if (engine::Input::KeyReleased(SDLK_a)) BoostAllItems(BinTypes::Red, 1);
     if (engine::Input::KeyReleased(SDLK_m)) {
@@ -142,6 +153,10 @@ void GameManager::GenerateItem(Belt& belt) {
         engine::Log("No catalogue item for entry " + s);
         return;
     }
+    // A lot-bag lookup writes the entry's index into the shared catalogue record; the item on
+    // screen keeps a record of its own, so a later coin of the same kind cannot change which item
+    // this one's boost sweeps.
+    if (binType == BinTypes::LotBag) item = std::make_shared<GarbageItem>(*item);
     engine::GameObject* go = scene().Instantiate(mv->GarbageItemTemplate(), mv->StaticItemsHolder());
     go->SetName(item->Name() + "_" + std::to_string(m_itemsCreated));
     GarbageItemView* view = go->GetComponent<GarbageItemView>();
@@ -187,11 +202,11 @@ void GameManager::GarbageItemHitBin(engine::GameObject* itemObject, BinView* bin
     }
     RemoveItemFromListAndFixIndication(item);
     item->ItemHitBin(binView, contactPoint);
-    if (m_hooks.tutorialItemWentToBin) m_hooks.tutorialItemWentToBin();
+    if (TutorialController::Instance) TutorialController::Instance->ItemWentToBin();
 }
 
 void GameManager::GarbageItemHitOutOfBounds(GarbageItemView* item) {
-    if (m_hooks.tutorialItemOutOfBounds) m_hooks.tutorialItemOutOfBounds();
+    if (TutorialController::Instance) TutorialController::Instance->ItemOutOfBounds();
     RemoveItemFromListAndFixIndication(item);
     if (m_scoringController) m_scoringController->OutOfBounds();
 }
@@ -222,10 +237,12 @@ void GameManager::LevelDone() {
     const int stars = ScoringController::NumStars(total, maxScore);
     User& user = ModelManager::Instance->User();
     if (stars == 0) {
-        if (m_hooks.levelFailed) m_hooks.levelFailed(m_currLevelIndex, total);
+        if (AnalyticsController::Instance)
+            AnalyticsController::Instance->LogLevelFailed(m_currLevelIndex, total);
     } else {
         user.SetCurrPotion(user.CurrPotion() + levelScore.OrganicMatter() / 100.0f);
-        if (m_hooks.levelCompleted) m_hooks.levelCompleted(m_currLevelIndex, total);
+        if (AnalyticsController::Instance)
+            AnalyticsController::Instance->LogLevelComplete(m_currLevelIndex, total);
     }
     const bool newBest = total > user.LevelScores().at(static_cast<size_t>(m_currLevelIndex));
     if (newBest) SaveLevelScore(total, stars);
@@ -260,6 +277,51 @@ std::vector<GarbageItemView*> GameManager::GetBeltItems(BinTypes binType) const 
     return out;
 }
 
+::BoostsView* GameManager::BoostsView() const {
+    return m_boostsView.Get();
+}
+
+void GameManager::SetBoostsView(::BoostsView* view) {
+    m_boostsView = engine::Ref<::BoostsView>(view);
+}
+
+void GameManager::UseBoost(const Boost& boost, BoostView* boostView) {
+    using BoostTypes = Boost::BoostTypes;
+    const int i = boost.BoostItemInternalIndex();
+    switch (boost.BoostType()) {
+        case BoostTypes::Red:
+        case BoostTypes::BreakMachine:
+            BoostAllItems(BinTypes::Red, i);
+            break;
+        case BoostTypes::Green:
+            BoostAllItems(BinTypes::Green, i);
+            break;
+        case BoostTypes::Orange:
+            BoostAllItems(BinTypes::Orange, i);
+            break;
+        case BoostTypes::Yellow:
+            BoostAllItems(BinTypes::Yellow, i);
+            break;
+        case BoostTypes::Purple:
+            BoostAllItems(BinTypes::Purple, i);
+            break;
+        case BoostTypes::WildCard:
+            for (BinTypes t :
+                 {BinTypes::Red, BinTypes::Green, BinTypes::Yellow, BinTypes::Orange, BinTypes::LotBag})
+                BoostAllItems(t, i);
+            break;
+    }
+    if (!boostView) return;
+    const int slot = boostView->BoostIndex();
+    if (slot >= 0 && slot < User::NUM_POWER_UP_SLOTS && ModelManager::Instance) {
+        User& user = ModelManager::Instance->User();
+        user.Powerups()[static_cast<size_t>(slot)] = -1;
+        user.PowerupsIndex()[static_cast<size_t>(slot)] = -1;
+        SavedGame::SaveGame(user);
+    }
+    if (UIController::Instance) UIController::Instance->PlayBoostEffect(boostView);
+}
+
 void GameManager::BoostAllItems(BinTypes binType, int internalIndex) {
     if (!m_currLevel) return;
     const auto& bins = m_currLevel->Bins();
@@ -273,8 +335,34 @@ void GameManager::BoostAllItems(BinTypes binType, int internalIndex) {
 void GameManager::LotBagItemCollected(const std::string& itemName, int internalIndex, BinView* binView) {
     std::optional<Boost> boost = ModelManager::Instance->LotBagItemCollected(itemName, internalIndex);
     if (!boost) return;
-    // The boost tray places it (first free slot, user record, comet into the tray).
-    if (m_hooks.boostCollected) m_hooks.boostCollected(*boost, binView);
+    ::BoostsView* tray = m_boostsView.Get();
+    if (!tray) return;
+    const int slot = tray->GetOpenSlotIndex();
+    if (slot == -1) return;
+    // The slot is the boost's from now on: in the player's record (saved at once, so a restart
+    // keeps it) and in the tray, so the next coin gets the next open slot.
+    User& user = ModelManager::Instance->User();
+    user.Powerups()[static_cast<size_t>(slot)] = static_cast<int>(boost->BoostType());
+    user.PowerupsIndex()[static_cast<size_t>(slot)] = boost->BoostItemInternalIndex();
+    SavedGame::SaveGame(user);
+    const int ticket = tray->ReserveSlot(slot, *boost);
+    engine::Ref<GameManager> self(this);
+    auto arrived = [self, slot, ticket] {
+        if (GameManager* g = self.Get()) g->BoostArrived(slot, ticket);
+    };
+    engine::GameObject* target = tray->BoostsBG()[static_cast<size_t>(slot)];
+    if (UIController::Instance && binView && target)
+        UIController::Instance->PlayComet(binView->gameObject(), target, 1, nullptr, 0, 0, arrived, 3);
+    else
+        arrived();
+}
+
+void GameManager::BoostArrived(int slot, int ticket) {
+    ::BoostsView* tray = m_boostsView.Get();
+    if (!tray) return;
+    BoostView* view = tray->FillReservedSlot(slot, ticket);
+    if (SoundsController* sounds = SoundsController::Instance()) sounds->PlayBoostColected();
+    if (view && UIController::Instance) UIController::Instance->PlayBoostEffect(view);
 }
 
 std::vector<GarbageItemView*> GameManager::CurrGarbageItemViews() const {

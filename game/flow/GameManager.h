@@ -23,6 +23,8 @@ class GameObject;
 }
 class ScoringController;
 class BinView;
+class BoostsView;
+class BoostView;
 class GarbageItemView;
 
 class GameManager : public engine::Component {
@@ -43,8 +45,9 @@ class GameManager : public engine::Component {
     GameManager();
     ~GameManager() override;
 
-    // Connections to the screens, the tutorial and the analytics client. Each is optional: an unset
-    // hook is skipped, so the flow runs with whatever parts the scene has.
+    // Connections to the screens. Each is optional: an unset hook is skipped, so the flow runs with
+    // whatever parts the scene has. The tutorial, the analytics client, the boost tray and the
+    // comets are called directly.
     struct Hooks {
         // Screens.
         std::function<void()> uiReset;
@@ -53,17 +56,6 @@ class GameManager : public engine::Component {
         std::function<void()> playBoostEffectSlot0;
         // Summary screen: shows `score`; `done` (may be empty) runs when the player closes it.
         std::function<void(const LevelScore& score, std::function<void()> done)> showSummary;
-        // Tutorial.
-        std::function<void()> tutorialStarted;
-        std::function<void()> tutorialItemOutOfBounds;
-        std::function<void()> tutorialItemWentToBin;
-        // Analytics.
-        std::function<void(int levelIndex)> levelStarted;
-        std::function<void(int levelIndex, int score)> levelFailed;
-        std::function<void(int levelIndex, int score)> levelCompleted;
-        // Boost tray: a coin caught in the lot bag (at `binView`) became `boost`; the tray gives it
-        // a free slot in the user record and flies it there.
-        std::function<void(const Boost& boost, BinView* binView)> boostCollected;
         // Translated text of a term key; the key itself when unset.
         std::function<std::string(const std::string& key)> localize;
     };
@@ -71,6 +63,9 @@ class GameManager : public engine::Component {
 
     void SetScoringController(ScoringController* s) { m_scoringController = s; }
     ScoringController* GetScoringController() const { return m_scoringController; }
+    // The boost tray (set when the scene is assembled).
+    ::BoostsView* BoostsView() const;
+    void SetBoostsView(::BoostsView* view);
 
     // Operations of the flow.
     void StartButtonClicked();
@@ -91,8 +86,18 @@ class GameManager : public engine::Component {
     void LevelSummaryClosed(bool levelComplete);
     // The live items whose catalogue item has `binType`, in list order.
     std::vector<GarbageItemView*> GetBeltItems(BinTypes binType) const;
-    void BoostAllItems(BinTypes binType, int itemIndex);
+    // Uses a boost tapped in the tray: throws its items into their bins, empties its slot in the
+    // player's record (saved at once) and plays the boost effect over the slot.
+    void UseBoost(const Boost& boost, BoostView* boostView);
+    // Throws every live item of `binType` whose catalogue index is `internalIndex` into the level's
+    // first bin of that type; nothing when the level has no such bin.
+    void BoostAllItems(BinTypes binType, int internalIndex);
+    // A lot-bag item reached the lot bag. A coin becomes a boost: it is recorded in the next open
+    // tray slot of the player's record (saved at once), the slot is kept for it, and a comet flies
+    // it from the bag to the slot. Nothing more when the tray is full.
     void LotBagItemCollected(const std::string& itemName, int internalIndex, BinView* binView);
+    // The comet of a collected boost arrived at tray slot `slot`: the boost takes its place there.
+    void BoostArrived(int slot, int ticket);
 
     void Update() override;
 
@@ -118,6 +123,7 @@ class GameManager : public engine::Component {
     std::string Localize(const std::string& key) const;
 
     ScoringController* m_scoringController = nullptr;
+    engine::Ref<::BoostsView> m_boostsView;
     GameStatus m_gameStatus = GameStatus::Init;
     float m_timeCounter = 0;
     int m_itemsCreated = 0;

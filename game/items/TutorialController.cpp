@@ -1,11 +1,66 @@
 #include "game/items/TutorialController.h"
 
-void TutorialController::Awake() {
+#include <utility>
+
+#include "engine/i18n/Localization.h"
+#include "engine/scene/Ref.h"
+#include "game/core/Level.h"
+#include "game/flow/AnalyticsController.h"
+#include "game/flow/GameManager.h"
+#include "game/items/UIController.h"
+
+TutorialController::TutorialController() {
     Instance = this;
 }
 
-void TutorialController::OnDestroy() {
+TutorialController::~TutorialController() {
     if (Instance == this) Instance = nullptr;
+}
+
+std::string TutorialController::Text(const char* key) {
+    return engine::Localization::Get(key);
+}
+
+std::string TutorialController::Lines(std::initializer_list<const char*> keys) {
+    std::string out;
+    for (const char* key : keys) {
+        if (!out.empty()) out += '\n';
+        out += Text(key);
+    }
+    return out;
+}
+
+void TutorialController::Show(const std::string& text, float autoHide, std::function<void()> done) {
+    if (UIController* ui = UIController::Instance)
+        ui->ShowInstructions(text, autoHide, std::move(done), false);
+}
+
+void TutorialController::CreateItem() {
+    GameManager* game = GameManager::Instance;
+    if (!game || !m_tutLevel || m_tutLevel->Belts().empty()) return;
+    game->GenerateItem(m_tutLevel->Belts().front());
+}
+
+std::function<void()> TutorialController::WhileThisRun(std::function<void()> action) {
+    engine::Ref<TutorialController> self(this);
+    const int run = m_run;
+    return [self, run, action = std::move(action)] {
+        TutorialController* t = self.Get();
+        if (t && t->m_inTutorial && t->m_run == run) action();
+    };
+}
+
+void TutorialController::TutorialStarted() {
+    m_tutLevel = GameManager::Instance ? GameManager::Instance->CurrLevel() : nullptr;
+    // A new run starts from nothing: what an earlier run detected must not count here.
+    m_swipeDetected = false;
+    m_noTouchSwipeDetected = false;
+    m_noTouchSwipeStarted = false;
+    ++m_run;
+    CreateItem();
+    Show(Text("getTheItemToTheBin"));
+    m_tutorialPhase = TutorialPhase::Drag;
+    m_inTutorial = true;
 }
 
 void TutorialController::ItemSuccesfullySwiped() {
@@ -19,4 +74,59 @@ void TutorialController::ItemSuccesfullySwiped() {
         case TutorialPhase::Drag:
             break;
     }
+}
+
+void TutorialController::ItemWentToBin() {
+    if (!m_inTutorial) return;
+    switch (m_tutorialPhase) {
+        case TutorialPhase::Drag:
+            Show(Text("great"), PHASE_PRAISE_TIME, WhileThisRun([this] {
+                     Show(Text("swipeTheItemToTheBin"));
+                     m_tutorialPhase = TutorialPhase::Swipe;
+                     CreateItem();
+                 }));
+            break;
+        case TutorialPhase::Swipe:
+            if (m_swipeDetected) {
+                Show(Text("super"), PHASE_PRAISE_TIME, WhileThisRun([this] {
+                         Show(Lines({"lastThing", "swipeAnywhereOnTheScreen", "toGetTheItemInTheBin"}));
+                         m_tutorialPhase = TutorialPhase::NoTouchSwipe;
+                         CreateItem();
+                     }));
+            } else {
+                Show(Lines({"swipeTheItemToTheBin", "dontDragSwipe"}));
+                CreateItem();
+            }
+            break;
+        case TutorialPhase::NoTouchSwipe:
+            if (m_noTouchSwipeDetected && m_noTouchSwipeStarted) {
+                Show(Lines({"awesome", "letsStartPlaying"}), FINAL_PRAISE_TIME, WhileThisRun([this] {
+                         m_inTutorial = false;
+                         // The tutorial is over only when it hands over to level 1.
+                         if (AnalyticsController::Instance)
+                             AnalyticsController::Instance->LogTutorialComplete();
+                         if (GameManager::Instance) GameManager::Instance->LoadLevel(1);
+                     }));
+            } else {
+                Show(Lines({"swipeAnywhereOnTheScreen", "dontTouchTheItem"}));
+                CreateItem();
+            }
+            break;
+    }
+}
+
+void TutorialController::ItemOutOfBounds() {
+    if (!m_inTutorial) return;
+    switch (m_tutorialPhase) {
+        case TutorialPhase::NoTouchSwipe:
+            m_noTouchSwipeDetected = false;
+            m_noTouchSwipeStarted = false;
+            break;
+        case TutorialPhase::Swipe:
+            m_swipeDetected = false;
+            break;
+        case TutorialPhase::Drag:
+            break;
+    }
+    CreateItem();
 }

@@ -1,9 +1,18 @@
 #pragma once
-// The tutorial's state: whether it runs, its phase, and what the player has shown so far. The
-// item handling reads its gates (CanSwipe, CanNoTouchSwipe) and reports throws to it.
+// The tutorial (level 0): it teaches the three ways of handling an item, one at a time: drag the
+// item into a bin, swipe it into a bin, and swipe anywhere on the screen without touching it. One
+// item is in play at a time; a success shows praise and moves on to the next phase, a failure shows
+// a corrective message and brings a new item, and after the third success level 1 loads. The item
+// handling reads its gates (CanSwipe, CanNoTouchSwipe) and reports throws to it.
+// One instance: TutorialController::Instance.
 #include <cstdint>
+#include <functional>
+#include <initializer_list>
+#include <string>
 
 #include "engine/scene/Component.h"
+
+class Level;
 
 class TutorialController : public engine::Component {
   public:
@@ -11,9 +20,15 @@ class TutorialController : public engine::Component {
 
     static inline TutorialController* Instance = nullptr;
 
-    void Awake() override;
-    void OnDestroy() override;
+    // How long the praise of a finished phase stays before the next phase begins.
+    static constexpr float PHASE_PRAISE_TIME = 1.0f;
+    static constexpr float FINAL_PRAISE_TIME = 2.0f;
 
+    TutorialController();
+    ~TutorialController() override;
+
+    // The level just loaded is the tutorial: first item, first message, phase Drag.
+    void TutorialStarted();
     void EndTutorial() { m_inTutorial = false; }
     bool IsInTutorial() const { return m_inTutorial; }
     // Throws are refused only while the tutorial teaches dragging.
@@ -25,18 +40,38 @@ class TutorialController : public engine::Component {
     }
     // A throw went ahead: remembered for the phase that teaches it.
     void ItemSuccesfullySwiped();
+    // The tutorial's item left the field / reached a bin.
+    void ItemOutOfBounds();
+    void ItemWentToBin();
 
     TutorialPhase Phase() const { return m_tutorialPhase; }
     void SetPhase(TutorialPhase p) { m_tutorialPhase = p; }
     void SetInTutorial(bool v) { m_inTutorial = v; }
     bool SwipeDetected() const { return m_swipeDetected; }
     bool NoTouchSwipeDetected() const { return m_noTouchSwipeDetected; }
+    Level* TutLevel() const { return m_tutLevel; }
 
+  private:
+    // The translated text of a term key.
+    static std::string Text(const char* key);
+    static std::string Lines(std::initializer_list<const char*> keys);
+    void Show(const std::string& text, float autoHide = 0, std::function<void()> done = {});
+    void CreateItem();
+    // A callback that acts only while the tutorial run that made it is still going: leaving the
+    // tutorial (back to the menu, another level) before a praise has faded drops what it would do.
+    std::function<void()> WhileThisRun(std::function<void()> action);
+
+    bool m_swipeDetected = false;
+    bool m_noTouchSwipeDetected = false;
+
+  public:
+    // The last press touched no item while the phase was NoTouchSwipe (written by the touch handling).
     bool m_noTouchSwipeStarted = false;
 
   private:
-    bool m_swipeDetected = false;
-    bool m_noTouchSwipeDetected = false;
     bool m_inTutorial = false;
+    Level* m_tutLevel = nullptr;
     TutorialPhase m_tutorialPhase = TutorialPhase::Drag;
+    // Counts tutorial runs, so callbacks of an earlier run can tell they are stale.
+    int m_run = 0;
 };

@@ -68,13 +68,19 @@ void ModelManager::BuildLevelsModel(const std::string& text, const std::string& 
 void ModelManager::ReadUserData() {
     const auto& powerups = m_user.Powerups();
     const auto& indices = m_user.PowerupsIndex();
+    std::vector<std::pair<Boost, int>> restored;
     for (int i = 0; i < ::User::NUM_POWER_UP_SLOTS; ++i) {
         // Values beyond the boost types come only from a foreign file; such a slot is left out.
-        if (powerups[i] >= 0 && Boost::IsValidType(powerups[i]))
+        if (powerups[i] >= 0 && Boost::IsValidType(powerups[i])) {
             m_currBoosts.emplace_back(static_cast<Boost::BoostTypes>(powerups[i]), indices[i]);
+            restored.emplace_back(m_currBoosts.back(), i);
+        }
     }
-    if (m_addBoostToTray)
-        for (const Boost& boost : m_currBoosts) m_addBoostToTray(boost);
+    if (m_placeBoostInTray) {
+        for (const auto& [boost, slot] : restored) m_placeBoostInTray(boost, slot);
+    } else if (m_addBoostToTray) {
+        for (const auto& [boost, slot] : restored) m_addBoostToTray(boost);
+    }
     if (m_initInventory) m_initInventory();
 }
 

@@ -41,6 +41,8 @@ class ModelManager : public ModelManagerTypes {
     void BuildLevelsModel();
     // Reads the levels from the given text; `fileName` names it in error messages.
     void BuildLevelsModel(const std::string& text, const std::string& fileName);
+    // Restores the saved tray: every saved boost goes back into the slot it was saved in, so the
+    // player's slot arrays and the tray agree (using a boost clears the entry of its own slot).
     void ReadUserData();
 
     // A random colour code among `possibleTypes` (a level's bin types). Removes the first LotBag from
@@ -69,8 +71,13 @@ class ModelManager : public ModelManagerTypes {
     void FillBoosts();
 
     // Connections to the boost tray and the inventory HUD, made by those views. Unset hooks are skipped.
+    // AddBoostToTray puts a boost into the tray's first open slot; PlaceBoostInTray into a given
+    // slot, and is what restores the saved tray when it is set.
     void SetAddBoostToTray(std::function<void(const Boost&)> addBoost) {
         m_addBoostToTray = std::move(addBoost);
+    }
+    void SetPlaceBoostInTray(std::function<void(const Boost&, int slot)> placeBoost) {
+        m_placeBoostInTray = std::move(placeBoost);
     }
     void SetInitInventory(std::function<void()> initInventory) { m_initInventory = std::move(initInventory); }
 
@@ -92,5 +99,6 @@ class ModelManager : public ModelManagerTypes {
     ::User m_user;
 
     std::function<void(const Boost&)> m_addBoostToTray;
+    std::function<void(const Boost&, int)> m_placeBoostInTray;
     std::function<void()> m_initInventory;
 };

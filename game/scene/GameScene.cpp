@@ -14,6 +14,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/field/ManagerView.h"
+#include "game/flow/AnalyticsController.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/ScoreView.h"
 #include "game/flow/ScoringController.h"
@@ -22,6 +23,7 @@
 #include "game/items/UIController.h"
 #include "game/model/ModelManager.h"
 #include "game/scene/AudioTemplates.h"
+#include "game/scene/BoostTemplates.h"
 #include "game/scene/FieldTemplates.h"
 #include "game/scene/ItemTemplates.h"
 #include "game/scene/ScreenTemplates.h"
@@ -108,6 +110,7 @@ GameSceneParts BuildGameScene(engine::Scene& scene, const GameSceneOptions& opti
     controllers->AddComponent<StateController>();
     auto* ui = controllers->AddComponent<UIController>();
     controllers->AddComponent<TutorialController>();
+    controllers->AddComponent<AnalyticsController>();
     MakeSoundsObject(scene);
 
     parts.gameManager->GetHooks().localize = [](const std::string& key) {
@@ -138,6 +141,10 @@ GameSceneParts BuildGameScene(engine::Scene& scene, const GameSceneOptions& opti
     // The screens, above the play surface and the popups; they take over the flow's screen calls.
     ScreenTemplates::BuildScreens(scene, parts.canvas, ui, parts.gameManager, managerView,
                                   parts.dynamicItemsHolder, parts.boostEffectsHolder);
+    // The boost tray lives on the in-game screen and fades with it.
+    engine::GameObject* hud = parts.canvas->Find(ScreenTemplates::IN_GAME_HUD);
+    BoostTemplates::BuildBoostTray(scene, hud ? hud : parts.canvas, parts.gameManager, managerView,
+                                   parts.modelManager);
     engine::Ref<UIController> uiStart(ui);
     managerView->GetHooks().uiInit = [gameRef, managerRef, uiStart, startLevel, snaps] {
         UIController* u = uiStart.Get();

@@ -1,0 +1,43 @@
+#include "game/flow/AnalyticsController.h"
+
+#include <filesystem>
+
+#include "engine/analytics/Analytics.h"
+#include "game/model/SavedGame.h"
+
+namespace {
+// Events follow the saved game: when the data folder changes (another --data-dir, a test's own
+// folder), the next event goes to the file in the new folder.
+void OpenInDataFolder() {
+    const std::filesystem::path wanted = SavedGame::DataFolder() / engine::Analytics::FILE_NAME;
+    if (engine::Analytics::File() != wanted) engine::Analytics::Open(SavedGame::DataFolder());
+}
+}  // namespace
+
+AnalyticsController::AnalyticsController() {
+    Instance = this;
+}
+
+AnalyticsController::~AnalyticsController() {
+    if (Instance == this) Instance = nullptr;
+}
+
+void AnalyticsController::LogLevelStarted(int levelIndex) {
+    OpenInDataFolder();
+    engine::Analytics::LogEvent(LEVEL_STARTED, {{LEVEL_PARAM, levelIndex}});
+}
+
+void AnalyticsController::LogLevelFailed(int levelIndex, int score) {
+    OpenInDataFolder();
+    engine::Analytics::LogEvent(LEVEL_FAILED, {{LEVEL_PARAM, levelIndex}, {SCORE_PARAM, score}});
+}
+
+void AnalyticsController::LogLevelComplete(int levelIndex, int score) {
+    OpenInDataFolder();
+    engine::Analytics::LogEvent(LEVEL_COMPLETED, {{LEVEL_PARAM, levelIndex}, {SCORE_PARAM, score}});
+}
+
+void AnalyticsController::LogTutorialComplete() {
+    OpenInDataFolder();
+    engine::Analytics::LogEvent(TUTORIAL_COMPLETED);
+}

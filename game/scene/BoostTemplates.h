@@ -1,0 +1,36 @@
+#pragma once
+// The boost tray as a visual editor would store it: a row of five slots in the band below the
+// play area, and the boost button template (an icon that calls BoostView::ButtonClicked).
+#include "engine/scene/Scene.h"
+
+namespace engine {
+class GameObject;
+}
+class BoostsView;
+class GameManager;
+class ManagerView;
+class ModelManager;
+
+namespace BoostTemplates {
+
+// Names of the tray's objects (tests and tools find them by these).
+inline constexpr const char* TRAY = "BoostTray";
+inline constexpr const char* SLOT = "BoostSlot";  // followed by the slot index
+inline constexpr const char* BUTTON = "Boost";
+inline constexpr const char* ICON = "Icon";
+
+// Slot size and spacing in canvas units; the row's centre line in canvas units from the centre,
+// in the middle of the 150-unit band under the play area on the reference screen.
+inline constexpr float SLOT_SIZE = 140;
+inline constexpr float SLOT_SPACING = 164;
+inline constexpr float ROW_Y = -885;
+
+// One boost button (carries a BoostView).
+engine::Template BoostButton();
+
+// Builds the tray under `parent` (a holder that fills the canvas), hands the button template to
+// the play-field manager, the tray to the game flow, and the saved-tray restore to the data model.
+BoostsView* BuildBoostTray(engine::Scene& scene, engine::GameObject* parent, GameManager* game,
+                           ManagerView* managerView, ModelManager* model);
+
+}  // namespace BoostTemplates

@@ -1,0 +1,58 @@
+#include "game/ui/BoostView.h"
+
+#include <utility>
+
+#include "engine/render/Sprite.h"
+#include "engine/scene/GameObject.h"
+#include "engine/ui/Image.h"
+#include "game/field/ManagerView.h"
+#include "game/items/TutorialController.h"
+#include "game/model/ModelManager.h"
+
+std::shared_ptr<engine::Sprite> BoostView::IconOf(const Boost& boost) {
+    using BoostTypes = Boost::BoostTypes;
+    if (ModelManager* model = ModelManager::Instance) {
+        if (auto item = model->GetItemByGroup(Boost::ToBinType(boost.BoostType()), "",
+                                              boost.BoostItemInternalIndex()))
+            return item->Sprite();
+    }
+    switch (boost.BoostType()) {
+        case BoostTypes::BreakMachine:
+            return engine::SpriteAssets::Load(BREAK_MACHINE_ICON);
+        case BoostTypes::WildCard:
+            return engine::SpriteAssets::Load(WILD_CARD_ICON);
+        default:
+            break;
+    }
+    // A colour boost whose item index names no catalogue item (only a foreign save holds one)
+    // shows the coin of its colour.
+    if (ModelManager* model = ModelManager::Instance) {
+        const std::string coin = ModelManagerTypes::BinTypeName(Boost::ToBinType(boost.BoostType())) + "Coin";
+        auto it = model->GarbageModel().find(ModelManagerTypes::BinTypes::LotBag);
+        if (it != model->GarbageModel().end())
+            for (const auto& item : it->second)
+                if (item->Name() == coin) return item->Sprite();
+    }
+    return nullptr;
+}
+
+void BoostView::Init(const Boost& boost, ButtonAction buttonAction, int index) {
+    m_boostIndex = index;
+    if (m_boostIcon) {
+        // The five colours take their bin's colour; the other two stay as drawn (white tint).
+        m_boostIcon->SetColor(ManagerView::GetBinSplashSprayColor(static_cast<int>(boost.BoostType())));
+        m_boostIcon->SetSprite(IconOf(boost));
+    }
+    transform().SetLocalPosition({0, 0});
+    transform().SetLocalScale(1.0f);
+    m_buttonAction = std::move(buttonAction);
+    m_boost = boost;
+}
+
+void BoostView::ButtonClicked() {
+    // Boosts cannot be used while the tutorial runs; the tap is ignored and the button stays armed.
+    if (TutorialController::Instance && TutorialController::Instance->IsInTutorial()) return;
+    ButtonAction action = std::move(m_buttonAction);
+    m_buttonAction = nullptr;
+    if (action) action(m_boostIndex, m_boost);
+}

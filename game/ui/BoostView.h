@@ -1,0 +1,44 @@
+#pragma once
+// One boost button in the tray: the boost's icon (the catalogue picture of the item it sweeps,
+// tinted with its bin's colour; a chosen picture for the break-machine and wild-card boosts) and
+// what a tap does. A button acts on its first tap only.
+#include <functional>
+#include <memory>
+
+#include "engine/scene/Component.h"
+#include "game/core/Boost.h"
+
+namespace engine {
+class Sprite;
+class UIImage;
+}  // namespace engine
+
+class BoostView : public engine::Component {
+  public:
+    using ButtonAction = std::function<void(int slot, const Boost& boost)>;
+
+    // Pictures of the two boosts that sweep more than one colour.
+    static constexpr const char* BREAK_MACHINE_ICON = "Sprites/UI/boost_break_machine";
+    static constexpr const char* WILD_CARD_ICON = "Sprites/UI/boost_wild_card";
+
+    // Shows `boost` in tray slot `index`; a tap calls `buttonAction` with (index, boost).
+    void Init(const Boost& boost, ButtonAction buttonAction, int index);
+    // The button's action. Ignored while the tutorial runs (the boost stays usable afterwards);
+    // otherwise calls the action once and forgets it.
+    void ButtonClicked();
+
+    // The picture a boost shows.
+    static std::shared_ptr<engine::Sprite> IconOf(const Boost& boost);
+
+    void SetBoostIcon(engine::UIImage* icon) { m_boostIcon = icon; }
+    engine::UIImage* BoostIcon() const { return m_boostIcon; }
+    int BoostIndex() const { return m_boostIndex; }
+    const Boost& GetBoost() const { return m_boost; }
+    bool HasAction() const { return static_cast<bool>(m_buttonAction); }
+
+  private:
+    engine::UIImage* m_boostIcon = nullptr;
+    ButtonAction m_buttonAction;
+    int m_boostIndex = -1;
+    Boost m_boost{Boost::BoostTypes::Red, -1};
+};

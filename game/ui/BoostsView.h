@@ -1,0 +1,67 @@
+#pragma once
+// The boost tray: five slots on the in-game screen, each empty or holding one boost as a button.
+// Boosts enter at start-up from the saved game (each into the slot it was saved in) and during
+// play when a coin lands in the lot bag: its slot is reserved at once, while the comet flies, and
+// filled when the comet arrives. A tap uses the boost and frees its slot. Slot i of the tray is
+// slot i of the player's Powerups and PowerupsIndex arrays, which the game flow keeps in step.
+#include <array>
+#include <optional>
+
+#include "engine/scene/Component.h"
+#include "engine/scene/Ref.h"
+#include "game/core/Boost.h"
+
+namespace engine {
+class GameObject;
+}
+class BoostView;
+
+class BoostsView : public engine::Component {
+  public:
+    static constexpr int NUM_BOOSTS = 5;
+    using SlotObjects = std::array<engine::GameObject*, NUM_BOOSTS>;
+
+    // The slot backgrounds, in slot order; a boost's button is parented to its slot.
+    const SlotObjects& BoostsBG() const { return m_boostsBG; }
+    void SetBoostsBG(const SlotObjects& slots) { m_boostsBG = slots; }
+    // The boost in each slot, or null.
+    std::array<BoostView*, NUM_BOOSTS> BoostViews() const;
+    BoostView* ViewAt(int slot) const;
+
+    // The lowest slot that neither holds a boost nor waits for one, or -1 when there is none.
+    int GetOpenSlotIndex() const;
+    // Puts a boost into the lowest open slot; its view, or null when the tray is full.
+    BoostView* AddBoost(const Boost& boost);
+    // Puts a boost into `slot` when that slot is open; its view, or null.
+    BoostView* AddBoostAt(int slot, const Boost& boost);
+
+    // Keeps open slot `slot` for `boost`, whose comet is on its way; the ticket that fills it.
+    // Returns 0 (no ticket) when the slot is not open.
+    int ReserveSlot(int slot, const Boost& boost);
+    bool IsReserved(int slot) const;
+    // The comet of `ticket` arrived: its boost takes the slot kept for it. Null when that
+    // reservation is gone (already filled by LandReservedBoosts).
+    BoostView* FillReservedSlot(int slot, int ticket);
+    // Every boost still on its way takes its slot now, without the flight (a level ends or the
+    // player leaves while a comet flies, and the comet goes with the level's screen objects).
+    void LandReservedBoosts();
+
+    // What every boost button calls on a tap: uses the boost and frees its slot. Ignored while
+    // the tutorial runs.
+    void BoostClicked(int boostIndex, const Boost& boost);
+
+  private:
+    struct Reservation {
+        Boost boost;
+        int ticket;
+    };
+    BoostView* PlaceAt(int slot, const Boost& boost);
+
+    SlotObjects m_boostsBG{};
+    std::array<engine::Ref<BoostView>, NUM_BOOSTS> m_boostViews{};
+    std::array<std::optional<Reservation>, NUM_BOOSTS> m_reserved{};
+    int m_nextTicket = 1;
+};
+
+// Marks the tray's root on the in-game screen; it has no behaviour of its own.
+class InGameBoostsView : public engine::Component {};
