@@ -16,6 +16,7 @@
 #include "game/field/ClearCrateEffectView.h"
 #include "game/field/ManagerView.h"
 #include "game/flow/GameManager.h"
+#include "game/flow/ScoringController.h"
 #include "game/items/UIController.h"
 #include "game/model/ModelManager.h"
 #include "game/ui/BalanceCoinTextbox.h"
@@ -208,21 +209,21 @@ GameObject* BuildMenu(Scene& scene, GameObject* canvas, UIController* ui, GameOb
     bg->AddComponent<engine::UIImage>(UiPic("menu_background"))->SetRaycastTarget(true);
     // The title is the hidden button: five quick taps open the developer panel.
     engine::Button* title =
-        MakeButton(scene, ScreenTemplates::TITLE_BUTTON, menu, "title_logo", {700, 235}, {0, 760});
+        MakeButton(scene, ScreenTemplates::TITLE_BUTTON, menu, "title_logo", {640, 215}, {0, 800});
     title->SetTints(WHITE, WHITE, WHITE);
     hidden = title->gameObject()->AddComponent<HiddenButtonView>();
     engine::Ref<HiddenButtonView> hiddenRef(hidden);
     title->onClick.AddListener([hiddenRef] {
         if (HiddenButtonView* h = hiddenRef.Get()) h->ButtonClicked();
     });
-    OverLabel(scene, "Caption", menu, "Choose a level", 56, {900, 90}, {0, 590});
-    levelsHolder = Rect(scene, ScreenTemplates::LEVELS_HOLDER, menu, {900, 1250}, {0, -40});
+    OverLabel(scene, "Caption", menu, "Choose a level", 56, {900, 90}, {0, 640});
+    levelsHolder = Rect(scene, ScreenTemplates::LEVELS_HOLDER, menu, {900, 1230}, {0, -80});
     auto* grid = levelsHolder->AddComponent<engine::GridLayout>();
     grid->SetColumns(3);
     grid->SetCellSize({240, 300});
-    grid->SetSpacing({60, 20});
+    grid->SetSpacing({60, 10});
     engine::Button* tutorial =
-        MakeButton(scene, ScreenTemplates::TUTORIAL_BUTTON, menu, "button_orange", {480, 200}, {0, -780});
+        MakeButton(scene, ScreenTemplates::TUTORIAL_BUTTON, menu, "button_orange", {480, 200}, {0, -805});
     OverLabel(scene, "Label", tutorial->gameObject(), engine::Localization::Get("howToPlay"), 46, {440, 100},
               {0, 6});
     OnClick(tutorial, ui, &UIController::TutorialClicked);
@@ -513,6 +514,12 @@ void ScreenTemplates::BuildScreens(Scene& scene, GameObject* canvas, UIControlle
     hooks.showSummary = [summaryRef](const LevelScore& score, std::function<void()> done) {
         if (LevelSummaryView* v = summaryRef.Get()) v->Init(score, std::move(done));
     };
+
+    // Praise words over runs of correct hits.
+    if (ScoringController* scoring = game->GetScoringController())
+        scoring->SetPositiveFeedback([uiRef] {
+            if (UIController* u = uiRef.Get()) u->PlayPositiveFeedback();
+        });
 
     // The data model fills the inventory HUD when it has read the saved user.
     engine::Ref<InventoryHUDView> inventoryRef(inventory);

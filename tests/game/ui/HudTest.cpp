@@ -50,12 +50,21 @@ TEST_F(HudTest, HudFadesInAtLevelStartAndOutAtItsEnd) {
     EXPECT_FLOAT_EQ(Alpha(hud), 0);
 }
 
-TEST_F(HudTest, LevelOneShowsItsInstructionWhichHidesItself) {
+TEST_F(HudTest, LevelOneAndPaceIncreasesShowInstructionsThatHideThemselves) {
     Game().LoadLevel(1);
     EXPECT_EQ(S().instructions->GetText(), Localization::Get("swipeToRecycle"));
     Seconds(0.4f);
     EXPECT_FLOAT_EQ(BoxAlpha(), 1);
     Seconds(1.85f);
+    EXPECT_FLOAT_EQ(BoxAlpha(), 0);
+
+    // A pace increase tells the player too.
+    Game().LoadLevel(5);
+    Game().IncreaseSpeed(0.1f, 0.1f);
+    EXPECT_EQ(S().instructions->GetText(), Localization::Get("speedIncreased"));
+    Seconds(2.2f);
+    EXPECT_FLOAT_EQ(BoxAlpha(), 1);
+    Seconds(0.5f);
     EXPECT_FLOAT_EQ(BoxAlpha(), 0);
 }
 

@@ -2,6 +2,8 @@
 // dragging each item onto its bin, the summary with a star, coins paid and saved, the next level
 // loaded, and the menu showing the progress. Also: a level that earns a star without beating the
 // best score still saves its potion.
+#include <filesystem>
+
 #include "ScreensFixture.h"
 #include "engine/ui/Image.h"
 #include "game/ui/BalanceCoinTextbox.h"
@@ -42,6 +44,8 @@ TEST_F(LoopTest, SplashLevelSummaryCoinsNextLevelAndMenu) {
     EXPECT_GT(Alpha(Find(ScreenTemplates::INVENTORY_HUD)), 0.99f);
 
     Tap(Find(ScreenTemplates::NORMAL_COINS_BUTTON));
+    Seconds(0.8f);
+    EXPECT_GT(std::filesystem::file_size(Shot("coins_flying")), 10000u);
     const User saved = SavedGame::LoadGame();
     EXPECT_EQ(saved.CurrCoins(), 200);
     EXPECT_GT(saved.LevelScores()[1], 0);
@@ -59,6 +63,7 @@ TEST_F(LoopTest, SplashLevelSummaryCoinsNextLevelAndMenu) {
 
     Tap(Find(ScreenTemplates::BACK_TO_MENU_BUTTON));
     ASSERT_TRUE(Visible(Find(ScreenTemplates::MENU)));
+    EXPECT_GT(std::filesystem::file_size(Shot("menu_after_level1")), 10000u);
     engine::GameObject* levels = Find(ScreenTemplates::LEVELS_HOLDER);
     const MenuButtonView::Parts& first = levels->Child(0)->GetComponent<MenuButtonView>()->GetParts();
     EXPECT_EQ(first.highScore->GetText(), std::to_string(saved.LevelScores()[1]));
