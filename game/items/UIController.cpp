@@ -150,9 +150,18 @@ void UIController::BackToMenuClicked() {
     if (ManagerView* mv = ManagerView::Instance)
         if (GameObject* field = mv->StaticItemsHolder())
             for (const auto& child : field->Children()) scene().Destroy(child.get());
-    HideInstructions();
+    // The box goes at once (a fade-out from a hidden box would flash it).
+    m_instructionsFade.Cancel();
+    if (m_autoHideInstructions) StopRoutine(m_autoHideInstructions);
+    m_autoHideInstructions = {};
+    FadeInstructions(0);
     if (m_inGameHUDCanvasGroup) m_inGameHUDCanvasGroup->SetAlpha(0);
-    if (GameManager::Instance) GameManager::Instance->Reset();
+    if (GameManager* game = GameManager::Instance) {
+        // A level whose last item was just handled would otherwise still end, and its summary
+        // would start the next level behind the menu.
+        game->CancelInvoke("LevelDone");
+        game->Reset();
+    }
 }
 
 void UIController::GardenClicked() {}

@@ -252,7 +252,7 @@ void BuildInstructions(Scene& scene, GameObject* canvas, UIController::Screens& 
     GameObject* holder = Rect(scene, ScreenTemplates::INSTRUCTIONS, canvas, {980, 290}, {0, 430});
     s.instructionsHolder = holder->AddComponent<engine::CanvasGroup>();
     s.instructionsHolder->SetAlpha(0);
-    s.instructionsPS = Burst(scene, "Effect", holder, 200, 0.8f, 1.6f, 0.18f, GOLD, WHITE, "sparkle");
+    s.instructionsPS = Burst(scene, "Effect", holder, 200, 0.9f, 5.0f, 0.3f, GOLD, WHITE, "sparkle");
     engine::UIImage* banner = Picture(scene, "Banner", holder, "praise_banner", {980, 290});
     banner->SetPreserveAspect(false);
     s.instructions = Label(scene, "Text", holder, "", BANNER_SIZE, {900, 250}, {0, 0}, TEXT_DARK);

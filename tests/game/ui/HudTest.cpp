@@ -1,6 +1,7 @@
 // The in-game HUD and the instruction box through the real scene: captions, score and item
 // counter, the HUD's fades, praise words that never cover a visible banner, and the box's
 // auto-hide with its callback.
+#include <filesystem>
 #include <set>
 
 #include "ScreensFixture.h"
@@ -13,7 +14,10 @@ using engine::Localization;
 
 class HudTest : public ScreensFixture {
   protected:
-    void SetUp() override { Start(); }
+    void SetUp() override {
+        Start();
+        UI().HideStartScreens();
+    }
     const UIController::Screens& S() { return UI().GetScreens(); }
     float BoxAlpha() { return S().instructionsHolder->Alpha(); }
 };
@@ -89,7 +93,9 @@ TEST_F(HudTest, PraiseNeverCoversAVisibleBannerAndEveryWordCanBeDrawn) {
     const auto& words = UI().PositiveFeedbacks();
     EXPECT_NE(std::find(words.begin(), words.end(), word), words.end());
     EXPECT_GT(S().instructionsPS->ParticleCount(), 0);
-    Seconds(1.3f);
+    Seconds(0.3f);
+    EXPECT_GT(std::filesystem::file_size(Shot("praise")), 10000u);
+    Seconds(1.0f);
     EXPECT_FLOAT_EQ(BoxAlpha(), 1);
     Seconds(0.45f);
     EXPECT_FLOAT_EQ(BoxAlpha(), 0);

@@ -132,4 +132,16 @@ TEST_F(InventoryTest, CountUpsStepEveryTenthOfASecondAndAddUp) {
     EXPECT_EQ(Coins().Amount(), 195);
 }
 
+TEST_F(ScreensFixture, StartUpFillsTheInventoryFromTheSave) {
+    User saved;
+    saved.SetCurrPotion(1.25f);
+    saved.SetCurrCoins(900);
+    Start(saved);
+    InventoryHUDView& hud = *UI().GetScreens().inventoryHUD;
+    EXPECT_EQ(hud.CoinsText()->Amount(), 900);
+    EXPECT_EQ(hud.NumPotions(), 1);
+    EXPECT_EQ(hud.GetParts().numPotionsText->GetText(), "1X");
+    EXPECT_FLOAT_EQ(hud.GetParts().potionFill->FillAmount(), 0.25f);
+}
+
 }  // namespace

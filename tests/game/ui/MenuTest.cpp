@@ -130,4 +130,28 @@ TEST_F(ScreensFixture, StoreRemovesTheSaveButKeepsTheProgressShown) {
                     ->Interactable());
 }
 
+TEST_F(ScreensFixture, BackToMenuRightAfterTheLastItemEndsNoLevel) {
+    Start();
+    Level& level = ModelManager::Instance->Levels().at(2);
+    level.Items().assign(1, "RED_0");
+    level.SetNumItems(1);
+    Tap(Find(ScreenTemplates::START_BUTTON));
+    Game().LoadLevel(2);
+    for (int f = 0; f < 60 * 10 && Game().CurrGarbageItemViews().empty(); ++f) Frames(1);
+    ASSERT_FALSE(Game().CurrGarbageItemViews().empty());
+    Seconds(1);
+    GarbageItemView* item = Game().CurrGarbageItemViews().front();
+    DragOnto(item, BinOf(ModelManagerTypes::BinTypes::Red));
+    for (int f = 0; f < 60 * 3 && Game().GetGameStatus() != GameManager::GameStatus::AllItemsDone; ++f)
+        Frames(1);
+    ASSERT_EQ(Game().GetGameStatus(), GameManager::GameStatus::AllItemsDone);
+    Tap(Find(ScreenTemplates::BACK_TO_MENU_BUTTON));
+    Seconds(6);
+    EXPECT_TRUE(Visible(Find(ScreenTemplates::MENU)));
+    EXPECT_FALSE(Visible(Find(ScreenTemplates::LEVEL_SUMMARY)));
+    EXPECT_EQ(Game().GetGameStatus(), GameManager::GameStatus::Init);
+    EXPECT_EQ(Game().CurrLevelIndex(), 2);
+    EXPECT_EQ(Player().LevelScores()[2], 0);
+}
+
 }  // namespace
