@@ -10,7 +10,7 @@ void FrameTimeOverlay::Update() {
     m_last = now;
     m_frames += 1;
     const double seconds = std::chrono::duration<double>(now - m_windowStart).count();
-    if (seconds < 0.5 || m_frames < 2) return;
+    if (m_frames < 2 || (seconds < 0.5 && m_frames < 30)) return;
     const double ms = seconds * 1000.0 / (m_frames - 1);
     if (m_text) m_text->SetText(fmt::format("{:.1f} ms  {:.0f} fps", ms, ms > 0 ? 1000.0 / ms : 0.0));
     m_windowStart = now;

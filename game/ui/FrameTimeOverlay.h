@@ -1,6 +1,7 @@
 #pragma once
 // Development aid: a small text in a screen corner showing how long frames take, averaged over
-// the last half second of real time (it reads the clock only to show it; the game never does).
+// the last half second of real time or 30 frames, whichever comes first (it reads the clock only
+// to show it; the game never does).
 #include <chrono>
 
 #include "engine/scene/Component.h"

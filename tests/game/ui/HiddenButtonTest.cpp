@@ -1,5 +1,7 @@
 // The hidden multi-tap button: its series of clicks in game time, and the developer panel that the
 // menu title's button opens.
+#include <filesystem>
+
 #include "ScreensFixture.h"
 #include "game/field/ManagerView.h"
 #include "game/ui/HiddenButtonView.h"
@@ -50,6 +52,7 @@ TEST_F(ScreensFixture, FiveTapsOnTheMenuTitleOpenTheDeveloperPanel) {
     EXPECT_FALSE(Visible(panel));
     Tap(Find(ScreenTemplates::TITLE_BUTTON));
     ASSERT_TRUE(Visible(panel));
+    EXPECT_GT(std::filesystem::file_size(Shot("developer_panel")), 10000u);
 
     const size_t boosts = ModelManager::Instance->CurrBoosts().size();
     Tap(panel->FindDeep("FillBoosts"));
@@ -60,6 +63,8 @@ TEST_F(ScreensFixture, FiveTapsOnTheMenuTitleOpenTheDeveloperPanel) {
     Tap(panel->FindDeep("DebugMode"));
     EXPECT_TRUE(ManagerView::Instance->DebugMode());
     EXPECT_TRUE(Visible(Find(ScreenTemplates::FRAME_TIME)));
+    Frames(40);
+    EXPECT_GT(std::filesystem::file_size(Shot("frame_time")), 10000u);
 
     ASSERT_TRUE(SavedGame::SaveGame(Player()));
     for (int i = 0; i < 5; ++i) Tap(Find(ScreenTemplates::TITLE_BUTTON));
