@@ -1,0 +1,208 @@
+#pragma once
+// The game's real scene with its screens, headless and seeded on a 1080 x 1920 screen, the save in
+// a fresh folder (optionally holding a saved player before start-up). Everything the player does
+// goes through the pointer: presses, moves and releases at world points on the play field, taps on
+// UI objects; one 1/60 s frame per event. Restart() builds the scene anew on the same data folder,
+// as the next run of the program would.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "TestUtil.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/input/Input.h"
+#include "engine/render/Camera.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/Renderer.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
+#include "engine/time/Time.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "game/field/BinView.h"
+#include "game/flow/GameManager.h"
+#include "game/items/GarbageItemView.h"
+#include "game/items/TutorialController.h"
+#include "game/items/UIController.h"
+#include "game/model/ModelManager.h"
+#include "game/model/SavedGame.h"
+#include "game/scene/BoostTemplates.h"
+#include "game/scene/GameScene.h"
+#include "game/ui/BoostView.h"
+#include "game/ui/BoostsView.h"
+#include "game/ui/Comet.h"
+
+class PlayFixture : public ::testing::Test {
+  protected:
+    using BinTypes = ModelManagerTypes::BinTypes;
+    using BoostTypes = Boost::BoostTypes;
+    using Status = GarbageItemView::ItemStatus;
+    using Vec2 = engine::Vec2;
+    static constexpr float FRAME = 1.0f / 60.0f;
+
+    void TearDown() override {
+        engine::Input::Reset();
+        engine::Canvas::SetScreenSizeOverride(std::nullopt);
+    }
+
+    // Builds the scene and runs start-up; `saved` is written as the save file first.
+    void Start(std::optional<User> saved = std::nullopt) {
+        SavedGame::SetDataFolder(m_data.Path());
+        if (saved) {
+            ASSERT_TRUE(SavedGame::SaveGame(*saved));
+        }
+        Build();
+    }
+    // The next run of the program: a new scene reading the same data folder.
+    void Restart() {
+        m_scene.reset();
+        Build();
+    }
+    // Loads `level` with its creation timer stopped: the test makes the items it needs.
+    void StartLevel(int level) {
+        ModelManager::Instance->Levels().at(static_cast<size_t>(level)).SetItemsCreateInterval(1.0e6f);
+        Game().LoadLevel(level);
+        Step();
+    }
+
+    GameManager& Game() { return *GameManager::Instance; }
+    User& Player() { return ModelManager::Instance->User(); }
+    ::Level& CurrentLevel() { return *Game().CurrLevel(); }
+    std::vector<GarbageItemView*> Items() { return Game().CurrGarbageItemViews(); }
+    static Vec2 Pos(GarbageItemView* item) { return item->transform().LocalPosition(); }
+    engine::GameObject* Find(const std::string& name) const { return m_scene->FindByName(name); }
+
+    // A still item of level entry `entry` at `at` on the level's first belt.
+    GarbageItemView* Spawn(const std::string& entry, Vec2 at) {
+        ::Level& level = CurrentLevel();
+        const std::vector<std::string> entries = level.Items();
+        level.Items().assign(1, entry);
+        Belt& belt = level.Belts().at(0);
+        const float speed = belt.BeltSpeed();
+        belt.SetBeltSpeed(0);
+        const size_t before = Items().size();
+        Game().GenerateItem(belt);
+        belt.SetBeltSpeed(speed);
+        level.Items() = entries;
+        EXPECT_EQ(Items().size(), before + 1) << entry;
+        GarbageItemView* item = Items().back();
+        item->transform().SetLocalPosition(at);
+        return item;
+    }
+
+    BinView* BinOf(BinTypes type) const {
+        for (BinView* b : m_scene->FindObjectsOfType<BinView>())
+            if (b->GetModel().BinType() == type) return b;
+        return nullptr;
+    }
+
+    Vec2 Screen(Vec2 world) const { return m_parts.camera->WorldToScreenPoint(world); }
+    void Step(int frames = 1) {
+        for (int i = 0; i < frames; ++i) {
+            m_scene->Step(FRAME, false);
+            engine::Input::BeginFrame();
+        }
+    }
+    void Seconds(float s) { Step(static_cast<int>(std::lround(s * 60.0f))); }
+    void Press(Vec2 world) {
+        engine::Input::InjectPointerDown(Screen(world));
+        Step();
+    }
+    void Move(Vec2 world) {
+        engine::Input::InjectPointerMove(Screen(world));
+        Step();
+    }
+    void Release(Vec2 world) {
+        engine::Input::InjectPointerUp(Screen(world));
+        Step();
+    }
+    // Presses at `from`, moves the finger to `to` over `frames` frames and lets go.
+    void Stroke(Vec2 from, Vec2 to, int frames) {
+        Press(from);
+        for (int i = 1; i < frames; ++i) Move(Vec2::Lerp(from, to, static_cast<float>(i) / frames));
+        Release(to);
+    }
+    // Carries the item onto the bin slowly (half a second: no throw) and lets go over it.
+    void DropInto(GarbageItemView* item, BinView* bin) { Stroke(Pos(item), bin->GetModel().BinCenter(), 30); }
+    // A quick flick (3 frames) pressed at `from`, in the direction from `item` to the aim point of
+    // `bin`, 1.5 units long.
+    void FlickTowards(Vec2 from, GarbageItemView* item, BinView* bin) {
+        Vec2 d = GarbageItemView::AimPoint(bin->GetModel()) - Pos(item);
+        d = d * (1.5f / d.Length());
+        Stroke(from, from + d, 3);
+    }
+    // Taps a UI object at its centre.
+    void Tap(engine::GameObject* go) {
+        ASSERT_NE(go, nullptr);
+        Vec2 c[4];
+        engine::RectOf(go)->ScreenCorners(c);
+        const Vec2 at = (c[0] + c[2]) * 0.5f;
+        engine::Input::InjectPointerDown(at);
+        Step();
+        engine::Input::InjectPointerUp(at);
+        Step();
+    }
+    engine::GameObject* Slot(int i) const { return Tray().BoostsBG()[static_cast<size_t>(i)]; }
+    BoostsView& Tray() const { return *GameManager::Instance->BoostsView(); }
+    void TapSlot(int i) { Tap(Slot(i)); }
+    int Comets() const { return static_cast<int>(m_scene->FindObjectsOfType<Comet>().size()); }
+    // The boosts in the tray, slot by slot: (type, index), or (-1, -1) for an empty slot.
+    std::vector<std::pair<int, int>> TrayContents() const {
+        std::vector<std::pair<int, int>> out;
+        for (BoostView* v : Tray().BoostViews())
+            out.emplace_back(v ? static_cast<int>(v->GetBoost().BoostType()) : -1,
+                             v ? v->GetBoost().BoostItemInternalIndex() : -1);
+        return out;
+    }
+    // The same from the player's record.
+    std::vector<std::pair<int, int>> RecordContents(const User& user) const {
+        std::vector<std::pair<int, int>> out;
+        for (size_t i = 0; i < User::NUM_POWER_UP_SLOTS; ++i)
+            out.emplace_back(user.Powerups()[i], user.PowerupsIndex()[i]);
+        return out;
+    }
+    std::string Instructions() const {
+        const engine::Text* t = UIController::Instance->GetScreens().instructions;
+        return t ? t->GetText() : std::string();
+    }
+    // Writes a picture of the next frame; SORTLINE_SHOTS=DIR keeps a copy there.
+    std::filesystem::path Shot(const std::string& name) {
+        namespace fs = std::filesystem;
+        const fs::path path = m_data.Path() / (name + ".png");
+        m_scene->GetSystem<engine::RenderSystem>().RequestScreenshot(path.string());
+        m_scene->Step(FRAME, true);
+        engine::Input::BeginFrame();
+        if (const char* keep = std::getenv("SORTLINE_SHOTS"); keep && *keep) {
+            std::error_code ec;
+            fs::copy_file(path, fs::path(keep) / path.filename(), fs::copy_options::overwrite_existing, ec);
+        }
+        return path;
+    }
+
+    engine::LogCapture m_log;
+    testutil::TempDir m_data;
+    std::unique_ptr<engine::Renderer> m_renderer;
+    std::unique_ptr<engine::Scene> m_scene;
+    GameSceneParts m_parts;
+
+  private:
+    void Build() {
+        engine::Time::Reset();
+        engine::Input::Reset();
+        engine::Random::Seed(11);
+        engine::Canvas::SetScreenSizeOverride(Vec2{1080, 1920});
+        if (!m_renderer) m_renderer = engine::Renderer::CreateHeadless(1080, 1920);
+        m_scene = std::make_unique<engine::Scene>();
+        m_parts = BuildGameScene(*m_scene, GameSceneOptions{});
+        m_parts.camera->SetScreenSize({1080, 1920});
+        Step(20);
+        ASSERT_NE(ModelManager::Instance, nullptr);
+        ASSERT_NE(GameManager::Instance->BoostsView(), nullptr);
+    }
+};
