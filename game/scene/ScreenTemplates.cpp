@@ -242,7 +242,7 @@ GameObject* BuildInGameHUD(Scene& scene, GameObject* canvas, UIController* ui, U
     OnClick(home, ui, &UIController::BackToMenuClicked);
     s.levelText =
         OverLabel(scene, "LevelText", band, "", HUD_SIZE, {330, 90}, {-220, 0}, engine::Text::Align::Left);
-    s.scoreText = OverLabel(scene, "ScoreText", band, "0", HUD_SIZE, {320, 90}, {120, 0});
+    s.scoreText = OverLabel(scene, "ScoreText", band, "0", HUD_SIZE, {260, 90}, {200, 0});
     s.itemsLeftText = OverLabel(scene, "ItemsLeftText", band, "", HUD_SIZE, {250, 90}, {400, 0},
                                 engine::Text::Align::Right);
     return hud;
