@@ -1,11 +1,14 @@
 # Sortline: the two commands of the README, and a few more for developers.
 #   make play   install what is missing, build Release, start the game
 #   make test   install what is missing, build, run every test through CTest
+#   make check  make test, then the suite under ASan + UBSan, the fuzz targets, the kill test
+#               of the save and a short soak (what CI runs)
+#   make soak   an hour of autoplay after a round of warm-up: memory, frame cost, lists flat
 #   make package   build the Debian package (CPack) into build/release/package
 JOBS ?= $(shell nproc)
 BUILD_DIR ?= build/release
 
-.PHONY: all deps build play test bench format clean package
+.PHONY: all deps build play test check soak bench format clean package
 
 all: build
 
@@ -21,6 +24,12 @@ play: build
 
 test: build
 	@ctest --preset release -j $(JOBS)
+
+check: deps
+	@./scripts/check.sh
+
+soak: build
+	@$(BUILD_DIR)/tests/soak --game-minutes 72 --warm-up-minutes 12
 
 package: build
 	@cmake --build --preset release --target package

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# Builds the libFuzzer targets with clang and runs each one for a bounded time on its seed
-# corpus (tests/fuzz/corpus/<name>). Inputs that crash are written to build/fuzz/findings/.
+# Builds the libFuzzer targets with clang and runs each one on its seed corpus
+# (tests/fuzz/corpus/<name>) for a bounded time, or a fixed number of runs when FUZZ_RUNS is set
+# (then at most ten minutes each). Inputs that fail are written to build/fuzz/findings/.
 #   scripts/fuzz.sh [SECONDS_PER_TARGET]   (default 120)
+#   FUZZ_RUNS=200000 scripts/fuzz.sh
 set -euo pipefail
 cd "$(dirname "$0")/.."
 secs="${1:-${FUZZ_SECONDS:-120}}"
@@ -15,9 +17,15 @@ for target in build/fuzz/tests/fuzz/fuzz_*; do
   seeds="tests/fuzz/corpus/${name#fuzz_}"
   work="build/fuzz/work/${name#fuzz_}"
   mkdir -p "$work"
-  echo "== $name: ${secs}s on $seeds"
+  if [ -n "${FUZZ_RUNS:-}" ]; then
+    bound=(-runs="$FUZZ_RUNS" -max_total_time=600)
+    echo "== $name: $FUZZ_RUNS runs on $seeds"
+  else
+    bound=(-max_total_time="$secs")
+    echo "== $name: ${secs}s on $seeds"
+  fi
   # New inputs go to the work folder; the committed seeds are only read.
-  if ! "$target" -max_total_time="$secs" -timeout=10 -rss_limit_mb=1024 -malloc_limit_mb=512 \
+  if ! "$target" "${bound[@]}" -timeout=10 -rss_limit_mb=1024 -malloc_limit_mb=512 \
       -artifact_prefix="build/fuzz/findings/$name-" -print_final_stats=1 "$work" "$seeds" 2>&1 |
       grep -E "^(#[0-9]+ +DONE|stat::number_of_executed_units|==[0-9]+==ERROR|SUMMARY|Done)" ; then
     :

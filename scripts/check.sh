@@ -1,0 +1,25 @@
+#!/usr/bin/env bash
+# Everything CI checks, in order: the test suite, the same suite under ASan + UBSan (leaks
+# included), the fuzz targets for a bounded number of runs, the kill test of the save, and a
+# short soak (one round of the levels to warm up, then ten minutes of game time).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+jobs="$(nproc)"
+
+echo "== tests"
+make --no-print-directory test
+
+echo "== tests under ASan + UBSan"
+cmake --preset asan >/dev/null
+cmake --build --preset asan -j "$jobs"
+# The package test builds a .deb of the release tree; it has nothing to add under the sanitizers.
+ctest --preset asan -j "$jobs" -LE package
+
+echo "== fuzzing"
+FUZZ_RUNS="${FUZZ_RUNS:-200000}" scripts/fuzz.sh
+
+echo "== kill test of the save"
+SORTLINE_KILLS=500 build/release/tests/kill_tests
+
+echo "== short soak"
+build/release/tests/soak --game-minutes 23 --warm-up-minutes 13
