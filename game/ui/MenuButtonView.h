@@ -8,7 +8,7 @@
 namespace engine {
 class Button;
 class GameObject;
-class Sprite;
+struct Sprite;
 class Text;
 class UIImage;
 }  // namespace engine
