@@ -5,12 +5,15 @@
 
 #include "engine/physics/Collider2D.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/GameObject.h"
+#include "engine/tween/Tweens.h"
 #include "game/field/DummyBinView.h"
 #include "game/field/ManagerView.h"
 #include "game/flow/GameManager.h"
 #include "game/model/ModelManager.h"
+#include "game/ui/Settings.h"
 
 using engine::Vec2;
 
@@ -30,6 +33,72 @@ void BinView::SetVisual() {
             m_parts.binSign->SetSprite(item->Sprite());
     }
     if (ManagerView::Instance) m_CanvasPosition = ManagerView::Instance->WorldToCanvas(centre);
+    ShowSymbol(Settings::Current().ColourBlindSymbols());
+}
+
+std::string BinView::SymbolSpritePath(ModelManagerTypes::BinTypes type) {
+    static const char* const names[] = {"red", "green", "orange", "yellow", "purple"};
+    const int i = static_cast<int>(type);
+    if (i < 0 || i >= 5) return {};
+    return std::string("Sprites/Field/symbol_") + names[i];
+}
+
+void BinView::ShowSymbol(bool show) {
+    const std::string path = SymbolSpritePath(m_bin.BinType());
+    if (path.empty() || !m_parts.binBody) {
+        if (m_symbol) m_symbol->gameObject()->SetActive(false);
+        return;
+    }
+    if (!m_symbol) {
+        if (!show) return;
+        engine::GameObject* go = scene().Create(SYMBOL_OBJECT, gameObject());
+        go->transform().SetLocalPosition({SYMBOL_X, SYMBOL_Y});
+        go->transform().SetLocalScale(SYMBOL_SCALE);
+        m_symbol = go->AddComponent<engine::SpriteRenderer>();
+        // Over the sign, under the crate's items.
+        const int under = m_parts.binSign ? m_parts.binSign->SortingOrder() : m_parts.binBody->SortingOrder();
+        m_symbol->SetSortingOrder(under + 1);
+    }
+    // A bin keeps its object across levels of other colours: the picture follows the type.
+    m_symbol->SetSprite(engine::SpriteAssets::Load(path));
+    m_symbol->gameObject()->SetActive(show);
+}
+
+std::vector<BinView::Pulsed> BinView::PulsedParts() {
+    std::vector<Pulsed> out;
+    for (engine::SpriteRenderer* r : {m_parts.binBody, m_parts.binSign, m_symbol})
+        if (r && r->gameObject() != gameObject())
+            out.push_back({&r->transform(), r->transform().LocalScale()});
+    return out;
+}
+
+void BinView::PulseHint() {
+    if (m_hintTween.Active()) {
+        m_hintTween.Cancel();
+    } else {
+        m_pulsed = PulsedParts();
+    }
+    engine::Ref<BinView> self(this);
+    m_hintTween = engine::Tweens::Value(*gameObject(), 0.0f, 1.0f, HINT_PULSE_TIME)
+                      .SetEase(engine::Ease::Linear)
+                      .OnUpdate(this, &BinView::HintPulse)
+                      .OnComplete([self] {
+                          if (BinView* b = self.Get()) b->HintPulse(1.0f);
+                      });
+}
+
+void BinView::HintPulse(float t) {
+    // |sin| gives HINT_PULSES swells that start and end at the resting size.
+    const float swell = HINT_PULSE_SCALE * std::fabs(std::sin(3.1415927f * HINT_PULSES * t));
+    for (const Pulsed& p : m_pulsed) p.transform->SetLocalScale(p.scale * (1.0f + swell));
+}
+
+BinView* BinView::LevelBinFor(engine::Scene& scene, ModelManagerTypes::BinTypes type) {
+    // The play field holds only the level's bins, built in the level's order: the first of the
+    // type is the level's first bin of it.
+    for (BinView* bin : scene.FindObjectsOfType<BinView>())
+        if (bin->GetModel().BinType() == type && bin->IsActiveAndEnabled()) return bin;
+    return nullptr;
 }
 
 void BinView::BinContactBegin(engine::GameObject* other) {

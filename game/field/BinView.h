@@ -4,13 +4,18 @@
 // collider to the game flow, and keeps a crate of four slots showing the correctly sorted items.
 // When the fourth lands the crate is complete: the sign rises and fades, a burst of particles in
 // the bin's colours plays over it, the crate bonus is scored and the crate empties.
+// A colour bin also carries the symbol of its colour (a shape of its own, for players who do not
+// tell the colours apart), shown while the colour-blind symbols are on, and it pulses briefly
+// when it is the bin an item thrown into another one belonged in.
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "engine/core/Math.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Scene.h"
+#include "engine/tween/TweenSystem.h"
 #include "game/core/Bin.h"
 
 namespace engine {
@@ -29,6 +34,15 @@ class BinView : public engine::Component {
     static constexpr float CLEAR_CRATE_EFFECT_Y = 1.5f;
     // Saturation of the pale partner of the bin colour in the crate-complete burst.
     static constexpr float PALE_SATURATION = 0.25f;
+    // The colour symbol: its place on the bin's front (upper right of the sign) and its scale.
+    static constexpr float SYMBOL_X = 0.78f;
+    static constexpr float SYMBOL_Y = 0.42f;
+    static constexpr float SYMBOL_SCALE = 0.5f;
+    static constexpr const char* SYMBOL_OBJECT = "ColourSymbol";
+    // The wrong-bin hint: two swells of the bin's body, sign and symbol over this many seconds.
+    static constexpr float HINT_PULSE_TIME = 0.9f;
+    static constexpr float HINT_PULSE_SCALE = 0.18f;
+    static constexpr int HINT_PULSES = 2;
 
     // The parts of the bin object, set by its template.
     struct Parts {
@@ -58,6 +72,20 @@ class BinView : public engine::Component {
     void FlyBin();
     engine::Vec2 CanvasPosition() const { return m_CanvasPosition; }
 
+    // Shows or hides the colour symbol (a colour bin only; made on first use).
+    void ShowSymbol(bool show);
+    engine::SpriteRenderer* Symbol() const { return m_symbol; }
+    // The sprite path of the symbol of a colour bin type ("Sprites/Field/symbol_red" ...), empty
+    // for the lot bag.
+    static std::string SymbolSpritePath(ModelManagerTypes::BinTypes type);
+
+    // The wrong-bin hint: the bin swells twice over HINT_PULSE_TIME; a new hint restarts it.
+    void PulseHint();
+    void HintPulse(float t);
+    bool HintPulsing() const { return m_hintTween.Active(); }
+    // The first bin of the level being played for items of `type`, or nullptr.
+    static BinView* LevelBinFor(engine::Scene& scene, ModelManagerTypes::BinTypes type);
+
     // The pale partner of a bin colour: its hue, saturation PALE_SATURATION, value 1.
     static engine::Color PaleColor(engine::Color c);
 
@@ -69,7 +97,17 @@ class BinView : public engine::Component {
     engine::Collider2D* BinCollider() const { return m_parts.binCollider; }
 
   private:
+    // The objects the hint swells, with their resting scales.
+    struct Pulsed {
+        engine::Transform* transform;
+        engine::Vec2 scale;
+    };
+    std::vector<Pulsed> PulsedParts();
+
     Parts m_parts;
+    engine::SpriteRenderer* m_symbol = nullptr;
+    engine::TweenHandle m_hintTween;
+    std::vector<Pulsed> m_pulsed;
     int m_itemsInCrate = 0;
     engine::Vec2 m_CanvasPosition{};
     Bin m_bin;

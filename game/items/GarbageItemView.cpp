@@ -9,6 +9,7 @@
 #include "engine/input/Input.h"
 #include "engine/physics/PolygonCollider2D.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TrailRenderer.h"
 #include "engine/scene/GameObject.h"
@@ -23,6 +24,7 @@
 #include "game/items/TutorialController.h"
 #include "game/model/ModelManager.h"
 #include "game/scene/ItemTemplates.h"
+#include "game/ui/Settings.h"
 
 using engine::Vec2;
 
@@ -135,9 +137,28 @@ void GarbageItemView::Init(std::shared_ptr<GarbageItem> garbageItem, const Belt&
 
     m_moveSpeed = belt.GetBeltSpeed();
     m_itemStatus = ItemStatus::OnBelt;
+    ShowSymbol(Settings::Current().ColourBlindSymbols());
+}
+
+void GarbageItemView::ShowSymbol(bool show) {
+    if (!m_garbageItemModel || !ModelManager::IsBoostItem(m_garbageItemModel->Name())) return;
+    const std::optional<BinTypes> clears = ModelManagerTypes::CoinNameToBinType(m_garbageItemModel->Name());
+    if (!clears) return;
+    if (!m_symbol) {
+        if (!show) return;
+        engine::GameObject* go = scene().Create(BinView::SYMBOL_OBJECT, gameObject());
+        go->transform().SetLocalPosition(SYMBOL_POSITION);
+        go->transform().SetLocalScale(SYMBOL_SCALE);
+        m_symbol = go->AddComponent<engine::SpriteRenderer>(
+            engine::SpriteAssets::Load(BinView::SymbolSpritePath(*clears)));
+        m_symbol->SetSortingOrder(m_spriteRenderer->SortingOrder() + 1);
+    }
+    m_symbol->gameObject()->SetActive(show);
 }
 
 void GarbageItemView::Update() {
+    // The symbol stays just over the item whatever order the item is drawn in (on a belt, held).
+    if (m_symbol && m_spriteRenderer) m_symbol->SetSortingOrder(m_spriteRenderer->SortingOrder() + 1);
     switch (m_itemStatus) {
         case ItemStatus::OnBelt:
         case ItemStatus::Flying:
@@ -312,6 +333,9 @@ void GarbageItemView::AutoSwipeMeToBin(const Bin& bin) {
 }
 
 void GarbageItemView::ItemHitBin(BinView* binView, std::optional<Vec2> contactPoint) {
+    // A wrong bin shows the player the right one, when the level has it.
+    if (binView->GetModel().BinType() != GetBinType())
+        if (BinView* right = BinView::LevelBinFor(scene(), GetBinType())) right->PulseHint();
     if (m_dragIndicationActiveInLevel) EnableDisableDragIndication(false);
     if (GetBinType() == BinTypes::LotBag)
         if (engine::GameObject* boost = m_boostIndication.Get()) scene().Destroy(boost);

@@ -2,6 +2,8 @@
 // The component on every garbage item in play: it rides its belt, follows the finger while held,
 // flies when thrown, leaves the field as a miss, or spirals into a bin (a crate slot or the lot
 // bag). Positions are local to the play field's item holder, which coincides with world space.
+// A coin carries the colour symbol of the bin colour it clears while the colour-blind symbols are
+// on; an item thrown into a bin not its own makes the level's right bin pulse.
 #include <memory>
 #include <optional>
 
@@ -44,6 +46,9 @@ class GarbageItemView : public engine::Component {
     static constexpr int HELD_SORTING = 600;
     // Sorting order of an item resting in the lot bag.
     static constexpr int IN_BAG_SORTING = 4;
+    // A coin's colour symbol: lower left of the coin, drawn just over the item.
+    static constexpr engine::Vec2 SYMBOL_POSITION{-0.45f, -0.45f};
+    static constexpr float SYMBOL_SCALE = 0.5f;
 
     enum class ItemStatus : int32_t { OnBelt = 0, Dragging = 1, Flying = 2, InBin = 3, OutOfBounds = 4 };
 
@@ -69,6 +74,10 @@ class GarbageItemView : public engine::Component {
 
     // A bin accepted the item: start its flight into the crate or the lot bag.
     void ItemHitBin(BinView* binView, std::optional<engine::Vec2> contactPoint = std::nullopt);
+
+    // Shows or hides a coin's colour symbol (nothing for other items).
+    void ShowSymbol(bool show);
+    engine::SpriteRenderer* Symbol() const { return m_symbol; }
 
     // Properties.
     engine::SpriteRenderer* SpriteRenderer() const { return m_spriteRenderer; }
@@ -102,6 +111,7 @@ class GarbageItemView : public engine::Component {
     bool m_dragIndicationActiveInLevel = false;
     engine::TrailRenderer* m_trail = nullptr;
     engine::SpriteRenderer* m_spriteRenderer = nullptr;
+    engine::SpriteRenderer* m_symbol = nullptr;
     std::shared_ptr<GarbageItem> m_garbageItemModel;
     engine::PolygonCollider2D* m_collider = nullptr;
     engine::Vec2 m_moveSpeed{};

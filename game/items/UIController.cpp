@@ -23,12 +23,15 @@
 #include "game/field/BinView.h"
 #include "game/field/ManagerView.h"
 #include "game/flow/GameManager.h"
+#include "game/flow/ScoringController.h"
 #include "game/items/GarbageItemView.h"
 #include "game/items/TutorialController.h"
 #include "game/model/ModelManager.h"
+#include "game/model/SavedGame.h"
 #include "game/ui/BalanceCoinTextbox.h"
 #include "game/ui/Comet.h"
 #include "game/ui/MenuButtonView.h"
+#include "game/ui/PausePanel.h"
 
 using engine::Ease;
 using engine::GameObject;
@@ -43,9 +46,33 @@ void UIController::OnDestroy() {
     if (Instance == this) Instance = nullptr;
 }
 
+void UIController::OnAppEvent(engine::AppEvent event) {
+    if (event == engine::AppEvent::DidEnterForeground) return;
+    if (event == engine::AppEvent::WillEnterBackground)
+        if (PausePanel* pause = PausePanel::Instance) pause->Pause();
+    // Before start-up has read the saved record, the one in memory is empty: saving it would
+    // overwrite the player's progress.
+    if (!m_initialised) return;
+    if (ModelManager* model = ModelManager::Instance) SavedGame::SaveGame(model->User());
+}
+
+void UIController::LanguageChanged() {
+    BuildPositiveFeedbackList();
+    UpdateMenuScores(ManagerView::NUM_LEVELS);
+    if (GameManager* game = GameManager::Instance) {
+        HandleLevelChange(game->CurrLevelIndex());
+        if (m_screens.scoreText && game->GetScoringController())
+            HandleScoreChange(game->GetScoringController()->CurrGameScore());
+    }
+    // Counters format their amounts in the language's grouping.
+    for (BalanceCoinTextbox* box : scene().FindObjectsOfType<BalanceCoinTextbox>(true))
+        box->SetAmount(box->Amount());
+}
+
 // --- start-up, splash and menu ----------------------------------------------------------------
 
 void UIController::Init() {
+    m_initialised = true;
     if (m_screens.splashScreen) m_screens.splashScreen->SetActive(true);
     m_inGameHUDCanvasGroup =
         m_screens.inGameHUD ? m_screens.inGameHUD->GetComponent<engine::CanvasGroup>() : nullptr;
@@ -211,7 +238,11 @@ void UIController::FadeCanvas(float value) {
 }
 
 void UIController::BuildPositiveFeedbackList() {
-    m_positiveFeedbacks = {"Great", "Awesome", "Super", "Good Job", "Nice", "Terrific", "Amazing"};
+    // The words in the language in use; their term keys in the order of the English list.
+    static const char* const keys[] = {"praiseGreat", "praiseAwesome",  "praiseSuper",  "praiseGoodJob",
+                                       "praiseNice",  "praiseTerrific", "praiseAmazing"};
+    m_positiveFeedbacks.clear();
+    for (const char* key : keys) m_positiveFeedbacks.push_back(engine::Localization::Get(key));
 }
 
 void UIController::PlayPositiveFeedback() {

@@ -71,6 +71,11 @@ class UIController : public engine::Component {
 
     void Awake() override;
     void OnDestroy() override;
+    // Progress is never lost: the player's record is saved when the app goes to the background
+    // and when it quits; a level in play pauses when the app goes to the background.
+    void OnAppEvent(engine::AppEvent event) override;
+    // The language has changed: praise words and every number and caption the controller set.
+    void LanguageChanged();
 
     // Start-up, once the data model is ready: splash, HUD listeners, level buttons, praise words.
     void Init();
@@ -141,4 +146,5 @@ class UIController : public engine::Component {
     engine::RoutineHandle m_autoHideInstructions;
     engine::TweenHandle m_instructionsFade;
     engine::CanvasGroup* m_inGameHUDCanvasGroup = nullptr;
+    bool m_initialised = false;  // Init has run: the data model holds the saved record
 };

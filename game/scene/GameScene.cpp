@@ -27,6 +27,7 @@
 #include "game/scene/FieldTemplates.h"
 #include "game/scene/ItemTemplates.h"
 #include "game/scene/ScreenTemplates.h"
+#include "game/ui/Settings.h"
 
 namespace {
 
@@ -112,6 +113,9 @@ GameSceneParts BuildGameScene(engine::Scene& scene, const GameSceneOptions& opti
     controllers->AddComponent<TutorialController>();
     controllers->AddComponent<AnalyticsController>();
     MakeSoundsObject(scene);
+    // The player's settings, before any caption is made: the language, the sound, the symbols.
+    Settings::Load();
+    Settings::Apply();
 
     parts.gameManager->GetHooks().localize = [](const std::string& key) {
         return engine::Localization::Get(key);

@@ -27,7 +27,10 @@
 #include "game/ui/HiddenButtonView.h"
 #include "game/ui/InventoryHUDView.h"
 #include "game/ui/LevelSummaryView.h"
+#include "game/ui/LocalizedText.h"
 #include "game/ui/MenuButtonView.h"
+#include "game/ui/PausePanel.h"
+#include "game/ui/SettingsPanel.h"
 #include "game/ui/StarView.h"
 
 using engine::Color;
@@ -128,6 +131,12 @@ engine::Button* MakeButton(Scene& scene, const std::string& name, GameObject* pa
     return button;
 }
 
+// A caption that shows the text of a term key in the language in use, and follows it.
+engine::Text* Localized(engine::Text* text, const char* key) {
+    text->gameObject()->AddComponent<LocalizedText>()->SetKey(key);
+    return text;
+}
+
 template <typename T>
 void OnClick(engine::Button* button, T* receiver, void (T::*method)()) {
     engine::Ref<T> ref(receiver);
@@ -169,10 +178,11 @@ GameObject* BuildSplash(Scene& scene, GameObject* canvas, UIController* ui) {
     GameObject* bg = FullRect(scene, "Background", splash);
     bg->AddComponent<engine::UIImage>(UiPic("splash_background"))->SetRaycastTarget(true);
     Picture(scene, "Logo", splash, "title_logo", {945, 317}, {0, 420});
-    OverLabel(scene, "Tagline", splash, "Sort it, swipe it, recycle it!", 48, {1000, 80}, {0, 220});
+    Localized(OverLabel(scene, "Tagline", splash, "Sort it, swipe it, recycle it!", 48, {1000, 80}, {0, 220}),
+              "tagline");
     engine::Button* start =
         MakeButton(scene, ScreenTemplates::START_BUTTON, splash, "button", {480, 250}, {0, -330});
-    OverLabel(scene, "Label", start->gameObject(), "PLAY", 72, {420, 120}, {0, 8});
+    Localized(OverLabel(scene, "Label", start->gameObject(), "PLAY", 72, {420, 120}, {0, 8}), "play");
     start->SetInteractable(false);
     OnClick(start, ui, &UIController::SplashScreenClicked);
     return splash;
@@ -183,23 +193,33 @@ GameObject* BuildDevPanel(Scene& scene, GameObject* canvas, GameObject* frameOve
     Fill(panel, {0, 0, 0, 0.6f}, true);
     GameObject* box = Rect(scene, "Box", panel, {760, 860}, {0, 0});
     box->AddComponent<engine::UIImage>(UiPic("dev_panel"));
-    Label(scene, "Caption", box, "Developer", 64, {700, 100}, {0, 330}, TEXT_DARK);
+    Localized(Label(scene, "Caption", box, "Developer", 64, {700, 100}, {0, 330}, TEXT_DARK), "developer");
     auto* view = panel->AddComponent<DevPanelView>();
     DevPanelView::Parts parts;
-    auto entry = [&](const char* name, const char* text, float y) {
+    auto entry = [&](const char* name, const char* text, const char* key, float y) {
         engine::Button* b = MakeButton(scene, name, box, "button", {560, 150}, {0, y});
         b->gameObject()->GetComponent<engine::UIImage>()->SetPreserveAspect(false);
-        OverLabel(scene, "Label", b->gameObject(), text, 44, {520, 100}, {0, 6});
+        Localized(OverLabel(scene, "Label", b->gameObject(), text, 44, {520, 100}, {0, 6}), key);
         return b;
     };
-    parts.debugButton = entry("DebugMode", "Debug mode", 170);
-    parts.deleteSaveButton = entry("DeleteSave", "Delete save", 0);
-    parts.fillBoostsButton = entry("FillBoosts", "Fill boosts", -170);
-    parts.closeButton = entry("Close", "Close", -330);
+    parts.debugButton = entry("DebugMode", "Debug mode", "debugMode", 170);
+    parts.deleteSaveButton = entry("DeleteSave", "Delete save", "deleteSave", 0);
+    parts.fillBoostsButton = entry("FillBoosts", "Fill boosts", "fillBoosts", -170);
+    parts.closeButton = entry("Close", "Close", "close", -330);
     parts.frameTimeOverlay = frameOverlay;
     view->SetParts(parts);
     panel->SetActive(false);
     return panel;
+}
+
+// A round sound button whose picture follows the sound setting; a tap switches the sound.
+engine::Button* SoundButton(Scene& scene, const std::string& name, GameObject* parent, Vec2 size, Vec2 pos) {
+    engine::Button* button = MakeButton(scene, name, parent, "button_sound_on", size, pos);
+    auto* view = button->gameObject()->AddComponent<SoundButtonView>();
+    view->SetPictures(button->gameObject()->GetComponent<engine::UIImage>(), UiPic("button_sound_on"),
+                      UiPic("button_sound_off"));
+    button->onClick.AddListener([] { Settings::ChangeSound(!Settings::Current().SoundOn()); });
+    return button;
 }
 
 GameObject* BuildMenu(Scene& scene, GameObject* canvas, UIController* ui, GameObject*& levelsHolder,
@@ -216,7 +236,10 @@ GameObject* BuildMenu(Scene& scene, GameObject* canvas, UIController* ui, GameOb
     title->onClick.AddListener([hiddenRef] {
         if (HiddenButtonView* h = hiddenRef.Get()) h->ButtonClicked();
     });
-    OverLabel(scene, "Caption", menu, "Choose a level", 56, {900, 90}, {0, 640});
+    Localized(OverLabel(scene, "Caption", menu, "Choose a level", 56, {900, 90}, {0, 640}), "chooseLevel");
+    // The corners beside the title: sound on/off and the settings panel.
+    SoundButton(scene, ScreenTemplates::MENU_SOUND_BUTTON, menu, {130, 130}, {-465, 870});
+    MakeButton(scene, ScreenTemplates::SETTINGS_BUTTON, menu, "button_settings", {130, 130}, {465, 870});
     levelsHolder = Rect(scene, ScreenTemplates::LEVELS_HOLDER, menu, {900, 1230}, {0, -80});
     auto* grid = levelsHolder->AddComponent<engine::GridLayout>();
     grid->SetColumns(3);
@@ -224,8 +247,9 @@ GameObject* BuildMenu(Scene& scene, GameObject* canvas, UIController* ui, GameOb
     grid->SetSpacing({60, 10});
     engine::Button* tutorial =
         MakeButton(scene, ScreenTemplates::TUTORIAL_BUTTON, menu, "button_orange", {480, 200}, {0, -805});
-    OverLabel(scene, "Label", tutorial->gameObject(), engine::Localization::Get("howToPlay"), 46, {440, 100},
-              {0, 6});
+    Localized(OverLabel(scene, "Label", tutorial->gameObject(), engine::Localization::Get("howToPlay"), 46,
+                        {440, 100}, {0, 6}),
+              "howToPlay");
     OnClick(tutorial, ui, &UIController::TutorialClicked);
     menu->SetActive(false);
     return menu;
@@ -240,8 +264,10 @@ GameObject* BuildInGameHUD(Scene& scene, GameObject* canvas, UIController* ui, U
     engine::Button* home =
         MakeButton(scene, ScreenTemplates::BACK_TO_MENU_BUTTON, band, "button_home", {130, 130}, {-465, 0});
     OnClick(home, ui, &UIController::BackToMenuClicked);
+    // The pause button beside it; the pause layer connects it.
+    MakeButton(scene, ScreenTemplates::PAUSE_BUTTON, band, "button_pause", {130, 130}, {-330, 0});
     s.levelText =
-        OverLabel(scene, "LevelText", band, "", HUD_SIZE, {330, 90}, {-220, 0}, engine::Text::Align::Left);
+        OverLabel(scene, "LevelText", band, "", HUD_SIZE, {300, 90}, {-100, 0}, engine::Text::Align::Left);
     s.scoreText = OverLabel(scene, "ScoreText", band, "0", HUD_SIZE, {260, 90}, {200, 0});
     s.itemsLeftText = OverLabel(scene, "ItemsLeftText", band, "", HUD_SIZE, {250, 90}, {400, 0},
                                 engine::Text::Align::Right);
@@ -323,25 +349,28 @@ LevelSummaryView* BuildSummary(Scene& scene, GameObject* canvas, InventoryHUDVie
     // One row per point row with a value; organic matter is the potion's, not a point row.
     struct RowSpec {
         const char* caption;
+        const char* key;
         BalanceCoinTextbox** box;
     };
     const RowSpec rows[] = {
-        {"Recycled", &parts.recycleScore},
-        {"Lot bag", &parts.lotBagScore},
-        {"All items saved", &parts.saveAllItemsScore},
-        {"Longest combo", &parts.longestCombo},
-        {"Perfect game", &parts.perfectGame},
+        {"Recycled", "recycled", &parts.recycleScore},
+        {"Lot bag", "lotBag", &parts.lotBagScore},
+        {"All items saved", "allItemsSaved", &parts.saveAllItemsScore},
+        {"Longest combo", "longestCombo", &parts.longestCombo},
+        {"Perfect game", "perfectGame", &parts.perfectGame},
     };
     float y = 330;
     for (const RowSpec& row : rows) {
         GameObject* line = Rect(scene, row.caption, panel, {820, 66}, {0, y});
-        Label(scene, "Caption", line, row.caption, ROW_SIZE, {520, 66}, {-150, 0}, TEXT_DARK,
-              engine::Text::Align::Left, false);
+        Localized(Label(scene, "Caption", line, row.caption, ROW_SIZE, {520, 66}, {-150, 0}, TEXT_DARK,
+                        engine::Text::Align::Left, false),
+                  row.key);
         *row.box = Counter(scene, "Value", line, ROW_SIZE, {300, 66}, {260, 0}, TEXT_DARK,
                            engine::Text::Align::Right);
         y -= 78;
     }
-    Label(scene, "TotalCaption", panel, "Total", ROW_SIZE, {400, 70}, {0, -70}, TEXT_DARK);
+    Localized(Label(scene, "TotalCaption", panel, "Total", ROW_SIZE, {400, 70}, {0, -70}, TEXT_DARK),
+              "total");
     parts.totalScore =
         Counter(scene, "Total", panel, TOTAL_SIZE, {800, 110}, {0, -150}, GOLD, engine::Text::Align::Center);
     parts.totalScore->TextField()->SetOutline(OUTLINE_DARK, 5);
@@ -360,7 +389,8 @@ LevelSummaryView* BuildSummary(Scene& scene, GameObject* canvas, InventoryHUDVie
 
     engine::Button* tryAgain =
         MakeButton(scene, ScreenTemplates::TRY_AGAIN_BUTTON, panel, "button_orange", {440, 190}, {0, -470});
-    OverLabel(scene, "Label", tryAgain->gameObject(), "Try again", BUTTON_SIZE, {420, 100}, {0, 6});
+    Localized(OverLabel(scene, "Label", tryAgain->gameObject(), "Try again", BUTTON_SIZE, {420, 100}, {0, 6}),
+              "tryAgain");
     OnClick(tryAgain, view, &LevelSummaryView::TryAgainClicked);
     parts.tryAgainButton = tryAgain->gameObject();
     parts.tryAgainButton->SetActive(false);
@@ -389,6 +419,97 @@ LevelSummaryView* BuildSummary(Scene& scene, GameObject* canvas, InventoryHUDVie
     coinsView->DisableButtons();
 
     view->SetParts(parts);
+    // A tap anywhere on the summary while it counts skips to the end of the count-up.
+    auto* skip = root->AddComponent<engine::Button>();
+    skip->SetTints(WHITE, WHITE, WHITE);
+    engine::Ref<LevelSummaryView> viewRef(view);
+    skip->onClick.AddListener([viewRef] {
+        if (LevelSummaryView* v = viewRef.Get()) v->SkipCountUp();
+    });
+    root->SetActive(false);
+    return view;
+}
+
+// --- pause and settings -------------------------------------------------------------------------
+
+engine::Button* WideButton(Scene& scene, const std::string& name, GameObject* parent, const char* sprite,
+                           Vec2 size, Vec2 pos, const char* caption, const char* key,
+                           engine::Text** label = nullptr) {
+    engine::Button* b = MakeButton(scene, name, parent, sprite, size, pos);
+    b->gameObject()->GetComponent<engine::UIImage>()->SetPreserveAspect(false);
+    engine::Text* text =
+        OverLabel(scene, "Label", b->gameObject(), caption, BUTTON_SIZE, {size.x - 60, size.y - 50}, {0, 6});
+    if (key) Localized(text, key);
+    if (label) *label = text;
+    return b;
+}
+
+PausePanel* BuildPauseLayer(Scene& scene, GameObject* canvas, UIController::Screens& s) {
+    GameObject* layer = FullRect(scene, ScreenTemplates::PAUSE_LAYER, canvas);
+    auto* view = layer->AddComponent<PausePanel>();
+    PausePanel::Parts parts;
+    GameObject* panel = FullRect(scene, ScreenTemplates::PAUSE_PANEL, layer);
+    Fill(panel, {0.05f, 0.07f, 0.08f, 0.6f}, true);
+    GameObject* box = Rect(scene, "Box", panel, {760, 860}, {0, 0});
+    box->AddComponent<engine::UIImage>(UiPic("dev_panel"))->SetRaycastTarget(true);
+    Localized(Label(scene, "Caption", box, "Paused", BANNER_SIZE, {700, 100}, {0, 320}, TEXT_DARK), "paused");
+    parts.resumeButton = WideButton(scene, ScreenTemplates::RESUME_BUTTON, box, "button", {560, 160},
+                                    {0, 150}, "Resume", "resume");
+    parts.soundButton = SoundButton(scene, ScreenTemplates::PAUSE_SOUND_BUTTON, box, {150, 150}, {0, -30});
+    parts.menuButton = WideButton(scene, ScreenTemplates::PAUSE_MENU_BUTTON, box, "button_orange", {560, 160},
+                                  {0, -220}, "Menu", "menu");
+    parts.panel = panel;
+    parts.menuScreen = s.menuScreen;
+    parts.splashScreen = s.splashScreen;
+    parts.summaryScreen = s.levelSummary ? s.levelSummary->gameObject() : nullptr;
+    view->SetParts(parts);
+    OnClick(parts.resumeButton, view, &PausePanel::ResumeClicked);
+    OnClick(parts.menuButton, view, &PausePanel::MenuClicked);
+    panel->SetActive(false);
+    if (GameObject* hud = s.inGameHUD)
+        if (GameObject* pause = hud->Find(ScreenTemplates::PAUSE_BUTTON))
+            OnClick(pause->GetComponent<engine::Button>(), view, &PausePanel::PauseClicked);
+    return view;
+}
+
+SettingsPanel* BuildSettingsPanel(Scene& scene, GameObject* canvas) {
+    GameObject* root = FullRect(scene, ScreenTemplates::SETTINGS_PANEL, canvas);
+    Fill(root, {0.05f, 0.07f, 0.08f, 0.6f}, true);
+    auto* view = root->AddComponent<SettingsPanel>();
+    SettingsPanel::Parts parts;
+    GameObject* box = Rect(scene, "Box", root, {900, 1240}, {0, 0});
+    box->AddComponent<engine::UIImage>(UiPic("settings_panel"))->SetRaycastTarget(true);
+    Localized(Label(scene, "Caption", box, "Settings", BANNER_SIZE, {800, 100}, {0, 520}, TEXT_DARK),
+              "settings");
+    // Two rows of a caption and an on/off button.
+    auto row = [&](const char* name, const char* caption, const char* key, float y, engine::Text*& value) {
+        Localized(Label(scene, std::string(name) + "Caption", box, caption, ROW_SIZE, {460, 120}, {-170, y},
+                        TEXT_DARK, engine::Text::Align::Left),
+                  key);
+        return WideButton(scene, name, box, "button", {300, 150}, {250, y}, "On", nullptr, &value);
+    };
+    parts.soundButton = row(ScreenTemplates::SETTINGS_SOUND_BUTTON, "Sound", "sound", 360, parts.soundValue);
+    parts.symbolsButton = row(ScreenTemplates::SETTINGS_SYMBOLS_BUTTON, "Colour-blind symbols",
+                              "colourBlindSymbols", 190, parts.symbolsValue);
+    Localized(Label(scene, "LanguageCaption", box, "Language", ROW_SIZE, {800, 80}, {0, 40}, TEXT_DARK),
+              "language");
+    for (size_t i = 0; i < SettingsPanel::NUM_LANGUAGES; ++i) {
+        const float x = i % 2 == 0 ? -200.0f : 200.0f;
+        const float y = i < 2 ? -100.0f : -260.0f;
+        parts.languageButtons[i] =
+            WideButton(scene, std::string(ScreenTemplates::LANGUAGE_BUTTON) + Settings::LANGUAGES[i], box,
+                       "button_orange", {380, 150}, {x, y}, SettingsPanel::LANGUAGE_NAMES[i], nullptr);
+        engine::Ref<SettingsPanel> ref(view);
+        parts.languageButtons[i]->onClick.AddListener([ref, i] {
+            if (SettingsPanel* p = ref.Get()) p->LanguageClicked(i);
+        });
+    }
+    parts.closeButton = WideButton(scene, ScreenTemplates::SETTINGS_CLOSE_BUTTON, box, "button", {440, 170},
+                                   {0, -480}, "Close", "close");
+    view->SetParts(parts);
+    OnClick(parts.soundButton, view, &SettingsPanel::SoundClicked);
+    OnClick(parts.symbolsButton, view, &SettingsPanel::SymbolsClicked);
+    OnClick(parts.closeButton, view, &SettingsPanel::Hide);
     root->SetActive(false);
     return view;
 }
@@ -479,8 +600,12 @@ void ScreenTemplates::BuildScreens(Scene& scene, GameObject* canvas, UIControlle
     s.inventoryHUD = inventory;
     HiddenButtonView* hidden = nullptr;
     s.menuScreen = BuildMenu(scene, canvas, ui, s.menuLevelsHolder, hidden);
+    SettingsPanel* settings = BuildSettingsPanel(scene, canvas);
+    if (GameObject* open = s.menuScreen->Find(SETTINGS_BUTTON))
+        OnClick(open->GetComponent<engine::Button>(), settings, &SettingsPanel::Show);
     s.splashScreen = BuildSplash(scene, canvas, ui);
     s.spalshStartButton = s.splashScreen->Find(START_BUTTON)->GetComponent<engine::Button>();
+    BuildPauseLayer(scene, canvas, s);
 
     GameObject* overlay = Rect(scene, FRAME_TIME, canvas, {420, 60});
     overlay->GetComponent<engine::RectTransform>()->SetAnchor({0, 0});

@@ -1,7 +1,8 @@
 #pragma once
 // The screens as a visual editor would store them: splash, level-select menu with its level
 // button template, in-game HUD, instruction box, inventory HUD, level summary, the comet and boost
-// effect templates, and the developer panel behind the hidden button. Laid out on the 1080 x 1920
+// effect templates, the pause layer with its panel, the settings panel of the menu, and the
+// developer panel behind the hidden button. Laid out on the 1080 x 1920
 // reference canvas, with the top HUDs held to the top edge of any screen.
 #include "engine/scene/Scene.h"
 
@@ -31,6 +32,20 @@ inline constexpr const char* LEVELS_HOLDER = "Levels";
 inline constexpr const char* TRY_AGAIN_BUTTON = "TryAgainButton";
 inline constexpr const char* NORMAL_COINS_BUTTON = "NormalCoinsButton";
 inline constexpr const char* VIDEO_COINS_BUTTON = "VideoCoinsButton";
+inline constexpr const char* PAUSE_BUTTON = "PauseButton";
+inline constexpr const char* PAUSE_LAYER = "PauseLayer";
+inline constexpr const char* PAUSE_PANEL = "PausePanel";
+inline constexpr const char* RESUME_BUTTON = "ResumeButton";
+inline constexpr const char* PAUSE_SOUND_BUTTON = "PauseSoundButton";
+inline constexpr const char* PAUSE_MENU_BUTTON = "PauseMenuButton";
+inline constexpr const char* MENU_SOUND_BUTTON = "MenuSoundButton";
+inline constexpr const char* SETTINGS_BUTTON = "SettingsButton";
+inline constexpr const char* SETTINGS_PANEL = "SettingsPanel";
+inline constexpr const char* SETTINGS_SOUND_BUTTON = "SettingsSound";
+inline constexpr const char* SETTINGS_SYMBOLS_BUTTON = "SettingsSymbols";
+inline constexpr const char* SETTINGS_CLOSE_BUTTON = "SettingsClose";
+// A language button is this followed by the language's code ("Language_de").
+inline constexpr const char* LANGUAGE_BUTTON = "Language_";
 
 // One level button of the menu (carries a MenuButtonView).
 engine::Template MenuButton();

@@ -69,25 +69,16 @@ void LevelSummaryView::Init(const LevelScore& levelScore, std::function<void()> 
         delay += duration;
     }
 
-    InventoryHUDView* hud = m_parts.inventoryHUDView;
-    if (scaledMax * m_starsTargets[0] < totalF) {
-        if (hud) {
-            hud->FadeInventoryHUD(true, HUD_FADE_IN_DELAY);
-            const float potion = ModelManager::Instance ? ModelManager::Instance->User().CurrPotion() : 0.0f;
-            engine::Ref<LevelSummaryView> self(this);
-            hud->MoveAndFillPotion(true, potion, TOTAL_SCORE_UP_TIME, [self] {
-                LevelSummaryView* view = self.Get();
-                if (!view || !view->m_parts.inventoryHUDView) return;
-                view->m_parts.inventoryHUDView->MoveAndFillPotion(false, 0, 0, [self] {
-                    if (LevelSummaryView* v = self.Get()) v->ShowContinueCoins();
-                });
-            });
-        } else {
-            Invoke(&LevelSummaryView::ShowContinueCoins, TOTAL_SCORE_UP_TIME, "ShowContinueCoins");
-        }
-    } else {
-        Invoke(&LevelSummaryView::ShowTryAgain, TOTAL_SCORE_UP_TIME, "ShowTryAgain");
-    }
+    for (size_t i = 0; i < m_rowTargets.size(); ++i) m_rowTargets[i] = rows[i];
+    m_totalTarget = total;
+    m_fillTarget =
+        static_cast<float>(total) / (progressBarFull > 0 ? static_cast<float>(progressBarFull) : 1.0f);
+    m_firstStarEarned = scaledMax * m_starsTargets[0] < totalF;
+    m_potionTarget = ModelManager::Instance ? ModelManager::Instance->User().CurrPotion() : 0.0f;
+    m_counting = true;
+    if (m_firstStarEarned && m_parts.inventoryHUDView)
+        Invoke(&LevelSummaryView::FadeInInventoryHUD, HUD_FADE_IN_DELAY, "FadeInInventoryHUD");
+    Invoke(&LevelSummaryView::CountUpDone, TOTAL_SCORE_UP_TIME, "CountUpDone");
     m_done = std::move(done);
 }
 
@@ -109,6 +100,53 @@ engine::Routine LevelSummaryView::UpdateTotalScoreAndBarAndMiniStars(
     }
 }
 
+void LevelSummaryView::FadeInInventoryHUD() {
+    if (m_parts.inventoryHUDView) m_parts.inventoryHUDView->FadeInventoryHUD(true, 0);
+}
+
+void LevelSummaryView::CountUpDone() {
+    m_counting = false;
+    CancelInvoke("CountUpDone");
+    if (!m_firstStarEarned) return ShowTryAgain();
+    InventoryHUDView* hud = m_parts.inventoryHUDView;
+    if (!hud) return ShowContinueCoins();
+    engine::Ref<LevelSummaryView> self(this);
+    hud->MoveAndFillPotion(true, m_potionTarget, 0, [self] {
+        LevelSummaryView* view = self.Get();
+        if (!view || !view->m_parts.inventoryHUDView) return;
+        view->m_parts.inventoryHUDView->MoveAndFillPotion(false, 0, 0, [self] {
+            if (LevelSummaryView* v = self.Get()) v->ShowContinueCoins();
+        });
+    });
+}
+
+bool LevelSummaryView::SkipCountUp() {
+    if (!m_counting) return false;
+    // The total and the bar: the routine stops, both take their final values.
+    StopAllRoutines();
+    if (m_parts.totalScore) m_parts.totalScore->SetAmount(m_totalTarget);
+    if (m_parts.progressBarFill) m_parts.progressBarFill->SetFillAmount(m_fillTarget);
+    // Each row stops counting and shows its value.
+    for (const auto& [box, value] : m_rowTargets) {
+        if (!box) continue;
+        box->StopAllRoutines();
+        box->SetAmount(m_totalTarget == 0 ? 0 : value);
+    }
+    // Stars still to come land now; the bar marks end their punch.
+    for (size_t i = 0; i < 3; ++i) {
+        if (m_starMoments[i] >= 0)
+            if (StarView* star = m_parts.stars[i]) star->Land();
+        if (engine::GameObject* mark = m_parts.progressBarStarsTransforms[i])
+            Tweens::Cancel(*mark, engine::CancelMode::JumpToEnd);
+    }
+    if (IsInvoking("FadeInInventoryHUD")) {
+        CancelInvoke("FadeInInventoryHUD");
+        FadeInInventoryHUD();
+    }
+    CountUpDone();
+    return true;
+}
+
 void LevelSummaryView::ShowTryAgain() {
     if (m_parts.tryAgainButton) m_parts.tryAgainButton->SetActive(true);
 }
@@ -118,6 +156,7 @@ void LevelSummaryView::TryAgainClicked() {
 }
 
 void LevelSummaryView::CloseClicked() {
+    m_counting = false;
     if (m_parts.inventoryHUDView) m_parts.inventoryHUDView->FadeInventoryHUD(false, 0);
     CancelInvoke();
     StopAllRoutines();

@@ -2,7 +2,9 @@
 // The level summary: counts the score rows up one after another over three seconds while the total
 // and the progress bar follow, flies in a big star (and punches its bar mark) at the moment the
 // total passes each star threshold, then offers a try-again button (no star) or fills the potion
-// and opens the coins panel. Closing it calls the action its caller gave.
+// and opens the coins panel. Closing it calls the action its caller gave. A tap while it counts
+// skips the count-up: rows, total, bar and stars take their end state at once and the sequence
+// goes on from there (the potion, or the try-again button).
 #include <array>
 #include <functional>
 #include <vector>
@@ -61,6 +63,13 @@ class LevelSummaryView : public engine::Component {
     void NormalButtonClicked();
     void VideoButtonClicked();
     void PostCoinsPresentPart();
+    // The tap on the summary: while the rows count, jumps to the end of the count-up and goes on
+    // with what follows it. True when there was a count-up to skip.
+    bool SkipCountUp();
+    // The end of the count-up (TOTAL_SCORE_UP_TIME after Init, or at a skip).
+    void CountUpDone();
+    void FadeInInventoryHUD();
+    bool Counting() const { return m_counting; }
     engine::Routine UpdateTotalScoreAndBarAndMiniStars(engine::Ref<BalanceCoinTextbox> text_object,
                                                        int amount, int progressBarFull, float total_time);
 
@@ -74,6 +83,14 @@ class LevelSummaryView : public engine::Component {
     void PayCoins(int amount, engine::GameObject* source, float posxPath);
 
     Parts m_parts;
+    // What the count-up ends at: each row's value, the total, the bar's fill, the stars earned,
+    // and the potion the first star fills.
+    std::array<std::pair<BalanceCoinTextbox*, int>, 5> m_rowTargets{};
+    int m_totalTarget = 0;
+    float m_fillTarget = 0;
+    bool m_firstStarEarned = false;
+    float m_potionTarget = 0;
+    bool m_counting = false;
     std::array<float, 3> m_progressStarsValues{};
     std::array<float, 3> m_starMoments{-1, -1, -1};
     std::vector<float> m_starsTargets{0.35f, 0.75f, 1.0f};

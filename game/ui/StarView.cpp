@@ -34,6 +34,19 @@ void StarView::FadeCanvas(float value) {
     if (m_parts.flyingStarFader) m_parts.flyingStarFader->SetAlpha(value);
 }
 
+void StarView::Land() {
+    for (engine::GameObject* go : {m_parts.flyingStar, m_parts.flyingStarScaler, gameObject()})
+        if (go) Tweens::Cancel(*go, engine::CancelMode::JumpToEnd);
+    if (m_parts.flyingStar) m_parts.flyingStar->transform().SetLocalPosition({0, 0});
+    if (m_parts.flyingStarScaler) m_parts.flyingStarScaler->transform().SetLocalScale(1.0f);
+    FadeCanvas(1);
+    // A star landing early still sounds once.
+    if (IsInvoking("PlayStarSFX")) {
+        CancelInvoke("PlayStarSFX");
+        PlayStarSFX();
+    }
+}
+
 void StarView::ResetStar() {
     FadeCanvas(0);
 }

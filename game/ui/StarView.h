@@ -23,6 +23,8 @@ class StarView : public engine::Component {
     void PlayStarSFX();
     void FadeCanvas(float value);
     void ResetStar();
+    // Ends a flight at once (also one still waiting for its delay): the star shows in place.
+    void Land();
     float Alpha() const;
 
   private:

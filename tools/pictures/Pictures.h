@@ -49,6 +49,8 @@ Canvas GoldCoinArt();
 void MakeField(Pictures& out);
 void MakeUi(Pictures& out);
 void MakeEffects(Pictures& out);
+// The colour-blind symbols of the five bin colours and the settings button.
+void MakeSymbols(Pictures& out);
 
 // Two rows per picture group: every picture on a dark and on a light background, labelled.
 Canvas ContactSheet(const Pictures& all);

@@ -443,6 +443,7 @@ void MakeUi(Pictures& out) {
     // Panels drawn at the size the screens show them, so their corners keep the house radius.
     out.push_back({d + "summary_panel.png", Panel(940, 1360, 112)});
     out.push_back({d + "dev_panel.png", Panel(760, 860, 92)});
+    out.push_back({d + "settings_panel.png", Panel(900, 1240, 108)});
     out.push_back({d + "button.png", WideButton(Rgb(60, 170, 30))});
     out.push_back({d + "button_orange.png", WideButton(BinColour(2))});
 

@@ -41,7 +41,8 @@ int main(int argc, char** argv) {
             mockup = argv[++i];
         else {
             std::fprintf(stderr,
-                         "usage: gen_pictures [--out RESOURCES_DIR] [--sheet FILE.png] [--only PREFIX] [--mockup FILE.png]\n");
+                         "usage: gen_pictures [--out RESOURCES_DIR] [--sheet FILE.png] [--only PREFIX] "
+                         "[--mockup FILE.png]\n");
             return 2;
         }
     }
@@ -55,6 +56,7 @@ int main(int argc, char** argv) {
     pictures::MakeField(all);
     pictures::MakeUi(all);
     pictures::MakeEffects(all);
+    pictures::MakeSymbols(all);
 
     for (const char* owned : {"Red", "Green", "Orange", "Yellow", "Purple", "LotBag", "Sprites"}) {
         fs::path dir = outDir / owned;

@@ -1,0 +1,52 @@
+#pragma once
+// Pause: the pause button on the in-game HUD, and the app going to the background or losing
+// focus, stop the game time of a level in play (belts, items, timers, tweens, routines) and its
+// sounds, and show the pause panel: resume, sound on or off, back to the menu. A level comes back
+// from the background still paused. The menu and the summary do not pause.
+//
+// The component sits on an object that is always active (so its instance is known from the
+// start); the panel is its child, shown only while paused.
+#include "engine/scene/Component.h"
+
+namespace engine {
+class Button;
+class GameObject;
+}  // namespace engine
+
+class PausePanel : public engine::Component {
+  public:
+    static inline PausePanel* Instance = nullptr;
+
+    struct Parts {
+        engine::GameObject* panel = nullptr;
+        engine::Button* resumeButton = nullptr;
+        engine::Button* soundButton = nullptr;
+        engine::Button* menuButton = nullptr;
+        // Screens that are not play: with one of them up, nothing pauses.
+        engine::GameObject* menuScreen = nullptr;
+        engine::GameObject* splashScreen = nullptr;
+        engine::GameObject* summaryScreen = nullptr;
+    };
+    void SetParts(const Parts& parts) { m_parts = parts; }
+    const Parts& GetParts() const { return m_parts; }
+
+    void Awake() override;
+    void OnDestroy() override;
+
+    // A level is being played: its flow runs and no menu, splash or summary covers it.
+    bool LevelInPlay() const;
+    // Pauses a level in play; true when the game is paused afterwards.
+    bool Pause();
+    void Resume();
+    bool IsPaused() const { return m_paused; }
+
+    // The panel's buttons (the pause button on the HUD calls Pause; the sound button switches
+    // the sound setting itself).
+    void PauseClicked();
+    void ResumeClicked();
+    void MenuClicked();
+
+  private:
+    Parts m_parts;
+    bool m_paused = false;
+};

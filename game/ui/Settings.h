@@ -1,0 +1,58 @@
+#pragma once
+// The player's settings: sound on or off, the language of the texts (empty: the system's
+// preferred one) and the colour-blind symbols on the bins and coins (on unless switched off).
+// They live in "settings.json" in the data folder, beside the save file, which keeps its own
+// format. The file is read back only in exactly the shape it is written in; anything else gives
+// the defaults and one log line. A change is applied to the game at once and saved.
+#include <array>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+class Settings {
+  public:
+    static constexpr const char* FILE_NAME = "settings.json";
+    // A settings file is a few dozen bytes; a larger one is not read.
+    static constexpr std::uintmax_t MAX_FILE_SIZE = 4096;
+    // The languages the game has texts for, in the order the settings panel shows them.
+    static constexpr std::array<const char*, 4> LANGUAGES{"en", "de", "es", "fr"};
+
+    bool SoundOn() const { return m_soundOn; }
+    void SetSoundOn(bool on) { m_soundOn = on; }
+    // A code of LANGUAGES, or empty for the system's preferred language.
+    const std::string& Language() const { return m_language; }
+    void SetLanguage(std::string language) { m_language = std::move(language); }
+    bool ColourBlindSymbols() const { return m_colourBlindSymbols; }
+    void SetColourBlindSymbols(bool on) { m_colourBlindSymbols = on; }
+
+    bool operator==(const Settings&) const = default;
+
+    // The settings in use by the game.
+    static Settings& Current();
+    static std::filesystem::path SettingsPath();
+
+    // Reads the file into Current(): the defaults when there is none, or (with one log line) when
+    // it is not a settings file of the game's shape.
+    static void Load();
+    // Writes Current() (a temporary file renamed over the old one); false after a log line.
+    static bool Save();
+    // Gives the current settings to the game: the language to the texts, the sound to the
+    // mixer, the symbols to the bins and items in play.
+    static void Apply();
+
+    // Each change applies and saves at once.
+    static void ChangeSound(bool on);
+    static void ChangeLanguage(const std::string& language);
+    static void ChangeColourBlindSymbols(bool on);
+
+    // The file's text, and its reader: nullopt unless `text` is exactly an object of the three
+    // members with their types and a known language.
+    std::string ToJson() const;
+    static std::optional<Settings> Parse(const std::string& text);
+    static bool KnownLanguage(const std::string& code);
+
+  private:
+    bool m_soundOn = true;
+    std::string m_language;
+    bool m_colourBlindSymbols = true;
+};

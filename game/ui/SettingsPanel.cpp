@@ -1,0 +1,80 @@
+#include "game/ui/SettingsPanel.h"
+
+#include "engine/i18n/Localization.h"
+#include "engine/scene/GameObject.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+
+namespace {
+
+// The chosen language's button is gold, the others white.
+const engine::Color CHOSEN = engine::Color::Bytes(255, 196, 0, 255);
+const engine::Color NOT_CHOSEN{1, 1, 1, 1};
+
+std::string OnOff(bool on) {
+    return engine::Localization::Get(on ? "on" : "off");
+}
+
+}  // namespace
+
+void SettingsPanel::Show() {
+    gameObject()->SetActive(true);
+    Refresh();
+}
+
+void SettingsPanel::Hide() {
+    gameObject()->SetActive(false);
+}
+
+bool SettingsPanel::Visible() const {
+    return gameObject()->ActiveInHierarchy();
+}
+
+void SettingsPanel::SoundClicked() {
+    Settings::ChangeSound(!Settings::Current().SoundOn());
+    Refresh();
+}
+
+void SettingsPanel::SymbolsClicked() {
+    Settings::ChangeColourBlindSymbols(!Settings::Current().ColourBlindSymbols());
+    Refresh();
+}
+
+void SettingsPanel::LanguageClicked(size_t index) {
+    if (index >= NUM_LANGUAGES) return;
+    Settings::ChangeLanguage(Settings::LANGUAGES[index]);
+    Refresh();
+}
+
+std::string SettingsPanel::ShownLanguage() {
+    const std::string& chosen = Settings::Current().Language();
+    return chosen.empty() ? engine::Localization::Language() : chosen;
+}
+
+void SettingsPanel::Refresh() {
+    const Settings& s = Settings::Current();
+    if (m_parts.soundValue) m_parts.soundValue->SetText(OnOff(s.SoundOn()));
+    if (m_parts.symbolsValue) m_parts.symbolsValue->SetText(OnOff(s.ColourBlindSymbols()));
+    const std::string shown = ShownLanguage();
+    for (size_t i = 0; i < NUM_LANGUAGES; ++i) {
+        engine::Button* b = m_parts.languageButtons[i];
+        if (!b) continue;
+        if (auto* image = b->gameObject()->GetComponent<engine::UIImage>())
+            image->SetColor(shown == Settings::LANGUAGES[i] ? CHOSEN : NOT_CHOSEN);
+    }
+}
+
+void SoundButtonView::SetPictures(engine::UIImage* image, std::shared_ptr<engine::Sprite> on,
+                                  std::shared_ptr<engine::Sprite> off) {
+    m_image = image;
+    m_on = std::move(on);
+    m_off = std::move(off);
+    Update();
+}
+
+void SoundButtonView::Update() {
+    if (!m_image) return;
+    const auto& wanted = Settings::Current().SoundOn() ? m_on : m_off;
+    if (m_image->GetSprite() != wanted) m_image->SetSprite(wanted);
+}

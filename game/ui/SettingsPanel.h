@@ -1,0 +1,65 @@
+#pragma once
+// The settings panel, opened from the menu: sound on or off, the language of the texts (English,
+// German, Spanish, French, each named in its own language) and the colour-blind symbols on or
+// off. Each choice applies and is saved at once. Also the sound button's picture, which follows
+// the sound setting wherever the button is (menu, pause panel).
+#include <array>
+#include <memory>
+
+#include "engine/scene/Component.h"
+#include "game/ui/Settings.h"
+
+namespace engine {
+class Button;
+class GameObject;
+class Text;
+class UIImage;
+struct Sprite;
+}  // namespace engine
+
+class SettingsPanel : public engine::Component {
+  public:
+    static constexpr size_t NUM_LANGUAGES = Settings::LANGUAGES.size();
+    // The languages' names as their speakers write them.
+    static constexpr std::array<const char*, NUM_LANGUAGES> LANGUAGE_NAMES{"English", "Deutsch", "Español",
+                                                                           "Français"};
+
+    struct Parts {
+        engine::Button* soundButton = nullptr;
+        engine::Text* soundValue = nullptr;
+        engine::Button* symbolsButton = nullptr;
+        engine::Text* symbolsValue = nullptr;
+        std::array<engine::Button*, NUM_LANGUAGES> languageButtons{};
+        engine::Button* closeButton = nullptr;
+    };
+    void SetParts(const Parts& parts) { m_parts = parts; }
+    const Parts& GetParts() const { return m_parts; }
+
+    void Show();
+    void Hide();
+    bool Visible() const;
+
+    void SoundClicked();
+    void SymbolsClicked();
+    void LanguageClicked(size_t index);
+    // Brings the values on the buttons and the marked language up to date.
+    void Refresh();
+    // The language marked as chosen: the setting's, or the one in use when it follows the system.
+    static std::string ShownLanguage();
+
+  private:
+    Parts m_parts;
+};
+
+// The picture of a sound on/off button, kept in step with the sound setting.
+class SoundButtonView : public engine::Component {
+  public:
+    void SetPictures(engine::UIImage* image, std::shared_ptr<engine::Sprite> on,
+                     std::shared_ptr<engine::Sprite> off);
+    void Update() override;
+    void OnEnable() override { Update(); }
+
+  private:
+    engine::UIImage* m_image = nullptr;
+    std::shared_ptr<engine::Sprite> m_on, m_off;
+};
