@@ -44,6 +44,7 @@ void GameManager::LoadLevel(int levelIndex) {
     Reset();
     OnLevelChange.Invoke(levelIndex);
     m_currLevel = &ModelManager::Instance->Levels().at(static_cast<size_t>(levelIndex));
+    RestoreLevelPace(levelIndex);
     m_currLevel->SetMaxScore(ScoringController::GetMaxScoreLevel(*m_currLevel, levelIndex));
     engine::Log("Max Score:  " + std::to_string(m_currLevel->MaxScore()));
     m_currLevelIndex = levelIndex;
@@ -173,6 +174,23 @@ void GameManager::HandleSpeedIncrease() {
     const int numItems = m_currLevel->NumItems();
     if (m_itemsCreated == numItems / 2) IncreaseSpeed(0.1f, 0.1f);
     if (static_cast<float>(numItems) * 0.75f == static_cast<float>(m_itemsCreated)) IncreaseSpeed(0.1f, 0.1f);
+}
+
+// Speed-ups write into the level's own record; left there, every retry of a level would start
+// faster than the last and a level played often enough creates an item every frame. So a level
+// always starts at the pace it had when it was first loaded.
+void GameManager::RestoreLevelPace(int levelIndex) {
+    auto [it, first] = m_startPace.try_emplace(levelIndex);
+    LevelPace& pace = it->second;
+    if (first) {
+        pace.itemsCreateInterval = m_currLevel->ItemsCreateInterval();
+        for (const Belt& belt : m_currLevel->Belts()) pace.beltSpeeds.push_back(belt.BeltSpeed());
+        return;
+    }
+    m_currLevel->SetItemsCreateInterval(pace.itemsCreateInterval);
+    auto& belts = m_currLevel->Belts();
+    for (size_t i = 0; i < belts.size() && i < pace.beltSpeeds.size(); ++i)
+        belts[i].SetBeltSpeed(pace.beltSpeeds[i]);
 }
 
 void GameManager::IncreaseSpeed(float createIntervalIncreasePercent, float beltSpeedIncreasePercent) {

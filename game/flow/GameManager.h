@@ -4,6 +4,7 @@
 // the pace in later levels, takes every hit and miss, ends the level with its score, stars, save and
 // summary, and picks the next level when the summary closes. One instance: GameManager::Instance.
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -119,6 +120,12 @@ class GameManager : public engine::Component {
     engine::UIEvent<int, int> OnItemsLeftChange;
 
   private:
+    // The pace a level starts with: its create interval and belt speeds as first loaded.
+    struct LevelPace {
+        float itemsCreateInterval = 0;
+        std::vector<float> beltSpeeds;
+    };
+    void RestoreLevelPace(int levelIndex);
     void ReadDevelopmentKeys();
     std::string Localize(const std::string& key) const;
 
@@ -129,6 +136,7 @@ class GameManager : public engine::Component {
     int m_itemsCreated = 0;
     int m_currLevelIndex = 1;
     Level* m_currLevel = nullptr;
+    std::map<int, LevelPace> m_startPace;
     std::vector<engine::Ref<GarbageItemView>> m_currGarbageItemViews;
     bool m_showDragIndication = true;
     Hooks m_hooks;

@@ -123,11 +123,13 @@ TEST_F(FlowTest, PaceRisesAtHalfAndThreeQuartersFromLevelFive) {
         SCOPED_TRACE("level " + std::to_string(c.level) + ", " + std::to_string(c.items) + " items");
         ShapeLevel(c.level, c.items, 3.0f);
         Level& level = LevelAt(c.level);
-        std::vector<float> speeds;
-        for (const Belt& b : level.Belts()) speeds.push_back(b.BeltSpeed());
         float interval = 3.0f;
         seen.clear();
         Game().LoadLevel(c.level);
+        // The pace the level starts at (a level played again starts at its own pace).
+        std::vector<float> speeds;
+        for (const Belt& b : level.Belts()) speeds.push_back(b.BeltSpeed());
+        EXPECT_FLOAT_EQ(level.ItemsCreateInterval(), interval);
         while (Game().ItemsCreated() < c.items) Step(1, 3.0f);
         EXPECT_EQ(seen, c.speedUpsAfter);
         for (size_t i = 0; i < c.speedUpsAfter.size(); ++i) {
@@ -150,6 +152,23 @@ TEST_F(FlowTest, SpeedIncreaseGrowsEveryBeltsSpeedKeepingItsSign) {
     EXPECT_FLOAT_EQ(level.Belts()[1].BeltSpeed(), 1.6f * 1.1f);
     EXPECT_FLOAT_EQ(level.ItemsCreateInterval(), 3.0f - 3.0f * 0.1f);
     EXPECT_EQ(m_instructions.back(), engine::Localization::Get("speedIncreased"));
+}
+
+TEST_F(FlowTest, ALevelPlayedAgainStartsAtItsOwnPaceNotTheRaisedOne) {
+    Level& level = LevelAt(5);
+    const float interval = level.ItemsCreateInterval();
+    const float speeds[2] = {level.Belts()[0].BeltSpeed(), level.Belts()[1].BeltSpeed()};
+    for (int round = 0; round < 3; ++round) {
+        Game().LoadLevel(5);
+        EXPECT_FLOAT_EQ(level.ItemsCreateInterval(), interval) << round;
+        EXPECT_FLOAT_EQ(level.Belts()[0].BeltSpeed(), speeds[0]) << round;
+        EXPECT_FLOAT_EQ(level.Belts()[1].BeltSpeed(), speeds[1]) << round;
+        // Both speed-ups of a level, as at half and three quarters of its items.
+        Game().IncreaseSpeed(0.1f, 0.1f);
+        Game().IncreaseSpeed(0.1f, 0.1f);
+        EXPECT_LT(level.ItemsCreateInterval(), interval);
+        Game().LoadLevel(4);
+    }
 }
 
 TEST_F(FlowTest, EntriesGiveTheirCatalogueItems) {
