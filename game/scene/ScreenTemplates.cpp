@@ -467,7 +467,7 @@ PausePanel* BuildPauseLayer(Scene& scene, GameObject* canvas, UIController::Scre
     OnClick(parts.menuButton, view, &PausePanel::MenuClicked);
     panel->SetActive(false);
     if (GameObject* hud = s.inGameHUD)
-        if (GameObject* pause = hud->Find(ScreenTemplates::PAUSE_BUTTON))
+        if (GameObject* pause = hud->FindDeep(ScreenTemplates::PAUSE_BUTTON))
             OnClick(pause->GetComponent<engine::Button>(), view, &PausePanel::PauseClicked);
     return view;
 }
