@@ -8,9 +8,9 @@
 
 namespace {
 
-// The chosen language's button is gold, the others white.
-const engine::Color CHOSEN = engine::Color::Bytes(255, 196, 0, 255);
-const engine::Color NOT_CHOSEN{1, 1, 1, 1};
+// The chosen language's button shows in its own colour, the others dimmed.
+const engine::Color CHOSEN{1, 1, 1, 1};
+const engine::Color NOT_CHOSEN{0.5f, 0.5f, 0.55f, 1};
 
 std::string OnOff(bool on) {
     return engine::Localization::Get(on ? "on" : "off");

@@ -1,0 +1,132 @@
+// Settings: the panel on the menu changes sound, language and colour-blind symbols, each applied
+// and saved at once to settings.json; the next run starts with them. The file is read back only
+// in the shape the game writes; anything else gives the defaults and one log line.
+#include <filesystem>
+
+#include "ComfortFixture.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+
+namespace {
+
+class SettingsTest : public ComfortFixture {
+  protected:
+    // The menu, reached from a level as the player does (the splash covers it at start-up).
+    void ToMenu() {
+        PlayLevel(1);
+        UIController::Instance->BackToMenuClicked();
+        Step();
+    }
+    void OpenSettings() {
+        ToMenu();
+        Step();
+        Tap(Find(ScreenTemplates::SETTINGS_BUTTON));
+        ASSERT_TRUE(Visible(Find(ScreenTemplates::SETTINGS_PANEL)));
+    }
+    std::string ButtonText(const char* name) {
+        engine::GameObject* b = Find(name);
+        return b ? b->Find("Label")->GetComponent<engine::Text>()->GetText() : "";
+    }
+};
+
+TEST_F(SettingsTest, ChoicesMadeOnThePanelSurviveARestart) {
+    Start();
+    EXPECT_FALSE(std::filesystem::exists(Settings::SettingsPath()));  // a first run writes nothing
+    EXPECT_TRUE(Settings::Current() == Settings{});
+    OpenSettings();
+    EXPECT_EQ(ButtonText(ScreenTemplates::SETTINGS_SOUND_BUTTON), "On");
+    EXPECT_EQ(ButtonText(ScreenTemplates::SETTINGS_SYMBOLS_BUTTON), "On");
+    Tap(Find(ScreenTemplates::SETTINGS_SOUND_BUTTON));
+    Tap(Find(ScreenTemplates::SETTINGS_SYMBOLS_BUTTON));
+    Tap(Find(std::string(ScreenTemplates::LANGUAGE_BUTTON) + "de"));
+    EXPECT_EQ(engine::Localization::Language(), "de");
+    EXPECT_EQ(engine::Audio::ListenerVolume(), 0.0f);
+    EXPECT_EQ(ButtonText(ScreenTemplates::SETTINGS_SOUND_BUTTON), "Aus");
+    Step();  // captions follow the language on their next frame
+    EXPECT_EQ(
+        Find(ScreenTemplates::SETTINGS_PANEL)->FindDeep("Caption")->GetComponent<engine::Text>()->GetText(),
+        "Einstellungen");
+    std::filesystem::path shot = Shot("settings_panel_de");
+    EXPECT_GT(std::filesystem::file_size(shot), 10000u);
+    Tap(Find(ScreenTemplates::SETTINGS_CLOSE_BUTTON));
+    EXPECT_FALSE(Visible(Find(ScreenTemplates::SETTINGS_PANEL)));
+    EXPECT_EQ(ReadFile(Settings::SettingsPath()),
+              "{\n  \"sound\": false,\n  \"language\": \"de\",\n  \"colourBlindSymbols\": false\n}\n");
+
+    Restart();
+    EXPECT_FALSE(Settings::Current().SoundOn());
+    EXPECT_EQ(Settings::Current().Language(), "de");
+    EXPECT_FALSE(Settings::Current().ColourBlindSymbols());
+    EXPECT_EQ(engine::Localization::Language(), "de");
+    EXPECT_EQ(engine::Audio::ListenerVolume(), 0.0f);
+    PlayLevel(3);
+    EXPECT_EQ(UIController::Instance->GetScreens().levelText->GetText(), "Level 3");
+    for (BinView* bin : m_scene->FindObjectsOfType<BinView>())
+        EXPECT_FALSE(bin->Symbol() && bin->Symbol()->gameObject()->ActiveSelf());
+}
+
+TEST_F(SettingsTest, TheMenuSoundButtonSwitchesTheMixerAndItsPicture) {
+    Start();
+    ToMenu();
+    engine::GameObject* button = Find(ScreenTemplates::MENU_SOUND_BUTTON);
+    ASSERT_TRUE(Visible(button));
+    auto* image = button->GetComponent<engine::UIImage>();
+    const auto onPicture = image->GetSprite();
+    Tap(button);
+    EXPECT_EQ(engine::Audio::ListenerVolume(), 0.0f);
+    EXPECT_NE(image->GetSprite(), onPicture);
+    Tap(button);
+    EXPECT_EQ(engine::Audio::ListenerVolume(), 1.0f);
+    EXPECT_EQ(image->GetSprite(), onPicture);
+    EXPECT_TRUE(Settings::Parse(ReadFile(Settings::SettingsPath()))->SoundOn());
+}
+
+// The reader takes exactly the written shape.
+TEST(SettingsFileTest, OnlyTheWrittenShapeIsRead) {
+    Settings custom;
+    custom.SetSoundOn(false);
+    custom.SetLanguage("fr");
+    custom.SetColourBlindSymbols(false);
+    ASSERT_TRUE(Settings::Parse(custom.ToJson()));
+    EXPECT_TRUE(*Settings::Parse(custom.ToJson()) == custom);
+    EXPECT_TRUE(Settings::Parse(R"({"colourBlindSymbols":true,"language":"","sound":true})"));
+
+    const char* refused[] = {
+        "",
+        "[]",
+        "{}",
+        "not json",
+        R"({"sound":true,"language":"de"})",
+        R"({"sound":true,"language":"de","colourBlindSymbols":true,"volume":3})",
+        R"({"sound":1,"language":"de","colourBlindSymbols":true})",
+        R"({"sound":true,"language":"it","colourBlindSymbols":true})",
+        R"({"sound":true,"language":"../../etc/passwd","colourBlindSymbols":true})",
+        R"({"sound":true,"language":null,"colourBlindSymbols":true})",
+        R"({"sound":true,"language":"de","colourBlindSymbols":"yes"})",
+    };
+    for (const char* text : refused) EXPECT_FALSE(Settings::Parse(text)) << text;
+}
+
+TEST_F(SettingsTest, AFileNotOfTheGamesShapeGivesTheDefaultsWithOneLine) {
+    SavedGame::SetDataFolder(m_data.Path());
+    for (const char* text : {R"({"sound":false,"language":"xx","colourBlindSymbols":false})", "{garbage"}) {
+        WriteFile(Settings::SettingsPath(), text);
+        m_log.Clear();
+        Settings::Current().SetSoundOn(false);
+        Settings::Load();
+        EXPECT_TRUE(Settings::Current() == Settings{}) << text;
+        int lines = 0;
+        for (const std::string& line : m_log.Lines()) lines += line.rfind("Settings not used", 0) == 0;
+        EXPECT_EQ(lines, 1) << text;
+    }
+    // A folder in the file's place: the defaults, and the game plays on.
+    std::filesystem::remove(Settings::SettingsPath());
+    std::filesystem::create_directory(Settings::SettingsPath());
+    Start();
+    EXPECT_TRUE(Settings::Current() == Settings{});
+    EXPECT_TRUE(m_log.Contains("Settings not used"));
+    EXPECT_NE(ModelManager::Instance, nullptr);
+}
+
+}  // namespace
