@@ -254,7 +254,8 @@ std::vector<Level> LevelReader::Read(const std::string& text, const std::string&
     json root;
     try {
         root = json::parse(text);
-    } catch (const json::parse_error& e) {
+    } catch (const json::exception& e) {
+        // Not only syntax: a number too large for any type is refused by the parser too.
         throw Error(fmt::format("{}: not valid JSON: {}", fileName, e.what()));
     }
     if (!root.is_array())

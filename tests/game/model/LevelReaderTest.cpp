@@ -198,7 +198,9 @@ TEST_F(LevelReaderTest, TheFileMustBeAnArrayOfElevenLevels) {
     for (int i = 0; i < 12; ++i) twelve.push_back(level);
     for (const std::string& text :
          {ten.dump(), twelve.dump(), std::string("{}"), std::string("[{\"createInterval\": 2,"),
-          std::string(""), std::string(200000, '[')}) {
+          std::string(""), std::string(200000, '['),
+          // A number no type can hold (found by the fuzzer: the parser refuses it as out of range).
+          std::string("[3333300000000000000E0000000003703744458602]")}) {
         EXPECT_THROW(LevelReader::Read(text, "levels.json", m_model), LevelReader::Error)
             << text.substr(0, 40);
     }
