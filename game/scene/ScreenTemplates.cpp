@@ -339,7 +339,8 @@ LevelSummaryView* BuildSummary(Scene& scene, GameObject* canvas, InventoryHUDVie
     parts.inventoryHUDView = hud;
 
     GameObject* panel = Rect(scene, "Panel", root, {940, 1360}, {0, -60});
-    panel->AddComponent<engine::UIImage>(UiPic("summary_panel"))->SetRaycastTarget(true);
+    // Presses on the panel fall through to the summary, whose tap skips the count-up.
+    panel->AddComponent<engine::UIImage>(UiPic("summary_panel"))->SetRaycastTarget(false);
 
     // Big stars across the top of the panel, the middle one raised.
     parts.stars[0] = BuildStar(scene, panel, "Star1", {-230, 500}, 190);

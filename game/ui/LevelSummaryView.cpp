@@ -139,9 +139,10 @@ bool LevelSummaryView::SkipCountUp() {
         if (engine::GameObject* mark = m_parts.progressBarStarsTransforms[i])
             Tweens::Cancel(*mark, engine::CancelMode::JumpToEnd);
     }
+    // The inventory HUD is up by the end of the count-up: a fade not yet begun is not played.
     if (IsInvoking("FadeInInventoryHUD")) {
         CancelInvoke("FadeInInventoryHUD");
-        FadeInInventoryHUD();
+        if (m_parts.inventoryHUDView) m_parts.inventoryHUDView->FadeCanvas(1);
     }
     CountUpDone();
     return true;
