@@ -9,6 +9,9 @@
 #include "ComfortFixture.h"
 #include "engine/assets/Assets.h"
 #include "engine/ui/Text.h"
+#include "game/flow/LevelScore.h"
+#include "game/ui/BalanceCoinTextbox.h"
+#include "game/ui/LevelSummaryView.h"
 #include "game/ui/LocalizedText.h"
 
 namespace {
@@ -76,6 +79,21 @@ TEST_P(LanguagesTest, ALevelShowsTheLanguagesWordsAndNumbers) {
     }
     UIController::Instance->HandleScoreChange(0);
     EXPECT_GT(std::filesystem::file_size(Shot(std::string("level_") + c.code)), 10000u);
+
+    // The summary's rows and total in the language, the total grouped.
+    LevelScore score;
+    score.SetRecycleScore(12000);
+    score.SetLotBagScore(1200);
+    score.SetSaveAllItemsScore(1500);
+    score.SetLongestComboScore(800);
+    score.SetPerfectGameScore(2000);
+    score.SetTotalAndBaseScores(17500, 10000);
+    UIController::Instance->FadeGameHUD(false);
+    s.levelSummary->Init(score, {});
+    Seconds(3.2f);
+    EXPECT_EQ(s.levelSummary->GetParts().totalScore->TextField()->GetText(),
+              engine::Localization::FormatNumber(17500));
+    EXPECT_GT(std::filesystem::file_size(Shot(std::string("summary_") + c.code)), 10000u);
 }
 
 INSTANTIATE_TEST_SUITE_P(
