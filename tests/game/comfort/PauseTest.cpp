@@ -169,6 +169,24 @@ TEST_F(PauseTest, QuitSavesTheRecordOnceStartUpHasReadIt) {
     EXPECT_EQ(SavedGame::LoadGame().CurrCoins(), 77);
 }
 
+TEST_F(PauseTest, LeavingBeforeStartUpHasReadTheSaveKeepsIt) {
+    SavedGame::SetDataFolder(m_data.Path());
+    User saved;
+    saved.SetCurrCoins(999);
+    ASSERT_TRUE(SavedGame::SaveGame(saved));
+    engine::Time::Reset();
+    engine::Canvas::SetScreenSizeOverride(Vec2{1080, 1920});
+    m_renderer = engine::Renderer::CreateHeadless(1080, 1920);
+    m_scene = std::make_unique<engine::Scene>();
+    m_parts = BuildGameScene(*m_scene, GameSceneOptions{});
+    // No frame has run: the data model has not read the save yet.
+    m_scene->SendAppEvent(engine::AppEvent::WillEnterBackground);
+    m_scene->SendAppEvent(engine::AppEvent::Quit);
+    EXPECT_EQ(SavedGame::LoadGame().CurrCoins(), 999);
+    Step(20);
+    EXPECT_EQ(Player().CurrCoins(), 999);
+}
+
 TEST_F(PauseTest, TheSoundButtonOfThePanelSilencesEveryChannelAndIsRemembered) {
     Start();
     PlayLevel(2);
