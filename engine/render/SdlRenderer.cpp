@@ -12,6 +12,9 @@ namespace {
 // dropped once unused for this many frames (and uploaded again if they come back).
 constexpr long long UNTRACKED_KEEP_FRAMES = 120;
 
+// Largest piece of a picture converted at once on upload.
+constexpr size_t UPLOAD_BAND_BYTES = 256 * 1024;
+
 const int QUAD_INDICES[6] = {0, 1, 2, 0, 2, 3};
 
 // SDL's software renderer turns triangle pairs that form an upright rectangle into a rectangle
@@ -87,21 +90,39 @@ bool SdlRenderer::Upload(CachedTexture& entry, const Image& image) {
         SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
         SDL_SetTextureScaleMode(entry.texture, SDL_ScaleModeLinear);
     }
-    const void* pixels = image.Data();
-    if (m_textureFormat != SDL_PIXELFORMAT_RGBA32) {
-        m_uploadScratch.resize(static_cast<size_t>(w) * h * 4);
-        SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_RGBA32, image.Data(), w * 4, m_textureFormat,
-                          m_uploadScratch.data(), w * 4);
-        pixels = m_uploadScratch.data();
+    const uint8_t* pixels = image.Data();
+    const int pitch = w * 4;
+    uint8_t alpha = 255;
+    const size_t count = static_cast<size_t>(w) * h;
+    for (size_t i = 0; i < count; ++i) alpha &= pixels[i * 4 + 3];
+    entry.opaque = alpha == 255;
+    if (m_textureFormat == SDL_PIXELFORMAT_RGBA32) {
+        if (SDL_UpdateTexture(entry.texture, nullptr, pixels, pitch) != 0) {
+            Logf("cannot upload a {}x{} texture: {}", w, h, SDL_GetError());
+            return false;
+        }
+    } else {
+        // Converted a band of rows at a time: a full-screen picture needs no second full-size
+        // buffer next to its texture.
+        const int rows = std::clamp(static_cast<int>(UPLOAD_BAND_BYTES / static_cast<size_t>(pitch)), 1, h);
+        m_uploadScratch.resize(static_cast<size_t>(rows) * pitch);
+        for (int y = 0; y < h; y += rows) {
+            const int n = std::min(rows, h - y);
+            SDL_ConvertPixels(w, n, SDL_PIXELFORMAT_RGBA32, pixels + static_cast<size_t>(y) * pitch, pitch,
+                              m_textureFormat, m_uploadScratch.data(), pitch);
+            const SDL_Rect band{0, y, w, n};
+            if (SDL_UpdateTexture(entry.texture, &band, m_uploadScratch.data(), pitch) != 0) {
+                Logf("cannot upload a {}x{} texture: {}", w, h, SDL_GetError());
+                return false;
+            }
+        }
     }
-    if (SDL_UpdateTexture(entry.texture, nullptr, pixels, w * 4) != 0) {
-        Logf("cannot upload a {}x{} texture: {}", w, h, SDL_GetError());
-        return false;
-    }
+    // The texture now holds the picture; a loaded one is decoded again if its pixels are read.
+    image.ReleasePixels();
     return true;
 }
 
-SDL_Texture* SdlRenderer::TextureFor(const Image& image) {
+SdlRenderer::CachedTexture* SdlRenderer::TextureFor(const Image& image) {
     CachedTexture* entry = nullptr;
     if (m_lastEntry && m_lastId == image.Id()) {
         entry = m_lastEntry;
@@ -128,15 +149,24 @@ SDL_Texture* SdlRenderer::TextureFor(const Image& image) {
         entry->version = image.Version();
         if (image.Width() <= 0 || image.Height() <= 0 || !Upload(*entry, image)) return nullptr;
     }
-    return entry->texture;
+    return entry->texture ? entry : nullptr;
+}
+
+void SdlRenderer::UseBlend(CachedTexture& entry, bool fullAlpha) {
+    const SDL_BlendMode mode = entry.opaque && fullAlpha ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
+    if (mode == entry.blend) return;
+    SDL_SetTextureBlendMode(entry.texture, mode);
+    entry.blend = mode;
 }
 
 void SdlRenderer::DrawQuad(const Image* image, const Rect& srcPx, const Vec2 corners[4], Color tint) {
     SDL_Texture* tex = nullptr;
     float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
+    CachedTexture* entry = nullptr;
     if (image) {
-        tex = TextureFor(*image);
-        if (!tex) return;
+        entry = TextureFor(*image);
+        if (!entry) return;
+        tex = entry->texture;
         const float iw = static_cast<float>(image->Width()), ih = static_cast<float>(image->Height());
         u0 = srcPx.x / iw;
         v0 = srcPx.y / ih;
@@ -144,6 +174,7 @@ void SdlRenderer::DrawQuad(const Image* image, const Rect& srcPx, const Vec2 cor
         v1 = (srcPx.y + srcPx.h) / ih;
     }
     const SDL_Color c = ToSdl(tint);
+    if (entry) UseBlend(*entry, c.a == 255);
     const SDL_Vertex v[4] = {
         {Place(corners[0], m_software), c, {u0, v0}},
         {Place(corners[1], m_software), c, {u1, v0}},
@@ -185,16 +216,20 @@ void SdlRenderer::DrawTriangles(const Image* image, const Vertex* vertices, int 
                                 int indexCount) {
     if (!vertices || count <= 0) return;
     if (!indices && count % 3 != 0) return;
-    SDL_Texture* tex = nullptr;
+    CachedTexture* entry = nullptr;
     if (image) {
-        tex = TextureFor(*image);
-        if (!tex) return;
+        entry = TextureFor(*image);
+        if (!entry) return;
     }
     m_vertexScratch.resize(static_cast<size_t>(count));
+    bool fullAlpha = true;
     for (int i = 0; i < count; ++i) {
         const Vertex& s = vertices[i];
         m_vertexScratch[i] = {Place(s.position, m_software), ToSdl(s.color), {s.uv.x, s.uv.y}};
+        fullAlpha = fullAlpha && m_vertexScratch[i].color.a == 255;
     }
+    SDL_Texture* tex = entry ? entry->texture : nullptr;
+    if (entry) UseBlend(*entry, fullAlpha);
     SDL_RenderGeometry(m_renderer, tex, m_vertexScratch.data(), count, indices, indices ? indexCount : 0);
 }
 

@@ -39,8 +39,14 @@ class SdlRenderer final : public Renderer {
         std::weak_ptr<const Image> owner;  // empty when the image is not held by a shared_ptr
         bool tracked = false;
         long long lastUsed = 0;
+        bool opaque = false;  // every pixel has alpha 255
+        SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
     };
-    SDL_Texture* TextureFor(const Image& image);
+    // The cached texture of `image` (uploaded when new or changed), or nullptr when it has none.
+    CachedTexture* TextureFor(const Image& image);
+    // An opaque picture drawn at full alpha is copied rather than blended: the same pixels, and
+    // the software renderer's copy is several times faster than its blend.
+    static void UseBlend(CachedTexture& entry, bool fullAlpha);
     bool CopyUpright(SDL_Texture* tex, const Rect& srcPx, const SDL_Vertex v[4], SDL_Color c);
     bool Upload(CachedTexture& entry, const Image& image);
     void UpdateSize();

@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstring>
 #include <filesystem>
@@ -19,28 +20,140 @@ std::mutex g_cacheMutex;
 std::map<std::string, std::shared_ptr<Sprite>> g_spriteCache;
 }  // namespace
 
-Image::Image(int w, int h)
-    : m_w(w), m_h(h), m_pixels(static_cast<size_t>(w) * h * 4, 0), m_id(g_nextImageId++) {}
+// The file's bytes of a picture decoded on demand, and where they came from (for messages).
+struct Image::Encoded {
+    std::string path;
+    std::vector<uint8_t> bytes;
+};
+
+namespace {
+
+std::shared_ptr<uint8_t> ZeroedPixels(int w, int h) {
+    const size_t n = std::max<size_t>(4, static_cast<size_t>(std::max(w, 0)) * std::max(h, 0) * 4);
+    return std::shared_ptr<uint8_t>(new uint8_t[n](), std::default_delete<uint8_t[]>());
+}
+
+// The pixels of a surface as tightly packed RGBA8, holding the surface itself when it already is
+// (no copy); nullptr when it cannot be converted. Frees `surface` in any case.
+std::shared_ptr<uint8_t> AdoptSurface(SDL_Surface* surface) {
+    if (!surface) return nullptr;
+    if (surface->format->format != SDL_PIXELFORMAT_RGBA32 || surface->pitch != surface->w * 4 ||
+        SDL_MUSTLOCK(surface)) {
+        SDL_Surface* conv = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
+        SDL_FreeSurface(surface);
+        if (!conv) return nullptr;
+        surface = conv;
+        if (surface->pitch != surface->w * 4 || SDL_MUSTLOCK(surface)) {
+            SDL_FreeSurface(surface);
+            return nullptr;
+        }
+    }
+    std::shared_ptr<SDL_Surface> owner(surface, SDL_FreeSurface);
+    return std::shared_ptr<uint8_t>(owner, static_cast<uint8_t*>(surface->pixels));
+}
+
+uint32_t BigEndian32(const uint8_t* p) {
+    return (uint32_t{p[0]} << 24) | (uint32_t{p[1]} << 16) | (uint32_t{p[2]} << 8) | uint32_t{p[3]};
+}
+
+// Width and height from a PNG's header (signature, then the IHDR chunk); false when the bytes do
+// not start like a PNG.
+bool PngSize(const std::vector<uint8_t>& b, int& w, int& h) {
+    static constexpr uint8_t SIGNATURE[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    if (b.size() < 33 || std::memcmp(b.data(), SIGNATURE, 8) != 0) return false;
+    if (BigEndian32(b.data() + 8) != 13 || std::memcmp(b.data() + 12, "IHDR", 4) != 0) return false;
+    const uint32_t pw = BigEndian32(b.data() + 16), ph = BigEndian32(b.data() + 20);
+    // PNG allows 2^31 - 1; anything this engine could hold as RGBA8 is far smaller.
+    if (pw == 0 || ph == 0 || pw > 16384 || ph > 16384) return false;
+    w = static_cast<int>(pw);
+    h = static_cast<int>(ph);
+    return true;
+}
+
+std::vector<uint8_t> ReadFile(const std::string& path) {
+    std::vector<uint8_t> bytes;
+    SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb");
+    if (!rw) throw AssetError("cannot load picture: " + path + " (" + SDL_GetError() + ")");
+    const Sint64 size = SDL_RWsize(rw);
+    if (size > 0) {
+        bytes.resize(static_cast<size_t>(size));
+        if (SDL_RWread(rw, bytes.data(), 1, bytes.size()) != bytes.size()) bytes.clear();
+    }
+    SDL_RWclose(rw);
+    if (bytes.empty()) throw AssetError("cannot load picture: " + path + " (cannot read the file)");
+    return bytes;
+}
+
+}  // namespace
+
+Image::Image(int w, int h) : Image(w, h, ZeroedPixels(w, h)) {}
+
+Image::Image(int w, int h, std::shared_ptr<uint8_t> pixels)
+    : m_w(w), m_h(h), m_pixels(std::move(pixels)), m_data(m_pixels.get()), m_id(g_nextImageId++) {}
+
 Image::~Image() = default;
 
+void Image::Decode() const {
+    if (!m_encoded) {
+        // Only a picture decoded on demand is ever without pixels.
+        m_pixels = ZeroedPixels(m_w, m_h);
+        m_data = m_pixels.get();
+        return;
+    }
+    SDL_RWops* rw = SDL_RWFromConstMem(m_encoded->bytes.data(), static_cast<int>(m_encoded->bytes.size()));
+    SDL_Surface* surface = rw ? IMG_Load_RW(rw, 1) : nullptr;
+    if (surface && (surface->w != m_w || surface->h != m_h)) {
+        SDL_FreeSurface(surface);
+        surface = nullptr;
+        SDL_SetError("its size is not the one its header gives");
+    }
+    std::shared_ptr<uint8_t> pixels = AdoptSurface(surface);
+    if (!pixels) {
+        // The header was sound but the rest is not: the picture stays transparent, with one line.
+        Logf("cannot decode picture {}: {}", m_encoded->path, IMG_GetError());
+        pixels = ZeroedPixels(m_w, m_h);
+    }
+    m_pixels = std::move(pixels);
+    m_data = m_pixels.get();
+}
+
+bool Image::ReleasePixels() const {
+    if (!m_encoded || m_writable || !m_data) return false;
+    m_pixels.reset();
+    m_data = nullptr;
+    return true;
+}
+
+std::shared_ptr<Image> Image::FromSurface(SDL_Surface* surface) {
+    if (!surface) return nullptr;
+    const int w = surface->w, h = surface->h;
+    std::shared_ptr<uint8_t> pixels = AdoptSurface(surface);
+    if (!pixels) return nullptr;
+    return std::shared_ptr<Image>(new Image(w, h, std::move(pixels)));
+}
+
 std::shared_ptr<Image> Image::Load(const std::string& fullPath) {
-    SDL_Surface* raw = IMG_Load(fullPath.c_str());
+    auto encoded = std::make_shared<Encoded>();
+    encoded->path = fullPath;
+    encoded->bytes = ReadFile(fullPath);
+    int w = 0, h = 0;
+    if (PngSize(encoded->bytes, w, h)) {
+        auto img = std::shared_ptr<Image>(new Image(w, h, nullptr));
+        img->m_encoded = std::move(encoded);
+        return img;
+    }
+    // Other formats are decoded at once.
+    SDL_RWops* rw = SDL_RWFromConstMem(encoded->bytes.data(), static_cast<int>(encoded->bytes.size()));
+    SDL_Surface* raw = rw ? IMG_Load_RW(rw, 1) : nullptr;
     if (!raw) throw AssetError("cannot load picture: " + fullPath + " (" + IMG_GetError() + ")");
-    SDL_Surface* conv = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(raw);
-    if (!conv) throw AssetError("cannot convert picture: " + fullPath);
-    auto img = std::make_shared<Image>(conv->w, conv->h);
-    SDL_LockSurface(conv);
-    for (int y = 0; y < conv->h; ++y)
-        std::memcpy(img->Pixel(0, y), static_cast<uint8_t*>(conv->pixels) + y * conv->pitch, conv->w * 4);
-    SDL_UnlockSurface(conv);
-    SDL_FreeSurface(conv);
+    auto img = FromSurface(raw);
+    if (!img) throw AssetError("cannot convert picture: " + fullPath);
     return img;
 }
 
 bool Image::SavePng(const std::string& fullPath) const {
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(m_pixels.data()), m_w, m_h, 32,
-                                                        m_w * 4, SDL_PIXELFORMAT_RGBA32);
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(Data()), m_w, m_h, 32, m_w * 4,
+                                                        SDL_PIXELFORMAT_RGBA32);
     if (!s) {
         Log("cannot write picture " + fullPath + ": " + SDL_GetError());
         return false;

@@ -1,7 +1,8 @@
 #pragma once
-// A sprite is a region of an image with a pivot and a pixels-per-unit scale. Images stay in
-// memory as RGBA pixels: renderers upload them as textures on first use, and the physics outline
-// reads their alpha.
+// A sprite is a region of an image with a pivot and a pixels-per-unit scale. Images are RGBA
+// pixels: renderers upload them as textures on first use, and the physics outline reads their
+// alpha.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,8 +15,14 @@ namespace engine {
 
 // RGBA8 pixels, row-major, top row first. Renderers hold a weak handle (shared_from_this) to
 // free a cached texture once its image is gone.
+//
+// A picture loaded from a PNG file keeps the file's bytes and decodes them on the first read of
+// its pixels: a screen built at start-up costs nothing until it is drawn. Its pixels can then be
+// let go again (ReleasePixels, once a renderer holds them as a texture) and are decoded anew when
+// read. Images are used from the game thread only.
 class Image : public std::enable_shared_from_this<Image> {
   public:
+    // A w x h image of transparent black pixels.
     Image(int w, int h);
     ~Image();
     Image(const Image&) = delete;
@@ -24,26 +31,50 @@ class Image : public std::enable_shared_from_this<Image> {
     int Width() const { return m_w; }
     int Height() const { return m_h; }
     // Pointer to the 4 bytes (r, g, b, a) of pixel (x, y), y = 0 at the top.
-    uint8_t* Pixel(int x, int y) { return m_pixels.data() + (static_cast<size_t>(y) * m_w + x) * 4; }
-    const uint8_t* Pixel(int x, int y) const {
-        return m_pixels.data() + (static_cast<size_t>(y) * m_w + x) * 4;
+    uint8_t* Pixel(int x, int y) { return Data() + (static_cast<size_t>(y) * m_w + x) * 4; }
+    const uint8_t* Pixel(int x, int y) const { return Data() + (static_cast<size_t>(y) * m_w + x) * 4; }
+    // Writable pixels: from then on this image is never released (its pixels are its own).
+    uint8_t* Data() {
+        m_writable = true;
+        return Pixels();
     }
-    uint8_t* Data() { return m_pixels.data(); }
-    const uint8_t* Data() const { return m_pixels.data(); }
+    const uint8_t* Data() const { return Pixels(); }
     // Bumped whenever the pixels change, so renderers know to re-upload.
     unsigned Version() const { return m_version; }
     void Touch() { ++m_version; }
     // Unique id of this image for texture caches.
     unsigned Id() const { return m_id; }
 
-    // Loads PNG (or any format SDL_image reads); throws AssetError naming the path when it fails.
+    // True when the pixels are decoded and held in memory.
+    bool Resident() const { return m_data != nullptr; }
+    // Lets the decoded pixels go when they can be decoded again (a loaded picture whose pixels
+    // were never written); true when they were let go.
+    bool ReleasePixels() const;
+
+    // Loads a picture (PNG, or any format SDL_image reads); throws AssetError naming the path when
+    // the file cannot be read or is not a picture. A PNG is decoded on the first read of its pixels.
     static std::shared_ptr<Image> Load(const std::string& fullPath);
+    // Takes the pixels of a surface (converted to RGBA8 when they are in another format); nullptr
+    // when the surface is null or cannot be converted. The surface is freed in any case.
+    static std::shared_ptr<Image> FromSurface(SDL_Surface* surface);
     // Writes a PNG; returns false (and logs one line) on failure.
     bool SavePng(const std::string& fullPath) const;
 
   private:
+    struct Encoded;
+    Image(int w, int h, std::shared_ptr<uint8_t> pixels);
+    uint8_t* Pixels() const {
+        if (!m_data) Decode();
+        return m_data;
+    }
+    void Decode() const;
+
     int m_w, m_h;
-    std::vector<uint8_t> m_pixels;
+    // Either a buffer of our own or the pixels of an adopted SDL surface.
+    mutable std::shared_ptr<uint8_t> m_pixels;
+    mutable uint8_t* m_data = nullptr;
+    std::shared_ptr<const Encoded> m_encoded;  // the file's bytes, for a picture decoded on demand
+    bool m_writable = false;
     unsigned m_version = 0;
     unsigned m_id;
 };
