@@ -35,7 +35,9 @@ class Component : public Object {
 
     virtual void Awake() {}
     virtual void Start() {}
-    virtual void Update() {}
+    // The base Update does nothing and, once called, tells the scene that this component has no
+    // Update of its own, so the per-frame walk passes it by. An override need not call it.
+    virtual void Update() { m_noUpdate = true; }
     virtual void OnEnable() {}
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
@@ -79,6 +81,7 @@ class Component : public Object {
     bool m_startQueued = false;
     bool m_destroyPending = false;
     bool m_enabledCalled = false;  // OnEnable delivered and not yet balanced by OnDisable
+    bool m_noUpdate = false;       // its Update is the base one: not called again
 };
 
 }  // namespace engine

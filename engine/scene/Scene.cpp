@@ -135,7 +135,8 @@ void Scene::RunStartsAndUpdates() {
     // Snapshot of the components to update: objects are only freed at the end of the frame,
     // so the pointers stay valid even when an Update destroys things.
     m_updateList.clear();
-    std::vector<GameObject*> stack;
+    std::vector<GameObject*>& stack = m_walkStack;
+    stack.clear();
     for (auto it = m_root->m_children.rbegin(); it != m_root->m_children.rend(); ++it)
         stack.push_back(it->get());
     while (!stack.empty()) {
@@ -143,7 +144,8 @@ void Scene::RunStartsAndUpdates() {
         stack.pop_back();
         if (!g->m_active || g->m_destroyPending) continue;
         for (auto& c : g->m_components)
-            if (c->m_started && c->m_enabled && !c->m_destroyPending) m_updateList.push_back(c.get());
+            if (c->m_started && c->m_enabled && !c->m_destroyPending && !c->m_noUpdate)
+                m_updateList.push_back(c.get());
         for (auto it = g->m_children.rbegin(); it != g->m_children.rend(); ++it) stack.push_back(it->get());
     }
     for (size_t i = 0; i < m_updateList.size(); ++i) {

@@ -127,6 +127,7 @@ class Scene {
     std::vector<SystemSlot> m_systems;
     std::vector<Ref<Component>> m_startQueue;
     std::vector<Component*> m_updateList;
+    std::vector<GameObject*> m_walkStack;  // scratch of the per-frame walk, kept for its capacity
     std::vector<Ref<GameObject>> m_destroyQueue;
     std::vector<Ref<Component>> m_componentDestroyQueue;
     std::vector<std::unique_ptr<RoutineEntry>> m_routines;
