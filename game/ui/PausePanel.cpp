@@ -16,7 +16,6 @@ bool Shown(const engine::GameObject* go) {
 
 void PausePanel::Awake() {
     Instance = this;
-    if (m_parts.panel) m_parts.panel->SetActive(false);
 }
 
 void PausePanel::OnDestroy() {
