@@ -464,12 +464,13 @@ TEST_F(TextTest, ColourTagsFieldColourAndTheGlyphCache) {
     EXPECT_LT(rightmostRed, leftmostGreen);
 
     // The rendered runs are kept while nothing changes, even a colour change (a fade).
-    const Image* before = t->LayoutFor(0.5f).lines.at(0).at(0).image.get();
+    // (Compared by image id: a freed image's address can come back for the next one.)
+    const unsigned before = t->LayoutFor(0.5f).lines.at(0).at(0).image->Id();
     t->SetColor({0, 1, 0, 0.5f});
     scene.Step(1.0f / 60, true);
-    EXPECT_EQ(t->LayoutFor(0.5f).lines.at(0).at(0).image.get(), before);
+    EXPECT_EQ(t->LayoutFor(0.5f).lines.at(0).at(0).image->Id(), before);
     t->SetText("<color=#FF0000FF>R</color>GG");
-    EXPECT_NE(t->LayoutFor(0.5f).lines.at(0).at(0).image.get(), before);
+    EXPECT_NE(t->LayoutFor(0.5f).lines.at(0).at(0).image->Id(), before);
 
     // An outline darkens a rim around the glyphs: the ink spreads by its width on both sides.
     t->SetColor({1, 1, 1, 1});
