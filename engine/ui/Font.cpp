@@ -7,6 +7,7 @@
 #include <map>
 #include <optional>
 #include <tuple>
+#include <vector>
 
 #include "engine/core/Log.h"
 
@@ -18,8 +19,11 @@ struct Match {
     std::string file, family;
 };
 
+bool g_fontconfigStarted = false;
+
 std::optional<Match> FontconfigMatch(const std::string& pattern) {
     if (!FcInit()) return std::nullopt;
+    g_fontconfigStarted = true;
     FcPattern* pat = FcNameParse(reinterpret_cast<const FcChar8*>(pattern.c_str()));
     if (!pat) return std::nullopt;
     FcConfigSubstitute(nullptr, pat, FcMatchPattern);
@@ -55,13 +59,31 @@ std::string LookUp(bool bold) {
                     "' and no sans-serif fallback found through fontconfig (install fonts-dejavu-core)");
 }
 
+// The whole file, or nothing when it cannot be read (the font then fails to open, as before).
+std::vector<uint8_t> ReadFile(const std::string& path) {
+    std::vector<uint8_t> out;
+    SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb");
+    if (!rw) return out;
+    const Sint64 size = SDL_RWsize(rw);
+    if (size > 0 && size < (Sint64{1} << 30)) {
+        out.resize(static_cast<size_t>(size));
+        if (SDL_RWread(rw, out.data(), 1, out.size()) != out.size()) out.clear();
+    }
+    SDL_RWclose(rw);
+    return out;
+}
+
 struct State {
     std::optional<std::string> paths[2];
+    // Each face's file read once: every size opens from these bytes, and glyphs load from memory
+    // rather than through a seek and a read of the file each.
+    std::vector<uint8_t> bytes[2];
     std::map<std::tuple<bool, int, int>, TTF_Font*> open;
     // At exit the open fonts are closed and SDL_ttf shut down, so nothing of theirs is left behind.
     ~State() {
         for (auto& [k, f] : open) TTF_CloseFont(f);
         if (!open.empty() && TTF_WasInit()) TTF_Quit();
+        if (g_fontconfigStarted) FcFini();
     }
 };
 
@@ -87,7 +109,13 @@ TTF_Font* Fonts::Get(bool bold, int px, int outlinePx) {
     if (!TTF_WasInit() && TTF_Init() != 0)
         throw FontError(std::string("SDL_ttf failed to start: ") + TTF_GetError());
     const std::string& path = FilePath(bold);
-    TTF_Font* f = TTF_OpenFont(path.c_str(), px);
+    std::vector<uint8_t>& bytes = S().bytes[bold ? 1 : 0];
+    if (bytes.empty()) bytes = ReadFile(path);
+    TTF_Font* f = nullptr;
+    if (!bytes.empty()) {
+        SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+        if (rw) f = TTF_OpenFontRW(rw, 1, px);
+    }
     if (!f) throw FontError("Cannot open font " + path + ": " + TTF_GetError());
     if (outlinePx > 0) TTF_SetFontOutline(f, outlinePx);
     TTF_SetFontHinting(f, TTF_HINTING_LIGHT);
@@ -101,6 +129,8 @@ void Fonts::Clear() {
     s.open.clear();
     s.paths[0].reset();
     s.paths[1].reset();
+    s.bytes[0] = {};
+    s.bytes[1] = {};
 }
 
 }  // namespace engine

@@ -4,7 +4,6 @@
 #include <SDL_ttf.h>
 
 #include <cmath>
-#include <cstring>
 
 #include "engine/core/Log.h"
 #include "engine/render/Renderer.h"
@@ -34,20 +33,7 @@ float Measure(TTF_Font* font, const std::string& s) {
 
 std::shared_ptr<Image> RenderRun(TTF_Font* font, const std::string& s) {
     if (s.empty()) return nullptr;
-    SDL_Surface* surf = TTF_RenderUTF8_Blended(font, s.c_str(), SDL_Color{255, 255, 255, 255});
-    if (!surf) return nullptr;
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surf, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(surf);
-    if (!rgba) return nullptr;
-    auto img = std::make_shared<Image>(rgba->w, rgba->h);
-    SDL_LockSurface(rgba);
-    for (int y = 0; y < rgba->h; ++y)
-        std::memcpy(img->Pixel(0, y),
-                    static_cast<const uint8_t*>(rgba->pixels) + static_cast<size_t>(y) * rgba->pitch,
-                    static_cast<size_t>(rgba->w) * 4);
-    SDL_UnlockSurface(rgba);
-    SDL_FreeSurface(rgba);
-    return img;
+    return Image::FromSurface(TTF_RenderUTF8_Blended(font, s.c_str(), SDL_Color{255, 255, 255, 255}));
 }
 
 struct Chunk {
@@ -133,7 +119,7 @@ float Text::PreferredWidth() {
     const float scale = CurrentPixelScale();
     if (!m_wrap) return LayoutFor(scale).widthPx / scale;
     Layout unwrapped;
-    Build(scale, false, 0, unwrapped);
+    Build(scale, false, 0, unwrapped, true);
     return unwrapped.widthPx / scale;
 }
 
@@ -158,7 +144,7 @@ const Text::Layout& Text::LayoutFor(float pixelScale) {
     return m_layout;
 }
 
-void Text::Build(float pixelScale, bool wrap, float wrapWidthPx, Layout& out) const {
+void Text::Build(float pixelScale, bool wrap, float wrapWidthPx, Layout& out, bool measureOnly) const {
     const TextStyle base{m_fontSize, UNTAGGED, m_bold};
     const std::vector<TextLine> parsed = ParseRichText(m_text, base, m_rich);
     struct LaidLine {
@@ -221,7 +207,7 @@ void Text::Build(float pixelScale, bool wrap, float wrapWidthPx, Layout& out) co
             for (const Chunk& c : runs) {
                 TTF_Font* f = Fonts::Get(c.style.bold, PixelSize(c.style.size, pixelScale));
                 const bool own = !(c.style.color == UNTAGGED);
-                auto img = RenderRun(f, c.text);
+                auto img = measureOnly ? nullptr : RenderRun(f, c.text);
                 std::shared_ptr<Image> outline;
                 const int outlinePx =
                     m_outlineWidth > 0

@@ -76,7 +76,8 @@ class Text : public Graphic {
 
   private:
     void MarkDirty() { m_dirty = true; }
-    void Build(float pixelScale, bool wrap, float wrapWidthPx, Layout& out) const;
+    // `measureOnly` fills in the sizes without rendering the glyph images.
+    void Build(float pixelScale, bool wrap, float wrapWidthPx, Layout& out, bool measureOnly = false) const;
     float CurrentPixelScale() const;
     static void DrawPiece(Renderer& r, const Image& image, float x0, float blockTop, Vec2 offsetPx,
                           const Affine& toScreen, float inv, bool snap, Color c);
