@@ -3,7 +3,6 @@
 and whether it is met.  usage: bench/run_benchmarks.py [BUILD_DIR]  (default build/release)"""
 import json
 import os
-import resource
 import statistics
 import subprocess
 import sys
@@ -29,16 +28,22 @@ def google_bench(program, pattern):
 
 
 def autoplay_run(data):
-    """A full autoplay of levels 1-10 at 1080x1920: wall seconds, game seconds, peak memory (MB)."""
-    before = resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss
+    """A full autoplay of levels 1-10 at 1080x1920: wall seconds, game seconds, and the peak
+    resident memory (MB) of that process alone (RUSAGE_CHILDREN would give the largest of every
+    child so far, the benchmark programs included)."""
     start = time.perf_counter()
-    out = subprocess.run([exe, "--headless", "--size", "1080x1920", "--autoplay=0.9", "--levels", "1-10",
-                          "--report", "json", "--data-dir", data, "--frames", "2000000"],
-                         check=True, capture_output=True, text=True).stdout
-    wall = time.perf_counter() - start
-    peak = resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss
-    frames = sum(level["frames"] for level in json.loads(out))
-    return wall, frames / 60.0, max(peak, before) / 1024.0
+    with tempfile.TemporaryFile("w+") as out:
+        proc = subprocess.Popen([exe, "--headless", "--size", "1080x1920", "--autoplay=0.9", "--levels", "1-10",
+                                 "--report", "json", "--data-dir", data, "--frames", "2000000"],
+                                stdout=out, stderr=subprocess.DEVNULL)
+        _, status, usage = os.wait4(proc.pid, 0)
+        proc.returncode = os.waitstatus_to_exitcode(status)
+        wall = time.perf_counter() - start
+        if proc.returncode != 0:
+            raise SystemExit(f"autoplay failed with exit code {proc.returncode}")
+        out.seek(0)
+        frames = sum(level["frames"] for level in json.load(out))
+    return wall, frames / 60.0, usage.ru_maxrss / 1024.0
 
 
 def cold_start(data):
