@@ -93,23 +93,6 @@ Image::Image(int w, int h, std::shared_ptr<uint8_t> pixels)
 
 Image::~Image() = default;
 
-std::shared_ptr<uint8_t> Image::DecodeBytes(const Encoded& e, int w, int h, std::string& error) {
-    SDL_RWops* rw = SDL_RWFromConstMem(e.bytes.data(), static_cast<int>(e.bytes.size()));
-    SDL_Surface* surface = rw ? IMG_Load_RW(rw, 1) : nullptr;
-    if (!surface) {
-        error = IMG_GetError();
-        return nullptr;
-    }
-    if (surface->w != w || surface->h != h) {
-        SDL_FreeSurface(surface);
-        error = "its size is not the one its header gives";
-        return nullptr;
-    }
-    std::shared_ptr<uint8_t> pixels = AdoptSurface(surface);
-    if (!pixels) error = SDL_GetError();
-    return pixels;
-}
-
 void Image::Decode() const {
     if (!m_encoded) {
         // Only a picture decoded on demand is ever without pixels.
@@ -117,34 +100,25 @@ void Image::Decode() const {
         m_data = m_pixels.get();
         return;
     }
-    Decoded d;
-    if (m_prefetch.valid())
-        d = m_prefetch.get();
-    else
-        d.pixels = DecodeBytes(*m_encoded, m_w, m_h, d.error);
-    if (!d.pixels) {
-        // The header was sound but the rest is not: the picture stays transparent, with one line.
-        Logf("cannot decode picture {}: {}", m_encoded->path, d.error);
-        d.pixels = ZeroedPixels(m_w, m_h);
+    SDL_RWops* rw = SDL_RWFromConstMem(m_encoded->bytes.data(), static_cast<int>(m_encoded->bytes.size()));
+    SDL_Surface* surface = rw ? IMG_Load_RW(rw, 1) : nullptr;
+    if (surface && (surface->w != m_w || surface->h != m_h)) {
+        SDL_FreeSurface(surface);
+        surface = nullptr;
+        SDL_SetError("its size is not the one its header gives");
     }
-    m_pixels = std::move(d.pixels);
+    std::shared_ptr<uint8_t> pixels = AdoptSurface(surface);
+    if (!pixels) {
+        // The header was sound but the rest is not: the picture stays transparent, with one line.
+        Logf("cannot decode picture {}: {}", m_encoded->path, IMG_GetError());
+        pixels = ZeroedPixels(m_w, m_h);
+    }
+    m_pixels = std::move(pixels);
     m_data = m_pixels.get();
 }
 
-void Image::Prefetch() const {
-    if (m_data || !m_encoded || m_prefetch.valid()) return;
-    // SDL_image sets up its PNG reader on first use; done here, on the game thread, the worker
-    // finds it ready.
-    IMG_Init(IMG_INIT_PNG);
-    m_prefetch = std::async(std::launch::async, [e = m_encoded, w = m_w, h = m_h] {
-        Decoded d;
-        d.pixels = DecodeBytes(*e, w, h, d.error);
-        return d;
-    });
-}
-
 bool Image::ReleasePixels() const {
-    if (!m_encoded || m_writable || !m_data || m_prefetch.valid()) return false;
+    if (!m_encoded || m_writable || !m_data) return false;
     m_pixels.reset();
     m_data = nullptr;
     return true;

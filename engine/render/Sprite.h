@@ -3,7 +3,6 @@
 // pixels: renderers upload them as textures on first use, and the physics outline reads their
 // alpha.
 #include <cstdint>
-#include <future>
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,8 +19,7 @@ namespace engine {
 // A picture loaded from a PNG file keeps the file's bytes and decodes them on the first read of
 // its pixels: a screen built at start-up costs nothing until it is drawn. Its pixels can then be
 // let go again (ReleasePixels, once a renderer holds them as a texture) and are decoded anew when
-// read. Prefetch decodes on a worker thread ahead of the first read, which then waits for it.
-// Images are otherwise used from the game thread only.
+// read. Images are used from the game thread only.
 class Image : public std::enable_shared_from_this<Image> {
   public:
     // A w x h image of transparent black pixels.
@@ -52,9 +50,6 @@ class Image : public std::enable_shared_from_this<Image> {
     // Lets the decoded pixels go when they can be decoded again (a loaded picture whose pixels
     // were never written); true when they were let go.
     bool ReleasePixels() const;
-    // Starts decoding the pixels on a worker thread when they are not in memory (nothing to do
-    // otherwise); the next read takes them, waiting for the worker if it is not done.
-    void Prefetch() const;
 
     // Loads a picture (PNG, or any format SDL_image reads); throws AssetError naming the path when
     // the file cannot be read or is not a picture. A PNG is decoded on the first read of its pixels.
@@ -73,20 +68,12 @@ class Image : public std::enable_shared_from_this<Image> {
         return m_data;
     }
     void Decode() const;
-    // Decodes `e` into RGBA8 pixels of w x h; nullptr, with the reason in `error`, when it fails.
-    // Touches nothing shared, so it runs on any thread.
-    static std::shared_ptr<uint8_t> DecodeBytes(const Encoded& e, int w, int h, std::string& error);
 
     int m_w, m_h;
     // Either a buffer of our own or the pixels of an adopted SDL surface.
     mutable std::shared_ptr<uint8_t> m_pixels;
     mutable uint8_t* m_data = nullptr;
     std::shared_ptr<const Encoded> m_encoded;  // the file's bytes, for a picture decoded on demand
-    struct Decoded {
-        std::shared_ptr<uint8_t> pixels;
-        std::string error;
-    };
-    mutable std::future<Decoded> m_prefetch;  // a decode running on a worker thread
     bool m_writable = false;
     unsigned m_version = 0;
     unsigned m_id;

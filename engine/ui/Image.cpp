@@ -5,15 +5,6 @@
 
 namespace engine {
 
-void UIImage::SetSprite(std::shared_ptr<Sprite> s) {
-    m_sprite = std::move(s);
-    if (m_sprite && m_sprite->image && IsActiveAndEnabled()) m_sprite->image->Prefetch();
-}
-
-void UIImage::OnEnable() {
-    if (m_sprite && m_sprite->image) m_sprite->image->Prefetch();
-}
-
 void UIImage::SetFill(FillMethod method, FillOrigin origin) {
     m_fillMethod = method;
     const bool horizontalOrigin = origin == FillOrigin::Left || origin == FillOrigin::Right;

@@ -21,10 +21,7 @@ class UIImage : public Graphic {
     explicit UIImage(std::shared_ptr<Sprite> sprite) : m_sprite(std::move(sprite)) {}
 
     const std::shared_ptr<Sprite>& GetSprite() const { return m_sprite; }
-    void SetSprite(std::shared_ptr<Sprite> s);
-    // A picture about to be shown starts decoding on a worker thread while the rest of the
-    // screen is built.
-    void OnEnable() override;
+    void SetSprite(std::shared_ptr<Sprite> s) { m_sprite = std::move(s); }
     float FillAmount() const { return m_fillAmount; }
     // Kept within 0..1.
     void SetFillAmount(float f) { m_fillAmount = Mathf::Clamp01(f); }

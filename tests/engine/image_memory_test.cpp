@@ -76,28 +76,6 @@ TEST_F(ImageMemoryTest, APngIsDecodedOnFirstReadAndAgainAfterItsPixelsAreLetGo) 
     EXPECT_EQ(png->Version(), version);  // the same picture: no re-upload is asked for
 }
 
-TEST_F(ImageMemoryTest, APrefetchedPictureReadsTheSameAndABrokenOneStillSaysSo) {
-    const auto source = Pattern(40, 30, false);
-    const auto png = Image::Load(Write(*source, "f.png"));
-    png->Prefetch();
-    png->Prefetch();  // a second call while the first runs changes nothing
-    EXPECT_FALSE(png->ReleasePixels());
-    ExpectSamePixels(*png, *source);
-    EXPECT_TRUE(png->Resident());
-    EXPECT_TRUE(png->ReleasePixels());
-
-    const std::string whole = Write(*source, "g.png");
-    std::filesystem::resize_file(whole, 70);
-    const auto cut = Image::Load(whole);
-    cut->Prefetch();
-    LogCapture log;
-    EXPECT_EQ(At(*cut, 39, 29), (Rgba{0, 0, 0, 0}));
-    EXPECT_TRUE(log.Contains("cannot decode picture"));
-
-    // Dropped before its worker is done: nothing is left running on the freed image.
-    Image::Load(Write(*source, "h.png"))->Prefetch();
-}
-
 TEST_F(ImageMemoryTest, PixelsOfTheirOwnAreNeverLetGo) {
     // Made in memory: nothing to decode them again from.
     const auto made = Pattern(4, 4, true);
