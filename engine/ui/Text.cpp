@@ -115,9 +115,21 @@ float Text::CurrentPixelScale() const {
     return canvas ? canvas->ScaleFactor() : 1.0f;
 }
 
+float Text::WrapWidthPx(float pixelScale) const {
+    if (!m_wrap) return -1;
+    const RectTransform* rect = RectOf(gameObject());
+    return rect ? rect->Size().x * pixelScale : 0;
+}
+
+bool Text::LayoutValid(float pixelScale, float wrapWidthPx) const {
+    return !m_dirty && pixelScale == m_layoutScale && wrapWidthPx == m_layoutWrapWidth;
+}
+
+// Sizes come from the laid-out text when it is current, else from a measure that renders no
+// glyphs: a text that is measured but never shown (a screen not open yet) costs no pictures.
 float Text::PreferredWidth() {
     const float scale = CurrentPixelScale();
-    if (!m_wrap) return LayoutFor(scale).widthPx / scale;
+    if (!m_wrap && LayoutValid(scale, -1)) return m_layout.widthPx / scale;
     Layout unwrapped;
     Build(scale, false, 0, unwrapped, true);
     return unwrapped.widthPx / scale;
@@ -125,16 +137,16 @@ float Text::PreferredWidth() {
 
 float Text::PreferredHeight() {
     const float scale = CurrentPixelScale();
-    return LayoutFor(scale).heightPx / scale;
+    const float wrapWidth = WrapWidthPx(scale);
+    if (LayoutValid(scale, wrapWidth)) return m_layout.heightPx / scale;
+    Layout measured;
+    Build(scale, m_wrap, wrapWidth, measured, true);
+    return measured.heightPx / scale;
 }
 
 const Text::Layout& Text::LayoutFor(float pixelScale) {
-    float wrapWidth = -1;
-    if (m_wrap) {
-        const RectTransform* rect = RectOf(gameObject());
-        wrapWidth = rect ? rect->Size().x * pixelScale : 0;
-    }
-    if (m_dirty || pixelScale != m_layoutScale || wrapWidth != m_layoutWrapWidth) {
+    const float wrapWidth = WrapWidthPx(pixelScale);
+    if (!LayoutValid(pixelScale, wrapWidth)) {
         m_layout = Layout{};
         Build(pixelScale, m_wrap, wrapWidth, m_layout);
         m_dirty = false;

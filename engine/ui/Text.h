@@ -73,6 +73,9 @@ class Text : public Graphic {
     };
     // The layout at `pixelScale` screen pixels per canvas unit (cached).
     const Layout& LayoutFor(float pixelScale);
+    // Width the text wraps at in pixels, -1 when it does not wrap.
+    float WrapWidthPx(float pixelScale) const;
+    bool LayoutValid(float pixelScale, float wrapWidthPx) const;
 
   private:
     void MarkDirty() { m_dirty = true; }
