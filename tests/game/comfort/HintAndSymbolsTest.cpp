@@ -3,6 +3,7 @@
 // bin and every coin shows the symbol of its colour, five distinct pictures, hidden when the
 // setting is off. Pictures of a level with the symbols and a greyscale copy.
 #include <filesystem>
+#include <ostream>
 #include <set>
 
 #include "ComfortFixture.h"
@@ -30,6 +31,12 @@ struct HintCase {
     BinTypes dropInto;
     std::optional<BinTypes> pulses;  // the bin that pulses, none when nothing should
 };
+
+// Test listings name a case by its name (the default printer would dump its pointers, which
+// change from run to run and with them the test's name).
+void PrintTo(const HintCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class WrongBinHintTest : public HintTest, public ::testing::WithParamInterface<HintCase> {};
 

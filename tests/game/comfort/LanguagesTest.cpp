@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <map>
 #include <nlohmann/json.hpp>
+#include <ostream>
 #include <set>
 
 #include "ComfortFixture.h"
@@ -49,6 +50,12 @@ struct LanguageCase {
     const char* praise;   // the first praise word
     const char* caption;  // the menu's caption
 };
+
+// Test listings name a case by its language (the default printer would dump the pointers, which
+// change from run to run and with them the test's name).
+void PrintTo(const LanguageCase& c, std::ostream* os) {
+    *os << c.code;
+}
 
 class LanguagesTest : public ComfortFixture, public ::testing::WithParamInterface<LanguageCase> {};
 

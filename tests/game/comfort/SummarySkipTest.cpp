@@ -2,6 +2,7 @@
 // full count (rows, total, bar, stars, try-again) and the sequence goes on from there to the same
 // end (potion, coins panel) as without the tap.
 #include <filesystem>
+#include <ostream>
 
 #include "ComfortFixture.h"
 #include "engine/ui/Button.h"
@@ -31,6 +32,12 @@ struct SummaryState {
     float potion = 0;
     float inventoryAlpha = 0;
 };
+
+// Test listings name a case by its name (the default printer would dump its pointers, which
+// change from run to run and with them the test's name).
+void PrintTo(const SummaryCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class SummarySkipTest : public ComfortFixture, public ::testing::WithParamInterface<SummaryCase> {
   protected:

@@ -232,8 +232,11 @@ TEST_F(ItemHandlingTest, ThrowPicksTheBinNearestInAngleFoldedAroundZero) {
             const Vec2 toAim = (Aim(BinOf(*k.aimed)) - Pos(item)).Normalized();
             EXPECT_GT(Vec2::Dot(heading, toAim), 0.99f) << k.what;
         }
+        // An unaimed throw flies off the field and the item is gone: hold it weakly.
+        const engine::Ref<GarbageItemView> held = item;
         Step(90);
-        EXPECT_EQ(item->GetItemStatus() == Status::InBin, k.aimed.has_value()) << k.what;
+        const bool inBin = held && held->GetItemStatus() == Status::InBin;
+        EXPECT_EQ(inBin, k.aimed.has_value()) << k.what;
     }
 }
 
