@@ -421,10 +421,10 @@ void Canvas::Blur(float r) {
 namespace {
 
 // PNG writing of our own: every row with filter type None, deflated with the fixed Huffman codes
-// and a simple LZ77 match search. Libpng's adaptive filters (mostly Paeth on these pictures)
-// make the game's decoder undo a filter on every byte at start-up; unfiltered rows of the same
-// pixels decode about a fifth faster for a full-screen picture, and the files come out about as
-// small, since the quantised gradients repeat whole pixels.
+// and a simple LZ77 match search. With libpng's adaptive filters (mostly Paeth on these
+// pictures) the game's decoder undoes a filter on every byte at start-up; the same pixels written
+// this way decode much faster (the splash background's first frame came 40 ms sooner). The
+// full-screen backgrounds come out larger (a few hundred kB each), most small pictures smaller.
 class BitWriter {
   public:
     std::vector<uint8_t> bytes;
