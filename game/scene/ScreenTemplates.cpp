@@ -48,6 +48,7 @@ const Color WHITE{1, 1, 1, 1};
 
 // Type sizes of the house style, in canvas units.
 constexpr float HUD_SIZE = 54;
+constexpr float HUD_NUMBER_SIZE = 48;
 constexpr float BANNER_SIZE = 64;
 constexpr float ROW_SIZE = 48;
 constexpr float TOTAL_SIZE = 80;
@@ -268,8 +269,10 @@ GameObject* BuildInGameHUD(Scene& scene, GameObject* canvas, UIController* ui, U
     MakeButton(scene, ScreenTemplates::PAUSE_BUTTON, band, "button_pause", {130, 130}, {-330, 0});
     s.levelText =
         OverLabel(scene, "LevelText", band, "", HUD_SIZE, {300, 90}, {-100, 0}, engine::Text::Align::Left);
-    s.scoreText = OverLabel(scene, "ScoreText", band, "0", HUD_SIZE, {260, 90}, {200, 0});
-    s.itemsLeftText = OverLabel(scene, "ItemsLeftText", band, "", HUD_SIZE, {250, 90}, {400, 0},
+    // Score and items counter a little smaller than the level, each in its own stretch of the
+    // band, so a six-digit score and a "27 / 30" never run into each other.
+    s.scoreText = OverLabel(scene, "ScoreText", band, "0", HUD_NUMBER_SIZE, {250, 90}, {160, 0});
+    s.itemsLeftText = OverLabel(scene, "ItemsLeftText", band, "", HUD_NUMBER_SIZE, {230, 90}, {415, 0},
                                 engine::Text::Align::Right);
     return hud;
 }
