@@ -170,6 +170,7 @@ int main(int argc, char** argv) {
                 startingLevel = GameManager::Instance->CurrLevelIndex();
 
             if ((frame + 1) % framesPerMinute == 0) {
+                quiet.Clear();  // the capture only keeps the game's lines off stdout; drop them
                 auto now = std::chrono::steady_clock::now();
                 minuteCost.push_back(std::chrono::duration<double, std::milli>(now - minuteStart).count() /
                                      static_cast<double>(framesPerMinute));
