@@ -27,7 +27,7 @@ for target in build/fuzz/tests/fuzz/fuzz_*; do
   # New inputs go to the work folder; the committed seeds are only read.
   if ! "$target" "${bound[@]}" -timeout=10 -rss_limit_mb=1024 -malloc_limit_mb=512 \
       -artifact_prefix="build/fuzz/findings/$name-" -print_final_stats=1 "$work" "$seeds" 2>&1 |
-      grep -E "^(#[0-9]+ +DONE|stat::number_of_executed_units|==[0-9]+==ERROR|SUMMARY|Done)" ; then
+      grep -E "^(#[0-9]+[[:space:]]+DONE|stat::number_of_executed_units|==[0-9]+==ERROR|SUMMARY|Done)" ; then
     :
   fi
   if ls build/fuzz/findings/"$name"-* >/dev/null 2>&1; then
