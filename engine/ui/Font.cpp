@@ -78,10 +78,15 @@ struct State {
     // Each face's file read once: every size opens from these bytes, and glyphs load from memory
     // rather than through a seek and a read of the file each.
     std::vector<uint8_t> bytes[2];
-    std::map<std::tuple<bool, int, int>, TTF_Font*> open;
+    struct OpenFont {
+        TTF_Font* font;
+        unsigned long long lastUse;
+    };
+    std::map<std::tuple<bool, int, int>, OpenFont> open;
+    unsigned long long uses = 0;
     // At exit the open fonts are closed and SDL_ttf shut down, so nothing of theirs is left behind.
     ~State() {
-        for (auto& [k, f] : open) TTF_CloseFont(f);
+        for (auto& [k, f] : open) TTF_CloseFont(f.font);
         if (!open.empty() && TTF_WasInit()) TTF_Quit();
         if (g_fontconfigStarted) FcFini();
     }
@@ -104,8 +109,12 @@ TTF_Font* Fonts::Get(bool bold, int px, int outlinePx) {
     px = std::max(1, px);
     outlinePx = std::max(0, outlinePx);
     auto key = std::make_tuple(bold, px, outlinePx);
-    auto& open = S().open;
-    if (auto it = open.find(key); it != open.end()) return it->second;
+    State& st = S();
+    auto& open = st.open;
+    if (auto it = open.find(key); it != open.end()) {
+        it->second.lastUse = ++st.uses;
+        return it->second.font;
+    }
     if (!TTF_WasInit() && TTF_Init() != 0)
         throw FontError(std::string("SDL_ttf failed to start: ") + TTF_GetError());
     const std::string& path = FilePath(bold);
@@ -119,13 +128,28 @@ TTF_Font* Fonts::Get(bool bold, int px, int outlinePx) {
     if (!f) throw FontError("Cannot open font " + path + ": " + TTF_GetError());
     if (outlinePx > 0) TTF_SetFontOutline(f, outlinePx);
     TTF_SetFontHinting(f, TTF_HINTING_LIGHT);
-    open.emplace(key, f);
+    // Text that grows or shrinks (popups) asks for a new pixel size nearly every frame: keep the
+    // fonts used last and close the one used longest ago, so the cache stays small. A text
+    // asks for at most a few fonts while it is laid out, far fewer than the cache holds, so a
+    // font handed out for the text being laid out is never the one closed.
+    if (open.size() >= MAX_OPEN) {
+        auto oldest = open.begin();
+        for (auto it = open.begin(); it != open.end(); ++it)
+            if (it->second.lastUse < oldest->second.lastUse) oldest = it;
+        TTF_CloseFont(oldest->second.font);
+        open.erase(oldest);
+    }
+    open.emplace(key, State::OpenFont{f, ++st.uses});
     return f;
+}
+
+size_t Fonts::OpenCount() {
+    return S().open.size();
 }
 
 void Fonts::Clear() {
     auto& s = S();
-    for (auto& [k, f] : s.open) TTF_CloseFont(f);
+    for (auto& [k, f] : s.open) TTF_CloseFont(f.font);
     s.open.clear();
     s.paths[0].reset();
     s.paths[1].reset();

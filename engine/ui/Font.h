@@ -3,6 +3,7 @@
 // with SDL2_ttf and kept open per (style, pixel size, outline). When fontconfig has no DejaVu
 // Sans it falls back to the system's sans-serif face with one log line; with no usable font at
 // all FontError says what is missing.
+#include <cstddef>
 #include <stdexcept>
 #include <string>
 
@@ -22,8 +23,12 @@ class Fonts {
     // Path of the font file for the regular or bold face (looked up once).
     static const std::string& FilePath(bool bold);
     // An open font of `px` pixels; `outlinePx` > 0 gives the outlined glyphs used for text
-    // outlines. Owned by the cache; valid until Clear.
+    // outlines. Owned by the cache, which keeps the MAX_OPEN fonts used last: use it right away
+    // (valid until MAX_OPEN other fonts have been asked for, or Clear).
     static TTF_Font* Get(bool bold, int px, int outlinePx = 0);
+    static constexpr size_t MAX_OPEN = 64;
+    // Fonts open in the cache now.
+    static size_t OpenCount();
     // Closes every font (and forgets the file paths).
     static void Clear();
 };
