@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 namespace engine {
 namespace fs = std::filesystem;
@@ -30,15 +31,20 @@ const fs::path& Assets::Root() {
 
 fs::path Assets::FindRoot(const char* argv0) {
     std::error_code ec;
+    // Where the program really is: /proc/self/exe, since argv[0] is only "sortline" when the
+    // program was found on the PATH (an installed game). argv[0] is the fallback.
+    std::vector<fs::path> exes;
+    if (fs::path self = fs::read_symlink("/proc/self/exe", ec); !ec && !self.empty()) exes.push_back(self);
     if (argv0) {
-        fs::path exe = fs::weakly_canonical(fs::path(argv0), ec);
-        if (!ec) {
-            fs::path beside = exe.parent_path() / "resources";
-            if (fs::is_directory(beside, ec)) return beside;
-            // Installed layout: bin/sortline next to share/sortline/resources.
-            fs::path shared = exe.parent_path().parent_path() / "share" / "sortline" / "resources";
-            if (fs::is_directory(shared, ec)) return shared;
-        }
+        fs::path given = fs::weakly_canonical(fs::path(argv0), ec);
+        if (!ec) exes.push_back(given);
+    }
+    for (const fs::path& exe : exes) {
+        fs::path beside = exe.parent_path() / "resources";
+        if (fs::is_directory(beside, ec)) return beside;
+        // Installed layout: bin/sortline next to share/sortline/resources.
+        fs::path shared = exe.parent_path().parent_path() / "share" / "sortline" / "resources";
+        if (fs::is_directory(shared, ec)) return shared;
     }
     if (const char* env = std::getenv("SORTLINE_RESOURCES"); env && *env) return env;
     return "resources";

@@ -140,6 +140,16 @@ for case in "${sizes[@]}"; do
     fi
 done
 
+# Started by name from the PATH, as a desktop entry or a shell starts an installed game (its
+# argv[0] is then only "sortline"), it still finds its resources.
+if (cd "$work/run" && env -u SORTLINE_RESOURCES HOME="$work/home" PATH="$(dirname "$exe"):$PATH" \
+    sortline --headless --data-dir "$work/data" --frames 30 --screenshot "$work/by_name.png") >"$work/run.log" 2>&1; then
+    check "started by name from the PATH it draws the same picture" cmp -s "$work/by_name.png" "$work/shot_540x960.png"
+else
+    cat "$work/run.log"
+    fail "installed game started by name from the PATH runs headless"
+fi
+
 # The stripped, installed game draws exactly what the build tree's game draws.
 if run_installed "$build/sortline" --frames 30 --screenshot "$work/built.png" >"$work/run.log" 2>&1; then
     check "installed and built game draw the same picture" cmp -s "$work/built.png" "$work/shot_540x960.png"
