@@ -11,6 +11,7 @@
 // stretch may cost at most 1.5 times those just after warm-up; and at the last level start no
 // item may be left over and no list may hold more than at the level starts of the first half
 // (scene objects: than at the first start of the same level).
+#include <malloc.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -41,6 +42,12 @@
 namespace fs = std::filesystem;
 
 namespace {
+
+// Bytes the allocator has handed out and not had back: a leak grows this, fragmentation does not.
+double HeapInUseMiB() {
+    const struct mallinfo2 mi = mallinfo2();
+    return static_cast<double>(mi.uordblks + mi.hblkhd) / (1024.0 * 1024.0);
+}
 
 double ResidentMiB() {
     std::ifstream statm("/proc/self/statm");
@@ -145,7 +152,7 @@ int main(int argc, char** argv) {
         // The warm-up plays every level once, filling the picture, text and texture caches.
         const long long warmUp = static_cast<long long>(warmUpMinutes * static_cast<double>(framesPerMinute));
         std::vector<double> minuteCost;  // wall ms per frame, one entry per game minute
-        double rssAfterWarmUp = 0, rssMax = 0;
+        double rssAfterWarmUp = 0, rssMax = 0, heapAfterWarmUp = 0, heapMax = 0;
         // At every level start after warm-up: what each list held, by level index, in order.
         struct Start {
             int level;
@@ -178,8 +185,11 @@ int main(int argc, char** argv) {
                 const double rss = ResidentMiB();
                 if (frame + 1 == warmUp) rssAfterWarmUp = rss;
                 if (frame + 1 > warmUp) rssMax = std::max(rssMax, rss);
-                std::printf("game minute %3lld  resident %7.2f MiB  frame %6.3f ms\n",
-                            (frame + 1) / framesPerMinute, rss, minuteCost.back());
+                const double heap = HeapInUseMiB();
+                if (frame + 1 == warmUp) heapAfterWarmUp = heap;
+                if (frame + 1 > warmUp) heapMax = std::max(heapMax, heap);
+                std::printf("game minute %3lld  resident %7.2f MiB  heap in use %7.2f MiB  frame %6.3f ms\n",
+                            (frame + 1) / framesPerMinute, rss, heap, minuteCost.back());
                 std::fflush(stdout);
             }
         }
@@ -196,6 +206,8 @@ int main(int argc, char** argv) {
         const double growth = rssMax - rssAfterWarmUp;
         std::printf("\nresident after warm-up %.2f MiB, highest later %.2f MiB: growth %.2f MiB (limit 2)\n",
                     rssAfterWarmUp, rssMax, growth);
+        std::printf("heap in use after warm-up %.2f MiB, highest later %.2f MiB: growth %.2f MiB\n",
+                    heapAfterWarmUp, heapMax, heapMax - heapAfterWarmUp);
         std::printf("frame cost after warm-up %.3f ms, at the end %.3f ms: ratio %.2f (limit 1.5)\n", early,
                     late, late / early);
         // Every list at the last level start against the same level's first start after warm-up
