@@ -73,21 +73,7 @@ Canvas EmojiGlyph(const std::string& utf8) {
         std::fprintf(stderr, "cannot render glyph: %s\n", TTF_GetError());
         return Canvas(1, 1);
     }
-    SDL_Surface* conv = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(s);
-    Canvas out(conv->w, conv->h);
-    auto* px = static_cast<uint8_t*>(conv->pixels);
-    for (int y = 0; y < conv->h; ++y)
-        for (int x = 0; x < conv->w; ++x) {
-            uint8_t* p = px + y * conv->pitch + x * 4;
-            float a = p[3] / 255.0f;
-            float* o = out.At(x, y);
-            o[0] = p[0] / 255.0f * a;
-            o[1] = p[1] / 255.0f * a;
-            o[2] = p[2] / 255.0f * a;
-            o[3] = a;
-        }
-    SDL_FreeSurface(conv);
+    Canvas out = CanvasFromSurface(s);
     Box b = AlphaBounds(out);
     return Crop(out, int(b.x0), int(b.y0), int(b.x1 - b.x0), int(b.y1 - b.y0));
 }

@@ -728,16 +728,7 @@ std::string FindFont(const std::string& pattern) {
     return result;
 }
 
-Canvas RenderText(const std::string& family, bool bold, int size, const std::string& utf8) {
-    std::string path = FindFont(family + (bold ? ":bold" : ""));
-    TTF_Font* font = path.empty() ? nullptr : TTF_OpenFont(path.c_str(), size);
-    if (!font) {
-        std::fprintf(stderr, "no font for %s\n", family.c_str());
-        return Canvas(1, 1);
-    }
-    SDL_Surface* s = TTF_RenderUTF8_Blended(font, utf8.c_str(), SDL_Color{255, 255, 255, 255});
-    TTF_CloseFont(font);
-    if (!s) return Canvas(1, 1);
+Canvas CanvasFromSurface(SDL_Surface* s) {
     SDL_Surface* conv = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
     SDL_FreeSurface(s);
     Canvas out(conv->w, conv->h);
@@ -753,6 +744,20 @@ Canvas RenderText(const std::string& family, bool bold, int size, const std::str
             o[3] = a;
         }
     SDL_FreeSurface(conv);
+    return out;
+}
+
+Canvas RenderText(const std::string& family, bool bold, int size, const std::string& utf8) {
+    std::string path = FindFont(family + (bold ? ":bold" : ""));
+    TTF_Font* font = path.empty() ? nullptr : TTF_OpenFont(path.c_str(), size);
+    if (!font) {
+        std::fprintf(stderr, "no font for %s\n", family.c_str());
+        return Canvas(1, 1);
+    }
+    SDL_Surface* s = TTF_RenderUTF8_Blended(font, utf8.c_str(), SDL_Color{255, 255, 255, 255});
+    TTF_CloseFont(font);
+    if (!s) return Canvas(1, 1);
+    Canvas out = CanvasFromSurface(s);
     return out;
 }
 

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+struct SDL_Surface;
+
 namespace pictures {
 
 struct V2 {
@@ -123,6 +125,8 @@ Canvas WithShadow(const Canvas& src, float dx, float dy, float blur, float alpha
 // Canvas grown by pad pixels on each side (transparent border).
 Canvas Pad(const Canvas& src, int pad);
 
+// An SDL surface (freed here) as a premultiplied canvas.
+Canvas CanvasFromSurface(SDL_Surface* surface);
 // Text in a font found through fontconfig; white glyphs on transparent.
 Canvas RenderText(const std::string& family, bool bold, int size, const std::string& utf8);
 // Path of a font file for a fontconfig pattern ("DejaVu Sans:bold"); empty when none.
