@@ -1,5 +1,5 @@
 // Long play without a person: the autoplay player plays levels 1-10 over and over, headless and
-// drawn every frame, for a given amount of game time. It watches the resident memory, the cost
+// drawn every few frames, for a given amount of game time. It watches the resident memory, the cost
 // of a frame, and everything that grows during play (scene objects, live items, routines,
 // delayed calls, tweens) at every level start, and fails when any of them creeps upwards.
 //
@@ -29,6 +29,7 @@
 #include "engine/audio/Audio.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/input/Input.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
@@ -159,10 +160,25 @@ int main(int argc, char** argv) {
             Lists lists;
         };
         std::vector<Start> starts;
+        // The names under each parent are only compared between the first start of a level and the
+        // last start; kept for every start they would grow the harness itself by megabytes an hour.
+        auto KeepNamesOfFirstAndLast = [](std::vector<Start>& all) {
+            if (all.size() < 2) return;
+            Start& previous = all[all.size() - 2];
+            for (size_t i = 0; i + 2 < all.size(); ++i)
+                if (all[i].level == previous.level) {
+                    std::map<std::string, int>().swap(previous.lists.names);
+                    return;
+                }
+        };
+        // Reserved up front so the harness's own records do not show up as growth.
+        minuteCost.reserve(static_cast<size_t>(totalFrames / framesPerMinute) + 1);
+        starts.reserve(static_cast<size_t>(totalFrames / framesPerMinute) * 4 + 16);
         int startingLevel = -1;
         auto minuteStart = std::chrono::steady_clock::now();
 
         for (long long frame = 0; frame < totalFrames; ++frame) {
+            engine::Input::BeginFrame();  // as the game's own loops do: last frame's pointer events go
             session.BeforeStep(frame);
             const long long loadsBefore = levelLoads;
             const bool render = frame % renderEvery == 0;
@@ -170,7 +186,10 @@ int main(int argc, char** argv) {
             if (render) renderer->EndFrame();
             // The frame after a level was loaded: it is built, nothing of it played yet.
             if (startingLevel >= 0) {
-                if (frame >= warmUp) starts.push_back({startingLevel, Measure(scene)});
+                if (frame >= warmUp) {
+                    starts.push_back({startingLevel, Measure(scene)});
+                    KeepNamesOfFirstAndLast(starts);
+                }
                 startingLevel = -1;
             }
             if (levelLoads != loadsBefore && GameManager::Instance)
