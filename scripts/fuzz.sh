@@ -11,9 +11,11 @@ cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz -j "$(nproc)"
 mkdir -p build/fuzz/findings build/fuzz/work
 status=0
+ran=0
 for target in build/fuzz/tests/fuzz/fuzz_*; do
   [ -x "$target" ] || continue
   name="$(basename "$target")"
+  ran=$((ran + 1))
   seeds="tests/fuzz/corpus/${name#fuzz_}"
   work="build/fuzz/work/${name#fuzz_}"
   mkdir -p "$work"
@@ -24,15 +26,30 @@ for target in build/fuzz/tests/fuzz/fuzz_*; do
     bound=(-max_total_time="$secs")
     echo "== $name: ${secs}s on $seeds"
   fi
+  # A target without seeds would exit at once; that is a broken set-up, not a pass.
+  if [ -z "$(ls -A "$seeds" 2>/dev/null)" ]; then
+    echo "$name: no seed inputs in $seeds"
+    status=1
+    continue
+  fi
   # New inputs go to the work folder; the committed seeds are only read.
-  if ! "$target" "${bound[@]}" -timeout=10 -rss_limit_mb=1024 -malloc_limit_mb=512 \
+  set +e
+  "$target" "${bound[@]}" -timeout=10 -rss_limit_mb=1024 -malloc_limit_mb=512 \
       -artifact_prefix="build/fuzz/findings/$name-" -print_final_stats=1 "$work" "$seeds" 2>&1 |
-      grep -E "^(#[0-9]+[[:space:]]+DONE|stat::number_of_executed_units|==[0-9]+==ERROR|SUMMARY|Done)" ; then
-    :
+      grep -E "^(#[0-9]+[[:space:]]+DONE|stat::number_of_executed_units|==[0-9]+==ERROR|SUMMARY|Done|No such)"
+  rc=${PIPESTATUS[0]}
+  set -e
+  if [ "$rc" -ne 0 ]; then
+    echo "$name: stopped with status $rc"
+    status=1
   fi
   if ls build/fuzz/findings/"$name"-* >/dev/null 2>&1; then
     echo "$name: found inputs that fail, see build/fuzz/findings/"
     status=1
   fi
 done
+if [ "$ran" -eq 0 ]; then
+  echo "fuzz.sh: no fuzz targets were built"
+  status=1
+fi
 exit $status
