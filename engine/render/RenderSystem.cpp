@@ -9,7 +9,7 @@
 
 namespace engine {
 
-RenderSystem::RenderSystem(Scene& scene) : m_scene(scene) {
+RenderSystem::RenderSystem(Scene&) {
     m_drawList.reserve(128);
 }
 

@@ -45,7 +45,6 @@ class RenderSystem : public SceneSystem {
     };
     void InsertLayer(Layer layer);
 
-    Scene& m_scene;
     std::vector<Layer> m_layers;
     std::vector<Layer> m_pendingLayers;  // added while the layers were drawing
     int m_nextLayerId = 1;

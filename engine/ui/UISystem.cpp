@@ -14,7 +14,7 @@
 
 namespace engine {
 
-UISystem::UISystem(Scene& scene) : m_scene(scene) {
+UISystem::UISystem(Scene& scene) {
     m_layerId = scene.GetSystem<RenderSystem>().AddLayer(0, [this](Renderer& r) { Draw(r); });
 }
 

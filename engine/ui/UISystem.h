@@ -56,7 +56,6 @@ class UISystem : public SceneSystem {
     void PointerUp(Scene& scene, Vec2 px);
     void ReleaseButton();
 
-    Scene& m_scene;
     int m_layerId = 0;
     std::vector<Canvas*> m_canvases;
     Ref<Button> m_pressed;

@@ -9,7 +9,7 @@
 #include "game/core/Boost.h"
 
 namespace engine {
-class Sprite;
+struct Sprite;
 class UIImage;
 }  // namespace engine
 
