@@ -12,16 +12,15 @@
 #include <string>
 #include <vector>
 
+#include "GameSceneDriver.h"
 #include "TestUtil.h"
 #include "engine/core/Log.h"
-#include "engine/core/Random.h"
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
-#include "engine/time/Time.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -96,19 +95,10 @@ class PlayFixture : public ::testing::Test {
         return item;
     }
 
-    BinView* BinOf(BinTypes type) const {
-        for (BinView* b : m_scene->FindObjectsOfType<BinView>())
-            if (b->GetModel().BinType() == type) return b;
-        return nullptr;
-    }
+    BinView* BinOf(BinTypes type) const { return testutil::BinOf(*m_scene, type); }
 
     Vec2 Screen(Vec2 world) const { return m_parts.camera->WorldToScreenPoint(world); }
-    void Step(int frames = 1) {
-        for (int i = 0; i < frames; ++i) {
-            m_scene->Step(FRAME, false);
-            engine::Input::BeginFrame();
-        }
-    }
+    void Step(int frames = 1) { testutil::Frames(*m_scene, frames); }
     void Seconds(float s) { Step(static_cast<int>(std::lround(s * 60.0f))); }
     void Press(Vec2 world) {
         engine::Input::InjectPointerDown(Screen(world));
@@ -140,13 +130,7 @@ class PlayFixture : public ::testing::Test {
     // Taps a UI object at its centre.
     void Tap(engine::GameObject* go) {
         ASSERT_NE(go, nullptr);
-        Vec2 c[4];
-        engine::RectOf(go)->ScreenCorners(c);
-        const Vec2 at = (c[0] + c[2]) * 0.5f;
-        engine::Input::InjectPointerDown(at);
-        Step();
-        engine::Input::InjectPointerUp(at);
-        Step();
+        testutil::TapAt(*m_scene, testutil::ScreenCentre(go));
     }
     engine::GameObject* Slot(int i) const { return Tray().BoostsBG()[static_cast<size_t>(i)]; }
     BoostsView& Tray() const { return *GameManager::Instance->BoostsView(); }
@@ -173,16 +157,7 @@ class PlayFixture : public ::testing::Test {
     }
     // Writes a picture of the next frame; SORTLINE_SHOTS=DIR keeps a copy there.
     std::filesystem::path Shot(const std::string& name) {
-        namespace fs = std::filesystem;
-        const fs::path path = m_data.Path() / (name + ".png");
-        m_scene->GetSystem<engine::RenderSystem>().RequestScreenshot(path.string());
-        m_scene->Step(FRAME, true);
-        engine::Input::BeginFrame();
-        if (const char* keep = std::getenv("SORTLINE_SHOTS"); keep && *keep) {
-            std::error_code ec;
-            fs::copy_file(path, fs::path(keep) / path.filename(), fs::copy_options::overwrite_existing, ec);
-        }
-        return path;
+        return testutil::Shot(*m_scene, m_data.Path(), name);
     }
 
     engine::LogCapture m_log;
@@ -193,14 +168,9 @@ class PlayFixture : public ::testing::Test {
 
   private:
     void Build() {
-        engine::Time::Reset();
-        engine::Input::Reset();
-        engine::Random::Seed(11);
-        engine::Canvas::SetScreenSizeOverride(Vec2{1080, 1920});
         if (!m_renderer) m_renderer = engine::Renderer::CreateHeadless(1080, 1920);
         m_scene = std::make_unique<engine::Scene>();
-        m_parts = BuildGameScene(*m_scene, GameSceneOptions{});
-        m_parts.camera->SetScreenSize({1080, 1920});
+        m_parts = testutil::BuildSeededGameScene(*m_scene, Vec2{1080, 1920}, 11);
         Step(20);
         ASSERT_NE(ModelManager::Instance, nullptr);
         ASSERT_NE(GameManager::Instance->BoostsView(), nullptr);

@@ -8,14 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "GameSceneDriver.h"
 #include "TestUtil.h"
 #include "engine/core/Log.h"
-#include "engine/core/Random.h"
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
-#include "engine/time/Time.h"
 #include "engine/ui/Canvas.h"
 #include "game/field/BinView.h"
 #include "game/flow/GameManager.h"
@@ -32,15 +31,10 @@ class FlowFixture : public ::testing::Test {
 
     void SetUp() override {
         SavedGame::SetDataFolder(m_data.Path());
-        engine::Time::Reset();
-        engine::Input::Reset();
-        engine::Random::Seed(7);
-        engine::Canvas::SetScreenSizeOverride(engine::Vec2{1080, 1920});
         GameSceneOptions options;
         options.startLevel = -1;
-        m_parts = BuildGameScene(m_scene, options);
-        m_parts.camera->SetScreenSize({1080, 1920});
-        testutil::StepFrames(m_scene, 2);
+        m_parts = testutil::BuildSeededGameScene(m_scene, engine::Vec2{1080, 1920}, 7, options);
+        Step(2, 1.0f / 60.0f);
         ASSERT_NE(ModelManager::Instance, nullptr);
         ASSERT_EQ(ModelManager::Instance->Levels().size(), 11u);
         GameManager::Hooks& hooks = Game().GetHooks();
@@ -64,14 +58,10 @@ class FlowFixture : public ::testing::Test {
         level.SetNumItems(count);
         level.SetItemsCreateInterval(interval);
     }
-    void Step(int frames, float dt = 0.25f) { testutil::StepFrames(m_scene, frames, dt); }
+    void Step(int frames, float dt = 0.25f) { testutil::Frames(m_scene, frames, false, dt); }
 
     std::vector<BinView*> Bins() const { return m_scene.FindObjectsOfType<BinView>(); }
-    BinView* BinOf(BinTypes type) const {
-        for (BinView* b : Bins())
-            if (b->GetModel().BinType() == type) return b;
-        return nullptr;
-    }
+    BinView* BinOf(BinTypes type) const { return testutil::BinOf(m_scene, type); }
     GarbageItemView* Oldest() {
         auto items = Game().CurrGarbageItemViews();
         return items.empty() ? nullptr : items.front();

@@ -8,16 +8,15 @@
 #include <string>
 #include <vector>
 
+#include "GameSceneDriver.h"
 #include "TestUtil.h"
 #include "engine/core/Log.h"
-#include "engine/core/Random.h"
 #include "engine/input/Input.h"
 #include "engine/physics/PolygonCollider2D.h"
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
-#include "engine/time/Time.h"
 #include "engine/ui/Canvas.h"
 #include "game/field/BinView.h"
 #include "game/field/ManagerView.h"
@@ -40,15 +39,10 @@ class ItemsFixture : public ::testing::Test {
 
     void SetUp() override {
         SavedGame::SetDataFolder(m_data.Path());
-        engine::Time::Reset();
-        engine::Input::Reset();
-        engine::Random::Seed(11);
-        engine::Canvas::SetScreenSizeOverride(engine::Vec2{1080, 1920});
         GameSceneOptions options;
         options.startLevel = -1;
-        m_parts = BuildGameScene(m_scene, options);
-        m_parts.camera->SetScreenSize({1080, 1920});
-        testutil::StepFrames(m_scene, 2);
+        m_parts = testutil::BuildSeededGameScene(m_scene, Vec2{1080, 1920}, 11, options);
+        Step(2);
         ASSERT_NE(ModelManager::Instance, nullptr);
         ASSERT_NE(UIController::Instance, nullptr);
         // No timed creation: the tests create every item themselves.
@@ -87,15 +81,11 @@ class ItemsFixture : public ::testing::Test {
         return item;
     }
 
-    BinView* BinOf(BinTypes type) {
-        for (BinView* b : m_scene.FindObjectsOfType<BinView>())
-            if (b->GetModel().BinType() == type) return b;
-        return nullptr;
-    }
+    BinView* BinOf(BinTypes type) { return testutil::BinOf(m_scene, type); }
     static Vec2 Aim(BinView* bin) { return GarbageItemView::AimPoint(bin->GetModel()); }
 
     Vec2 Screen(Vec2 world) { return m_parts.camera->WorldToScreenPoint(world); }
-    void Step(int frames = 1) { testutil::StepFrames(m_scene, frames, FRAME); }
+    void Step(int frames = 1) { testutil::Frames(m_scene, frames); }
     void Press(Vec2 world) {
         engine::Input::InjectPointerDown(Screen(world));
         Step();

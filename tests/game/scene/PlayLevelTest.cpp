@@ -8,9 +8,9 @@
 #include <filesystem>
 #include <string>
 
+#include "GameSceneDriver.h"
 #include "TestUtil.h"
 #include "engine/core/Log.h"
-#include "engine/core/Random.h"
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderSystem.h"
@@ -39,16 +39,11 @@ class PlayLevelTest : public ::testing::Test {
   protected:
     void SetUp() override {
         SavedGame::SetDataFolder(m_data.Path());
-        engine::Time::Reset();
-        engine::Input::Reset();
-        engine::Random::Seed(3);
-        engine::Canvas::SetScreenSizeOverride(engine::Vec2{W, H});
         m_renderer = engine::Renderer::CreateHeadless(W, H);
         ASSERT_NE(m_renderer, nullptr);
         GameSceneOptions options;
         options.startLevel = -1;
-        m_parts = BuildGameScene(m_scene, options);
-        m_parts.camera->SetScreenSize({W, H});
+        m_parts = testutil::BuildSeededGameScene(m_scene, engine::Vec2{W, H}, 3, options);
         Frames(2);
     }
     void TearDown() override { engine::Canvas::SetScreenSizeOverride(std::nullopt); }
@@ -62,11 +57,7 @@ class PlayLevelTest : public ::testing::Test {
         }
     }
     engine::Vec2 Screen(engine::Vec2 world) const { return m_parts.camera->WorldToScreenPoint(world); }
-    BinView* BinOf(ModelManagerTypes::BinTypes type) const {
-        for (BinView* b : m_scene.FindObjectsOfType<BinView>())
-            if (b->GetModel().BinType() == type) return b;
-        return nullptr;
-    }
+    BinView* BinOf(ModelManagerTypes::BinTypes type) const { return testutil::BinOf(m_scene, type); }
     // Presses on the item, drags it over `frames` frames onto the bin and lets go there.
     void DragOnto(GarbageItemView* item, BinView* bin, int frames = 12) {
         const engine::Vec2 from = Screen(item->transform().Position());

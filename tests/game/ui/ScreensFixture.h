@@ -10,16 +10,15 @@
 #include <optional>
 #include <string>
 
+#include "GameSceneDriver.h"
 #include "TestUtil.h"
 #include "engine/core/Log.h"
-#include "engine/core/Random.h"
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
-#include "engine/time/Time.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -45,27 +44,17 @@ class ScreensFixture : public ::testing::Test {
         if (saved) {
             ASSERT_TRUE(SavedGame::SaveGame(*saved));
         }
-        engine::Time::Reset();
-        engine::Input::Reset();
-        engine::Random::Seed(11);
         m_screen = screen;
-        engine::Canvas::SetScreenSizeOverride(screen);
         m_renderer = engine::Renderer::CreateHeadless(static_cast<int>(screen.x), static_cast<int>(screen.y));
         ASSERT_NE(m_renderer, nullptr);
-        m_parts = BuildGameScene(m_scene, GameSceneOptions{});
-        m_parts.camera->SetScreenSize(screen);
+        m_parts = testutil::BuildSeededGameScene(m_scene, screen, 11);
         Frames(20);
         ASSERT_NE(UIController::Instance, nullptr);
         m_started = true;
     }
     void TearDown() override { engine::Canvas::SetScreenSizeOverride(std::nullopt); }
 
-    void Frames(int n, bool render = false) {
-        for (int i = 0; i < n; ++i) {
-            m_scene.Step(DT, render);
-            engine::Input::BeginFrame();
-        }
-    }
+    void Frames(int n, bool render = false) { testutil::Frames(m_scene, n, render, DT); }
     void Seconds(float s) { Frames(static_cast<int>(s * 60.0f + 0.5f)); }
 
     UIController& UI() { return *UIController::Instance; }
@@ -74,39 +63,19 @@ class ScreensFixture : public ::testing::Test {
     engine::GameObject* Find(const std::string& name) const { return m_scene.FindByName(name); }
 
     // Screen point (pixels, y down) of the centre of a UI object.
-    engine::Vec2 ScreenCentre(engine::GameObject* go) const {
-        engine::Vec2 c[4];
-        engine::RectOf(go)->ScreenCorners(c);
-        return (c[0] + c[2]) * 0.5f;
-    }
+    static engine::Vec2 ScreenCentre(engine::GameObject* go) { return testutil::ScreenCentre(go); }
     // Presses and releases the pointer on the centre of a UI object.
     void Tap(engine::GameObject* go) {
         ASSERT_NE(go, nullptr);
-        const engine::Vec2 at = ScreenCentre(go);
-        engine::Input::InjectPointerDown(at);
-        Frames(1);
-        engine::Input::InjectPointerUp(at);
-        Frames(1);
+        testutil::TapAt(m_scene, ScreenCentre(go));
     }
     engine::Vec2 ScreenOfWorld(engine::Vec2 world) const { return m_parts.camera->WorldToScreenPoint(world); }
     // Drags an item from the belt onto a bin with the pointer.
     void DragOnto(GarbageItemView* item, BinView* bin, int frames = 10) {
-        const engine::Vec2 from = ScreenOfWorld(item->transform().Position());
-        const engine::Vec2 to = ScreenOfWorld(bin->transform().Position());
-        engine::Input::InjectPointerDown(from);
-        Frames(1);
-        for (int i = 1; i <= frames; ++i) {
-            engine::Input::InjectPointerMove(from + (to - from) * (static_cast<float>(i) / frames));
-            Frames(1);
-        }
-        engine::Input::InjectPointerUp(to);
-        Frames(1);
+        testutil::DragOnScreen(m_scene, ScreenOfWorld(item->transform().Position()),
+                               ScreenOfWorld(bin->transform().Position()), frames);
     }
-    BinView* BinOf(ModelManagerTypes::BinTypes type) const {
-        for (BinView* b : m_scene.FindObjectsOfType<BinView>())
-            if (b->GetModel().BinType() == type) return b;
-        return nullptr;
-    }
+    BinView* BinOf(ModelManagerTypes::BinTypes type) const { return testutil::BinOf(m_scene, type); }
     // Plays the running level to its end by dragging each item onto its bin.
     void PlayLevelByDragging(int maxSeconds = 120) {
         for (int frame = 0;
@@ -131,15 +100,7 @@ class ScreensFixture : public ::testing::Test {
 
     // Writes a picture of the next frame; SORTLINE_SHOTS=DIR keeps a copy there.
     std::filesystem::path Shot(const std::string& name) {
-        namespace fs = std::filesystem;
-        const fs::path path = m_data.Path() / (name + ".png");
-        m_scene.GetSystem<engine::RenderSystem>().RequestScreenshot(path.string());
-        Frames(1, true);
-        if (const char* keep = std::getenv("SORTLINE_SHOTS"); keep && *keep) {
-            std::error_code ec;
-            fs::copy_file(path, fs::path(keep) / path.filename(), fs::copy_options::overwrite_existing, ec);
-        }
-        return path;
+        return testutil::Shot(m_scene, m_data.Path(), name);
     }
 
     static bool Visible(const engine::GameObject* go) { return go && go->ActiveInHierarchy(); }

@@ -1,0 +1,94 @@
+#pragma once
+// The game's real scene driven the way the program drives it, for the game suites: built headless
+// and seeded on a fixed screen, stepped one frame at a time with the input frame started after each
+// step (so an injected pointer event reaches exactly one frame), pointer presses on UI objects and
+// screenshots of the next frame.
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "engine/core/Random.h"
+#include "engine/input/Input.h"
+#include "engine/render/Camera.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
+#include "engine/time/Time.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "game/field/BinView.h"
+#include "game/scene/GameScene.h"
+
+namespace testutil {
+
+// Resets time, input and the random generator, fixes the screen size and builds the game scene on
+// it. No frame has run yet.
+inline GameSceneParts BuildSeededGameScene(engine::Scene& scene, engine::Vec2 screen, uint32_t seed,
+                                           const GameSceneOptions& options = GameSceneOptions{}) {
+    engine::Time::Reset();
+    engine::Input::Reset();
+    engine::Random::Seed(seed);
+    engine::Canvas::SetScreenSizeOverride(screen);
+    GameSceneParts parts = BuildGameScene(scene, options);
+    parts.camera->SetScreenSize(screen);
+    return parts;
+}
+
+// Steps `frames` frames of `dt`, each followed by the start of the next input frame.
+inline void Frames(engine::Scene& scene, int frames, bool render = false, float dt = 1.0f / 60.0f) {
+    for (int i = 0; i < frames; ++i) {
+        scene.Step(dt, render);
+        engine::Input::BeginFrame();
+    }
+}
+
+inline BinView* BinOf(const engine::Scene& scene, ModelManagerTypes::BinTypes type) {
+    for (BinView* b : scene.FindObjectsOfType<BinView>())
+        if (b->GetModel().BinType() == type) return b;
+    return nullptr;
+}
+
+// Screen point (pixels, y down) of the centre of a UI object.
+inline engine::Vec2 ScreenCentre(engine::GameObject* go) {
+    engine::Vec2 c[4];
+    engine::RectOf(go)->ScreenCorners(c);
+    return (c[0] + c[2]) * 0.5f;
+}
+
+// Presses and releases the pointer at a screen point, a frame each.
+inline void TapAt(engine::Scene& scene, engine::Vec2 at) {
+    engine::Input::InjectPointerDown(at);
+    Frames(scene, 1);
+    engine::Input::InjectPointerUp(at);
+    Frames(scene, 1);
+}
+
+// Presses at `from`, moves to `to` in `moves` steps of a frame each and lets go there.
+inline void DragOnScreen(engine::Scene& scene, engine::Vec2 from, engine::Vec2 to, int moves) {
+    engine::Input::InjectPointerDown(from);
+    Frames(scene, 1);
+    for (int i = 1; i <= moves; ++i) {
+        engine::Input::InjectPointerMove(from +
+                                         (to - from) * (static_cast<float>(i) / static_cast<float>(moves)));
+        Frames(scene, 1);
+    }
+    engine::Input::InjectPointerUp(to);
+    Frames(scene, 1);
+}
+
+// Draws the next frame into `dir`/`name`.png; SORTLINE_SHOTS=DIR keeps a copy there.
+inline std::filesystem::path Shot(engine::Scene& scene, const std::filesystem::path& dir,
+                                  const std::string& name) {
+    namespace fs = std::filesystem;
+    const fs::path path = dir / (name + ".png");
+    scene.GetSystem<engine::RenderSystem>().RequestScreenshot(path.string());
+    Frames(scene, 1, true);
+    if (const char* keep = std::getenv("SORTLINE_SHOTS"); keep && *keep) {
+        std::error_code ec;
+        fs::copy_file(path, fs::path(keep) / path.filename(), fs::copy_options::overwrite_existing, ec);
+    }
+    return path;
+}
+
+}  // namespace testutil
