@@ -58,7 +58,9 @@ double ResidentMiB() {
 }
 
 // How many objects of each name there are under each parent, to name what a growing scene keeps.
-void CountNames(const engine::GameObject& go, const std::string& path, std::map<std::string, int>& out) {
+using NameCounts = std::map<std::string, int>;
+
+void CountNames(const engine::GameObject& go, const std::string& path, NameCounts& out) {
     for (const auto& ch : go.Children()) {
         const std::string p = path + "/" + ch->Name();
         ++out[p];
@@ -66,8 +68,8 @@ void CountNames(const engine::GameObject& go, const std::string& path, std::map<
     }
 }
 
-std::map<std::string, int> NameCounts(engine::Scene& scene) {
-    std::map<std::string, int> out;
+NameCounts CountNames(engine::Scene& scene) {
+    NameCounts out;
     for (const auto& root : scene.Roots()) {
         ++out[root->Name()];
         CountNames(*root, root->Name(), out);
@@ -76,7 +78,6 @@ std::map<std::string, int> NameCounts(engine::Scene& scene) {
 }
 
 struct Lists {
-    std::map<std::string, int> names;
     size_t objects = 0, items = 0, routines = 0, invokes = 0, tweens = 0;
     bool operator<=(const Lists& o) const {
         return objects <= o.objects && items <= o.items && routines <= o.routines && invokes <= o.invokes &&
@@ -87,7 +88,6 @@ struct Lists {
 Lists Measure(engine::Scene& scene) {
     Lists l;
     l.objects = scene.ObjectCount();
-    l.names = NameCounts(scene);
     l.items = GameManager::Instance ? GameManager::Instance->CurrGarbageItemViews().size() : 0;
     l.routines = scene.RoutineCount();
     l.invokes = scene.InvokeCount();
@@ -160,17 +160,10 @@ int main(int argc, char** argv) {
             Lists lists;
         };
         std::vector<Start> starts;
-        // The names under each parent are only compared between the first start of a level and the
-        // last start; kept for every start they would grow the harness itself by megabytes an hour.
-        auto KeepNamesOfFirstAndLast = [](std::vector<Start>& all) {
-            if (all.size() < 2) return;
-            Start& previous = all[all.size() - 2];
-            for (size_t i = 0; i + 2 < all.size(); ++i)
-                if (all[i].level == previous.level) {
-                    std::map<std::string, int>().swap(previous.lists.names);
-                    return;
-                }
-        };
+        // The names under each parent, kept only for the first start of each level and the last
+        // start, the two that are compared (kept for every start they would grow the harness itself).
+        std::map<int, NameCounts> firstNames;
+        NameCounts lastNames;
         // Reserved up front so the harness's own records do not show up as growth.
         minuteCost.reserve(static_cast<size_t>(totalFrames / framesPerMinute) + 1);
         starts.reserve(static_cast<size_t>(totalFrames / framesPerMinute) * 4 + 16);
@@ -188,7 +181,8 @@ int main(int argc, char** argv) {
             if (startingLevel >= 0) {
                 if (frame >= warmUp) {
                     starts.push_back({startingLevel, Measure(scene)});
-                    KeepNamesOfFirstAndLast(starts);
+                    lastNames = CountNames(scene);
+                    firstNames.try_emplace(startingLevel, lastNames);
                 }
                 startingLevel = -1;
             }
@@ -250,15 +244,12 @@ int main(int argc, char** argv) {
                     break;
                 }
             Print(("last start, level " + std::to_string(last.level) + ":").c_str(), last.lists);
-            for (const Start& s : starts)
-                if (s.level == last.level) {
-                    for (const auto& [name, count] : last.lists.names) {
-                        auto it = s.lists.names.find(name);
-                        const int was = it == s.lists.names.end() ? 0 : it->second;
-                        if (count > was) std::printf("  more %s: %d -> %d\n", name.c_str(), was, count);
-                    }
-                    break;
-                }
+            const NameCounts& first = firstNames[last.level];
+            for (const auto& [name, count] : lastNames) {
+                auto it = first.find(name);
+                const int was = it == first.end() ? 0 : it->second;
+                if (count > was) std::printf("  more %s: %d -> %d\n", name.c_str(), was, count);
+            }
             listsFlat = last.lists <= ceiling && last.lists.items == 0;
         }
         if (growth >= 2.0) status = 1;
