@@ -71,12 +71,87 @@ void SdlRenderer::UpdateSize() {
 void SdlRenderer::BeginFrame(Color clear) {
     ++m_frame;
     UpdateSize();
-    SDL_RenderSetClipRect(m_renderer, nullptr);
-    SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(m_renderer, Color::ToByte(clear.r), Color::ToByte(clear.g), Color::ToByte(clear.b),
-                           Color::ToByte(clear.a));
+    SetClipRect(nullptr);
+    SetDrawBlend(SDL_BLENDMODE_NONE);
+    SetDrawColor(ToSdl(clear));
+    Clear();
+    SetDrawBlend(SDL_BLENDMODE_BLEND);
+}
+
+void SdlRenderer::SetClipRect(const SDL_Rect* rect) {
+    SDL_RenderSetClipRect(m_renderer, rect);
+    if (m_log)
+        m_log->calls.push_back({.op = SdlCall::Op::SetClip, .rect = rect ? *rect : SDL_Rect{0, 0, -1, -1}});
+}
+
+void SdlRenderer::SetDrawBlend(SDL_BlendMode mode) {
+    SDL_SetRenderDrawBlendMode(m_renderer, mode);
+    if (m_log) m_log->calls.push_back({.op = SdlCall::Op::DrawBlend, .blend = mode});
+}
+
+void SdlRenderer::SetDrawColor(SDL_Color c) {
+    SDL_SetRenderDrawColor(m_renderer, c.r, c.g, c.b, c.a);
+    if (m_log) m_log->calls.push_back({.op = SdlCall::Op::DrawColor, .color = c});
+}
+
+void SdlRenderer::Clear() {
     SDL_RenderClear(m_renderer);
-    SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_BLEND);
+    if (m_log) m_log->calls.push_back({.op = SdlCall::Op::Clear});
+}
+
+void SdlRenderer::SetTextureBlend(SDL_Texture* tex, SDL_BlendMode mode) {
+    SDL_SetTextureBlendMode(tex, mode);
+    if (m_log) m_log->calls.push_back({.op = SdlCall::Op::TextureBlend, .texture = tex, .blend = mode});
+}
+
+void SdlRenderer::SetTextureColor(SDL_Texture* tex, Uint8 r, Uint8 g, Uint8 b) {
+    SDL_SetTextureColorMod(tex, r, g, b);
+    if (m_log)
+        m_log->calls.push_back({.op = SdlCall::Op::TextureColor, .texture = tex, .color = {r, g, b, 255}});
+}
+
+void SdlRenderer::SetTextureAlpha(SDL_Texture* tex, Uint8 a) {
+    SDL_SetTextureAlphaMod(tex, a);
+    if (m_log)
+        m_log->calls.push_back(
+            {.op = SdlCall::Op::TextureAlpha, .texture = tex, .color = {255, 255, 255, a}});
+}
+
+int SdlRenderer::Copy(SDL_Texture* tex, const SDL_Rect& src, const SDL_Rect& dst) {
+    const int rc = SDL_RenderCopy(m_renderer, tex, &src, &dst);
+    if (m_log) m_log->calls.push_back({.op = SdlCall::Op::Copy, .texture = tex, .src = src, .rect = dst});
+    return rc;
+}
+
+void SdlRenderer::Geometry(SDL_Texture* tex, const SDL_Vertex* v, int count, const int* indices,
+                           int indexCount) {
+    SDL_RenderGeometry(m_renderer, tex, v, count, indices, indexCount);
+    if (!m_log) return;
+    SdlCall call{.op = SdlCall::Op::Geometry, .texture = tex};
+    call.firstVertex = static_cast<uint32_t>(m_log->vertices.size());
+    call.vertexCount = static_cast<uint32_t>(count);
+    call.firstIndex = static_cast<uint32_t>(m_log->indices.size());
+    call.indexCount = static_cast<uint32_t>(indices ? indexCount : 0);
+    m_log->vertices.insert(m_log->vertices.end(), v, v + count);
+    if (indices) m_log->indices.insert(m_log->indices.end(), indices, indices + indexCount);
+    m_log->calls.push_back(call);
+}
+
+void SdlRenderer::Flush() {
+    SDL_RenderFlush(m_renderer);
+    if (m_log) m_log->calls.push_back({.op = SdlCall::Op::Flush});
+}
+
+void SdlRenderer::NoteTexture(SDL_Texture* tex, const Image& image) {
+    if (!m_log) return;
+    for (const SdlCallLog::Texture& t : m_log->textures)
+        if (t.texture == tex) return;
+    SdlCallLog::Texture t{tex, &image, SDL_BLENDMODE_NONE, SDL_ScaleModeLinear, {255, 255, 255, 255}};
+    SDL_GetTextureBlendMode(tex, &t.blend);
+    SDL_GetTextureScaleMode(tex, &t.scale);
+    SDL_GetTextureColorMod(tex, &t.mod.r, &t.mod.g, &t.mod.b);
+    SDL_GetTextureAlphaMod(tex, &t.mod.a);
+    m_log->textures.push_back(t);
 }
 
 bool SdlRenderer::Upload(CachedTexture& entry, const Image& image) {
@@ -149,13 +224,15 @@ SdlRenderer::CachedTexture* SdlRenderer::TextureFor(const Image& image) {
         entry->version = image.Version();
         if (image.Width() <= 0 || image.Height() <= 0 || !Upload(*entry, image)) return nullptr;
     }
-    return entry->texture ? entry : nullptr;
+    if (!entry->texture) return nullptr;
+    NoteTexture(entry->texture, image);
+    return entry;
 }
 
 void SdlRenderer::UseBlend(CachedTexture& entry, bool fullAlpha) {
     const SDL_BlendMode mode = entry.opaque && fullAlpha ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
     if (mode == entry.blend) return;
-    SDL_SetTextureBlendMode(entry.texture, mode);
+    SetTextureBlend(entry.texture, mode);
     entry.blend = mode;
 }
 
@@ -182,7 +259,7 @@ void SdlRenderer::DrawQuad(const Image* image, const Rect& srcPx, const Vec2 cor
         {Place(corners[3], m_software), c, {u0, v1}},
     };
     if (tex && m_software && CopyUpright(tex, srcPx, v, c)) return;
-    SDL_RenderGeometry(m_renderer, tex, v, 4, QUAD_INDICES, 6);
+    Geometry(tex, v, 4, QUAD_INDICES, 6);
 }
 
 // The software renderer turns a textured quad into two triangles and rasterises them, which
@@ -204,11 +281,11 @@ bool SdlRenderer::CopyUpright(SDL_Texture* tex, const Rect& srcPx, const SDL_Ver
         return false;
     const SDL_Rect dst{static_cast<int>(tl.x), static_cast<int>(tl.y), static_cast<int>(tr.x - tl.x),
                        static_cast<int>(bl.y - tl.y)};
-    SDL_SetTextureColorMod(tex, c.r, c.g, c.b);
-    SDL_SetTextureAlphaMod(tex, c.a);
-    const int rc = SDL_RenderCopy(m_renderer, tex, &src, &dst);
-    SDL_SetTextureColorMod(tex, 255, 255, 255);
-    SDL_SetTextureAlphaMod(tex, 255);
+    SetTextureColor(tex, c.r, c.g, c.b);
+    SetTextureAlpha(tex, c.a);
+    const int rc = Copy(tex, src, dst);
+    SetTextureColor(tex, 255, 255, 255);
+    SetTextureAlpha(tex, 255);
     return rc == 0;
 }
 
@@ -230,12 +307,12 @@ void SdlRenderer::DrawTriangles(const Image* image, const Vertex* vertices, int 
     }
     SDL_Texture* tex = entry ? entry->texture : nullptr;
     if (entry) UseBlend(*entry, fullAlpha);
-    SDL_RenderGeometry(m_renderer, tex, m_vertexScratch.data(), count, indices, indices ? indexCount : 0);
+    Geometry(tex, m_vertexScratch.data(), count, indices, indices ? indexCount : 0);
 }
 
 void SdlRenderer::SetClip(const Rect* r) {
     if (!r) {
-        SDL_RenderSetClipRect(m_renderer, nullptr);
+        SetClipRect(nullptr);
         return;
     }
     // Whole pixels covering the rectangle's inside: a pixel is in when its centre is.
@@ -248,12 +325,12 @@ void SdlRenderer::SetClip(const Rect* r) {
         // draws nothing, as an empty rectangle should.
         clip = {-2, -2, 1, 1};
     }
-    SDL_RenderSetClipRect(m_renderer, &clip);
+    SetClipRect(&clip);
 }
 
 void SdlRenderer::EndFrame() {
     if (m_surface)
-        SDL_RenderFlush(m_renderer);
+        Flush();
     else
         SDL_RenderPresent(m_renderer);
 }

@@ -10,6 +10,51 @@
 
 namespace engine {
 
+// Every SDL call a renderer makes to draw, in order, with what it was given: a benchmark replays
+// them with bare SDL calls to find what the engine adds on top of SDL's own drawing.
+struct SdlCall {
+    enum class Op : uint8_t {
+        SetClip,       // rect (w < 0: no clip)
+        DrawBlend,     // blend
+        DrawColor,     // color
+        Clear,         //
+        TextureBlend,  // texture, blend
+        TextureColor,  // texture, color (r, g, b)
+        TextureAlpha,  // texture, color.a
+        Copy,          // texture, src, rect
+        Geometry,      // texture (may be null), vertices and indices
+        Flush,         //
+    };
+    Op op;
+    SDL_Texture* texture = nullptr;
+    SDL_Rect src{}, rect{};
+    SDL_Color color{};
+    SDL_BlendMode blend = SDL_BLENDMODE_NONE;
+    uint32_t firstVertex = 0, vertexCount = 0, firstIndex = 0, indexCount = 0;
+};
+
+struct SdlCallLog {
+    std::vector<SdlCall> calls;
+    std::vector<SDL_Vertex> vertices;  // of every Geometry call, one after another
+    std::vector<int> indices;
+    // Each texture drawn from: the picture it holds (valid while the frame's images live) and its
+    // state before its first call of the log.
+    struct Texture {
+        SDL_Texture* texture;
+        const Image* image;
+        SDL_BlendMode blend;
+        SDL_ScaleMode scale;
+        SDL_Color mod;
+    };
+    std::vector<Texture> textures;
+    void Clear() {
+        calls.clear();
+        vertices.clear();
+        indices.clear();
+        textures.clear();
+    }
+};
+
 class SdlRenderer final : public Renderer {
   public:
     // Takes ownership of `renderer` and, when given, of `surface` (the headless target).
@@ -32,6 +77,9 @@ class SdlRenderer final : public Renderer {
     void CollectTextures() override;
     size_t TextureCount() const override { return m_textures.size(); }
 
+    // From now on every SDL call of drawing is also written to `log` (nullptr: no longer).
+    void SetCallLog(SdlCallLog* log) { m_log = log; }
+
   private:
     struct CachedTexture {
         SDL_Texture* texture = nullptr;
@@ -46,10 +94,22 @@ class SdlRenderer final : public Renderer {
     CachedTexture* TextureFor(const Image& image);
     // An opaque picture drawn at full alpha is copied rather than blended: the same pixels, and
     // the software renderer's copy is several times faster than its blend.
-    static void UseBlend(CachedTexture& entry, bool fullAlpha);
+    void UseBlend(CachedTexture& entry, bool fullAlpha);
     bool CopyUpright(SDL_Texture* tex, const Rect& srcPx, const SDL_Vertex v[4], SDL_Color c);
     bool Upload(CachedTexture& entry, const Image& image);
     void UpdateSize();
+    // The SDL calls of drawing, each written to the call log when there is one.
+    void SetClipRect(const SDL_Rect* rect);
+    void SetDrawBlend(SDL_BlendMode mode);
+    void SetDrawColor(SDL_Color c);
+    void Clear();
+    void SetTextureBlend(SDL_Texture* tex, SDL_BlendMode mode);
+    void SetTextureColor(SDL_Texture* tex, Uint8 r, Uint8 g, Uint8 b);
+    void SetTextureAlpha(SDL_Texture* tex, Uint8 a);
+    int Copy(SDL_Texture* tex, const SDL_Rect& src, const SDL_Rect& dst);
+    void Geometry(SDL_Texture* tex, const SDL_Vertex* v, int count, const int* indices, int indexCount);
+    void Flush();
+    void NoteTexture(SDL_Texture* tex, const Image& image);
 
     SDL_Renderer* m_renderer;
     SDL_Surface* m_surface;
@@ -63,6 +123,7 @@ class SdlRenderer final : public Renderer {
     CachedTexture* m_lastEntry = nullptr;
     std::vector<SDL_Vertex> m_vertexScratch;
     std::vector<uint8_t> m_uploadScratch;
+    SdlCallLog* m_log = nullptr;
 };
 
 }  // namespace engine
