@@ -56,6 +56,7 @@ void GameObject::PropagateActive(bool nowActive) {
                 c->OnDisable();
             }
         }
+        m_scene->RefreshUpdate(c);
     }
     for (size_t i = 0; i < m_children.size(); ++i)
         if (m_children[i]->m_active) m_children[i]->PropagateActive(nowActive);
@@ -93,6 +94,7 @@ void GameObject::SetParent(GameObject* parent, bool keepWorld) {
     from.erase(it);
     m_parent = newParent == m_scene->RootHolder() ? nullptr : newParent;
     newParent->m_children.push_back(std::move(self));
+    m_scene->TreeOrderChanged(this);
 
     if (keepWorld) {
         m_transform.SetLossyScale(scale);
@@ -142,9 +144,11 @@ void GameObject::SetSiblingIndex(int index) {
     int cur = SiblingIndex();
     if (cur < 0) return;
     int target = std::clamp(index, 0, static_cast<int>(v.size()) - 1);
+    if (target == cur) return;
     std::unique_ptr<GameObject> self = std::move(v[cur]);
     v.erase(v.begin() + cur);
     v.insert(v.begin() + target, std::move(self));
+    m_scene->TreeOrderChanged(this);
 }
 
 }  // namespace engine

@@ -2,6 +2,9 @@
 // transforms, lookups, routines and delayed calls.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -170,6 +173,182 @@ TEST_F(SceneTest, DestroyingAComponentLeavesItsObject) {
     scene.Step(1 / 60.f);
     EXPECT_EQ(a->Components().size(), 0u);
     EXPECT_EQ(std::count(trace.begin(), trace.end(), "t.OnDestroy"), 1);
+}
+
+// --- the lists of components to start and to update -------------------------------------
+
+namespace {
+
+// A component with no Update of its own: never in the update order.
+class Quiet : public Component {};
+
+// The update order a walk of the tree gives: depth first, an object's components before its
+// children, only active objects not being destroyed, only enabled tracers.
+void WalkOrder(const GameObject* g, std::vector<std::string>& out) {
+    if (!g->ActiveSelf() || g->IsDestroyed()) return;
+    for (const auto& c : g->Components())
+        if (auto* t = dynamic_cast<Tracer*>(c.get()); t && t->Enabled()) out.push_back(t->m_id + ".Update");
+    for (const auto& ch : g->Children()) WalkOrder(ch.get(), out);
+}
+
+std::vector<std::string> Updates(const std::vector<std::string>& trace) {
+    std::vector<std::string> out;
+    for (const std::string& s : trace)
+        if (s.ends_with(".Update")) out.push_back(s);
+    return out;
+}
+
+}  // namespace
+
+TEST_F(SceneTest, UpdatesFollowTheTreeThroughEveryChangeBetweenFrames) {
+    // Random changes between frames (activation, enabling, moves to other parents and among
+    // siblings, destroys, new objects and components); each frame's updates must come in the
+    // order of a walk of the tree as it stands before the frame.
+    std::mt19937 rng(20);
+    std::vector<Ref<GameObject>> objects;
+    int made = 0;
+    auto pick = [&]() -> GameObject* {
+        for (int tries = 0; tries < 8 && !objects.empty(); ++tries)
+            if (GameObject* g = objects[rng() % objects.size()].Get(); g && !g->IsDestroyed()) return g;
+        return nullptr;
+    };
+    auto make = [&](GameObject* parent) {
+        GameObject* g = scene.Create("o" + std::to_string(made), parent);
+        if (rng() % 4 == 0) g->AddComponent<Quiet>();
+        g->AddComponent<Tracer>("t" + std::to_string(made));
+        if (rng() % 3 == 0) g->AddComponent<Tracer>("u" + std::to_string(made));
+        ++made;
+        objects.emplace_back(g);
+    };
+    for (int i = 0; i < 12; ++i) make(i < 3 ? nullptr : pick());
+    for (int frame = 0; frame < 400; ++frame) {
+        for (int op = 0; op < 3; ++op) {
+            GameObject* g = pick();
+            if (!g) {
+                make(nullptr);
+                continue;
+            }
+            switch (rng() % 8) {
+                case 0:
+                    g->SetActive(!g->ActiveSelf());
+                    break;
+                case 1:
+                    if (auto* t = g->GetComponent<Tracer>()) t->SetEnabled(!t->Enabled());
+                    break;
+                case 2:
+                    g->SetParent(rng() % 4 == 0 ? nullptr : pick());
+                    break;
+                case 3:
+                    g->SetSiblingIndex(static_cast<int>(rng() % 4));
+                    break;
+                case 4:
+                    if (objects.size() > 8) scene.Destroy(g);
+                    break;
+                case 5:
+                    g->AddComponent<Tracer>("v" + std::to_string(made++));
+                    break;
+                default:
+                    make(rng() % 3 == 0 ? nullptr : g);
+                    break;
+            }
+        }
+        std::vector<std::string> expected;
+        for (const auto& root : scene.Roots()) WalkOrder(root.get(), expected);
+        trace.clear();
+        scene.Step(1 / 60.f);
+        ASSERT_EQ(Updates(trace), expected) << "frame " << frame;
+        std::erase_if(objects, [](const Ref<GameObject>& r) { return !r.Alive(); });
+    }
+    EXPECT_GT(made, 100);
+}
+
+TEST_F(SceneTest, ChangesDuringUpdatesCountFromTheNextFrame) {
+    GameObject* a = scene.Create("a");
+    GameObject* b = scene.Create("b");
+    GameObject* c = scene.Create("c");
+    GameObject* hidden = scene.Create("hidden");
+    auto* ta = a->AddComponent<Tracer>("a");
+    b->AddComponent<Tracer>("b");
+    c->AddComponent<Tracer>("c");
+    hidden->AddComponent<Tracer>("h");
+    scene.Step(1 / 60.f);
+    hidden->SetActive(false);
+    trace.clear();
+    // a's update turns b off, shows the hidden object and moves c first: b is passed by at once,
+    // the others keep this frame's order and list until the next frame.
+    ta->onUpdate = [&](Tracer&) {
+        b->SetActive(false);
+        hidden->SetActive(true);
+        c->SetSiblingIndex(0);
+    };
+    scene.Step(1 / 60.f);
+    EXPECT_EQ(Updates(trace), (std::vector<std::string>{"a.Update", "c.Update"}));
+    ta->onUpdate = nullptr;
+    trace.clear();
+    scene.Step(1 / 60.f);
+    EXPECT_EQ(Updates(trace), (std::vector<std::string>{"c.Update", "a.Update", "h.Update"}));
+    // A component without an Update of its own leaves the list after its first frame.
+    scene.Create("q")->AddComponent<Quiet>();
+    const size_t before = scene.UpdateList().size();
+    scene.Step(1 / 60.f);
+    EXPECT_EQ(scene.UpdateList().size(), before);
+}
+
+namespace {
+class Maker : public Component {
+  public:
+    std::function<void()> onStart;
+    void Start() override { onStart(); }
+};
+}  // namespace
+
+TEST_F(SceneTest, StartsKeepTheOrderOfTheQueueAroundComponentsWaitingForTheirObjects) {
+    // y starts first and makes z; x, queued after y on an inactive object, waits in its place, so
+    // z (queued while the starts passed y) starts ahead of it once both can.
+    GameObject* gy = scene.Create("y");
+    auto* maker = gy->AddComponent<Maker>();
+    GameObject* gx = scene.Create("x");
+    gx->SetActive(false);
+    gx->AddComponent<Tracer>("x");
+    GameObject* gz = nullptr;
+    maker->onStart = [&] {
+        gz = scene.Create("z");
+        gz->SetActive(false);
+        gz->AddComponent<Tracer>("z");
+    };
+    scene.Step(1 / 60.f);
+    EXPECT_EQ(scene.StartsWaiting(), 2u);  // x and z, on inactive objects
+    gx->SetActive(true);
+    gz->SetActive(true);
+    trace.clear();
+    scene.Step(1 / 60.f);
+    std::vector<std::string> starts;
+    for (const std::string& s : trace)
+        if (s.ends_with(".Start")) starts.push_back(s);
+    EXPECT_EQ(starts, (std::vector<std::string>{"z.Start", "x.Start"}));
+    EXPECT_EQ(scene.StartsWaiting(), 0u);
+
+    // A Start that turns on an object further down the queue starts it in the same frame; one
+    // that turns on an object already passed leaves it for the next frame.
+    GameObject* early = scene.Create("early");
+    early->SetActive(false);
+    early->AddComponent<Tracer>("early");
+    GameObject* starter = scene.Create("starter");
+    auto* s2 = starter->AddComponent<Maker>();
+    GameObject* late = scene.Create("late");
+    late->SetActive(false);
+    late->AddComponent<Tracer>("late");
+    s2->onStart = [&] {
+        early->SetActive(true);
+        late->SetActive(true);
+    };
+    trace.clear();
+    scene.Step(1 / 60.f);
+    EXPECT_NE(std::find(trace.begin(), trace.end(), "late.Start"), trace.end());
+    EXPECT_EQ(std::find(trace.begin(), trace.end(), "early.Start"), trace.end());
+    trace.clear();
+    scene.Step(1 / 60.f);
+    EXPECT_NE(std::find(trace.begin(), trace.end(), "early.Start"), trace.end());
 }
 
 // --- routines and delayed calls ---------------------------------------------------------
