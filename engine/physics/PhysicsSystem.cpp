@@ -35,7 +35,7 @@ struct PhysicsSystem::Listener : public b2ContactListener, public b2ContactFilte
         const Collider2D* ca = FromFixture(a);
         const Collider2D* cb = FromFixture(b);
         if (!ca || !cb || ca->gameObject() == cb->gameObject()) return false;
-        return b2ContactFilter::ShouldCollide(a, b);
+        return ca->CanTouch(*cb);
     }
 
     void BeginContact(b2Contact* contact) override {
@@ -89,6 +89,17 @@ void PhysicsSystem::Register(Collider2D& c) {
     c.m_shapeDirty = true;
     c.m_synced = false;
     m_colliders.push_back(&c);
+}
+
+void PhysicsSystem::FilterChanged(Collider2D& c) {
+    if (!c.m_fixture) return;  // the fixture made later takes the filter
+    b2Filter filter;
+    filter.categoryBits = c.m_category;
+    filter.maskBits = c.m_collidesWith;
+    c.m_fixture->SetFilterData(filter);
+    // The fixture's proxy is touched for new pairs, but the world only looks for them after a
+    // body was placed or a fixture made: placing the body where it is makes it look.
+    c.m_body->SetTransform(c.m_body->GetPosition(), c.m_body->GetAngle());
 }
 
 void PhysicsSystem::Unregister(Collider2D& c) {
@@ -174,6 +185,8 @@ void PhysicsSystem::RebuildShape(Collider2D& c, Vec2 scale) {
     def.density = 0;  // the body keeps Box2D's default mass; nothing here is ever simulated
     def.friction = 0;
     def.isSensor = c.m_isTrigger;
+    def.filter.categoryBits = c.m_category;
+    def.filter.maskBits = c.m_collidesWith;
     def.userData.pointer = reinterpret_cast<uintptr_t>(&c);
     c.m_fixture = c.m_body->CreateFixture(&def);
 }
