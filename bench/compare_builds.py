@@ -8,6 +8,7 @@ usage: bench/compare_builds.py BUILD_A BUILD_B   (each a folder holding a `sortl
 Prints one line per case and exits 1 when any case differs."""
 import json
 import os
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -25,6 +26,7 @@ SHOTS = [
      "level 1 summary"),
 ]
 LANGUAGES = ("en", "de")
+KEEP_DIFF_LINES = 12
 
 
 def run(build, args, env=None):
@@ -50,6 +52,12 @@ def autoplay(build, seed, skill, size):
 
 def main():
     a, b = sys.argv[1], sys.argv[2]
+    # bench/png_diff of the second build says where two screenshots differ; with
+    # SORTLINE_COMPARE_KEEP=DIR both pictures of each such case are kept there.
+    differ = os.path.join(b, "bench", "png_diff")
+    keep = os.environ.get("SORTLINE_COMPARE_KEEP")
+    if keep:
+        os.makedirs(keep, exist_ok=True)
     failures = 0
 
     def report(name, same):
@@ -80,6 +88,15 @@ def main():
                         pictures.append(f.read())
                 report(f"screenshot {what} ({lang}, {' '.join(args)}): {len(pictures[0])} bytes",
                        pictures[0] == pictures[1])
+                if pictures[0] != pictures[1] and os.path.exists(differ):
+                    # Where the pictures differ, and by how much.
+                    diff = subprocess.run([differ] + [os.path.join(tmp, f"shot{i}.png") for i in (0, 1)],
+                                          capture_output=True, text=True).stdout
+                    print("".join("    " + line + "\n" for line in diff.splitlines()[:KEEP_DIFF_LINES]), end="")
+                    if keep:
+                        for i in (0, 1):
+                            name = f"{what.replace(' ', '_')}_{lang}_{'ab'[i]}.png"
+                            shutil.copy(os.path.join(tmp, f"shot{i}.png"), os.path.join(keep, name))
 
     print("all the same" if failures == 0 else f"{failures} case(s) differ")
     return 1 if failures else 0

@@ -287,6 +287,44 @@ TEST_F(RenderTest, TiledSpriteLeavesNoSeamBetweenTiles) {
     EXPECT_EQ(gaps, 0);
 }
 
+namespace {
+// A w x h picture whose every pixel has a colour of its own (and alpha `a`).
+std::shared_ptr<Image> Numbered(int w, int h, uint8_t a = 255) {
+    auto img = std::make_shared<Image>(w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            uint8_t* p = img->Pixel(x, y);
+            p[0] = static_cast<uint8_t>(40 + 7 * x);
+            p[1] = static_cast<uint8_t>(40 + 11 * y);
+            p[2] = static_cast<uint8_t>((x * 31 + y * 17) % 256);
+            p[3] = a;
+        }
+    img->Touch();
+    return img;
+}
+Rgba PixelOf(const Image& img, int x, int y) {
+    const uint8_t* p = img.Pixel(x, y);
+    return {p[0], p[1], p[2], p[3]};
+}
+}  // namespace
+
+TEST_F(RenderTest, WholePixelTilesShowEachSourceRowOnce) {
+    // 100 px per unit; tiles 0.64 units (64 rows) high, whose float sums land a hair off whole
+    // rows: each screen row must still show exactly one source row, the last tile its bottom part.
+    Open(200, 1620, 8.1f);
+    auto sprite = Sprite::FromImage(Numbered(16, 64), "rows", 100);
+    auto* sr = scene->Create("strip")->AddComponent<SpriteRenderer>(sprite);
+    sr->SetTiledSize({0.16f, 16.2f});  // 25 whole tiles and 20 rows of the last
+    Render();
+    const std::shared_ptr<Image> img = renderer->Capture();
+    const int left = 92, bottom = 1620;  // the strip spans x 92..107, y 0..1619
+    for (int y = 0; y < 1620; ++y) {
+        const int up = bottom - 1 - y;  // screen rows counted upwards from the strip's bottom edge
+        const int sourceRow = 63 - up % 64;
+        ASSERT_EQ(PixelOf(*img, left + 5, y), PixelOf(*sprite->image, 5, sourceRow)) << "screen row " << y;
+    }
+}
+
 TEST_F(RenderTest, TiledSpriteOverTooManyTilesDrawsNothingAndSaysSoOnce) {
     Open(20, 20, 1);
     auto* sr = scene->Create("dust")->AddComponent<SpriteRenderer>(WhiteSprite(0.01f));
