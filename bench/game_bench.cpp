@@ -179,15 +179,24 @@ void BM_GameFrame(benchmark::State& state) {
         picture->SavePng(name);
     }
     double engineSeconds = 0, replaySeconds = 0;
+    // Which of the two goes first alternates, so neither always finds the caches as the other
+    // left them.
+    bool engineFirst = true;
     for (auto _ : state) {
-        const auto t0 = std::chrono::steady_clock::now();
-        frame();
-        const auto t1 = std::chrono::steady_clock::now();
-        replay.Draw();
-        const auto t2 = std::chrono::steady_clock::now();
-        engineSeconds += Seconds(t0, t1);
-        replaySeconds += Seconds(t1, t2);
-        state.SetIterationTime(Seconds(t0, t1));
+        double e = 0, r = 0;
+        for (int k = 0; k < 2; ++k) {
+            const auto t0 = std::chrono::steady_clock::now();
+            if (engineFirst == (k == 0))
+                frame();
+            else
+                replay.Draw();
+            const double t = Seconds(t0, std::chrono::steady_clock::now());
+            (engineFirst == (k == 0) ? e : r) = t;
+        }
+        engineFirst = !engineFirst;
+        engineSeconds += e;
+        replaySeconds += r;
+        state.SetIterationTime(e);
     }
     const double n = static_cast<double>(std::max<benchmark::IterationCount>(1, state.iterations()));
     state.counters["replay_ms"] = replaySeconds / n * 1e3;

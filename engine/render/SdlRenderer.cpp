@@ -1,7 +1,9 @@
 #include "engine/render/SdlRenderer.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <cstring>
 
 #include "engine/core/Log.h"
 
@@ -43,13 +45,17 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SDL_Surface* surface, bool soft
         m_textureFormat =
             argb || info.num_texture_formats == 0 ? SDL_PIXELFORMAT_ARGB8888 : SDL_PIXELFORMAT_RGBA32;
     }
+    static std::atomic<uint32_t> renderers{0};
+    m_hintStamp = uint64_t{++renderers} << 32;
     m_vertexScratch.reserve(256);
     UpdateSize();
 }
 
 SdlRenderer::~SdlRenderer() {
-    for (auto& [id, entry] : m_textures)
+    for (auto& [id, entry] : m_textures) {
+        ForgetKept(entry);
         if (entry.texture) SDL_DestroyTexture(entry.texture);
+    }
     m_textures.clear();
     SDL_DestroyRenderer(m_renderer);
     if (m_surface) SDL_FreeSurface(m_surface);
@@ -71,6 +77,7 @@ void SdlRenderer::UpdateSize() {
 void SdlRenderer::BeginFrame(Color clear) {
     ++m_frame;
     UpdateSize();
+    m_clipped = false;
     SetClipRect(nullptr);
     SetDrawBlend(SDL_BLENDMODE_NONE);
     SetDrawColor(ToSdl(clear));
@@ -197,36 +204,57 @@ bool SdlRenderer::Upload(CachedTexture& entry, const Image& image) {
     return true;
 }
 
-SdlRenderer::CachedTexture* SdlRenderer::TextureFor(const Image& image) {
-    CachedTexture* entry = nullptr;
-    if (m_lastEntry && m_lastId == image.Id()) {
-        entry = m_lastEntry;
-    } else {
-        auto [it, added] = m_textures.try_emplace(image.Id());
-        entry = &it->second;
-        if (added) {
-            entry->owner = image.weak_from_this();
-            entry->tracked = !entry->owner.expired();
-            entry->version = image.Version();
-            if (image.Width() <= 0 || image.Height() <= 0 || !Upload(*entry, image)) {
-                // Remembered as failed for this version: no retry (and no log line) every frame.
-                entry->lastUsed = m_frame;
-                m_lastId = image.Id();
-                m_lastEntry = entry;
-                return nullptr;
-            }
-        }
-        m_lastId = image.Id();
-        m_lastEntry = entry;
+SdlRenderer::CachedTexture& SdlRenderer::EntryFor(const Image& image) {
+    if (const void* hint = image.RendererHint(m_hintStamp))
+        return *static_cast<CachedTexture*>(const_cast<void*>(hint));
+    auto [it, added] = m_textures.try_emplace(image.Id());
+    CachedTexture& entry = it->second;
+    if (added) {
+        entry.owner = image.weak_from_this();
+        entry.tracked = !entry.owner.expired();
+        entry.version = image.Version();
     }
-    entry->lastUsed = m_frame;
-    if (entry->version != image.Version()) {
-        entry->version = image.Version();
-        if (image.Width() <= 0 || image.Height() <= 0 || !Upload(*entry, image)) return nullptr;
-    }
-    if (!entry->texture) return nullptr;
-    NoteTexture(entry->texture, image);
+    // The map's entries stay where they are until one is let go, which changes the stamp.
+    image.SetRendererHint(&entry, m_hintStamp);
     return entry;
+}
+
+SdlRenderer::CachedTexture* SdlRenderer::TextureFor(const Image& image) {
+    CachedTexture& entry = EntryFor(image);
+    entry.lastUsed = m_frame;
+    if (entry.version != image.Version()) {
+        // New pixels: what was kept of the old ones goes, and the texture is uploaded again.
+        ForgetKept(entry);
+        entry.version = image.Version();
+        entry.uploaded = false;
+    } else if (entry.uploaded) {
+        if (!entry.texture) return nullptr;  // failed for this version: no retry (nor log line) every frame
+        NoteTexture(entry.texture, image);
+        return &entry;
+    }
+    entry.uploaded = true;
+    if (image.Width() <= 0 || image.Height() <= 0 || !Upload(entry, image)) {
+        if (entry.texture) SDL_DestroyTexture(entry.texture);
+        entry.texture = nullptr;
+        return nullptr;
+    }
+    NoteTexture(entry.texture, image);
+    return &entry;
+}
+
+// Triangles are drawn with the texture unmodulated, as they always were; SDL may change its
+// modulation while it draws them (a quad it finds upright it copies with the vertices' colour).
+void SdlRenderer::BeforeGeometry(CachedTexture& entry) {
+    if (entry.mods.known && entry.mods.color.r == 255 && entry.mods.color.g == 255 &&
+        entry.mods.color.b == 255 && entry.mods.color.a == 255) {
+        entry.mods.known = false;
+        return;
+    }
+    if (entry.mods.known) {
+        SetTextureColor(entry.texture, 255, 255, 255);
+        SetTextureAlpha(entry.texture, 255);
+    }
+    entry.mods.known = false;
 }
 
 void SdlRenderer::UseBlend(CachedTexture& entry, bool fullAlpha) {
@@ -237,6 +265,25 @@ void SdlRenderer::UseBlend(CachedTexture& entry, bool fullAlpha) {
 }
 
 void SdlRenderer::DrawQuad(const Image* image, const Rect& srcPx, const Vec2 corners[4], Color tint) {
+    const SDL_Color c = ToSdl(tint);
+    const SDL_FPoint p[4] = {Place(corners[0], m_software), Place(corners[1], m_software),
+                             Place(corners[2], m_software), Place(corners[3], m_software)};
+    SDL_Rect src;
+    const bool wholeSource = image && m_software && WholePixels(srcPx, src);
+    // A quad turned a quarter or a half, or mirrored, is drawn upright from a copy of its source
+    // turned once: the software renderer would rasterise it as two triangles every frame.
+    int corner[4];
+    if (wholeSource && Placement(p, corner) && !(corner[0] == 0 && corner[1] == 1 && corner[3] == 3)) {
+        if (const Image* turned = Turned(*image, src, corner)) {
+            CachedTexture* entry = TextureFor(*turned);
+            if (!entry) return;
+            const SDL_Rect whole{0, 0, turned->Width(), turned->Height()};
+            const SDL_Rect dst{static_cast<int>(p[corner[0]].x), static_cast<int>(p[corner[0]].y),
+                               static_cast<int>(p[corner[2]].x - p[corner[0]].x),
+                               static_cast<int>(p[corner[2]].y - p[corner[0]].y)};
+            if (CopyRect(*entry, *turned, whole, dst, c)) return;
+        }
+    }
     SDL_Texture* tex = nullptr;
     float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
     CachedTexture* entry = nullptr;
@@ -250,43 +297,274 @@ void SdlRenderer::DrawQuad(const Image* image, const Rect& srcPx, const Vec2 cor
         u1 = (srcPx.x + srcPx.w) / iw;
         v1 = (srcPx.y + srcPx.h) / ih;
     }
-    const SDL_Color c = ToSdl(tint);
-    if (entry) UseBlend(*entry, c.a == 255);
     const SDL_Vertex v[4] = {
-        {Place(corners[0], m_software), c, {u0, v0}},
-        {Place(corners[1], m_software), c, {u1, v0}},
-        {Place(corners[2], m_software), c, {u1, v1}},
-        {Place(corners[3], m_software), c, {u0, v1}},
-    };
-    if (tex && m_software && CopyUpright(tex, srcPx, v, c)) return;
+        {p[0], c, {u0, v0}}, {p[1], c, {u1, v0}}, {p[2], c, {u1, v1}}, {p[3], c, {u0, v1}}};
+    if (entry && wholeSource && CopyUpright(*entry, *image, src, v, c)) return;
+    if (entry) {
+        UseBlend(*entry, c.a == 255);
+        BeforeGeometry(*entry);
+    }
     Geometry(tex, v, 4, QUAD_INDICES, 6);
+}
+
+bool SdlRenderer::WholePixels(const Rect& r, SDL_Rect& out) {
+    out = {static_cast<int>(r.x), static_cast<int>(r.y), static_cast<int>(r.w), static_cast<int>(r.h)};
+    return static_cast<float>(out.x) == r.x && static_cast<float>(out.y) == r.y &&
+           static_cast<float>(out.w) == r.w && static_cast<float>(out.h) == r.h && out.w > 0 && out.h > 0;
+}
+
+// For a quad whose corners `p` (the source's top-left, top-right, bottom-right, bottom-left) make
+// an upright rectangle on screen, the source corner at each corner of that rectangle:
+// sourceAt[k] for screen corner k, in the same order (0 top-left ... 3 bottom-left). False when
+// the quad is not such a rectangle (turned by other than a whole quarter, skewed, empty).
+bool SdlRenderer::Placement(const SDL_FPoint p[4], int sourceAt[4]) {
+    float x0 = p[0].x, x1 = p[0].x, y0 = p[0].y, y1 = p[0].y;
+    for (int i = 1; i < 4; ++i) {
+        x0 = std::min(x0, p[i].x), x1 = std::max(x1, p[i].x);
+        y0 = std::min(y0, p[i].y), y1 = std::max(y1, p[i].y);
+    }
+    if (!(x1 > x0 && y1 > y0)) return false;
+    for (int k = 0; k < 4; ++k) sourceAt[k] = -1;
+    for (int i = 0; i < 4; ++i) {
+        const bool left = p[i].x == x0, right = p[i].x == x1, top = p[i].y == y0, bottom = p[i].y == y1;
+        if (!(left || right) || !(top || bottom)) return false;
+        const int k = top ? (left ? 0 : 1) : (right ? 2 : 3);
+        if (sourceAt[k] >= 0) return false;
+        sourceAt[k] = i;
+    }
+    // Neighbouring corners on screen are neighbouring corners of the source.
+    for (int k = 0; k < 4; ++k) {
+        const int d = (sourceAt[k] - sourceAt[(k + 1) % 4] + 4) % 4;
+        if (d != 1 && d != 3) return false;
+    }
+    return true;
 }
 
 // The software renderer turns a textured quad into two triangles and rasterises them, which
 // costs about half again as much as a plain blit. A quad that is upright and unmirrored (the
 // common case: sprites, tiles, text) with a whole-pixel source is drawn as a blit instead; the
 // corners are already snapped to whole pixels, so the picture is the same.
-bool SdlRenderer::CopyUpright(SDL_Texture* tex, const Rect& srcPx, const SDL_Vertex v[4], SDL_Color c) {
+bool SdlRenderer::CopyUpright(CachedTexture& entry, const Image& image, const SDL_Rect& src,
+                              const SDL_Vertex v[4], SDL_Color c) {
     const SDL_FPoint& tl = v[0].position;
     const SDL_FPoint& tr = v[1].position;
     const SDL_FPoint& br = v[2].position;
     const SDL_FPoint& bl = v[3].position;
     if (tl.y != tr.y || bl.y != br.y || tl.x != bl.x || tr.x != br.x) return false;
     if (tr.x <= tl.x || bl.y <= tl.y) return false;
-    const SDL_Rect src{static_cast<int>(srcPx.x), static_cast<int>(srcPx.y), static_cast<int>(srcPx.w),
-                       static_cast<int>(srcPx.h)};
-    if (static_cast<float>(src.x) != srcPx.x || static_cast<float>(src.y) != srcPx.y ||
-        static_cast<float>(src.w) != srcPx.w || static_cast<float>(src.h) != srcPx.h || src.w <= 0 ||
-        src.h <= 0)
-        return false;
     const SDL_Rect dst{static_cast<int>(tl.x), static_cast<int>(tl.y), static_cast<int>(tr.x - tl.x),
                        static_cast<int>(bl.y - tl.y)};
-    SetTextureColor(tex, c.r, c.g, c.b);
-    SetTextureAlpha(tex, c.a);
-    const int rc = Copy(tex, src, dst);
-    SetTextureColor(tex, 255, 255, 255);
-    SetTextureAlpha(tex, 255);
-    return rc == 0;
+    return CopyRect(entry, image, src, dst, c);
+}
+
+// A copy of `src` of the picture into `dst`. When it is scaled, and was drawn the same in the
+// last frame too, it comes from a copy of the source scaled once (see PreScaled): the same
+// pixels, for a plain blit in place of a stretch every frame.
+bool SdlRenderer::CopyRect(CachedTexture& entry, const Image& image, const SDL_Rect& src, const SDL_Rect& dst,
+                           SDL_Color c) {
+    SDL_Texture* tex = entry.texture;
+    SDL_Rect from = src;
+    SDL_BlendMode* blend = &entry.blend;
+    TextureMods* mods = &entry.mods;
+    if ((src.w != dst.w || src.h != dst.h) && ScaledCopyIsExact(dst)) {
+        // Runs of tiles ask for the same scaled copy again and again.
+        LastScaled& last = m_lastScaled;
+        if (last.frame != m_frame || last.entry != &entry || last.w != dst.w || last.h != dst.h ||
+            last.src.x != src.x || last.src.y != src.y || last.src.w != src.w || last.src.h != src.h)
+            last = {m_frame, &entry, src, dst.w, dst.h, PreScaled(entry, image, src, dst.w, dst.h)};
+        if (ScaledPicture* scaled = last.scaled) {
+            NoteScaled(*scaled);
+            tex = scaled->texture;
+            from = {0, 0, dst.w, dst.h};
+            blend = &scaled->blend;
+            mods = &scaled->mods;
+        }
+    }
+    // Blended or copied as the picture itself would be.
+    const SDL_BlendMode mode = entry.opaque && c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
+    if (*blend != mode) {
+        SetTextureBlend(tex, mode);
+        *blend = mode;
+    }
+    SetMods(tex, *mods, c);
+    return Copy(tex, from, dst) == 0;
+}
+
+// A copy takes the texture's colour and alpha modulation: set when they are not already the
+// tint (SDL's own rectangle path for geometry may change them, after which they are set again).
+void SdlRenderer::SetMods(SDL_Texture* tex, TextureMods& mods, SDL_Color c) {
+    if (!mods.known || mods.color.r != c.r || mods.color.g != c.g || mods.color.b != c.b)
+        SetTextureColor(tex, c.r, c.g, c.b);
+    if (!mods.known || mods.color.a != c.a) SetTextureAlpha(tex, c.a);
+    mods.color = c;
+    mods.known = true;
+}
+
+// SDL's scaled copy stretches the source to the destination's size (into the target, or into a
+// surface it then blits with the copy's colour, alpha and blending); only when the destination
+// lies inside the target but crosses the clip does it clip the stretch itself, which a blit of
+// the stretched picture would not give.
+bool SdlRenderer::ScaledCopyIsExact(const SDL_Rect& dst) const {
+    if (!m_clipped) return true;
+    const bool insideTarget = dst.x >= 0 && dst.y >= 0 && dst.x + dst.w <= m_w && dst.y + dst.h <= m_h;
+    const bool insideClip = dst.x >= m_clip.x && dst.y >= m_clip.y && dst.x + dst.w <= m_clip.x + m_clip.w &&
+                            dst.y + dst.h <= m_clip.y + m_clip.h;
+    return !insideTarget || insideClip;
+}
+
+// The source region `src` of `image` stretched to w x h by SDL's own linear stretch, as SDL's
+// scaled copy stretches it; made the second time it is asked for within two frames running (a
+// sprite whose size changes every frame is not worth it) and kept while it is drawn.
+SdlRenderer::ScaledPicture* SdlRenderer::PreScaled(CachedTexture& entry, const Image& image,
+                                                   const SDL_Rect& src, int w, int h) {
+    if (!m_keepScaled || m_textureFormat != SDL_PIXELFORMAT_ARGB8888) return nullptr;
+    auto same = [&](const SDL_Rect& r) {
+        return r.x == src.x && r.y == src.y && r.w == src.w && r.h == src.h;
+    };
+    for (const auto& kept : entry.scaled)
+        if (kept->w == w && kept->h == h && same(kept->src)) {
+            kept->lastUsed = m_frame;
+            return kept.get();
+        }
+    auto ask = std::find_if(entry.asked.begin(), entry.asked.end(),
+                            [&](const ScaleAsk& a) { return a.w == w && a.h == h && same(a.src); });
+    if (ask == entry.asked.end()) {
+        entry.asked.push_back({src, w, h, m_frame});
+        return nullptr;
+    }
+    if (ask->frame < m_frame - 1) {
+        ask->frame = m_frame;
+        return nullptr;
+    }
+    entry.asked.erase(ask);
+    const size_t bytes = static_cast<size_t>(w) * h * 4;
+    if (bytes > MAX_SCALED_PICTURE_BYTES || m_scaledBytes + bytes > MAX_SCALED_BYTES) return nullptr;
+    if (src.x < 0 || src.y < 0 || src.x + src.w > image.Width() || src.y + src.h > image.Height())
+        return nullptr;
+    // The source as the texture holds it (the same conversion as its upload), stretched.
+    const bool resident = image.Resident();
+    SDL_Surface* whole =
+        SDL_CreateRGBSurfaceWithFormat(0, image.Width(), image.Height(), 32, m_textureFormat);
+    SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, m_textureFormat);
+    SDL_Texture* tex = nullptr;
+    if (whole && out &&
+        SDL_ConvertPixels(image.Width(), image.Height(), SDL_PIXELFORMAT_RGBA32, image.Data(),
+                          image.Width() * 4, m_textureFormat, whole->pixels, whole->pitch) == 0 &&
+        SDL_SoftStretchLinear(whole, &src, out, nullptr) == 0)
+        tex = SDL_CreateTexture(m_renderer, m_textureFormat, SDL_TEXTUREACCESS_STREAMING, w, h);
+    if (tex && SDL_UpdateTexture(tex, nullptr, out->pixels, out->pitch) != 0) {
+        SDL_DestroyTexture(tex);
+        tex = nullptr;
+    }
+    if (whole) SDL_FreeSurface(whole);
+    if (out) SDL_FreeSurface(out);
+    if (!resident) image.ReleasePixels();
+    if (!tex) return nullptr;
+    SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
+    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+    auto kept = std::make_unique<ScaledPicture>();
+    kept->src = src;
+    kept->w = w;
+    kept->h = h;
+    kept->texture = tex;
+    kept->bytes = bytes;
+    kept->lastUsed = m_frame;
+    m_scaledBytes += bytes;
+    entry.scaled.push_back(std::move(kept));
+    return entry.scaled.back().get();
+}
+
+void SdlRenderer::ForgetKept(CachedTexture& entry) {
+    if (m_lastScaled.entry == &entry) m_lastScaled = {};
+    entry.turned.clear();
+    for (const auto& kept : entry.scaled) {
+        SDL_DestroyTexture(kept->texture);
+        m_scaledBytes -= kept->bytes;
+    }
+    entry.scaled.clear();
+    entry.asked.clear();
+}
+
+size_t SdlRenderer::TurnedCount() const {
+    size_t n = 0;
+    for (const auto& [id, entry] : m_textures) n += entry.turned.size();
+    return n;
+}
+
+size_t SdlRenderer::PreScaledCount() const {
+    size_t n = 0;
+    for (const auto& [id, entry] : m_textures) n += entry.scaled.size();
+    return n;
+}
+
+// With a call log, a pre-scaled texture is listed with a picture of its pixels (read back from
+// the texture, which the software renderer keeps as a surface).
+void SdlRenderer::NoteScaled(ScaledPicture& scaled) {
+    if (!m_log) return;
+    if (!scaled.image) {
+        int w = 0, h = 0;
+        SDL_QueryTexture(scaled.texture, nullptr, nullptr, &w, &h);
+        void* pixels = nullptr;
+        int pitch = 0;
+        if (SDL_LockTexture(scaled.texture, nullptr, &pixels, &pitch) != 0) return;
+        scaled.image = std::make_shared<Image>(w, h);
+        SDL_ConvertPixels(w, h, m_textureFormat, pixels, pitch, SDL_PIXELFORMAT_RGBA32, scaled.image->Data(),
+                          w * 4);
+        SDL_UnlockTexture(scaled.texture);
+    }
+    NoteTexture(scaled.texture, *scaled.image);
+}
+
+// The source region `src` of `image` as it shows on screen, turned and mirrored so that source
+// corner sourceAt[k] is at its corner k (see Placement); made once and kept while it is drawn.
+// Pixel for pixel: each of its pixels is one source pixel, so it is as sharp as the source.
+const Image* SdlRenderer::Turned(const Image& image, const SDL_Rect& src, const int sourceAt[4]) {
+    if (src.x < 0 || src.y < 0 || src.x + src.w > image.Width() || src.y + src.h > image.Height())
+        return nullptr;
+    CachedTexture& source = EntryFor(image);
+    source.lastUsed = m_frame;
+    if (source.version != image.Version()) {
+        ForgetKept(source);
+        source.version = image.Version();
+        source.uploaded = false;
+    }
+    const int placement = sourceAt[0] * 16 + sourceAt[1] * 4 + sourceAt[3];
+    for (TurnedPicture& t : source.turned)
+        if (t.placement == placement && t.src.x == src.x && t.src.y == src.y && t.src.w == src.w &&
+            t.src.h == src.h) {
+            t.lastUsed = m_frame;
+            return t.image.get();
+        }
+    // The source's corners in its pixels (y down). The turned picture's top-left is the corner at
+    // screen corner 0; its rows run towards the one at corner 1, its columns towards corner 3.
+    const int cx[4] = {0, src.w, src.w, 0}, cy[4] = {0, 0, src.h, src.h};
+    const int a = sourceAt[0], b = sourceAt[1], d = sourceAt[3];
+    auto sign = [](int v) { return (v > 0) - (v < 0); };
+    const int ux = sign(cx[b] - cx[a]), uy = sign(cy[b] - cy[a]);
+    const int vx = sign(cx[d] - cx[a]), vy = sign(cy[d] - cy[a]);
+    const int w = std::abs(cx[b] - cx[a]) + std::abs(cy[b] - cy[a]);
+    const int h = std::abs(cx[d] - cx[a]) + std::abs(cy[d] - cy[a]);
+    // Pixel (tx, ty) has its centre at corner a + (tx + 1/2) u + (ty + 1/2) v, inside the source
+    // pixel at corner a + tx u + ty v, less one where that steps backwards.
+    auto along = [](int corner, int u, int t, int v, int s) {
+        return corner + u * t + v * s - (u < 0 || v < 0 ? 1 : 0);
+    };
+    auto turned = std::make_shared<Image>(w, h);
+    uint8_t* out = turned->Data();
+    const bool resident = image.Resident();
+    const uint8_t* in = image.Data();
+    const size_t pitch = static_cast<size_t>(image.Width()) * 4;
+    for (int ty = 0; ty < h; ++ty)
+        for (int tx = 0; tx < w; ++tx) {
+            const int sx = src.x + along(cx[a], ux, tx, vx, ty);
+            const int sy = src.y + along(cy[a], uy, tx, vy, ty);
+            std::memcpy(out + (static_cast<size_t>(ty) * w + tx) * 4,
+                        in + sy * pitch + static_cast<size_t>(sx) * 4, 4);
+        }
+    // A picture a texture holds lets its pixels go again: they were decoded for this alone.
+    if (!resident) image.ReleasePixels();
+    source.turned.push_back({src, placement, std::move(turned), m_frame});
+    return source.turned.back().image.get();
 }
 
 void SdlRenderer::DrawTriangles(const Image* image, const Vertex* vertices, int count, const int* indices,
@@ -306,12 +584,16 @@ void SdlRenderer::DrawTriangles(const Image* image, const Vertex* vertices, int 
         fullAlpha = fullAlpha && m_vertexScratch[i].color.a == 255;
     }
     SDL_Texture* tex = entry ? entry->texture : nullptr;
-    if (entry) UseBlend(*entry, fullAlpha);
+    if (entry) {
+        UseBlend(*entry, fullAlpha);
+        BeforeGeometry(*entry);
+    }
     Geometry(tex, m_vertexScratch.data(), count, indices, indices ? indexCount : 0);
 }
 
 void SdlRenderer::SetClip(const Rect* r) {
     if (!r) {
+        m_clipped = false;
         SetClipRect(nullptr);
         return;
     }
@@ -325,6 +607,8 @@ void SdlRenderer::SetClip(const Rect* r) {
         // draws nothing, as an empty rectangle should.
         clip = {-2, -2, 1, 1};
     }
+    m_clipped = true;
+    m_clip = clip;
     SetClipRect(&clip);
 }
 
@@ -354,14 +638,32 @@ std::shared_ptr<Image> SdlRenderer::Capture() {
 }
 
 void SdlRenderer::CollectTextures() {
-    m_lastEntry = nullptr;
-    m_lastId = 0;
-    std::erase_if(m_textures, [this](const auto& kv) {
-        const CachedTexture& e = kv.second;
+    m_lastScaled = {};
+    bool letGo = false;
+    for (auto it = m_textures.begin(); it != m_textures.end();) {
+        CachedTexture& e = it->second;
         const bool dead = e.tracked ? e.owner.expired() : m_frame - e.lastUsed > UNTRACKED_KEEP_FRAMES;
-        if (dead && e.texture) SDL_DestroyTexture(e.texture);
-        return dead;
-    });
+        if (dead) {
+            ForgetKept(e);
+            if (e.texture) SDL_DestroyTexture(e.texture);
+            it = m_textures.erase(it);
+            letGo = true;
+            continue;
+        }
+        // Kept pictures no longer drawn, and scaled copies no longer asked for, go too.
+        std::erase_if(e.turned, [this](const TurnedPicture& t) {
+            return m_frame - t.lastUsed > UNTRACKED_KEEP_FRAMES;
+        });
+        std::erase_if(e.scaled, [this](const std::unique_ptr<ScaledPicture>& kept) {
+            if (m_frame - kept->lastUsed <= UNTRACKED_KEEP_FRAMES) return false;
+            SDL_DestroyTexture(kept->texture);
+            m_scaledBytes -= kept->bytes;
+            return true;
+        });
+        std::erase_if(e.asked, [this](const ScaleAsk& a) { return a.frame < m_frame - 1; });
+        ++it;
+    }
+    if (letGo) ++m_hintStamp;  // the pictures' hints may point at entries let go
 }
 
 }  // namespace engine

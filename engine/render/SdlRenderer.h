@@ -77,25 +77,82 @@ class SdlRenderer final : public Renderer {
     void CollectTextures() override;
     size_t TextureCount() const override { return m_textures.size(); }
 
+    // Pictures kept turned and kept scaled for the software renderer (for tests and diagnostics).
+    size_t TurnedCount() const;
+    size_t PreScaledCount() const;
+    // Off: scaled copies are stretched by SDL every time, as without the kept pictures (for tests
+    // that compare the two).
+    void SetKeepScaledPictures(bool keep) { m_keepScaled = keep; }
+
     // From now on every SDL call of drawing is also written to `log` (nullptr: no longer).
     void SetCallLog(SdlCallLog* log) { m_log = log; }
 
   private:
+    // A texture's colour and alpha modulation as last set (unknown after SDL drew triangles).
+    struct TextureMods {
+        SDL_Color color{255, 255, 255, 255};
+        bool known = true;
+    };
+    // A region of a picture drawn turned or mirrored, kept turned (see Turned).
+    struct TurnedPicture {
+        SDL_Rect src;
+        int placement;
+        std::shared_ptr<Image> image;
+        long long lastUsed = 0;
+    };
+    // A region of a picture drawn scaled, kept scaled (see PreScaled).
+    struct ScaledPicture {
+        SDL_Rect src;
+        int w = 0, h = 0;
+        SDL_Texture* texture = nullptr;
+        SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
+        TextureMods mods;
+        size_t bytes = 0;
+        long long lastUsed = 0;
+        std::shared_ptr<Image> image;  // its pixels, made only for a call log
+    };
+    // A scaled copy asked for and not made yet, with the frame it was last asked in.
+    struct ScaleAsk {
+        SDL_Rect src;
+        int w, h;
+        long long frame;
+    };
     struct CachedTexture {
         SDL_Texture* texture = nullptr;
         unsigned version = 0;
         std::weak_ptr<const Image> owner;  // empty when the image is not held by a shared_ptr
         bool tracked = false;
+        bool uploaded = false;  // for `version`; failed uploads are not tried again until it changes
         long long lastUsed = 0;
         bool opaque = false;  // every pixel has alpha 255
         SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
+        TextureMods mods;
+        // What is kept of this version of the picture.
+        std::vector<TurnedPicture> turned;
+        std::vector<std::unique_ptr<ScaledPicture>> scaled;
+        std::vector<ScaleAsk> asked;
     };
+    // The entry of `image` (made when new), found at once through the picture's hint.
+    CachedTexture& EntryFor(const Image& image);
     // The cached texture of `image` (uploaded when new or changed), or nullptr when it has none.
     CachedTexture* TextureFor(const Image& image);
     // An opaque picture drawn at full alpha is copied rather than blended: the same pixels, and
     // the software renderer's copy is several times faster than its blend.
     void UseBlend(CachedTexture& entry, bool fullAlpha);
-    bool CopyUpright(SDL_Texture* tex, const Rect& srcPx, const SDL_Vertex v[4], SDL_Color c);
+    bool CopyUpright(CachedTexture& entry, const Image& image, const SDL_Rect& src, const SDL_Vertex v[4],
+                     SDL_Color c);
+    bool CopyRect(CachedTexture& entry, const Image& image, const SDL_Rect& src, const SDL_Rect& dst,
+                  SDL_Color c);
+    void SetMods(SDL_Texture* tex, TextureMods& mods, SDL_Color c);
+    void BeforeGeometry(CachedTexture& entry);
+    bool ScaledCopyIsExact(const SDL_Rect& dst) const;
+    ScaledPicture* PreScaled(CachedTexture& entry, const Image& image, const SDL_Rect& src, int w, int h);
+    void NoteScaled(ScaledPicture& scaled);
+    static bool WholePixels(const Rect& r, SDL_Rect& out);
+    static bool Placement(const SDL_FPoint p[4], int sourceAt[4]);
+    const Image* Turned(const Image& image, const SDL_Rect& src, const int sourceAt[4]);
+    // Lets go of what is kept of the entry's picture (and their textures).
+    void ForgetKept(CachedTexture& entry);
     bool Upload(CachedTexture& entry, const Image& image);
     void UpdateSize();
     // The SDL calls of drawing, each written to the call log when there is one.
@@ -118,9 +175,25 @@ class SdlRenderer final : public Renderer {
     long long m_frame = 0;
     Uint32 m_textureFormat = SDL_PIXELFORMAT_ARGB8888;
     std::unordered_map<unsigned, CachedTexture> m_textures;
-    // The last texture looked up: a run of sprites from one sheet skips the map.
-    unsigned m_lastId = 0;
-    CachedTexture* m_lastEntry = nullptr;
+    // Pictures remember their entry in this renderer (Image::RendererHint) under this stamp: the
+    // renderer's own number and how many times entries have been let go (which ends every hint).
+    uint64_t m_hintStamp = 0;
+    size_t m_scaledBytes = 0;
+    bool m_keepScaled = true;
+    static constexpr size_t MAX_SCALED_BYTES = size_t{16} << 20;
+    static constexpr size_t MAX_SCALED_PICTURE_BYTES = size_t{4} << 20;
+    // The scaled copy looked up last in this frame (tiles ask for the same one in runs).
+    struct LastScaled {
+        long long frame = -1;
+        const CachedTexture* entry = nullptr;
+        SDL_Rect src{};
+        int w = 0, h = 0;
+        ScaledPicture* scaled = nullptr;
+    };
+    LastScaled m_lastScaled;
+    // The clip rectangle set, if any.
+    bool m_clipped = false;
+    SDL_Rect m_clip{};
     std::vector<SDL_Vertex> m_vertexScratch;
     std::vector<uint8_t> m_uploadScratch;
     SdlCallLog* m_log = nullptr;
