@@ -91,6 +91,10 @@ class PhysicsSystem : public SceneSystem {
     std::vector<PendingBegin> m_pending;
     std::vector<Pair> m_continuing;
     bool m_stepping = false;
+    // Dynamic bodies taking part, as of the last sync, and whether the world changed since its
+    // last step.
+    int m_movingBodies = 0;
+    bool m_worldChanged = true;
 };
 
 }  // namespace engine

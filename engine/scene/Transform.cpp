@@ -17,7 +17,10 @@ Affine Affine::Inverse() const {
 }
 
 Affine Affine::TRS(Vec2 t, float rotDeg, Vec2 s) {
-    float r = rotDeg * DEG2RAD, cs = std::cos(r), sn = std::sin(r);
+    const float r = rotDeg * DEG2RAD;
+    // Most objects are not turned: cos(0) is 1 and sin(+-0) is +-0, the very values the library
+    // returns, without the cost of calling it at every level of every lookup.
+    const float cs = r == 0.0f ? 1.0f : std::cos(r), sn = r == 0.0f ? r : std::sin(r);
     return {cs * s.x, sn * s.x, -sn * s.y, cs * s.y, t.x, t.y};
 }
 

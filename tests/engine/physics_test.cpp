@@ -284,6 +284,33 @@ TEST_F(PhysicsTest, CollisionCategoriesKeepPairsApartThatNeedNotMeet) {
     EXPECT_EQ(Hits(bin), 6u);
 }
 
+TEST_F(PhysicsTest, AWorldWithoutMovingBodiesStillTakesInEveryChange) {
+    // Steps are left out while no dynamic body takes part; what changed meanwhile (a bin moved, a
+    // bin made, a bin turned off) must still be where the next item finds it.
+    GameObject* moved = Make("moved", {0, 0}, Type::Static, Vec2{1, 1});
+    StepFrames(scene, 30);
+    moved->transform().SetPosition({5, 0});
+    GameObject* made = Make("made", {-5, 0}, Type::Static, Vec2{1, 1});
+    GameObject* off = Make("off", {0, 5}, Type::Static, Vec2{1, 1});
+    StepFrames(scene, 2);
+    Col(off).SetEnabled(false);
+    StepFrames(scene, 30);
+    std::vector<GameObject*> items;
+    for (Vec2 at : {Vec2{0, 0}, Vec2{5, 0}, Vec2{-5, 0}, Vec2{0, 5}})
+        items.push_back(Make("item", at, Type::Dynamic, Vec2{0.5f, 0.5f}));
+    scene.Step(1 / 60.f);
+    EXPECT_EQ(Hits(items[0]), 0u);  // where the moved bin was
+    EXPECT_EQ(Hits(moved), 1u);
+    EXPECT_EQ(Hits(made), 1u);
+    EXPECT_EQ(Hits(off), 0u);
+    // Once the items are gone, and back: begins as before.
+    for (GameObject* item : items) scene.Destroy(item);
+    StepFrames(scene, 30);
+    Make("again", {5, 0.2f}, Type::Dynamic, Vec2{0.5f, 0.5f});
+    scene.Step(1 / 60.f);
+    EXPECT_EQ(Hits(moved), 2u);
+}
+
 TEST_F(PhysicsTest, BothObjectsHearTheSamePointsAndNeitherIsPushed) {
     GameObject* bin = Make("bin", {0, 0}, Type::Static, Vec2{2, 2});
     GameObject* item = Make("item", {3, 0}, Type::Dynamic, Vec2{1, 1});
