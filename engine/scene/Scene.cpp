@@ -65,6 +65,7 @@ GameObject* Scene::Create(std::string name, GameObject* parent) {
     auto go = std::make_unique<GameObject>(this, std::move(name));
     GameObject* raw = go.get();
     raw->m_parent = parent;
+    raw->RefreshHierarchyFlags();
     holder->m_children.push_back(std::move(go));
     return raw;
 }
@@ -72,6 +73,7 @@ GameObject* Scene::Create(std::string name, GameObject* parent) {
 void Scene::Destroy(GameObject* go) {
     if (!go || go == m_root.get() || go->m_destroyPending) return;
     go->m_destroyPending = true;
+    go->RefreshHierarchyFlags();
     m_destroyQueue.emplace_back(go);
     RemoveUpdatesUnder(go);
 }

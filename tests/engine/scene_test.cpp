@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <functional>
 #include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -191,6 +192,12 @@ void WalkOrder(const GameObject* g, std::vector<std::string>& out) {
     for (const auto& ch : g->Children()) WalkOrder(ch.get(), out);
 }
 
+std::string Id(const char* prefix, int n) {
+    std::string s = prefix;
+    s += std::to_string(n);
+    return s;
+}
+
 std::vector<std::string> Updates(const std::vector<std::string>& trace) {
     std::vector<std::string> out;
     for (const std::string& s : trace)
@@ -213,15 +220,17 @@ TEST_F(SceneTest, UpdatesFollowTheTreeThroughEveryChangeBetweenFrames) {
         return nullptr;
     };
     auto make = [&](GameObject* parent) {
-        GameObject* g = scene.Create("o" + std::to_string(made), parent);
+        GameObject* g = scene.Create(Id("o", made), parent);
         if (rng() % 4 == 0) g->AddComponent<Quiet>();
-        g->AddComponent<Tracer>("t" + std::to_string(made));
-        if (rng() % 3 == 0) g->AddComponent<Tracer>("u" + std::to_string(made));
+        g->AddComponent<Tracer>(Id("t", made));
+        if (rng() % 3 == 0) g->AddComponent<Tracer>(Id("u", made));
         ++made;
         objects.emplace_back(g);
     };
     for (int i = 0; i < 12; ++i) make(i < 3 ? nullptr : pick());
+    std::set<const GameObject*> destroyedThisFrame;
     for (int frame = 0; frame < 400; ++frame) {
+        destroyedThisFrame.clear();
         for (int op = 0; op < 3; ++op) {
             GameObject* g = pick();
             if (!g) {
@@ -242,16 +251,30 @@ TEST_F(SceneTest, UpdatesFollowTheTreeThroughEveryChangeBetweenFrames) {
                     g->SetSiblingIndex(static_cast<int>(rng() % 4));
                     break;
                 case 4:
-                    if (objects.size() > 8) scene.Destroy(g);
+                    if (objects.size() > 8) {
+                        scene.Destroy(g);
+                        destroyedThisFrame.insert(g);
+                    }
                     break;
                 case 5:
-                    g->AddComponent<Tracer>("v" + std::to_string(made++));
+                    g->AddComponent<Tracer>(Id("v", made++));
                     break;
                 default:
                     make(rng() % 3 == 0 ? nullptr : g);
                     break;
             }
         }
+        // Every object's kept activity and destruction flags say what a walk up its parents says.
+        for (const Ref<GameObject>& r : objects)
+            if (const GameObject* g = r.Get()) {
+                bool active = true, destroyed = false;
+                for (const GameObject* p = g; p; p = p->Parent()) {
+                    active = active && p->ActiveSelf();
+                    destroyed = destroyed || destroyedThisFrame.count(p);
+                }
+                ASSERT_EQ(g->ActiveInHierarchy(), active) << g->Name();
+                ASSERT_EQ(g->IsDestroyed(), destroyed) << g->Name();
+            }
         std::vector<std::string> expected;
         for (const auto& root : scene.Roots()) WalkOrder(root.get(), expected);
         trace.clear();
@@ -260,6 +283,42 @@ TEST_F(SceneTest, UpdatesFollowTheTreeThroughEveryChangeBetweenFrames) {
         std::erase_if(objects, [](const Ref<GameObject>& r) { return !r.Alive(); });
     }
     EXPECT_GT(made, 100);
+}
+
+namespace {
+// Counts, when enabled, the tracers it can see under its object.
+class ChildCounter : public Component {
+  public:
+    void OnEnable() override {
+        std::vector<Tracer*> found;
+        gameObject()->GetComponentsInChildren<Tracer>(found);
+        seen = found.size();
+    }
+    size_t seen = 0;
+};
+}  // namespace
+
+TEST_F(SceneTest, AnObjectTurnedOnIsActiveThroughoutBeforeAnyCallback) {
+    // A parent's OnEnable looks at its children while the activation is still being handed out:
+    // the whole subtree is already active.
+    GameObject* parent = scene.Create("parent");
+    parent->SetActive(false);
+    auto* counter = parent->AddComponent<ChildCounter>();
+    GameObject* child = scene.Create("child", parent);
+    child->AddComponent<Tracer>("c");
+    scene.Create("grandchild", child)->AddComponent<Tracer>("g");
+    parent->SetActive(true);
+    EXPECT_EQ(counter->seen, 2u);
+    // Moved under an inactive object, the subtree is inactive; moved back, active again.
+    GameObject* off = scene.Create("off");
+    off->SetActive(false);
+    child->SetParent(off);
+    EXPECT_FALSE(child->ActiveInHierarchy());
+    EXPECT_FALSE(child->FirstChild()->ActiveInHierarchy());
+    child->SetParent(parent);
+    EXPECT_TRUE(child->FirstChild()->ActiveInHierarchy());
+    scene.Destroy(parent);
+    EXPECT_TRUE(child->FirstChild()->IsDestroyed());
 }
 
 TEST_F(SceneTest, ChangesDuringUpdatesCountFromTheNextFrame) {
