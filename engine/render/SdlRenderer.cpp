@@ -13,6 +13,15 @@ namespace {
 // Textures of images that are not held by a shared_ptr cannot be watched for death; they are
 // dropped once unused for this many frames (and uploaded again if they come back).
 constexpr long long UNTRACKED_KEEP_FRAMES = 120;
+// Kept scaled copies no longer drawn for this many frames go (a screen left, an item gone).
+constexpr long long SCALED_KEEP_FRAMES = 30;
+
+// Textures of at least this size go once not drawn for this many frames.
+constexpr size_t IDLE_TEXTURE_BYTES = size_t{1} << 20;
+constexpr long long IDLE_TEXTURE_FRAMES = 600;
+
+// Textures and kept pictures are looked over every this many frames.
+constexpr long long COLLECT_EVERY_FRAMES = 8;
 
 // Largest piece of a picture converted at once on upload.
 constexpr size_t UPLOAD_BAND_BYTES = 256 * 1024;
@@ -22,13 +31,30 @@ const int QUAD_INDICES[6] = {0, 1, 2, 0, 2, 3};
 // SDL's software renderer turns triangle pairs that form an upright rectangle into a rectangle
 // copy at whole pixels, cutting the float corners: two quads sharing an edge at 49.99998 then
 // leave a one-pixel seam between them. Corners snapped to whole pixels first meet exactly.
+// std::nearbyint (halves to even), without a library call for the coordinates of a screen: below
+// 2^22, adding and taking away 1.5 * 2^23 leaves the nearest whole number, halves to even, in the
+// default rounding mode; the sign of a zero is kept as nearbyint keeps it.
+float NearestWhole(float v) {
+    constexpr float SHIFT = 12582912.0f;  // 1.5 * 2^23
+    if (!(std::fabs(v) < 4194304.0f)) return std::nearbyint(v);
+    const float r = (v + SHIFT) - SHIFT;
+    return r == 0.0f ? std::copysign(0.0f, v) : r;
+}
+
 SDL_FPoint Place(Vec2 p, bool snap) {
     if (!snap) return {p.x, p.y};
-    return {std::nearbyint(p.x), std::nearbyint(p.y)};
+    return {NearestWhole(p.x), NearestWhole(p.y)};
+}
+
+// Color::ToByte, with the common full and empty channels taken at once.
+uint8_t ChannelByte(float v) {
+    if (v == 1.0f) return 255;
+    if (v == 0.0f) return 0;
+    return Color::ToByte(v);
 }
 
 SDL_Color ToSdl(const Color& c) {
-    return {Color::ToByte(c.r), Color::ToByte(c.g), Color::ToByte(c.b), Color::ToByte(c.a)};
+    return {ChannelByte(c.r), ChannelByte(c.g), ChannelByte(c.b), ChannelByte(c.a)};
 }
 
 }  // namespace
@@ -164,12 +190,19 @@ void SdlRenderer::NoteTexture(SDL_Texture* tex, const Image& image) {
 bool SdlRenderer::Upload(CachedTexture& entry, const Image& image) {
     const int w = image.Width(), h = image.Height();
     if (!entry.texture) {
-        entry.texture = SDL_CreateTexture(m_renderer, m_textureFormat, SDL_TEXTUREACCESS_STATIC, w, h);
+        // Streaming, for the software renderer (whose textures are surfaces either way): its pixels
+        // can then be read back, to keep scaled copies of them (see PreScaled).
+        entry.texture =
+            SDL_CreateTexture(m_renderer, m_textureFormat,
+                              m_software ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC, w, h);
         if (!entry.texture) {
             Logf("cannot make a {}x{} texture: {}", w, h, SDL_GetError());
             return false;
         }
         SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
+        entry.blend = SDL_BLENDMODE_BLEND;
+        entry.mods = {};
+        entry.bytes = static_cast<size_t>(w) * h * 4;
         SDL_SetTextureScaleMode(entry.texture, SDL_ScaleModeLinear);
     }
     const uint8_t* pixels = image.Data();
@@ -274,14 +307,13 @@ void SdlRenderer::DrawQuad(const Image* image, const Rect& srcPx, const Vec2 cor
     // turned once: the software renderer would rasterise it as two triangles every frame.
     int corner[4];
     if (wholeSource && Placement(p, corner) && !(corner[0] == 0 && corner[1] == 1 && corner[3] == 3)) {
-        if (const Image* turned = Turned(*image, src, corner)) {
-            CachedTexture* entry = TextureFor(*turned);
-            if (!entry) return;
-            const SDL_Rect whole{0, 0, turned->Width(), turned->Height()};
+        if (TurnedPicture* turned = Turned(*image, src, corner)) {
+            NoteOwnTexture(turned->entry.texture, turned->image);
+            const SDL_Rect whole{0, 0, turned->w, turned->h};
             const SDL_Rect dst{static_cast<int>(p[corner[0]].x), static_cast<int>(p[corner[0]].y),
                                static_cast<int>(p[corner[2]].x - p[corner[0]].x),
                                static_cast<int>(p[corner[2]].y - p[corner[0]].y)};
-            if (CopyRect(*entry, *turned, whole, dst, c)) return;
+            if (CopyRect(turned->entry, turned->w, turned->h, whole, dst, c)) return;
         }
     }
     SDL_Texture* tex = nullptr;
@@ -354,13 +386,13 @@ bool SdlRenderer::CopyUpright(CachedTexture& entry, const Image& image, const SD
     if (tr.x <= tl.x || bl.y <= tl.y) return false;
     const SDL_Rect dst{static_cast<int>(tl.x), static_cast<int>(tl.y), static_cast<int>(tr.x - tl.x),
                        static_cast<int>(bl.y - tl.y)};
-    return CopyRect(entry, image, src, dst, c);
+    return CopyRect(entry, image.Width(), image.Height(), src, dst, c);
 }
 
 // A copy of `src` of the picture into `dst`. When it is scaled, and was drawn the same in the
 // last frame too, it comes from a copy of the source scaled once (see PreScaled): the same
 // pixels, for a plain blit in place of a stretch every frame.
-bool SdlRenderer::CopyRect(CachedTexture& entry, const Image& image, const SDL_Rect& src, const SDL_Rect& dst,
+bool SdlRenderer::CopyRect(CachedTexture& entry, int w, int h, const SDL_Rect& src, const SDL_Rect& dst,
                            SDL_Color c) {
     SDL_Texture* tex = entry.texture;
     SDL_Rect from = src;
@@ -371,9 +403,9 @@ bool SdlRenderer::CopyRect(CachedTexture& entry, const Image& image, const SDL_R
         LastScaled& last = m_lastScaled;
         if (last.frame != m_frame || last.entry != &entry || last.w != dst.w || last.h != dst.h ||
             last.src.x != src.x || last.src.y != src.y || last.src.w != src.w || last.src.h != src.h)
-            last = {m_frame, &entry, src, dst.w, dst.h, PreScaled(entry, image, src, dst.w, dst.h)};
+            last = {m_frame, &entry, src, dst.w, dst.h, PreScaled(entry, w, h, src, dst.w, dst.h)};
         if (ScaledPicture* scaled = last.scaled) {
-            NoteScaled(*scaled);
+            NoteOwnTexture(scaled->texture, scaled->image);
             tex = scaled->texture;
             from = {0, 0, dst.w, dst.h};
             blend = &scaled->blend;
@@ -415,7 +447,7 @@ bool SdlRenderer::ScaledCopyIsExact(const SDL_Rect& dst) const {
 // The source region `src` of `image` stretched to w x h by SDL's own linear stretch, as SDL's
 // scaled copy stretches it; made the second time it is asked for within two frames running (a
 // sprite whose size changes every frame is not worth it) and kept while it is drawn.
-SdlRenderer::ScaledPicture* SdlRenderer::PreScaled(CachedTexture& entry, const Image& image,
+SdlRenderer::ScaledPicture* SdlRenderer::PreScaled(CachedTexture& entry, int pictureW, int pictureH,
                                                    const SDL_Rect& src, int w, int h) {
     if (!m_keepScaled || m_textureFormat != SDL_PIXELFORMAT_ARGB8888) return nullptr;
     auto same = [&](const SDL_Rect& r) {
@@ -438,27 +470,38 @@ SdlRenderer::ScaledPicture* SdlRenderer::PreScaled(CachedTexture& entry, const I
     }
     entry.asked.erase(ask);
     const size_t bytes = static_cast<size_t>(w) * h * 4;
-    if (bytes > MAX_SCALED_PICTURE_BYTES || m_scaledBytes + bytes > MAX_SCALED_BYTES) return nullptr;
-    if (src.x < 0 || src.y < 0 || src.x + src.w > image.Width() || src.y + src.h > image.Height())
-        return nullptr;
-    // The source as the texture holds it (the same conversion as its upload), stretched.
-    const bool resident = image.Resident();
-    SDL_Surface* whole =
-        SDL_CreateRGBSurfaceWithFormat(0, image.Width(), image.Height(), 32, m_textureFormat);
-    SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, m_textureFormat);
+    // At most half a frame's worth of pixels (between 2 and 16 MB), no one picture over 4 MB.
+    const size_t budget = std::clamp(static_cast<size_t>(m_w) * static_cast<size_t>(m_h) * 2,
+                                     MIN_SCALED_BYTES, MAX_SCALED_BYTES);
+    if (bytes > MAX_SCALED_PICTURE_BYTES || m_scaledBytes + bytes > budget) return nullptr;
+    if (src.x < 0 || src.y < 0 || src.x + src.w > pictureW || src.y + src.h > pictureH) return nullptr;
+    // The texture's own pixels (the picture as uploaded) stretched straight into the new texture's.
     SDL_Texture* tex = nullptr;
-    if (whole && out &&
-        SDL_ConvertPixels(image.Width(), image.Height(), SDL_PIXELFORMAT_RGBA32, image.Data(),
-                          image.Width() * 4, m_textureFormat, whole->pixels, whole->pitch) == 0 &&
-        SDL_SoftStretchLinear(whole, &src, out, nullptr) == 0)
-        tex = SDL_CreateTexture(m_renderer, m_textureFormat, SDL_TEXTUREACCESS_STREAMING, w, h);
-    if (tex && SDL_UpdateTexture(tex, nullptr, out->pixels, out->pitch) != 0) {
-        SDL_DestroyTexture(tex);
-        tex = nullptr;
+    void* from = nullptr;
+    int fromPitch = 0;
+    if (entry.texture && SDL_LockTexture(entry.texture, nullptr, &from, &fromPitch) == 0) {
+        SDL_Surface* whole =
+            SDL_CreateRGBSurfaceWithFormatFrom(from, pictureW, pictureH, 32, fromPitch, m_textureFormat);
+        tex = whole ? SDL_CreateTexture(m_renderer, m_textureFormat, SDL_TEXTUREACCESS_STREAMING, w, h)
+                    : nullptr;
+        void* to = nullptr;
+        int toPitch = 0;
+        bool made = false;
+        if (tex && SDL_LockTexture(tex, nullptr, &to, &toPitch) == 0) {
+            if (SDL_Surface* out =
+                    SDL_CreateRGBSurfaceWithFormatFrom(to, w, h, 32, toPitch, m_textureFormat)) {
+                made = SDL_SoftStretchLinear(whole, &src, out, nullptr) == 0;
+                SDL_FreeSurface(out);
+            }
+            SDL_UnlockTexture(tex);
+        }
+        if (tex && !made) {
+            SDL_DestroyTexture(tex);
+            tex = nullptr;
+        }
+        if (whole) SDL_FreeSurface(whole);
+        SDL_UnlockTexture(entry.texture);
     }
-    if (whole) SDL_FreeSurface(whole);
-    if (out) SDL_FreeSurface(out);
-    if (!resident) image.ReleasePixels();
     if (!tex) return nullptr;
     SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
     SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
@@ -475,7 +518,11 @@ SdlRenderer::ScaledPicture* SdlRenderer::PreScaled(CachedTexture& entry, const I
 }
 
 void SdlRenderer::ForgetKept(CachedTexture& entry) {
-    if (m_lastScaled.entry == &entry) m_lastScaled = {};
+    m_lastScaled = {};
+    for (const auto& turned : entry.turned) {
+        ForgetKept(turned->entry);
+        SDL_DestroyTexture(turned->entry.texture);
+    }
     entry.turned.clear();
     for (const auto& kept : entry.scaled) {
         SDL_DestroyTexture(kept->texture);
@@ -491,34 +538,43 @@ size_t SdlRenderer::TurnedCount() const {
     return n;
 }
 
-size_t SdlRenderer::PreScaledCount() const {
+size_t SdlRenderer::TextureBytes() const {
     size_t n = 0;
-    for (const auto& [id, entry] : m_textures) n += entry.scaled.size();
+    for (const auto& [id, entry] : m_textures)
+        if (entry.texture) n += entry.bytes;
     return n;
 }
 
-// With a call log, a pre-scaled texture is listed with a picture of its pixels (read back from
-// the texture, which the software renderer keeps as a surface).
-void SdlRenderer::NoteScaled(ScaledPicture& scaled) {
+size_t SdlRenderer::PreScaledCount() const {
+    size_t n = 0;
+    for (const auto& [id, entry] : m_textures) {
+        n += entry.scaled.size();
+        for (const auto& turned : entry.turned) n += turned->entry.scaled.size();
+    }
+    return n;
+}
+
+void SdlRenderer::NoteOwnTexture(SDL_Texture* texture, std::shared_ptr<Image>& image) {
     if (!m_log) return;
-    if (!scaled.image) {
+    if (!image) {
         int w = 0, h = 0;
-        SDL_QueryTexture(scaled.texture, nullptr, nullptr, &w, &h);
+        SDL_QueryTexture(texture, nullptr, nullptr, &w, &h);
         void* pixels = nullptr;
         int pitch = 0;
-        if (SDL_LockTexture(scaled.texture, nullptr, &pixels, &pitch) != 0) return;
-        scaled.image = std::make_shared<Image>(w, h);
-        SDL_ConvertPixels(w, h, m_textureFormat, pixels, pitch, SDL_PIXELFORMAT_RGBA32, scaled.image->Data(),
-                          w * 4);
-        SDL_UnlockTexture(scaled.texture);
+        if (SDL_LockTexture(texture, nullptr, &pixels, &pitch) != 0) return;
+        image = std::make_shared<Image>(w, h);
+        SDL_ConvertPixels(w, h, m_textureFormat, pixels, pitch, SDL_PIXELFORMAT_RGBA32, image->Data(), w * 4);
+        SDL_UnlockTexture(texture);
     }
-    NoteTexture(scaled.texture, *scaled.image);
+    NoteTexture(texture, *image);
 }
 
 // The source region `src` of `image` as it shows on screen, turned and mirrored so that source
 // corner sourceAt[k] is at its corner k (see Placement); made once and kept while it is drawn.
 // Pixel for pixel: each of its pixels is one source pixel, so it is as sharp as the source.
-const Image* SdlRenderer::Turned(const Image& image, const SDL_Rect& src, const int sourceAt[4]) {
+SdlRenderer::TurnedPicture* SdlRenderer::Turned(const Image& image, const SDL_Rect& src,
+                                                const int sourceAt[4]) {
+    if (m_textureFormat != SDL_PIXELFORMAT_ARGB8888) return nullptr;
     if (src.x < 0 || src.y < 0 || src.x + src.w > image.Width() || src.y + src.h > image.Height())
         return nullptr;
     CachedTexture& source = EntryFor(image);
@@ -529,11 +585,11 @@ const Image* SdlRenderer::Turned(const Image& image, const SDL_Rect& src, const 
         source.uploaded = false;
     }
     const int placement = sourceAt[0] * 16 + sourceAt[1] * 4 + sourceAt[3];
-    for (TurnedPicture& t : source.turned)
-        if (t.placement == placement && t.src.x == src.x && t.src.y == src.y && t.src.w == src.w &&
-            t.src.h == src.h) {
-            t.lastUsed = m_frame;
-            return t.image.get();
+    for (const auto& t : source.turned)
+        if (t->placement == placement && t->src.x == src.x && t->src.y == src.y && t->src.w == src.w &&
+            t->src.h == src.h) {
+            t->lastUsed = m_frame;
+            return t.get();
         }
     // The source's corners in its pixels (y down). The turned picture's top-left is the corner at
     // screen corner 0; its rows run towards the one at corner 1, its columns towards corner 3.
@@ -549,22 +605,46 @@ const Image* SdlRenderer::Turned(const Image& image, const SDL_Rect& src, const 
     auto along = [](int corner, int u, int t, int v, int s) {
         return corner + u * t + v * s - (u < 0 || v < 0 ? 1 : 0);
     };
-    auto turned = std::make_shared<Image>(w, h);
-    uint8_t* out = turned->Data();
+    std::vector<uint8_t>& rgba = m_uploadScratch;
+    rgba.resize(static_cast<size_t>(w) * h * 4);
     const bool resident = image.Resident();
     const uint8_t* in = image.Data();
     const size_t pitch = static_cast<size_t>(image.Width()) * 4;
+    uint8_t alpha = 255;
     for (int ty = 0; ty < h; ++ty)
         for (int tx = 0; tx < w; ++tx) {
             const int sx = src.x + along(cx[a], ux, tx, vx, ty);
             const int sy = src.y + along(cy[a], uy, tx, vy, ty);
-            std::memcpy(out + (static_cast<size_t>(ty) * w + tx) * 4,
-                        in + sy * pitch + static_cast<size_t>(sx) * 4, 4);
+            uint8_t* px = rgba.data() + (static_cast<size_t>(ty) * w + tx) * 4;
+            std::memcpy(px, in + sy * pitch + static_cast<size_t>(sx) * 4, 4);
+            alpha &= px[3];
         }
     // A picture a texture holds lets its pixels go again: they were decoded for this alone.
     if (!resident) image.ReleasePixels();
-    source.turned.push_back({src, placement, std::move(turned), m_frame});
-    return source.turned.back().image.get();
+    // Into a texture of its own, converted as an upload converts (and readable back, for a log
+    // and for scaled copies of it).
+    SDL_Texture* tex = SDL_CreateTexture(m_renderer, m_textureFormat, SDL_TEXTUREACCESS_STREAMING, w, h);
+    void* to = nullptr;
+    int toPitch = 0;
+    if (!tex || SDL_LockTexture(tex, nullptr, &to, &toPitch) != 0) {
+        if (tex) SDL_DestroyTexture(tex);
+        return nullptr;
+    }
+    SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_RGBA32, rgba.data(), w * 4, m_textureFormat, to, toPitch);
+    SDL_UnlockTexture(tex);
+    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
+    auto turned = std::make_unique<TurnedPicture>();
+    turned->src = src;
+    turned->placement = placement;
+    turned->w = w;
+    turned->h = h;
+    turned->entry.texture = tex;
+    turned->entry.uploaded = true;
+    turned->entry.opaque = alpha == 255;
+    turned->lastUsed = m_frame;
+    source.turned.push_back(std::move(turned));
+    return source.turned.back().get();
 }
 
 void SdlRenderer::DrawTriangles(const Image* image, const Vertex* vertices, int count, const int* indices,
@@ -637,8 +717,21 @@ std::shared_ptr<Image> SdlRenderer::Capture() {
     return img;
 }
 
+void SdlRenderer::PruneScaled(CachedTexture& e) {
+    std::erase_if(e.scaled, [this](const std::unique_ptr<ScaledPicture>& kept) {
+        if (m_frame - kept->lastUsed <= SCALED_KEEP_FRAMES) return false;
+        SDL_DestroyTexture(kept->texture);
+        m_scaledBytes -= kept->bytes;
+        return true;
+    });
+    std::erase_if(e.asked, [this](const ScaleAsk& a) { return a.frame < m_frame - 1; });
+}
+
 void SdlRenderer::CollectTextures() {
     m_lastScaled = {};
+    // Every few frames: textures of pictures gone wait a moment longer, for a sweep that is
+    // not paid every frame.
+    if (m_frame % COLLECT_EVERY_FRAMES != 0) return;
     bool letGo = false;
     for (auto it = m_textures.begin(); it != m_textures.end();) {
         CachedTexture& e = it->second;
@@ -650,17 +743,25 @@ void SdlRenderer::CollectTextures() {
             letGo = true;
             continue;
         }
+        // A large texture not drawn for a while goes (a screen's background once the screen is
+        // left); its picture is uploaded again if it shows again.
+        if (e.texture && e.bytes >= IDLE_TEXTURE_BYTES && m_frame - e.lastUsed > IDLE_TEXTURE_FRAMES) {
+            ForgetKept(e);
+            SDL_DestroyTexture(e.texture);
+            e.texture = nullptr;
+            e.uploaded = false;
+        }
         // Kept pictures no longer drawn, and scaled copies no longer asked for, go too.
-        std::erase_if(e.turned, [this](const TurnedPicture& t) {
-            return m_frame - t.lastUsed > UNTRACKED_KEEP_FRAMES;
-        });
-        std::erase_if(e.scaled, [this](const std::unique_ptr<ScaledPicture>& kept) {
-            if (m_frame - kept->lastUsed <= UNTRACKED_KEEP_FRAMES) return false;
-            SDL_DestroyTexture(kept->texture);
-            m_scaledBytes -= kept->bytes;
+        std::erase_if(e.turned, [this](const std::unique_ptr<TurnedPicture>& t) {
+            if (m_frame - t->lastUsed <= UNTRACKED_KEEP_FRAMES) {
+                PruneScaled(t->entry);
+                return false;
+            }
+            ForgetKept(t->entry);
+            SDL_DestroyTexture(t->entry.texture);
             return true;
         });
-        std::erase_if(e.asked, [this](const ScaleAsk& a) { return a.frame < m_frame - 1; });
+        PruneScaled(e);
         ++it;
     }
     if (letGo) ++m_hintStamp;  // the pictures' hints may point at entries let go

@@ -80,6 +80,8 @@ class SdlRenderer final : public Renderer {
     // Pictures kept turned and kept scaled for the software renderer (for tests and diagnostics).
     size_t TurnedCount() const;
     size_t PreScaledCount() const;
+    // Bytes of the pictures' own textures held now.
+    size_t TextureBytes() const;
     // Off: scaled copies are stretched by SDL every time, as without the kept pictures (for tests
     // that compare the two).
     void SetKeepScaledPictures(bool keep) { m_keepScaled = keep; }
@@ -93,13 +95,7 @@ class SdlRenderer final : public Renderer {
         SDL_Color color{255, 255, 255, 255};
         bool known = true;
     };
-    // A region of a picture drawn turned or mirrored, kept turned (see Turned).
-    struct TurnedPicture {
-        SDL_Rect src;
-        int placement;
-        std::shared_ptr<Image> image;
-        long long lastUsed = 0;
-    };
+    struct TurnedPicture;
     // A region of a picture drawn scaled, kept scaled (see PreScaled).
     struct ScaledPicture {
         SDL_Rect src;
@@ -125,12 +121,23 @@ class SdlRenderer final : public Renderer {
         bool uploaded = false;  // for `version`; failed uploads are not tried again until it changes
         long long lastUsed = 0;
         bool opaque = false;  // every pixel has alpha 255
+        size_t bytes = 0;     // of the texture
         SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
         TextureMods mods;
         // What is kept of this version of the picture.
-        std::vector<TurnedPicture> turned;
+        std::vector<std::unique_ptr<TurnedPicture>> turned;
         std::vector<std::unique_ptr<ScaledPicture>> scaled;
         std::vector<ScaleAsk> asked;
+    };
+    // A region of a picture drawn turned or mirrored, kept turned (see Turned): a texture of its
+    // own, with what is kept of it in turn (its scaled copies).
+    struct TurnedPicture {
+        SDL_Rect src;
+        int placement;
+        int w = 0, h = 0;
+        CachedTexture entry;
+        long long lastUsed = 0;
+        std::shared_ptr<Image> image;  // its pixels, made only for a call log
     };
     // The entry of `image` (made when new), found at once through the picture's hint.
     CachedTexture& EntryFor(const Image& image);
@@ -141,18 +148,23 @@ class SdlRenderer final : public Renderer {
     void UseBlend(CachedTexture& entry, bool fullAlpha);
     bool CopyUpright(CachedTexture& entry, const Image& image, const SDL_Rect& src, const SDL_Vertex v[4],
                      SDL_Color c);
-    bool CopyRect(CachedTexture& entry, const Image& image, const SDL_Rect& src, const SDL_Rect& dst,
-                  SDL_Color c);
+    // `w` x `h`: the size of the entry's picture.
+    bool CopyRect(CachedTexture& entry, int w, int h, const SDL_Rect& src, const SDL_Rect& dst, SDL_Color c);
     void SetMods(SDL_Texture* tex, TextureMods& mods, SDL_Color c);
     void BeforeGeometry(CachedTexture& entry);
     bool ScaledCopyIsExact(const SDL_Rect& dst) const;
-    ScaledPicture* PreScaled(CachedTexture& entry, const Image& image, const SDL_Rect& src, int w, int h);
-    void NoteScaled(ScaledPicture& scaled);
+    ScaledPicture* PreScaled(CachedTexture& entry, int pictureW, int pictureH, const SDL_Rect& src, int w,
+                             int h);
+    // With a call log, a texture made here is listed with a picture of its pixels, read back from
+    // the texture (which the software renderer keeps as a surface) into `image` once.
+    void NoteOwnTexture(SDL_Texture* texture, std::shared_ptr<Image>& image);
     static bool WholePixels(const Rect& r, SDL_Rect& out);
     static bool Placement(const SDL_FPoint p[4], int sourceAt[4]);
-    const Image* Turned(const Image& image, const SDL_Rect& src, const int sourceAt[4]);
+    TurnedPicture* Turned(const Image& image, const SDL_Rect& src, const int sourceAt[4]);
     // Lets go of what is kept of the entry's picture (and their textures).
     void ForgetKept(CachedTexture& entry);
+    // Lets go of the entry's scaled copies no longer drawn.
+    void PruneScaled(CachedTexture& entry);
     bool Upload(CachedTexture& entry, const Image& image);
     void UpdateSize();
     // The SDL calls of drawing, each written to the call log when there is one.
@@ -180,6 +192,7 @@ class SdlRenderer final : public Renderer {
     uint64_t m_hintStamp = 0;
     size_t m_scaledBytes = 0;
     bool m_keepScaled = true;
+    static constexpr size_t MIN_SCALED_BYTES = size_t{2} << 20;
     static constexpr size_t MAX_SCALED_BYTES = size_t{16} << 20;
     static constexpr size_t MAX_SCALED_PICTURE_BYTES = size_t{4} << 20;
     // The scaled copy looked up last in this frame (tiles ask for the same one in runs).

@@ -417,6 +417,29 @@ TEST_F(RenderTest, ScaledPicturesKeptScaledDrawTheSamePixels) {
     EXPECT_EQ(sdl.PreScaledCount(), std::size(placed) + 1);
 }
 
+TEST_F(RenderTest, ALargePictureNotShownForAWhileLetsItsTextureGo) {
+    // A background of a screen left behind: after ten seconds unseen its texture goes, and it is
+    // uploaded again, the same, when the screen comes back.
+    Open(64, 64, 32);  // 1 px per unit
+    auto big = Sprite::FromImage(Numbered(600, 600), "background", 1);
+    auto small = Sprite::FromImage(Numbered(8, 8), "icon", 1);
+    auto* bg = scene->Create("bg")->AddComponent<SpriteRenderer>(big);
+    scene->Create("icon")->AddComponent<SpriteRenderer>(small);
+    Render();
+    const std::shared_ptr<Image> first = renderer->Capture();
+    auto& sdl = dynamic_cast<SdlRenderer&>(*renderer);
+    const size_t both = sdl.TextureBytes();
+    EXPECT_GE(both, size_t{600 * 600 * 4});
+    bg->SetEnabled(false);
+    for (int i = 0; i < 700; ++i) Render();
+    EXPECT_EQ(sdl.TextureBytes(), size_t{8 * 8 * 4});  // the small one stays
+    bg->SetEnabled(true);
+    Render();
+    EXPECT_EQ(sdl.TextureBytes(), both);
+    const std::shared_ptr<Image> again = renderer->Capture();
+    EXPECT_EQ(std::memcmp(again->Data(), first->Data(), static_cast<size_t>(64 * 64 * 4)), 0);
+}
+
 TEST_F(RenderTest, TiledSpriteOverTooManyTilesDrawsNothingAndSaysSoOnce) {
     Open(20, 20, 1);
     auto* sr = scene->Create("dust")->AddComponent<SpriteRenderer>(WhiteSprite(0.01f));
