@@ -16,9 +16,10 @@ constexpr long long UNTRACKED_KEEP_FRAMES = 120;
 // Kept scaled copies no longer drawn for this many frames go (a screen left, an item gone).
 constexpr long long SCALED_KEEP_FRAMES = 30;
 
-// Textures of at least this size go once not drawn for this many frames.
+// Textures of at least this size go once not drawn for this many frames (a minute: a screen
+// seen again and again, such as the summary, keeps its picture).
 constexpr size_t IDLE_TEXTURE_BYTES = size_t{1} << 20;
-constexpr long long IDLE_TEXTURE_FRAMES = 600;
+constexpr long long IDLE_TEXTURE_FRAMES = 3600;
 
 // Textures and kept pictures are looked over every this many frames.
 constexpr long long COLLECT_EVERY_FRAMES = 8;
@@ -301,21 +302,48 @@ void SdlRenderer::DrawQuad(const Image* image, const Rect& srcPx, const Vec2 cor
     const SDL_Color c = ToSdl(tint);
     const SDL_FPoint p[4] = {Place(corners[0], m_software), Place(corners[1], m_software),
                              Place(corners[2], m_software), Place(corners[3], m_software)};
-    SDL_Rect src;
-    const bool wholeSource = image && m_software && WholePixels(srcPx, src);
-    // A quad turned a quarter or a half, or mirrored, is drawn upright from a copy of its source
-    // turned once: the software renderer would rasterise it as two triangles every frame.
-    int corner[4];
-    if (wholeSource && Placement(p, corner) && !(corner[0] == 0 && corner[1] == 1 && corner[3] == 3)) {
-        if (TurnedPicture* turned = Turned(*image, src, corner)) {
-            NoteOwnTexture(turned->entry.texture, turned->image);
-            const SDL_Rect whole{0, 0, turned->w, turned->h};
-            const SDL_Rect dst{static_cast<int>(p[corner[0]].x), static_cast<int>(p[corner[0]].y),
-                               static_cast<int>(p[corner[2]].x - p[corner[0]].x),
-                               static_cast<int>(p[corner[2]].y - p[corner[0]].y)};
-            if (CopyRect(turned->entry, turned->w, turned->h, whole, dst, c)) return;
-        }
+    CachedTexture* entry = nullptr;
+    if (image && m_software && CopyQuad(*image, entry, srcPx, p, c)) return;
+    DrawTrianglePair(image, srcPx, p, c);
+}
+
+void SdlRenderer::DrawQuads(const Image* image, const Quad* quads, int count, Color tint) {
+    const SDL_Color c = ToSdl(tint);
+    CachedTexture* entry = nullptr;
+    for (int i = 0; i < count; ++i) {
+        const Quad& q = quads[i];
+        const SDL_FPoint p[4] = {Place(q.corners[0], m_software), Place(q.corners[1], m_software),
+                                 Place(q.corners[2], m_software), Place(q.corners[3], m_software)};
+        if (image && m_software && CopyQuad(*image, entry, q.srcPx, p, c)) continue;
+        DrawTrianglePair(image, q.srcPx, p, c);
     }
+}
+
+bool SdlRenderer::CopyQuad(const Image& image, CachedTexture*& entry, const Rect& srcPx,
+                           const SDL_FPoint p[4], SDL_Color c) {
+    SDL_Rect src;
+    int corner[4];
+    if (!WholePixels(srcPx, src) || !Placement(p, corner)) return false;
+    const SDL_Rect dst{static_cast<int>(p[corner[0]].x), static_cast<int>(p[corner[0]].y),
+                       static_cast<int>(p[corner[2]].x - p[corner[0]].x),
+                       static_cast<int>(p[corner[2]].y - p[corner[0]].y)};
+    if (corner[0] == 0 && corner[1] == 1 && corner[3] == 3) {
+        // Upright and unmirrored (the common case: sprites, tiles, text) with a whole-pixel
+        // source: a blit instead of two triangles, which cost about half again as much; the
+        // corners are snapped to whole pixels already, so the picture is the same.
+        if (!entry) entry = TextureFor(image);
+        return entry && CopyRect(*entry, image.Width(), image.Height(), src, dst, c);
+    }
+    // Turned a quarter or a half, or mirrored: drawn upright from a copy of its source turned
+    // once, as the software renderer would rasterise it as two triangles every frame.
+    TurnedPicture* turned = Turned(image, src, corner);
+    if (!turned) return false;
+    NoteOwnTexture(turned->entry.texture, turned->image);
+    return CopyRect(turned->entry, turned->w, turned->h, SDL_Rect{0, 0, turned->w, turned->h}, dst, c);
+}
+
+void SdlRenderer::DrawTrianglePair(const Image* image, const Rect& srcPx, const SDL_FPoint p[4],
+                                   SDL_Color c) {
     SDL_Texture* tex = nullptr;
     float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
     CachedTexture* entry = nullptr;
@@ -328,14 +356,11 @@ void SdlRenderer::DrawQuad(const Image* image, const Rect& srcPx, const Vec2 cor
         v0 = srcPx.y / ih;
         u1 = (srcPx.x + srcPx.w) / iw;
         v1 = (srcPx.y + srcPx.h) / ih;
-    }
-    const SDL_Vertex v[4] = {
-        {p[0], c, {u0, v0}}, {p[1], c, {u1, v0}}, {p[2], c, {u1, v1}}, {p[3], c, {u0, v1}}};
-    if (entry && wholeSource && CopyUpright(*entry, *image, src, v, c)) return;
-    if (entry) {
         UseBlend(*entry, c.a == 255);
         BeforeGeometry(*entry);
     }
+    const SDL_Vertex v[4] = {
+        {p[0], c, {u0, v0}}, {p[1], c, {u1, v0}}, {p[2], c, {u1, v1}}, {p[3], c, {u0, v1}}};
     Geometry(tex, v, 4, QUAD_INDICES, 6);
 }
 
@@ -370,23 +395,6 @@ bool SdlRenderer::Placement(const SDL_FPoint p[4], int sourceAt[4]) {
         if (d != 1 && d != 3) return false;
     }
     return true;
-}
-
-// The software renderer turns a textured quad into two triangles and rasterises them, which
-// costs about half again as much as a plain blit. A quad that is upright and unmirrored (the
-// common case: sprites, tiles, text) with a whole-pixel source is drawn as a blit instead; the
-// corners are already snapped to whole pixels, so the picture is the same.
-bool SdlRenderer::CopyUpright(CachedTexture& entry, const Image& image, const SDL_Rect& src,
-                              const SDL_Vertex v[4], SDL_Color c) {
-    const SDL_FPoint& tl = v[0].position;
-    const SDL_FPoint& tr = v[1].position;
-    const SDL_FPoint& br = v[2].position;
-    const SDL_FPoint& bl = v[3].position;
-    if (tl.y != tr.y || bl.y != br.y || tl.x != bl.x || tr.x != br.x) return false;
-    if (tr.x <= tl.x || bl.y <= tl.y) return false;
-    const SDL_Rect dst{static_cast<int>(tl.x), static_cast<int>(tl.y), static_cast<int>(tr.x - tl.x),
-                       static_cast<int>(bl.y - tl.y)};
-    return CopyRect(entry, image.Width(), image.Height(), src, dst, c);
 }
 
 // A copy of `src` of the picture into `dst`. When it is scaled, and was drawn the same in the

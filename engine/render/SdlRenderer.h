@@ -69,6 +69,7 @@ class SdlRenderer final : public Renderer {
 
     void BeginFrame(Color clear) override;
     void DrawQuad(const Image* image, const Rect& srcPx, const Vec2 corners[4], Color tint) override;
+    void DrawQuads(const Image* image, const Quad* quads, int count, Color tint) override;
     void DrawTriangles(const Image* image, const Vertex* vertices, int count, const int* indices,
                        int indexCount) override;
     void SetClip(const Rect* screenRect) override;
@@ -146,8 +147,12 @@ class SdlRenderer final : public Renderer {
     // An opaque picture drawn at full alpha is copied rather than blended: the same pixels, and
     // the software renderer's copy is several times faster than its blend.
     void UseBlend(CachedTexture& entry, bool fullAlpha);
-    bool CopyUpright(CachedTexture& entry, const Image& image, const SDL_Rect& src, const SDL_Vertex v[4],
-                     SDL_Color c);
+    // A quad drawn by a copy (upright, or turned from a picture kept turned) when it can be;
+    // false when it must be drawn as triangles. `entry`: the picture's texture once looked up.
+    bool CopyQuad(const Image& image, CachedTexture*& entry, const Rect& srcPx, const SDL_FPoint p[4],
+                  SDL_Color c);
+    // The quad as two triangles.
+    void DrawTrianglePair(const Image* image, const Rect& srcPx, const SDL_FPoint p[4], SDL_Color c);
     // `w` x `h`: the size of the entry's picture.
     bool CopyRect(CachedTexture& entry, int w, int h, const SDL_Rect& src, const SDL_Rect& dst, SDL_Color c);
     void SetMods(SDL_Texture* tex, TextureMods& mods, SDL_Color c);

@@ -85,7 +85,9 @@ void SpriteRenderer::Draw(const RenderContext& ctx) {
         return std::fabs(px - whole) < 1e-3f ? whole : px;
     };
     // Neighbouring tiles share their edge coordinates exactly (each edge is computed once from
-    // its index), so the rasteriser leaves no seam between them.
+    // its index), so the rasteriser leaves no seam between them. All of them go to the renderer
+    // at once.
+    m_tiles.clear();
     for (int row = 0; row < rows; ++row) {
         const float y0 = r.y + row * tile.y;
         const float y1 = row + 1 < rows ? r.y + (row + 1) * tile.y : r.y + r.h;
@@ -94,10 +96,11 @@ void SpriteRenderer::Draw(const RenderContext& ctx) {
             const float x0 = r.x + col * tile.x;
             const float x1 = col + 1 < cols ? r.x + (col + 1) * tile.x : r.x + r.w;
             const float w = col + 1 < cols ? s.region.w : cut(s.region.w, (x1 - x0) / tile.x);
-            const Rect src{s.region.x, s.region.y + (s.region.h - h), w, h};
-            quad(x0, y0, x1, y1, src);
+            m_tiles.push_back({Rect{s.region.x, s.region.y + (s.region.h - h), w, h},
+                               {m.Apply({x0, y1}), m.Apply({x1, y1}), m.Apply({x1, y0}), m.Apply({x0, y0})}});
         }
     }
+    ctx.renderer.DrawQuads(s.image.get(), m_tiles.data(), static_cast<int>(m_tiles.size()), m_color);
 }
 
 }  // namespace engine

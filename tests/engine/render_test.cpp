@@ -418,7 +418,7 @@ TEST_F(RenderTest, ScaledPicturesKeptScaledDrawTheSamePixels) {
 }
 
 TEST_F(RenderTest, ALargePictureNotShownForAWhileLetsItsTextureGo) {
-    // A background of a screen left behind: after ten seconds unseen its texture goes, and it is
+    // A background of a screen left behind: after a minute unseen its texture goes, and it is
     // uploaded again, the same, when the screen comes back.
     Open(64, 64, 32);  // 1 px per unit
     auto big = Sprite::FromImage(Numbered(600, 600), "background", 1);
@@ -431,6 +431,8 @@ TEST_F(RenderTest, ALargePictureNotShownForAWhileLetsItsTextureGo) {
     const size_t both = sdl.TextureBytes();
     EXPECT_GE(both, size_t{600 * 600 * 4});
     bg->SetEnabled(false);
+    for (int i = 0; i < 3000; ++i) Render();
+    EXPECT_EQ(sdl.TextureBytes(), both);  // not yet
     for (int i = 0; i < 700; ++i) Render();
     EXPECT_EQ(sdl.TextureBytes(), size_t{8 * 8 * 4});  // the small one stays
     bg->SetEnabled(true);
