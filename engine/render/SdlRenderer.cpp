@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cmath>
 #include <cstring>
+#include <optional>
 
 #include "engine/core/Log.h"
 
@@ -309,6 +310,18 @@ void SdlRenderer::DrawQuad(const Image* image, const Rect& srcPx, const Vec2 cor
 
 void SdlRenderer::DrawQuads(const Image* image, const Quad* quads, int count, Color tint) {
     const SDL_Color c = ToSdl(tint);
+    if (image && m_software && count > 1)
+        if (BakedTiles* baked = Baked(*image, quads, count)) {
+            NoteOwnTexture(baked->texture, baked->image);
+            const SDL_BlendMode mode = baked->opaque && c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
+            if (baked->blend != mode) {
+                SetTextureBlend(baked->texture, mode);
+                baked->blend = mode;
+            }
+            SetMods(baked->texture, baked->mods, c);
+            Copy(baked->texture, SDL_Rect{0, 0, baked->rect.w, baked->rect.h}, baked->rect);
+            return;
+        }
     CachedTexture* entry = nullptr;
     for (int i = 0; i < count; ++i) {
         const Quad& q = quads[i];
@@ -317,6 +330,173 @@ void SdlRenderer::DrawQuads(const Image* image, const Quad* quads, int count, Co
         if (image && m_software && CopyQuad(*image, entry, q.srcPx, p, c)) continue;
         DrawTrianglePair(image, q.srcPx, p, c);
     }
+}
+
+// Small tiles cost SDL and the engine more per copy than in pixels: the tiles of a tiled sprite
+// whose quads came the same in two frames running, all copies (upright, or turned the same way)
+// stretched both ways (a small screen) and of one kind (all blended or all copied), together
+// covering a rectangle without overlap, each at most 128 x 128 on screen on average, are made into
+// one picture of their final pixels on the target (each tile's pixels as its own copy would put
+// them: its source, turned, stretched by SDL's own stretch, cut by the target's edges) and drawn
+// by one copy. A pixel of the screen is drawn by one tile either way, with the same colour, alpha
+// and blending, so the picture is the same. Not while a clip is set (a clip across a scaled copy
+// changes how SDL stretches it).
+SdlRenderer::BakedTiles* SdlRenderer::Baked(const Image& image, const Quad* quads, int count) {
+    if (!m_keepScaled || m_clipped || m_textureFormat != SDL_PIXELFORMAT_ARGB8888) return nullptr;
+    CachedTexture& entry = EntryFor(image);
+    if (entry.version != image.Version()) return nullptr;  // TextureFor brings it up to date first
+    const size_t n = static_cast<size_t>(count);
+    auto same = [&](const std::vector<Quad>& v) {
+        return v.size() == n && std::memcmp(v.data(), quads, n * sizeof(Quad)) == 0;
+    };
+    for (const auto& b : entry.baked)
+        if (same(b->quads)) {
+            b->lastUsed = m_frame;
+            entry.lastUsed = m_frame;
+            return b.get();
+        }
+    auto ask = std::find_if(entry.bakeAsked.begin(), entry.bakeAsked.end(),
+                            [&](const BakeAsk& a) { return same(a.quads); });
+    if (ask == entry.bakeAsked.end()) {
+        entry.bakeAsked.push_back({std::vector<Quad>(quads, quads + n), m_frame});
+        return nullptr;
+    }
+    if (ask->frame < m_frame - 1) {
+        ask->frame = m_frame;
+        return nullptr;
+    }
+    entry.bakeAsked.erase(ask);
+    return Bake(image, quads, count);
+}
+
+SdlRenderer::BakedTiles* SdlRenderer::Bake(const Image& image, const Quad* quads, int count) {
+    struct Tile {
+        SDL_Rect src, dst;
+    };
+    std::vector<Tile> tiles(static_cast<size_t>(count));
+    int placement[4] = {0, 0, 0, 0};
+    long long area = 0;
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    for (int i = 0; i < count; ++i) {
+        const Quad& q = quads[i];
+        const SDL_FPoint p[4] = {Place(q.corners[0], true), Place(q.corners[1], true),
+                                 Place(q.corners[2], true), Place(q.corners[3], true)};
+        int corner[4];
+        if (!WholePixels(q.srcPx, tiles[i].src) || !Placement(p, corner)) return nullptr;
+        if (i > 0 && std::memcmp(corner, placement, sizeof corner) != 0) return nullptr;
+        std::memcpy(placement, corner, sizeof corner);
+        SDL_Rect& d = tiles[i].dst;
+        d = {static_cast<int>(p[corner[0]].x), static_cast<int>(p[corner[0]].y),
+             static_cast<int>(p[corner[2]].x - p[corner[0]].x),
+             static_cast<int>(p[corner[2]].y - p[corner[0]].y)};
+        // Only tiles stretched both ways (a small screen): at their own size they cost little.
+        const bool quarter = (corner[0] <= 1) != (corner[1] <= 1);  // the source's rows run down the screen
+        const int sw = quarter ? tiles[i].src.h : tiles[i].src.w,
+                  sh = quarter ? tiles[i].src.w : tiles[i].src.h;
+        if (d.w == sw || d.h == sh) return nullptr;
+        area += static_cast<long long>(d.w) * d.h;
+        if (i == 0) x0 = d.x, y0 = d.y, x1 = d.x + d.w, y1 = d.y + d.h;
+        x0 = std::min(x0, d.x), y0 = std::min(y0, d.y), x1 = std::max(x1, d.x + d.w),
+        y1 = std::max(y1, d.y + d.h);
+    }
+    if (area != static_cast<long long>(x1 - x0) * (y1 - y0) || area > 128LL * 128 * count) return nullptr;
+    // Covering the rectangle with their areas adding up to its own, they overlap nowhere only
+    // when no two of them meet.
+    for (size_t i = 0; i < tiles.size(); ++i)
+        for (size_t j = i + 1; j < tiles.size(); ++j) {
+            const SDL_Rect &a = tiles[i].dst, &b = tiles[j].dst;
+            if (a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h) return nullptr;
+        }
+    // The picture holds what shows of them: the part inside the target (a copy clips there).
+    SDL_Rect shown{std::max(x0, 0), std::max(y0, 0), 0, 0};
+    shown.w = std::min(x1, m_w) - shown.x;
+    shown.h = std::min(y1, m_h) - shown.y;
+    if (shown.w <= 0 || shown.h <= 0) return nullptr;
+    const size_t bytes = static_cast<size_t>(shown.w) * shown.h * 4;
+    // At most two frames' worth of pixels and 4 MB (only small screens make these).
+    const size_t budget = std::min(static_cast<size_t>(m_w) * static_cast<size_t>(m_h) * 8, MAX_BAKED_BYTES);
+    if (m_bakedBytes + bytes > budget) return nullptr;
+    // Where each tile's pixels come from: the picture's texture, or its region kept turned.
+    const bool upright = placement[0] == 0 && placement[1] == 1 && placement[3] == 3;
+    CachedTexture* entry = upright ? TextureFor(image) : nullptr;
+    if (upright && !entry) return nullptr;
+    std::vector<TurnedPicture*> turned(tiles.size(), nullptr);
+    std::optional<bool> opaque;
+    for (size_t i = 0; i < tiles.size(); ++i) {
+        bool tileOpaque = upright && entry->opaque;
+        if (!upright) {
+            if (!(turned[i] = Turned(image, tiles[i].src, placement))) return nullptr;
+            tileOpaque = turned[i]->entry.opaque;
+        }
+        if (opaque && *opaque != tileOpaque) return nullptr;
+        opaque = tileOpaque;
+    }
+    SDL_Texture* tex =
+        SDL_CreateTexture(m_renderer, m_textureFormat, SDL_TEXTUREACCESS_STREAMING, shown.w, shown.h);
+    void* to = nullptr;
+    int toPitch = 0;
+    if (!tex || SDL_LockTexture(tex, nullptr, &to, &toPitch) != 0) {
+        if (tex) SDL_DestroyTexture(tex);
+        return nullptr;
+    }
+    // Each tile as its copy would draw it: its source stretched (by SDL's own stretch) to its
+    // whole size, of which the part on the target shows.
+    SDL_Surface* out = SDL_CreateRGBSurfaceWithFormatFrom(to, shown.w, shown.h, 32, toPitch, m_textureFormat);
+    bool made = out != nullptr;
+    for (size_t i = 0; i < tiles.size() && made; ++i) {
+        const SDL_Rect& d = tiles[i].dst;
+        SDL_Rect part;
+        if (!SDL_IntersectRect(&d, &shown, &part)) continue;  // off the target: draws nothing
+        SDL_Texture* from = upright ? entry->texture : turned[i]->entry.texture;
+        const int fw = upright ? image.Width() : turned[i]->w, fh = upright ? image.Height() : turned[i]->h;
+        const SDL_Rect src = upright ? tiles[i].src : SDL_Rect{0, 0, turned[i]->w, turned[i]->h};
+        void* pixels = nullptr;
+        int pitch = 0;
+        if (SDL_LockTexture(from, nullptr, &pixels, &pitch) != 0) {
+            made = false;
+            break;
+        }
+        SDL_Surface* in = SDL_CreateRGBSurfaceWithFormatFrom(pixels, fw, fh, 32, pitch, m_textureFormat);
+        const bool whole = part.w == d.w && part.h == d.h;
+        SDL_Surface* stretched =
+            whole ? nullptr : SDL_CreateRGBSurfaceWithFormat(0, d.w, d.h, 32, m_textureFormat);
+        if (!in || (!whole && !stretched)) {
+            made = false;
+        } else if (whole) {
+            SDL_Rect at{d.x - shown.x, d.y - shown.y, d.w, d.h};
+            made = SDL_SoftStretchLinear(in, &src, out, &at) == 0;
+        } else if ((made = SDL_SoftStretchLinear(in, &src, stretched, nullptr) == 0)) {
+            for (int y = 0; y < part.h; ++y)
+                std::memcpy(static_cast<uint8_t*>(to) + static_cast<size_t>(part.y - shown.y + y) * toPitch +
+                                static_cast<size_t>(part.x - shown.x) * 4,
+                            static_cast<const uint8_t*>(stretched->pixels) +
+                                static_cast<size_t>(part.y - d.y + y) * stretched->pitch +
+                                static_cast<size_t>(part.x - d.x) * 4,
+                            static_cast<size_t>(part.w) * 4);
+        }
+        if (stretched) SDL_FreeSurface(stretched);
+        if (in) SDL_FreeSurface(in);
+        SDL_UnlockTexture(from);
+    }
+    if (out) SDL_FreeSurface(out);
+    SDL_UnlockTexture(tex);
+    if (!made) {
+        SDL_DestroyTexture(tex);
+        return nullptr;
+    }
+    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
+    CachedTexture& owner = EntryFor(image);
+    auto baked = std::make_unique<BakedTiles>();
+    baked->quads.assign(quads, quads + count);
+    baked->rect = shown;
+    baked->texture = tex;
+    baked->opaque = *opaque;
+    baked->bytes = bytes;
+    baked->lastUsed = m_frame;
+    m_bakedBytes += bytes;
+    owner.baked.push_back(std::move(baked));
+    return owner.baked.back().get();
 }
 
 bool SdlRenderer::CopyQuad(const Image& image, CachedTexture*& entry, const Rect& srcPx,
@@ -478,9 +658,10 @@ SdlRenderer::ScaledPicture* SdlRenderer::PreScaled(CachedTexture& entry, int pic
     }
     entry.asked.erase(ask);
     const size_t bytes = static_cast<size_t>(w) * h * 4;
-    // At most half a frame's worth of pixels (between 2 and 16 MB), no one picture over 4 MB.
-    const size_t budget = std::clamp(static_cast<size_t>(m_w) * static_cast<size_t>(m_h) * 2,
-                                     MIN_SCALED_BYTES, MAX_SCALED_BYTES);
+    // At most a quarter of a frame's worth of pixels (between 2 and 16 MB), no one picture over
+    // 4 MB.
+    const size_t budget =
+        std::clamp(static_cast<size_t>(m_w) * static_cast<size_t>(m_h), MIN_SCALED_BYTES, MAX_SCALED_BYTES);
     if (bytes > MAX_SCALED_PICTURE_BYTES || m_scaledBytes + bytes > budget) return nullptr;
     if (src.x < 0 || src.y < 0 || src.x + src.w > pictureW || src.y + src.h > pictureH) return nullptr;
     // The texture's own pixels (the picture as uploaded) stretched straight into the new texture's.
@@ -538,11 +719,23 @@ void SdlRenderer::ForgetKept(CachedTexture& entry) {
     }
     entry.scaled.clear();
     entry.asked.clear();
+    for (const auto& b : entry.baked) {
+        SDL_DestroyTexture(b->texture);
+        m_bakedBytes -= b->bytes;
+    }
+    entry.baked.clear();
+    entry.bakeAsked.clear();
 }
 
 size_t SdlRenderer::TurnedCount() const {
     size_t n = 0;
     for (const auto& [id, entry] : m_textures) n += entry.turned.size();
+    return n;
+}
+
+size_t SdlRenderer::BakedCount() const {
+    size_t n = 0;
+    for (const auto& [id, entry] : m_textures) n += entry.baked.size();
     return n;
 }
 
@@ -733,6 +926,13 @@ void SdlRenderer::PruneScaled(CachedTexture& e) {
         return true;
     });
     std::erase_if(e.asked, [this](const ScaleAsk& a) { return a.frame < m_frame - 1; });
+    std::erase_if(e.baked, [this](const std::unique_ptr<BakedTiles>& b) {
+        if (m_frame - b->lastUsed <= SCALED_KEEP_FRAMES) return false;
+        SDL_DestroyTexture(b->texture);
+        m_bakedBytes -= b->bytes;
+        return true;
+    });
+    std::erase_if(e.bakeAsked, [this](const BakeAsk& a) { return a.frame < m_frame - 1; });
 }
 
 void SdlRenderer::CollectTextures() {

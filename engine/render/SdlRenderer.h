@@ -78,9 +78,11 @@ class SdlRenderer final : public Renderer {
     void CollectTextures() override;
     size_t TextureCount() const override { return m_textures.size(); }
 
-    // Pictures kept turned and kept scaled for the software renderer (for tests and diagnostics).
+    // Pictures kept turned, kept scaled and tiles kept as one picture for the software renderer
+    // (for tests and diagnostics).
     size_t TurnedCount() const;
     size_t PreScaledCount() const;
+    size_t BakedCount() const;
     // Bytes of the pictures' own textures held now.
     size_t TextureBytes() const;
     // Off: scaled copies are stretched by SDL every time, as without the kept pictures (for tests
@@ -114,6 +116,23 @@ class SdlRenderer final : public Renderer {
         int w, h;
         long long frame;
     };
+    // The tiles of a tiled sprite made into one picture (see Baked).
+    struct BakedTiles {
+        std::vector<Quad> quads;  // the quads it was made for, as they were given
+        SDL_Rect rect{};          // where it goes on screen
+        SDL_Texture* texture = nullptr;
+        bool opaque = false;
+        SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
+        TextureMods mods;
+        size_t bytes = 0;
+        long long lastUsed = 0;
+        std::shared_ptr<Image> image;  // its pixels, made only for a call log
+    };
+    // Tiles asked for and not made into one picture yet, with the frame they were last asked in.
+    struct BakeAsk {
+        std::vector<Quad> quads;
+        long long frame;
+    };
     struct CachedTexture {
         SDL_Texture* texture = nullptr;
         unsigned version = 0;
@@ -129,6 +148,8 @@ class SdlRenderer final : public Renderer {
         std::vector<std::unique_ptr<TurnedPicture>> turned;
         std::vector<std::unique_ptr<ScaledPicture>> scaled;
         std::vector<ScaleAsk> asked;
+        std::vector<std::unique_ptr<BakedTiles>> baked;
+        std::vector<BakeAsk> bakeAsked;
     };
     // A region of a picture drawn turned or mirrored, kept turned (see Turned): a texture of its
     // own, with what is kept of it in turn (its scaled copies).
@@ -151,6 +172,10 @@ class SdlRenderer final : public Renderer {
     // false when it must be drawn as triangles. `entry`: the picture's texture once looked up.
     bool CopyQuad(const Image& image, CachedTexture*& entry, const Rect& srcPx, const SDL_FPoint p[4],
                   SDL_Color c);
+    // The quads of one tiled sprite as one picture, when they have been drawn the same way in the
+    // last frame too and make one (nullptr otherwise).
+    BakedTiles* Baked(const Image& image, const Quad* quads, int count);
+    BakedTiles* Bake(const Image& image, const Quad* quads, int count);
     // The quad as two triangles.
     void DrawTrianglePair(const Image* image, const Rect& srcPx, const SDL_FPoint p[4], SDL_Color c);
     // `w` x `h`: the size of the entry's picture.
@@ -196,10 +221,12 @@ class SdlRenderer final : public Renderer {
     // renderer's own number and how many times entries have been let go (which ends every hint).
     uint64_t m_hintStamp = 0;
     size_t m_scaledBytes = 0;
+    size_t m_bakedBytes = 0;
     bool m_keepScaled = true;
     static constexpr size_t MIN_SCALED_BYTES = size_t{2} << 20;
     static constexpr size_t MAX_SCALED_BYTES = size_t{16} << 20;
     static constexpr size_t MAX_SCALED_PICTURE_BYTES = size_t{4} << 20;
+    static constexpr size_t MAX_BAKED_BYTES = size_t{4} << 20;
     // The scaled copy looked up last in this frame (tiles ask for the same one in runs).
     struct LastScaled {
         long long frame = -1;

@@ -1,7 +1,7 @@
-// The software renderer keeps the pictures it draws scaled (and turned) from one frame to the
-// next; a frame of the real game drawn from them must be the very frame it draws afresh, at the
-// phone sizes where the play field is scaled up or down and on the screens that stretch their
-// backgrounds.
+// The software renderer keeps the pictures it draws scaled (and turned, and the tiles of tiled
+// sprites as one picture) from one frame to the next; a frame of the real game drawn from them
+// must be the very frame it draws afresh, at the phone sizes where the play field is scaled up or
+// down and on the screens that stretch their backgrounds.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -60,6 +60,10 @@ TEST_P(KeptPicturesTest, AFrameDrawnFromKeptPicturesIsTheFrameDrawnAfresh) {
             << c.w << "x" << c.h << ", drawing " << i + 2;
     }
     EXPECT_GT(sdl.PreScaledCount(), 5u);
+    // On the small screen the floor and the belts are kept as one picture each.
+    if (c.w == 540) {
+        EXPECT_GE(sdl.BakedCount(), 3u);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, KeptPicturesTest,
