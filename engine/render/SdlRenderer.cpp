@@ -14,6 +14,8 @@ namespace {
 // Textures of images that are not held by a shared_ptr cannot be watched for death; they are
 // dropped once unused for this many frames (and uploaded again if they come back).
 constexpr long long UNTRACKED_KEEP_FRAMES = 120;
+// Pictures kept turned (small: belts, gates, dirt marks) go once not drawn for a minute.
+constexpr long long TURNED_KEEP_FRAMES = 3600;
 // Kept scaled copies no longer drawn for this many frames go (a screen left, an item gone).
 constexpr long long SCALED_KEEP_FRAMES = 30;
 
@@ -641,9 +643,14 @@ SdlRenderer::ScaledPicture* SdlRenderer::PreScaled(CachedTexture& entry, int pic
     auto same = [&](const SDL_Rect& r) {
         return r.x == src.x && r.y == src.y && r.w == src.w && r.h == src.h;
     };
+    if (ScaledPicture* last = entry.lastScaled; last && last->w == w && last->h == h && same(last->src)) {
+        last->lastUsed = m_frame;
+        return last;
+    }
     for (const auto& kept : entry.scaled)
         if (kept->w == w && kept->h == h && same(kept->src)) {
             kept->lastUsed = m_frame;
+            entry.lastScaled = kept.get();
             return kept.get();
         }
     auto ask = std::find_if(entry.asked.begin(), entry.asked.end(),
@@ -718,6 +725,7 @@ void SdlRenderer::ForgetKept(CachedTexture& entry) {
         m_scaledBytes -= kept->bytes;
     }
     entry.scaled.clear();
+    entry.lastScaled = nullptr;
     entry.asked.clear();
     for (const auto& b : entry.baked) {
         SDL_DestroyTexture(b->texture);
@@ -919,6 +927,7 @@ std::shared_ptr<Image> SdlRenderer::Capture() {
 }
 
 void SdlRenderer::PruneScaled(CachedTexture& e) {
+    e.lastScaled = nullptr;
     std::erase_if(e.scaled, [this](const std::unique_ptr<ScaledPicture>& kept) {
         if (m_frame - kept->lastUsed <= SCALED_KEEP_FRAMES) return false;
         SDL_DestroyTexture(kept->texture);
@@ -961,7 +970,7 @@ void SdlRenderer::CollectTextures() {
         }
         // Kept pictures no longer drawn, and scaled copies no longer asked for, go too.
         std::erase_if(e.turned, [this](const std::unique_ptr<TurnedPicture>& t) {
-            if (m_frame - t->lastUsed <= UNTRACKED_KEEP_FRAMES) {
+            if (m_frame - t->lastUsed <= TURNED_KEEP_FRAMES) {
                 PruneScaled(t->entry);
                 return false;
             }

@@ -147,6 +147,7 @@ class SdlRenderer final : public Renderer {
         // What is kept of this version of the picture.
         std::vector<std::unique_ptr<TurnedPicture>> turned;
         std::vector<std::unique_ptr<ScaledPicture>> scaled;
+        ScaledPicture* lastScaled = nullptr;  // the one found last (a run of tiles asks for it again)
         std::vector<ScaleAsk> asked;
         std::vector<std::unique_ptr<BakedTiles>> baked;
         std::vector<BakeAsk> bakeAsked;
