@@ -147,19 +147,29 @@ void BM_EngineFrame(benchmark::State& state) {
     if (const char* dir = std::getenv("SORTLINE_BENCH_SHOTS"))
         picture->SavePng(std::string(dir) + "/engine_" + std::to_string(state.range(0)) + ".png");
     double engineSeconds = 0, replaySeconds = 0;
+    std::vector<double> ratios;
+    bool engineFirst = true;  // which goes first alternates (see game_bench)
     for (auto _ : state) {
-        const auto t0 = std::chrono::steady_clock::now();
-        step();
-        const auto t1 = std::chrono::steady_clock::now();
-        replay.Draw();
-        const auto t2 = std::chrono::steady_clock::now();
-        engineSeconds += Seconds(t0, t1);
-        replaySeconds += Seconds(t1, t2);
-        state.SetIterationTime(Seconds(t0, t1));
+        double e = 0, r = 0;
+        for (int k = 0; k < 2; ++k) {
+            const auto t0 = std::chrono::steady_clock::now();
+            if (engineFirst == (k == 0))
+                step();
+            else
+                replay.Draw();
+            (engineFirst == (k == 0) ? e : r) = Seconds(t0, std::chrono::steady_clock::now());
+        }
+        engineFirst = !engineFirst;
+        engineSeconds += e;
+        replaySeconds += r;
+        if (r > 0) ratios.push_back(e / r);
+        state.SetIterationTime(e);
     }
     const double n = static_cast<double>(std::max<benchmark::IterationCount>(1, state.iterations()));
     state.counters["replay_ms"] = replaySeconds / n * 1e3;
-    state.counters["ratio"] = replaySeconds > 0 ? engineSeconds / replaySeconds : 0;
+    // The median of the frames' own ratios (see game_bench).
+    std::nth_element(ratios.begin(), ratios.begin() + static_cast<long>(ratios.size() / 2), ratios.end());
+    state.counters["ratio"] = ratios.empty() ? 0 : ratios[ratios.size() / 2];
 }
 
 }  // namespace

@@ -125,6 +125,12 @@ double Seconds(std::chrono::steady_clock::time_point a, std::chrono::steady_cloc
     return std::chrono::duration<double>(b - a).count();
 }
 
+double Median(std::vector<double> v) {
+    if (v.empty()) return 0;
+    std::nth_element(v.begin(), v.begin() + static_cast<long>(v.size() / 2), v.end());
+    return v[v.size() / 2];
+}
+
 void BM_GameFrame(benchmark::State& state) {
     const ScreenSize size = SIZES[state.range(1)];
     LevelScene s(static_cast<int>(state.range(0)), size);
@@ -182,6 +188,7 @@ void BM_GameFrame(benchmark::State& state) {
     // Which of the two goes first alternates, so neither always finds the caches as the other
     // left them.
     bool engineFirst = true;
+    std::vector<double> ratios;
     for (auto _ : state) {
         double e = 0, r = 0;
         for (int k = 0; k < 2; ++k) {
@@ -196,11 +203,15 @@ void BM_GameFrame(benchmark::State& state) {
         engineFirst = !engineFirst;
         engineSeconds += e;
         replaySeconds += r;
+        if (r > 0) ratios.push_back(e / r);
         state.SetIterationTime(e);
     }
     const double n = static_cast<double>(std::max<benchmark::IterationCount>(1, state.iterations()));
     state.counters["replay_ms"] = replaySeconds / n * 1e3;
-    state.counters["ratio"] = replaySeconds > 0 ? engineSeconds / replaySeconds : 0;
+    // The median of the frames' own ratios: each frame's two sides are timed next to each other,
+    // so a moment of load elsewhere on the machine, or the program being put aside, weighs on one
+    // frame's ratio rather than on a whole run's sums.
+    state.counters["ratio"] = Median(ratios);
     state.counters["live_items"] = static_cast<double>(s.Live());
     state.counters["sdl_calls"] = static_cast<double>(replay.Calls());
 }
