@@ -594,6 +594,35 @@ TEST_F(RoutingTest, ReleaseOutsideGivesNoClickAndNothingToTheSurface) {
     EXPECT_EQ(surfaceUps.size(), 1u);
 }
 
+TEST_F(RoutingTest, PressesReachTheLiveSurfacesInTreeOrder) {
+    // A second surface placed ahead of the first in the tree, then surfaces turned off, made
+    // inactive and destroyed: each press goes to the surfaces live at that moment, in tree order.
+    std::vector<std::string> got;
+    surface->onPointerDown.AddListener([&](Vec2) { got.push_back("first"); });
+    GameObject* o = scene.Create("Surface2", canvas->gameObject());
+    o->SetSiblingIndex(0);
+    PointerSurface* second = o->AddComponent<PointerSurface>();
+    second->onPointerDown.AddListener([&](Vec2) { got.push_back("second"); });
+    const auto tap = [&] {
+        got.clear();
+        Tap(offButton);
+        return got;
+    };
+    EXPECT_EQ(tap(), (std::vector<std::string>{"second", "first"}));
+    surface->SetEnabled(false);
+    EXPECT_EQ(tap(), (std::vector<std::string>{"second"}));
+    surface->SetEnabled(true);
+    o->SetActive(false);
+    EXPECT_EQ(tap(), (std::vector<std::string>{"first"}));
+    o->SetActive(true);
+    scene.Destroy(o);
+    Frame();
+    EXPECT_EQ(tap(), (std::vector<std::string>{"first"}));
+    scene.Destroy(surface->gameObject());
+    Frame();
+    EXPECT_TRUE(tap().empty());
+}
+
 TEST_F(RoutingTest, ButtonsThatCannotBePressedLetThePressThrough) {
     GameObject* go = button->gameObject();
     auto* group = go->AddComponent<CanvasGroup>();
