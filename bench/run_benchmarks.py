@@ -16,13 +16,14 @@ import sys
 import tempfile
 import time
 
-build = sys.argv[1] if len(sys.argv) > 1 else "build/release"
+build = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else "build/release")
 exe = os.path.join(build, "sortline")
 SIZES = ["540x960", "1080x1920", "1440x3120"]
 ITEMS = [30, 100, 300, 1000]
-# Headless autoplay of levels 1-10 on main at 50c4b93 (before this round), same machine and
-# command, median of 10 runs: the speed to double.
-AUTOPLAY_SPEED_BEFORE = 1150
+# Headless autoplay of levels 1-10 before this round, the speed to double: the table of the round
+# before gave 1142 game s / wall s. The same command on main at 50c4b93 gave 877 here (median of 5
+# runs beside builds of others); the higher of the two is the one to beat.
+AUTOPLAY_SPEED_BEFORE = 1142
 
 
 def progress(text):
@@ -143,7 +144,7 @@ with tempfile.TemporaryDirectory() as data:
     progress("game_bench (logic, frames at three sizes, save and load)...")
     game = google_bench("game_bench", ".")
     logic = {n: game[f"BM_GameLogicFrame/items:{n}"]["ms"] for n in ITEMS}
-    frame = {(n, s): game[f"BM_GameFrame/items:{n}/size:{i}/manual_time"] for n in ITEMS
+    frame = {(n, s): game[f"BM_GameFrame/items:{n}/size:{i}"] for n in ITEMS
              for i, s in enumerate(SIZES)}
     row("logic and physics of one frame, level 10, 30 items (not drawn)", f"{logic[30]:.4f} ms", "<= 0.05 ms",
         logic[30] <= 0.05)
@@ -200,7 +201,8 @@ with tempfile.TemporaryDirectory() as data:
         f">= {2 * AUTOPLAY_SPEED_BEFORE} (2x {AUTOPLAY_SPEED_BEFORE})", speed >= 2 * AUTOPLAY_SPEED_BEFORE)
     drawn_speed = drawn_run["game_seconds"] / drawn_run["wall_seconds"]
     row("autoplay speed, levels 1-10, every frame drawn (software renderer, 1080x1920)",
-        f"{drawn_speed:.0f} game s / wall s ({drawn_run['game_seconds']:.0f} s in {drawn_run['wall_seconds']:.1f} s)",
+        f"{drawn_speed:.2f} game s / wall s ({drawn_run['game_seconds']:.0f} s in {drawn_run['wall_seconds']:.1f} s, "
+        f"{drawn_run['wall_seconds'] / drawn_run['frames'] * 1e3:.1f} ms a frame)",
         "reported", None)
     progress("frame_bench (engine sandbox)...")
     sandbox = google_bench("frame_bench", ".")
