@@ -93,6 +93,7 @@ void GameObject::SetParent(GameObject* parent, bool keepWorld) {
     std::unique_ptr<GameObject> self = std::move(*it);
     from.erase(it);
     m_parent = newParent == m_scene->RootHolder() ? nullptr : newParent;
+    Transform::Changed();
     newParent->m_children.push_back(std::move(self));
     RefreshHierarchyFlags();
     m_scene->TreeOrderChanged(this);

@@ -30,9 +30,12 @@ Transform* Transform::Parent() const {
 }
 
 Affine Transform::LocalToWorld() const {
+    if (m_worldAt == s_changes) return m_world;
     Affine local = Affine::TRS(m_localPosition, m_localRotation, m_localScale);
-    if (Transform* p = Parent()) return p->LocalToWorld() * local;
-    return local;
+    m_world = local;
+    if (Transform* p = Parent()) m_world = p->LocalToWorld() * local;
+    m_worldAt = s_changes;
+    return m_world;
 }
 
 Vec2 Transform::Position() const {
@@ -45,6 +48,7 @@ void Transform::SetPosition(Vec2 world) {
         m_localPosition = p->InverseTransformPoint(world);
     else
         m_localPosition = world;
+    Changed();
 }
 
 float Transform::Rotation() const {
@@ -56,6 +60,7 @@ float Transform::Rotation() const {
 void Transform::SetRotation(float worldDeg) {
     Transform* p = Parent();
     m_localRotation = worldDeg - (p ? p->Rotation() : 0.0f);
+    Changed();
 }
 
 Vec2 Transform::LossyScale() const {
@@ -67,6 +72,7 @@ Vec2 Transform::LossyScale() const {
 void Transform::SetLossyScale(Vec2 world) {
     Vec2 ps = Parent() ? Parent()->LossyScale() : Vec2{1, 1};
     m_localScale = {ps.x != 0 ? world.x / ps.x : world.x, ps.y != 0 ? world.y / ps.y : world.y};
+    Changed();
 }
 
 }  // namespace engine

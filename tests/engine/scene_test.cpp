@@ -149,6 +149,66 @@ TEST_F(SceneTest, SetParentKeepsWorldPlacement) {
     EXPECT_NEAR(c->transform().LocalPosition().x, 3, 1e-5);
 }
 
+TEST_F(SceneTest, WorldPlacementFollowsEveryChangeUpTheChain) {
+    // The child's world matrix is asked after each change to an ancestor (or to the tree) and
+    // must be exactly the product of the local matrices down the chain as they are then.
+    GameObject* g = scene.Create("g");
+    GameObject* p = scene.Create("p", g);
+    GameObject* c = scene.Create("c", p);
+    GameObject* other = scene.Create("other");
+    other->transform().SetLocalPosition({-4, 7});
+    c->transform().SetLocalPosition({1, 2});
+    const auto local = [](const GameObject* o) {
+        const Transform& t = o->transform();
+        return Affine::TRS(t.LocalPosition(), t.LocalRotation(), t.LocalScale());
+    };
+    // The parent's world matrix times the object's own, from the top down.
+    const std::function<Affine(const GameObject*)> world = [&](const GameObject* o) {
+        return o->Parent() ? world(o->Parent()) * local(o) : local(o);
+    };
+    const auto fresh = [&] { return world(c); };
+    const std::vector<std::pair<const char*, std::function<void()>>> changes = {
+        {"grandparent moved",
+         [&] {
+             g->transform().SetLocalPosition({3, -1});
+         }},
+        {"grandparent turned", [&] { g->transform().SetLocalRotation(30); }},
+        {"grandparent scaled",
+         [&] {
+             g->transform().SetLocalScale({2, 0.5f});
+         }},
+        {"parent scaled evenly", [&] { p->transform().SetLocalScale(1.5f); }},
+        {"parent turned on", [&] { p->transform().Rotate(45); }},
+        {"parent placed in the world",
+         [&] {
+             p->transform().SetPosition({5, 5});
+         }},
+        {"parent moved by",
+         [&] {
+             p->transform().Translate({-1, 2});
+         }},
+        {"parent turned in the world", [&] { p->transform().SetRotation(-20); }},
+        {"parent scaled in the world",
+         [&] {
+             p->transform().SetLossyScale({1, 3});
+         }},
+        {"parent moved to another object", [&] { p->SetParent(other, false); }},
+        {"parent moved to the top", [&] { p->SetParent(nullptr, false); }},
+    };
+    for (const auto& [what, change] : changes) {
+        (void)c->transform().LocalToWorld();
+        (void)c->transform().Position();
+        change();
+        const Affine want = fresh(), got = c->transform().LocalToWorld();
+        EXPECT_EQ(std::vector<float>({got.a, got.b, got.c, got.d, got.tx, got.ty}),
+                  std::vector<float>({want.a, want.b, want.c, want.d, want.tx, want.ty}))
+            << what;
+        // The world position is where the matrix takes the object's own origin.
+        EXPECT_FLOAT_EQ(c->transform().Position().x, want.tx) << what;
+        EXPECT_FLOAT_EQ(c->transform().Position().y, want.ty) << what;
+    }
+}
+
 TEST_F(SceneTest, LookupsByNamePathTagAndType) {
     GameObject* root = scene.Create("root");
     GameObject* a = scene.Create("a", root);
