@@ -66,6 +66,7 @@ engine::GameObject* MakeScoreText(engine::Scene& scene, engine::GameObject* pare
     text->SetBold(true);
     text->SetAlignment(engine::Text::Align::Center);
     text->SetRichText(true);
+    text->SetBestFit(true, static_cast<float>(ScoringController::BASE_SCORE_FONT_SIZE) * 0.5f);
     text->SetColor({1, 1, 1, 1});
     // White with a dark outline reads over the play field whatever lies beneath.
     text->SetOutline(SCORE_TEXT_OUTLINE, SCORE_TEXT_OUTLINE_WIDTH);
