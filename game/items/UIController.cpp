@@ -316,8 +316,10 @@ void UIController::StartInstructionsFade(float from, float to) {
 void UIController::ShowInstructions(const std::string& text, float autoHide, std::function<void()> done,
                                     bool addEffect) {
     if (!text.empty() && m_screens.instructions) m_screens.instructions->SetText(text);
+    if (m_screens.layoutInstructions) m_screens.layoutInstructions();
     if (addEffect && m_screens.instructionsPS && m_screens.instructions) {
-        const float w = m_screens.instructions->PreferredWidth();
+        // As wide as the text is drawn (wrapped and fitted to the box).
+        const float w = m_screens.instructions->LaidOutSize().x;
         engine::ParticleSystem* ps = m_screens.instructionsPS;
         ps->Main().burstCount = static_cast<int>(w);
         // The emitter sits behind the text on the play field: canvas units become world units.

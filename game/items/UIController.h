@@ -59,6 +59,8 @@ class UIController : public engine::Component {
         engine::Text* instructions = nullptr;
         engine::CanvasGroup* instructionsHolder = nullptr;
         engine::ParticleSystem* instructionsPS = nullptr;
+        // Sizes and places the instruction box for the text it was just given.
+        std::function<void()> layoutInstructions;
         engine::Template cometGroup;  // its root carries a Comet
         engine::Template coinsComet;  // one flying object: a child "Comet", the first child hidden on landing
         engine::Template menuButton;  // a level button, carrying a MenuButtonView

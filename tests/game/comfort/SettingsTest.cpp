@@ -28,6 +28,12 @@ class SettingsTest : public ComfortFixture {
         engine::GameObject* b = Find(name);
         return b ? b->Find("Label")->GetComponent<engine::Text>()->GetText() : "";
     }
+    // The name of the picture a switch shows.
+    std::string ButtonPicture(const char* name) {
+        engine::GameObject* b = Find(name);
+        auto* image = b ? b->GetComponent<engine::UIImage>() : nullptr;
+        return image && image->GetSprite() ? image->GetSprite()->name : "";
+    }
 };
 
 TEST_F(SettingsTest, ChoicesMadeOnThePanelSurviveARestart) {
@@ -43,6 +49,13 @@ TEST_F(SettingsTest, ChoicesMadeOnThePanelSurviveARestart) {
     EXPECT_EQ(engine::Localization::Language(), "de");
     EXPECT_EQ(engine::Audio::ListenerVolume(), 0.0f);
     EXPECT_EQ(ButtonText(ScreenTemplates::SETTINGS_SOUND_BUTTON), "Aus");
+    // On and Off look apart: the switch that is off is the slate button, the other stays green.
+    EXPECT_EQ(ButtonPicture(ScreenTemplates::SETTINGS_SOUND_BUTTON), "button_off");
+    Tap(Find(ScreenTemplates::SETTINGS_SOUND_BUTTON));
+    EXPECT_EQ(ButtonText(ScreenTemplates::SETTINGS_SOUND_BUTTON), "An");
+    EXPECT_EQ(ButtonPicture(ScreenTemplates::SETTINGS_SOUND_BUTTON), "button");
+    Tap(Find(ScreenTemplates::SETTINGS_SOUND_BUTTON));
+    EXPECT_EQ(ButtonPicture(ScreenTemplates::SETTINGS_SYMBOLS_BUTTON), "button_off");
     Step();  // captions follow the language on their next frame
     EXPECT_EQ(
         Find(ScreenTemplates::SETTINGS_PANEL)->FindDeep("Caption")->GetComponent<engine::Text>()->GetText(),
