@@ -20,6 +20,7 @@
 #include "game/field/BinView.h"
 #include "game/field/ManagerView.h"
 #include "game/flow/ScoringController.h"
+#include "game/items/TutorialController.h"
 #include "game/scene/BoostTemplates.h"
 #include "game/scene/FieldTemplates.h"
 #include "game/ui/DevPanelView.h"
@@ -45,16 +46,10 @@ void PrintTo(const LayoutCase& c, std::ostream* os) {
 }
 
 std::string T(const char* key) {
-    return engine::Localization::Get(key);
+    return TutorialController::Text(key);
 }
-// Lines of term texts, as the tutorial joins them.
 std::string Lines(std::initializer_list<const char*> keys) {
-    std::string out;
-    for (const char* k : keys) {
-        if (!out.empty()) out += '\n';
-        out += T(k);
-    }
-    return out;
+    return TutorialController::Lines(keys);
 }
 
 // The largest numbers the game shows: a seven-digit score and balance.
