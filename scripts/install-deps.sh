@@ -6,14 +6,14 @@ set -euo pipefail
 PACKAGES=(
   build-essential cmake pkg-config git
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev
-  libopenal-dev libopenal1 libvorbis-dev
+  libopenal-dev libopenal1
   libbox2d-dev
   nlohmann-json3-dev libfmt-dev libfontconfig-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core fonts-noto-color-emoji
   mono-mcs mono-runtime libmono-corlib4.5-cil libmono-system-runtime-serialization4.0-cil
   clang-format
-  desktop-file-utils appstream
+  desktop-file-utils appstream lintian
 )
 
 missing=()

@@ -63,7 +63,7 @@ check "section games" [ "$(dpkg-deb -f "$deb" Section)" = games ]
 depends=$(dpkg-deb -f "$deb" Depends)
 # One package name a line, versions and alternatives' bars dropped.
 depends_names=$(sed -e 's/ *([^)]*)//g' -e 's/ *[,|] */\n/g' <<<"$depends")
-for dep in libsdl2-2.0-0 libsdl2-image-2.0-0 libsdl2-ttf-2.0-0 libopenal1 libvorbisfile3 \
+for dep in libsdl2-2.0-0 libsdl2-image-2.0-0 libsdl2-ttf-2.0-0 libopenal1 \
     libbox2d2 libfontconfig1 libc6 libstdc++6 fonts-dejavu-core; do
     check "Depends names $dep (Depends: $depends)" grep -qxF "$dep" <<<"$depends_names"
 done
