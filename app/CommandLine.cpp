@@ -15,6 +15,7 @@ bool ParseNumber(const std::string& s, T& out) {
 
 const char* CommandLine::Usage() {
     return "usage: sortline [options]\n"
+           "  -h, --help            this list of options\n"
            "  --size WxH            window or surface size in pixels (default 540x960)\n"
            "  --headless            no window: draw off-screen, run as fast as possible\n"
            "  --frames N            stop after N frames\n"
