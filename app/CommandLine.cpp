@@ -27,119 +27,127 @@ enum class Takes {
 // The parts of --help. Every option of the developer section makes the run a developer's.
 enum class Section { General, Developer, Tools };
 
-// Sets what the option means; `value` is unset when an optional value was not given (and always
-// set for an option that needs one). Returns an error message, or empty.
+// Sets what an option with a value of its own syntax means; `value` is unset when an optional
+// value was not given (and always set for an option that needs one). Returns an error message,
+// or empty.
 using Apply = std::string (*)(CommandLine& cl, const std::optional<std::string>& value);
 
+// One row of the table. An option sets exactly one of `flag` (options that take nothing), `text`
+// (a value kept as given) or `apply` (a value that must be read).
 struct Option {
     const char* name;
-    const char* alias;      // a short form, or null
-    const char* valueName;  // null when the option takes nothing
-    Takes takes;
-    Section section;
-    const char* help;
-    Apply apply;
+    const char* alias = nullptr;      // a short form
+    const char* valueName = nullptr;  // null when the option takes nothing
+    Takes takes = Takes::Nothing;
+    Section section = Section::General;
+    const char* help = "";
+    bool CommandLine::*flag = nullptr;
+    std::string CommandLine::*text = nullptr;
+    Apply apply = nullptr;
 };
 
 // The option table: the parser and --help both read it.
 const Option OPTIONS[] = {
-    {"--help", "-h", nullptr, Takes::Nothing, Section::General, "print this help and exit",
-     [](CommandLine& c, const std::optional<std::string>&) -> std::string {
-         c.help = true;
-         return {};
-     }},
-    {"--version", nullptr, nullptr, Takes::Nothing, Section::General, "print the name and version and exit",
-     [](CommandLine& c, const std::optional<std::string>&) -> std::string {
-         c.version = true;
-         return {};
-     }},
-    {"--size", nullptr, "WxH", Takes::Value, Section::General,
-     "window or surface size in pixels (default 540x960)",
-     [](CommandLine& c, const std::optional<std::string>& v) -> std::string {
+    {.name = "--help", .alias = "-h", .help = "print this help and exit", .flag = &CommandLine::help},
+    {.name = "--version", .help = "print the name and version and exit", .flag = &CommandLine::version},
+    {.name = "--size",
+     .valueName = "WxH",
+     .takes = Takes::Value,
+     .help = "window or surface size in pixels (default 540x960)",
+     .apply = [](CommandLine& c, const std::optional<std::string>& v) -> std::string {
          if (!engine::ParseSize(*v, c.width, c.height)) return "--size needs WxH, e.g. 1080x1920";
          return {};
      }},
-    {"--level", nullptr, "K", Takes::Value, Section::General, "start at level K (0 is the tutorial)",
-     [](CommandLine& c, const std::optional<std::string>& v) -> std::string {
+    {.name = "--level",
+     .valueName = "K",
+     .takes = Takes::Value,
+     .help = "start at level K (0 is the tutorial)",
+     .apply = [](CommandLine& c, const std::optional<std::string>& v) -> std::string {
          int k = 0;
          if (!ParseNumber(*v, k) || k < 0) return "--level needs a level number";
          c.level = k;
          return {};
      }},
-    {"--seed", nullptr, "N", Takes::Value, Section::General, "seed of the random generator",
-     [](CommandLine& c, const std::optional<std::string>& v) -> std::string {
+    {.name = "--seed",
+     .valueName = "N",
+     .takes = Takes::Value,
+     .help = "seed of the random generator",
+     .apply = [](CommandLine& c, const std::optional<std::string>& v) -> std::string {
          unsigned long long s = 0;
          if (!ParseNumber(*v, s)) return "--seed needs a number";
          c.seed = s;
          return {};
      }},
-    {"--resources", nullptr, "DIR", Takes::Value, Section::General,
-     "resource folder (default: next to the executable)",
-     [](CommandLine& c, const std::optional<std::string>& v) -> std::string {
-         c.resources = *v;
-         return {};
-     }},
-    {"--data-dir", nullptr, "DIR", Takes::Value, Section::General,
-     "folder of the player's files: the saved game (gamesave.save), settings.json, the event log "
-     "(analytics.jsonl) and the M key's level pictures (snaps/); default: the per-user data "
-     "folder, $XDG_DATA_HOME/Sortline/Sortline (~/.local/share/Sortline/Sortline)",
-     [](CommandLine& c, const std::optional<std::string>& v) -> std::string {
-         c.dataDir = *v;
-         return {};
-     }},
-    {"--dev", nullptr, nullptr, Takes::Nothing, Section::General,
-     "debug mode from the start: the development keys T, A, M and S work (as after the developer "
-     "panel's Debug mode); M writes level pictures into the data folder's \"snaps\" folder",
-     [](CommandLine& c, const std::optional<std::string>&) -> std::string {
-         c.dev = true;
-         return {};
-     }},
+    {.name = "--resources",
+     .valueName = "DIR",
+     .takes = Takes::Value,
+     .help = "resource folder (default: next to the executable)",
+     .text = &CommandLine::resources},
+    {.name = "--data-dir",
+     .valueName = "DIR",
+     .takes = Takes::Value,
+     .help = "folder of the player's files: the saved game (gamesave.save), settings.json, the event log "
+             "(analytics.jsonl) and the M key's level pictures (snaps/); default: the per-user data "
+             "folder, $XDG_DATA_HOME/Sortline/Sortline (~/.local/share/Sortline/Sortline)",
+     .text = &CommandLine::dataDir},
+    {.name = "--dev",
+     .help = "debug mode from the start: the development keys T, A, M and S work (as after the "
+             "developer panel's Debug mode); M writes level pictures into the data folder's \"snaps\" "
+             "folder",
+     .flag = &CommandLine::dev},
 
-    {"--headless", nullptr, nullptr, Takes::Nothing, Section::Developer,
-     "no window, no sound: draw off-screen, run as fast as possible",
-     [](CommandLine& c, const std::optional<std::string>&) -> std::string {
-         c.headless = true;
-         return {};
-     }},
-    {"--frames", nullptr, "N", Takes::Value, Section::Developer, "stop after N frames",
-     [](CommandLine& c, const std::optional<std::string>& v) -> std::string {
+    {.name = "--headless",
+     .section = Section::Developer,
+     .help = "no window, no sound: draw off-screen, run as fast as possible",
+     .flag = &CommandLine::headless},
+    {.name = "--frames",
+     .valueName = "N",
+     .takes = Takes::Value,
+     .section = Section::Developer,
+     .help = "stop after N frames",
+     .apply = [](CommandLine& c, const std::optional<std::string>& v) -> std::string {
          if (!ParseNumber(*v, c.frames) || c.frames < 1) return "--frames needs a positive number";
          return {};
      }},
-    {"--screenshot", nullptr, "PATH", Takes::Value, Section::Developer, "write a PNG of the last frame",
-     [](CommandLine& c, const std::optional<std::string>& v) -> std::string {
-         c.screenshot = *v;
-         return {};
-     }},
-    {"--exit-after-first-frame", nullptr, nullptr, Takes::Nothing, Section::Developer,
-     "stop once the first frame is shown",
-     [](CommandLine& c, const std::optional<std::string>&) -> std::string {
-         c.exitAfterFirstFrame = true;
-         return {};
-     }},
-    {"--demo", nullptr, nullptr, Takes::Nothing, Section::Developer, "the engine sandbox",
-     [](CommandLine& c, const std::optional<std::string>&) -> std::string {
-         c.demo = true;
-         return {};
-     }},
-    {"--snaps", nullptr, "DIR", Takes::Value, Section::Developer,
-     "write a picture of each level into DIR (SomeLevel0.png, ...), then exit",
-     [](CommandLine& c, const std::optional<std::string>& v) -> std::string {
-         c.snapsDir = *v;
-         return {};
-     }},
-    {"--autoplay", nullptr, "SKILL", Takes::OptionalValue, Section::Developer,
-     "a simulated player plays, through the pointer (SKILL 0..1, default 0.9); it also plays the "
-     "tutorial's three lessons",
-     [](CommandLine& c, const std::optional<std::string>& v) -> std::string {
+    {.name = "--screenshot",
+     .valueName = "PATH",
+     .takes = Takes::Value,
+     .section = Section::Developer,
+     .help = "write a PNG of the last frame",
+     .text = &CommandLine::screenshot},
+    {.name = "--exit-after-first-frame",
+     .section = Section::Developer,
+     .help = "stop once the first frame is shown",
+     .flag = &CommandLine::exitAfterFirstFrame},
+    {.name = "--demo",
+     .section = Section::Developer,
+     .help = "the engine sandbox",
+     .flag = &CommandLine::demo},
+    {.name = "--snaps",
+     .valueName = "DIR",
+     .takes = Takes::Value,
+     .section = Section::Developer,
+     .help = "write a picture of each level into DIR (SomeLevel0.png, ...), then exit",
+     .text = &CommandLine::snapsDir},
+    {.name = "--autoplay",
+     .valueName = "SKILL",
+     .takes = Takes::OptionalValue,
+     .section = Section::Developer,
+     .help = "a simulated player plays, through the pointer (SKILL 0..1, default 0.9); it also plays "
+             "the tutorial's three lessons",
+     .apply = [](CommandLine& c, const std::optional<std::string>& v) -> std::string {
          float k = 0.9f;
          if (v && (!ParseNumber(*v, k) || !(k >= 0.0f && k <= 1.0f)))
              return "--autoplay=SKILL needs a skill from 0 to 1";
          c.autoplay = k;
          return {};
      }},
-    {"--levels", nullptr, "A-B", Takes::Value, Section::Developer, "start at level A, stop after level B",
-     [](CommandLine& c, const std::optional<std::string>& v) -> std::string {
+    {.name = "--levels",
+     .valueName = "A-B",
+     .takes = Takes::Value,
+     .section = Section::Developer,
+     .help = "start at level A, stop after level B",
+     .apply = [](CommandLine& c, const std::optional<std::string>& v) -> std::string {
          int first = 0, last = 0;
          const size_t dash = v->find('-');
          if (dash == std::string::npos || !ParseNumber(v->substr(0, dash), first) ||
@@ -149,56 +157,64 @@ const Option OPTIONS[] = {
          c.levelsLast = last;
          return {};
      }},
-    {"--record", nullptr, "FILE", Takes::Value, Section::Developer,
-     "write every pointer and key event for a replay",
-     [](CommandLine& c, const std::optional<std::string>& v) -> std::string {
-         c.recordFile = *v;
-         return {};
-     }},
-    {"--replay", nullptr, "FILE", Takes::Value, Section::Developer,
-     "play a recorded session back (with the player's record as it was then)",
-     [](CommandLine& c, const std::optional<std::string>& v) -> std::string {
-         c.replayFile = *v;
-         return {};
-     }},
-    {"--report", nullptr, "FORMAT", Takes::Value, Section::Developer,
-     "print the result of every level played on standard output (FORMAT: json)",
-     [](CommandLine& c, const std::optional<std::string>& v) -> std::string {
+    {.name = "--record",
+     .valueName = "FILE",
+     .takes = Takes::Value,
+     .section = Section::Developer,
+     .help = "write every pointer and key event for a replay",
+     .text = &CommandLine::recordFile},
+    {.name = "--replay",
+     .valueName = "FILE",
+     .takes = Takes::Value,
+     .section = Section::Developer,
+     .help = "play a recorded session back (with the player's record as it was then)",
+     .text = &CommandLine::replayFile},
+    {.name = "--report",
+     .valueName = "FORMAT",
+     .takes = Takes::Value,
+     .section = Section::Developer,
+     .help = "print the result of every level played on standard output (FORMAT: json)",
+     .apply = [](CommandLine& c, const std::optional<std::string>& v) -> std::string {
          if (*v != "json") return "--report needs a format: json";
          c.reportJson = true;
          return {};
      }},
-    {"--level-report", nullptr, nullptr, Takes::Nothing, Section::Developer,
-     "play every level many times and print a table",
-     [](CommandLine& c, const std::optional<std::string>&) -> std::string {
-         c.levelReport = true;
-         return {};
-     }},
-    {"--runs", nullptr, "N", Takes::Value, Section::Developer,
-     "runs per level and skill in the level report (default 10)",
-     [](CommandLine& c, const std::optional<std::string>& v) -> std::string {
+    {.name = "--level-report",
+     .section = Section::Developer,
+     .help = "play every level many times and print a table",
+     .flag = &CommandLine::levelReport},
+    {.name = "--runs",
+     .valueName = "N",
+     .takes = Takes::Value,
+     .section = Section::Developer,
+     .help = "runs per level and skill in the level report (default 10)",
+     .apply = [](CommandLine& c, const std::optional<std::string>& v) -> std::string {
          if (!ParseNumber(*v, c.runs) || c.runs < 1) return "--runs needs a positive number";
          return {};
      }},
-    {"--skills", nullptr, "LIST", Takes::Value, Section::Developer,
-     "skills of the level report (default 0.5,0.7,0.9)",
-     [](CommandLine& c, const std::optional<std::string>& v) -> std::string {
-         c.skills = *v;
-         return {};
-     }},
+    {.name = "--skills",
+     .valueName = "LIST",
+     .takes = Takes::Value,
+     .section = Section::Developer,
+     .help = "skills of the level report (default 0.5,0.7,0.9)",
+     .text = &CommandLine::skills},
 
-    {"--check-levels", nullptr, "FILE", Takes::OptionalWord, Section::Tools,
-     "validate a levels file (default: the game's own) and print its levels",
-     [](CommandLine& c, const std::optional<std::string>& v) -> std::string {
+    {.name = "--check-levels",
+     .valueName = "FILE",
+     .takes = Takes::OptionalWord,
+     .section = Section::Tools,
+     .help = "validate a levels file (default: the game's own) and print its levels",
+     .apply = [](CommandLine& c, const std::optional<std::string>& v) -> std::string {
          c.checkLevels = true;
          c.checkLevelsFile = v.value_or("");
          return {};
      }},
-    {"--dump-save", nullptr, "FILE", Takes::Value, Section::Tools, "print a saved game as JSON",
-     [](CommandLine& c, const std::optional<std::string>& v) -> std::string {
-         c.dumpSave = *v;
-         return {};
-     }},
+    {.name = "--dump-save",
+     .valueName = "FILE",
+     .takes = Takes::Value,
+     .section = Section::Tools,
+     .help = "print a saved game as JSON",
+     .text = &CommandLine::dumpSave},
 };
 
 const Option* FindOption(std::string_view name) {
@@ -322,7 +338,10 @@ std::string CommandLine::Parse(int argc, char** argv) {
                 if (!value && i + 1 < argc && argv[i + 1][0] != '-') value = argv[++i];
                 break;
         }
-        if (std::string err = o->apply(*this, value); !err.empty()) return err;
+        if (o->flag) this->*(o->flag) = true;
+        if (o->text) this->*(o->text) = *value;
+        if (o->apply)
+            if (std::string err = o->apply(*this, value); !err.empty()) return err;
         if (o->section == Section::Developer) m_developerOptions.push_back(o->name);
     }
     if (levelsFirst && level && *level != *levelsFirst)
