@@ -139,6 +139,7 @@ TEST_F(ScreensFixture, DeleteSaveStartsAfreshAndStaysDeletedThroughLeavingAndRes
     };
     ASSERT_EQ(button(0)->StarsShown(), 2);
     ASSERT_TRUE(button(2)->Button()->Interactable());
+    EXPECT_GT(std::filesystem::file_size(Shot("menu_before_delete_save")), 10000u);
 
     // The developer panel's delete-save, reached as a developer does: five taps on the title.
     for (int i = 0; i < 5; ++i) Tap(Find(ScreenTemplates::TITLE_BUTTON));
@@ -157,6 +158,7 @@ TEST_F(ScreensFixture, DeleteSaveStartsAfreshAndStaysDeletedThroughLeavingAndRes
     EXPECT_TRUE(button(0)->Button()->Interactable());
     EXPECT_FALSE(button(1)->Button()->Interactable());
     EXPECT_FALSE(button(2)->Button()->Interactable());
+    EXPECT_GT(std::filesystem::file_size(Shot("menu_after_delete_save")), 10000u);
 
     // Losing focus, going to the background and quitting save the fresh record, never the old one.
     m_scene.SendAppEvent(engine::AppEvent::WillEnterBackground);
