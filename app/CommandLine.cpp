@@ -20,8 +20,7 @@ bool ParseNumber(const std::string& s, T& out) {
 enum class Takes {
     Nothing,
     Value,          // --opt VALUE or --opt=VALUE
-    OptionalValue,  // --opt or --opt=VALUE
-    OptionalWord,   // --opt, --opt=VALUE, or --opt VALUE when VALUE does not start with "-"
+    OptionalValue,  // --opt, --opt=VALUE, or --opt VALUE when VALUE does not start with "-"
 };
 
 // The parts of --help. Every option of the developer section makes the run a developer's.
@@ -201,7 +200,7 @@ const Option OPTIONS[] = {
 
     {.name = "--check-levels",
      .valueName = "FILE",
-     .takes = Takes::OptionalWord,
+     .takes = Takes::OptionalValue,
      .section = Section::Tools,
      .help = "validate a levels file (default: the game's own) and print its levels",
      .apply = [](CommandLine& c, const std::optional<std::string>& v) -> std::string {
@@ -223,7 +222,7 @@ const Option* FindOption(std::string_view name) {
     return nullptr;
 }
 
-// "--size WxH", "--autoplay[=SKILL]", "--check-levels [FILE]", "-h, --help".
+// "--size WxH", "--autoplay[=SKILL]", "-h, --help".
 std::string Synopsis(const Option& o) {
     std::string s = o.alias ? fmt::format("{}, {}", o.alias, o.name) : std::string(o.name);
     switch (o.takes) {
@@ -234,9 +233,6 @@ std::string Synopsis(const Option& o) {
             break;
         case Takes::OptionalValue:
             s += fmt::format("[={}]", o.valueName);
-            break;
-        case Takes::OptionalWord:
-            s += fmt::format(" [{}]", o.valueName);
             break;
     }
     return s;
@@ -333,8 +329,7 @@ std::string CommandLine::Parse(int argc, char** argv) {
                 }
                 break;
             case Takes::OptionalValue:
-                break;
-            case Takes::OptionalWord:
+                // The program takes no words of its own, so a word that is not an option is the value.
                 if (!value && i + 1 < argc && argv[i + 1][0] != '-') value = argv[++i];
                 break;
         }

@@ -2,9 +2,8 @@
 // The program's options, parsed from argv. Every option is one row of one table (its name, the
 // name of its value, its help text and what it sets), read both by the parser and by --help, so
 // the two never disagree. An option that takes a value accepts "--opt VALUE" and "--opt=VALUE";
-// one whose value is optional takes it only after "=" (--autoplay=0.7), except --check-levels,
-// which also takes a following word that is not an option. Unknown or malformed options are
-// errors (exit 2).
+// one whose value may be left out (--autoplay[=SKILL], --check-levels[=FILE]) takes the next word
+// as its value unless that word is an option. Unknown or malformed options are errors (exit 2).
 #include <optional>
 #include <string>
 #include <vector>

@@ -117,7 +117,9 @@ TEST_F(PlayersFilesTest, DeveloperRunsLeaveThePlayersFilesAsTheyWere) {
         ASSERT_EQ(r.exitCode, 0) << r.err;
         EXPECT_EQ(Contents(m_players), m_before);
         // A player's record of its own, in a folder that the log names and that is gone afterwards.
-        if (run.freshPlayer) EXPECT_EQ(CountLines(r.err, "Game Loaded"), 0);
+        if (run.freshPlayer) {
+            EXPECT_EQ(CountLines(r.err, "Game Loaded"), 0);
+        }
         const std::vector<std::string> folders = TemporaryFolders(r.err);
         ASSERT_EQ(folders.size(), 1u) << r.err;
         EXPECT_EQ(fs::path(folders[0]).parent_path(), m_tmp);
@@ -171,7 +173,7 @@ TEST(CommandLineTest, VersionAndBothFormsOfEveryKindOfOption) {
     r = RunProgram({"--help"});
     EXPECT_EQ(r.exitCode, 0);
     EXPECT_EQ(r.err, "");
-    for (const char* option : {"--version", "--data-dir DIR", "--autoplay[=SKILL]", "--check-levels [FILE]",
+    for (const char* option : {"--version", "--data-dir DIR", "--autoplay[=SKILL]", "--check-levels[=FILE]",
                                "--dev", "--report FORMAT"})
         EXPECT_EQ(CountLines(r.out, std::string("  ") + option + " "), 1) << option;
 
@@ -188,11 +190,26 @@ TEST(CommandLineTest, VersionAndBothFormsOfEveryKindOfOption) {
     ASSERT_TRUE(fs::exists(a) && fs::exists(b));
     EXPECT_EQ(ReadFile(a), ReadFile(b));
 
-    // Optional values, the tools, and what is refused.
-    r = RunProgram(
-        {"--check-levels=" + (fs::path(SORTLINE_RESOURCES_DIR) / "Data" / "levels.json").string()});
-    EXPECT_EQ(r.exitCode, 0) << r.err;
-    EXPECT_EQ(CountLines(r.out, "max score"), 1) << r.out;
+    // Values that may be left out take either form too.
+    const ProgramResult skillSpaced =
+        RunProgram({"--headless", "--autoplay", "0.3", "--levels", "1-1", "--report", "json"});
+    const ProgramResult skillJoined =
+        RunProgram({"--headless", "--autoplay=0.3", "--levels=1-1", "--report=json"});
+    const ProgramResult skillDefault =
+        RunProgram({"--headless", "--autoplay", "--levels", "1-1", "--report", "json"});
+    ASSERT_EQ(skillSpaced.exitCode, 0) << skillSpaced.err;
+    EXPECT_EQ(skillSpaced.out, skillJoined.out);
+    EXPECT_NE(skillSpaced.out, skillDefault.out);  // 0.3 is not the default skill
+    const std::string levels = (fs::path(SORTLINE_RESOURCES_DIR) / "Data" / "levels.json").string();
+    for (const auto& args :
+         {std::vector<std::string>{"--check-levels=" + levels},
+          std::vector<std::string>{"--check-levels", levels}, std::vector<std::string>{"--check-levels"}}) {
+        r = RunProgram(args);
+        EXPECT_EQ(r.exitCode, 0) << r.err;
+        EXPECT_EQ(CountLines(r.out, "max score"), 1) << r.out;
+    }
+
+    // What is refused.
     for (const std::vector<std::string>& bad : std::vector<std::vector<std::string>>{{"--headless=yes"},
                                                                                      {"--autoplay=2"},
                                                                                      {"--frames="},
