@@ -8,7 +8,6 @@
 #include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
-#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -40,13 +39,13 @@ std::map<std::string, std::string> Contents(const fs::path& dir) {
 
 // The temporary data folders a run's log names.
 std::vector<std::string> TemporaryFolders(const std::string& log) {
+    const std::string head = "Data folder: ", tail = " (temporary, removed at exit)";
     std::vector<std::string> out;
-    const std::regex line("Data folder: (.*) \\(temporary, removed at exit\\)");
     std::istringstream in(log);
-    for (std::string l; std::getline(in, l);) {
-        std::smatch m;
-        if (std::regex_match(l, m, line)) out.push_back(m[1]);
-    }
+    for (std::string l; std::getline(in, l);)
+        if (l.size() > head.size() + tail.size() && l.rfind(head, 0) == 0 &&
+            l.compare(l.size() - tail.size(), tail.size(), tail) == 0)
+            out.push_back(l.substr(head.size(), l.size() - head.size() - tail.size()));
     return out;
 }
 
