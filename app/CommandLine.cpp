@@ -337,7 +337,7 @@ std::string CommandLine::Parse(int argc, char** argv) {
         if (o->text) this->*(o->text) = *value;
         if (o->apply)
             if (std::string err = o->apply(*this, value); !err.empty()) return err;
-        if (o->section == Section::Developer) m_developerOptions.push_back(o->name);
+        if (o->section == Section::Developer) m_developerRun = true;
     }
     if (levelsFirst && level && *level != *levelsFirst)
         return "--level and --levels name different first levels";

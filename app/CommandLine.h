@@ -6,7 +6,6 @@
 // as its value unless that word is an option. Unknown or malformed options are errors (exit 2).
 #include <optional>
 #include <string>
-#include <vector>
 
 struct CommandLine {
     int width = 540, height = 960;
@@ -46,10 +45,8 @@ struct CommandLine {
     // autoplay, recording and replays, reports, snapshots, the sandbox...). Such a run keeps the
     // player's own files out of reach: it uses a fresh temporary data folder unless --data-dir
     // names one.
-    bool DeveloperRun() const { return !m_developerOptions.empty(); }
-    // The developer options given, in command-line order.
-    const std::vector<std::string>& DeveloperOptions() const { return m_developerOptions; }
+    bool DeveloperRun() const { return m_developerRun; }
 
   private:
-    std::vector<std::string> m_developerOptions;
+    bool m_developerRun = false;
 };
