@@ -267,24 +267,13 @@ TEST_F(AudioFiles, LoadsWavInItsFormats) {
     EXPECT_EQ(wide->Samples()[1], -64 * 256);
 }
 
-TEST_F(AudioFiles, OnlyWavIsRead) {
-    // An Ogg Vorbis file (or any other format) is no clip: a name without extension finds only
-    // the WAV, and the file named in full is refused, naming its path.
+TEST_F(AudioFiles, ANameWithoutExtensionFindsTheWavBesideAnotherFormat) {
     std::ofstream(m_dir / "Sounds/tune.ogg") << "OggS";
-    for (const char* rel : {"Sounds/tune", "Sounds/tune.ogg"}) {
-        try {
-            Audio::LoadClip(rel);
-            FAIL() << "no error for " << rel;
-        } catch (const AssetError& e) {
-            EXPECT_NE(std::string(e.what()).find((m_dir / "Sounds/tune").string()), std::string::npos)
-                << e.what();
-        }
-    }
     WriteWav(m_dir / "Sounds/tune.wav", 1, 8000, 16, std::vector<int>(80, 5));
     EXPECT_EQ(Audio::LoadClip("Sounds/tune")->SampleRate(), 8000);
 }
 
-TEST_F(AudioFiles, MissingOrBrokenClipNamesThePath) {
+TEST_F(AudioFiles, MissingBrokenOrNotWavClipNamesThePath) {
     try {
         Audio::LoadClip("Sounds/nothing");
         FAIL() << "no error for a missing clip";
@@ -293,7 +282,9 @@ TEST_F(AudioFiles, MissingOrBrokenClipNamesThePath) {
             << e.what();
     }
     std::ofstream(m_dir / "Sounds/junk.wav") << "not a sound at all";
-    for (const char* rel : {"Sounds/junk", "Sounds/junk.wav"}) {
+    // Only WAV is read: an Ogg Vorbis file is neither found for its bare name nor read by its own.
+    std::ofstream(m_dir / "Sounds/tune.ogg") << "OggS";
+    for (const char* rel : {"Sounds/junk", "Sounds/junk.wav", "Sounds/tune", "Sounds/tune.ogg"}) {
         try {
             Audio::LoadClip(rel);
             FAIL() << "no error for " << rel;

@@ -51,8 +51,8 @@ if [ -z "$from_help" ]; then
 fi
 missing=$(comm -23 <(echo "$from_help") <(echo "$from_page"))
 extra=$(comm -13 <(echo "$from_help") <(echo "$from_page"))
-[ -z "$missing" ] || fail "options of --help the manual page lacks:" $missing
-[ -z "$extra" ] || fail "options in the manual page that --help lacks:" $extra
+[ -z "$missing" ] || fail "options of --help the manual page lacks: $(tr '\n' ' ' <<<"$missing")"
+[ -z "$extra" ] || fail "options in the manual page that --help lacks: $(tr '\n' ' ' <<<"$extra")"
 
 if ! grep -qE "^\.TH SORTLINE 6 [0-9-]+ \"Sortline $version\"" "$page"; then
     fail "the page's title line does not name version $version: $(grep '^\.TH' "$page")"
