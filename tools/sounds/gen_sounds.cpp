@@ -555,18 +555,24 @@ int main(int argc, char** argv) {
     std::filesystem::path dir = argc > 1 ? argv[1] : "resources/Sounds";
     std::filesystem::create_directories(dir);
     // File names are the sound controller's clip fields without their "m_" prefix.
-    // Each clip peaks at -1 dBFS.
+    //
+    // Levels: in play up to three effects overlap (a pick-up tick, its throw's woosh and the
+    // last item's hit; a hit, a woosh and a boost chime; two stars ringing into each other), and
+    // their sum has to stay below full scale. So each clip peaks at its part in the mix: the
+    // feedback the player listens for (hit, mistake, stars) loudest, the chimes a little under
+    // it, the ticks and the woosh that come with every throw well below. The channels add their
+    // own volume on top (the hit 0.8, the woosh 0.65). scripts/sound-mix.sh measures the sum.
     const Clip clips[] = {
-        {"showResults", ShowResults, 101, -1},
-        {"itemHitBin", ItemHitBin, 102, -1},
-        {"particle", Particle, 103, -1},
-        {"mistake", Mistake, 104, -1},
-        {"woosh", Woosh, 105, -1},
-        {"boostCollected", BoostCollected, 106, -1},
-        {"coinsBalance", CoinsBalance, 107, -1},
-        {"start_drag", StartDrag, 108, -1},
-        {"end_drag", EndDrag, 109, -1},
-        {"star_collected", StarCollected, 110, -1},
+        {"showResults", ShowResults, 101, -3},
+        {"itemHitBin", ItemHitBin, 102, -3},
+        {"particle", Particle, 103, -5},
+        {"mistake", Mistake, 104, -5},
+        {"woosh", Woosh, 105, -6},
+        {"boostCollected", BoostCollected, 106, -6},
+        {"coinsBalance", CoinsBalance, 107, -7},
+        {"start_drag", StartDrag, 108, -9},
+        {"end_drag", EndDrag, 109, -9},
+        {"star_collected", StarCollected, 110, -5},
     };
     int failures = 0;
     std::printf("%-16s %8s %6s %5s %9s %8s %7s %6s %6s  %s\n", "clip", "seconds", "rate", "bits", "peak dBFS",
