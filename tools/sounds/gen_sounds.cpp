@@ -557,22 +557,22 @@ int main(int argc, char** argv) {
     // File names are the sound controller's clip fields without their "m_" prefix.
     //
     // Levels: in play up to three effects overlap (a pick-up tick, its throw's woosh and the
-    // last item's hit; a hit, a woosh and a boost chime; two stars ringing into each other), and
-    // their sum has to stay below full scale. So each clip peaks at its part in the mix: the
-    // feedback the player listens for (hit, mistake, stars) loudest, the chimes a little under
-    // it, the ticks and the woosh that come with every throw well below. The channels add their
-    // own volume on top (the hit 0.8, the woosh 0.65). scripts/sound-mix.sh measures the sum.
+    // last item's hit; a hit, a woosh and a boost chime; stars ringing into each other), and the
+    // sum has to stay below full scale however their starts fall. So each clip peaks at its part
+    // in the mix: the feedback the player listens for (hit, mistake, stars) loudest, the chimes
+    // under it, the ticks and the woosh that come with every throw well below. The channels add
+    // their own volume on top (the hit 0.8, the woosh 0.65). scripts/sound-mix.sh measures the sum.
     const Clip clips[] = {
         {"showResults", ShowResults, 101, -3},
-        {"itemHitBin", ItemHitBin, 102, -3},
+        {"itemHitBin", ItemHitBin, 102, -4},
         {"particle", Particle, 103, -5},
-        {"mistake", Mistake, 104, -5},
-        {"woosh", Woosh, 105, -6},
-        {"boostCollected", BoostCollected, 106, -6},
-        {"coinsBalance", CoinsBalance, 107, -7},
-        {"start_drag", StartDrag, 108, -9},
-        {"end_drag", EndDrag, 109, -9},
-        {"star_collected", StarCollected, 110, -5},
+        {"mistake", Mistake, 104, -6},
+        {"woosh", Woosh, 105, -8},
+        {"boostCollected", BoostCollected, 106, -9},
+        {"coinsBalance", CoinsBalance, 107, -10},
+        {"start_drag", StartDrag, 108, -12},
+        {"end_drag", EndDrag, 109, -12},
+        {"star_collected", StarCollected, 110, -7},
     };
     int failures = 0;
     std::printf("%-16s %8s %6s %5s %9s %8s %7s %6s %6s  %s\n", "clip", "seconds", "rate", "bits", "peak dBFS",

@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Prints the levels of a recorded mix: its peak, how many samples reach full scale, how many
+"""Prints the levels of a recorded mix: its peak and when it comes, how many samples reach full scale, how many
 pass -1 and -3 dBFS, and its RMS. In a 16-bit recording full scale is 32767 (or -32768), where
 a sum too loud for the output is clamped, or pinned by OpenAL Soft's output limiter; in a 32-bit
 float recording (scripts/sound-mix.sh with FLOAT=1 LIMITER=false) nothing is clamped, so the peak
@@ -23,7 +23,7 @@ def main():
     a = np.abs(x)
     full = 32767 / 32768
     peak = a.max()
-    print(f"{len(x) / rate:.1f} s; peak {peak:.3f} ({20 * np.log10(max(peak, 1e-9)):+.2f} dBFS); "
+    print(f"{len(x) / rate:.1f} s; peak {peak:.3f} ({20 * np.log10(max(peak, 1e-9)):+.2f} dBFS) at {a.argmax() / rate:.2f} s; "
           f"samples at full scale {(a >= full).sum()}, past -1 dBFS {(a >= 10 ** (-1 / 20)).sum()}, "
           f"past -3 dBFS {(a >= 10 ** (-3 / 20)).sum()}; RMS {10 * np.log10(max((x ** 2).mean(), 1e-18)):.1f} dBFS")
 
