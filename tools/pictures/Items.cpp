@@ -152,14 +152,7 @@ Canvas Coin(Col face) {
 // picture's own light and dark, its lines drawn darker, inside a dark outline. Tinted, it shows
 // the bin colour in light and dark shades of that colour only.
 Canvas TrayIcon(const Canvas& art, int size = 128, float outline = 4.0f) {
-    Box b = AlphaBounds(art);
-    Canvas trimmed = Crop(art, int(b.x0), int(b.y0), int(b.x1 - b.x0), int(b.y1 - b.y0));
-    float room = size - 2.0f * (outline + 1.0f);
-    float k = room / std::max(trimmed.W(), trimmed.H());
-    int w = std::max(1, int(std::lround(trimmed.W() * k))),
-        h = std::max(1, int(std::lround(trimmed.H() * k)));
-    Canvas square(size, size);
-    square.Draw(Resample(trimmed, w, h), (size - w) / 2, (size - h) / 2);
+    const Canvas square = FitArt(art, size, outline);
 
     // Luminance of the straight colour; the transparent surround counts as light, so that only a
     // dark edge of the item itself draws a line along its border.
