@@ -23,7 +23,7 @@ trap 'rm -rf "$work"' EXIT
 # A windowed run on SDL's dummy video driver: real time, with a real (file) sound device.
 SDL_VIDEODRIVER=dummy ALSOFT_DRIVERS=wave ALSOFT_CONF="$work/al.conf" \
   build/release/sortline --autoplay="$skill" --levels "$level-$level" --frames $((secs * 60)) \
-  --data-dir "$work/data" >/dev/null
+  --data-dir "$work/data" 2>"$work/log" || { cat "$work/log" >&2; exit 1; }
 cp "$work/mix.wav" build/mix.wav
 echo "mix of level $level written to build/mix.wav"
 python3 tools/sounds/mix_levels.py build/mix.wav

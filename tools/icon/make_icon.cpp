@@ -1,6 +1,6 @@
 // make_icon: the application icon of the desktop package, composed from the game's own pictures
 // (a belt with items, the green bin with its sign and an apple dropping in) on the slate floor colour.
-// Writes packaging/icons/<size>/org.sortline.Sortline.png for every size the package installs.
+// Writes packaging/icons/<size>/org.sortline.sortline.png for every size the package installs.
 //
 //   make_icon [RESOURCES_DIR [OUT_DIR]]   (defaults: the source tree's resources/ and packaging/icons)
 #include <SDL.h>
@@ -23,7 +23,7 @@ namespace {
 
 constexpr int kMaster = 1024;  // drawn once at this size, then area-filtered down
 constexpr int kSizes[] = {48, 64, 128, 256, 512};
-constexpr const char* kAppId = "org.sortline.Sortline";
+constexpr const char* kAppId = "org.sortline.sortline";
 
 // A PNG of the resources as a premultiplied canvas.
 std::optional<Canvas> LoadPicture(const fs::path& path) {
