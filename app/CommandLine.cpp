@@ -15,7 +15,9 @@ bool ParseNumber(const std::string& s, T& out) {
 
 const char* CommandLine::Usage() {
     return "usage: sortline [options]\n"
-           "  --size WxH            window or surface size in pixels (default 540x960)\n"
+           "  --size WxH            window or surface size in pixels (default: the window fits\n"
+           "                        the display; headless 540x960)\n"
+           "  --fullscreen          start fullscreen (F11 or Alt+Enter switch back and forth)\n"
            "  --headless            no window: draw off-screen, run as fast as possible\n"
            "  --frames N            stop after N frames\n"
            "  --screenshot PATH     write a PNG of the last frame\n"
@@ -55,6 +57,9 @@ std::string CommandLine::Parse(int argc, char** argv) {
             demo = true;
         } else if (a == "--size") {
             if (!value(v) || !engine::ParseSize(v, width, height)) return "--size needs WxH, e.g. 1080x1920";
+            sizeGiven = true;
+        } else if (a == "--fullscreen") {
+            fullscreen = true;
         } else if (a == "--frames") {
             if (!value(v) || !ParseNumber(v, frames) || frames < 1) return "--frames needs a positive number";
         } else if (a == "--seed") {

@@ -13,6 +13,7 @@ PACKAGES=(
   fonts-dejavu-core fonts-noto-color-emoji
   mono-mcs mono-runtime libmono-corlib4.5-cil libmono-system-runtime-serialization4.0-cil
   clang-format
+  xvfb xauth xdotool
   desktop-file-utils appstream
 )
 

@@ -60,23 +60,39 @@ void ManagerView::Init() {
     engine::Logf("Aspect: {}", aspect);
     engine::Logf("Screen: {}", m_screenHeight / m_screenWidth);
 
+    if (FitScreen()) {
+        PostInitDelay();
+        return;
+    }
+    // A wider screen gives the canvas time to lay itself out anew.
+    Invoke(&ManagerView::PostInitDelay, WIDE_SCREEN_INIT_DELAY, "PostInitDelay");
+}
+
+bool ManagerView::FitScreen() {
+    MeasureScreen();
+    engine::Camera* cam = engine::Camera::Main(&scene());
     // The camera shows exactly SCREEN_WIDTH_REF across the width of any screen.
     if (cam) cam->SetOrthographicSize(m_screenHeight * SCREEN_WIDTH_REF / m_screenWidth * 0.5f);
 
-    const float r = 1.0f / aspect;
-    if (r > TALL_SCREEN_RATIO) {
-        if (engine::GameObject* top = m_topCover.Get()) top->SetActive(true);
-        if (engine::GameObject* bottom = m_bottomCover.Get()) bottom->SetActive(true);
-    }
+    const float r = 1.0f / (cam ? cam->Aspect() : m_screenWidth / m_screenHeight);
+    // Taller than 16:9 by more than a little: the covers fill what shows above and below.
+    const bool tall = r > TALL_SCREEN_RATIO;
+    for (engine::GameObject* cover : {m_topCover.Get(), m_bottomCover.Get()})
+        if (cover && cover->ActiveSelf() != tall) cover->SetActive(tall);
     if (r >= PORTRAIT_RATIO) {
-        PostInitDelay();
-        return;
+        if (m_canvas) m_canvas->SetMatchWidthOrHeight(0);
+        MeasureScreen();
+        return true;
     }
     // Wider than 9:16: show the full reference height and let the canvas follow the height.
     if (cam) cam->SetOrthographicSize(SCREEN_HEIGHT_REF * 0.5f);
     if (m_canvas) m_canvas->SetMatchWidthOrHeight(1);
     MeasureScreen();
-    Invoke(&ManagerView::PostInitDelay, WIDE_SCREEN_INIT_DELAY, "PostInitDelay");
+    return false;
+}
+
+void ManagerView::OnAppEvent(engine::AppEvent event) {
+    if (event == engine::AppEvent::ScreenSizeChanged) FitScreen();
 }
 
 void ManagerView::PostInitDelay() {

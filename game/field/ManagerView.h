@@ -1,9 +1,10 @@
 #pragma once
-// The play-field manager: fits the camera and the canvas to the screen at start-up and then starts
-// the data model and the screens; builds a level's bins and belts under the play field's item
-// holder (replacing whatever the previous level left there); converts play-field positions to
-// canvas positions for effects over a bin; moves the finger trail; writes a picture of every
-// level's layout on request. One instance: ManagerView::Instance, set when the scene starts.
+// The play-field manager: fits the camera and the canvas to the screen at start-up (and again
+// whenever the screen changes size) and then starts the data model and the screens; builds a
+// level's bins and belts under the play field's item holder (replacing whatever the previous level
+// left there); converts play-field positions to canvas positions for effects over a bin; moves the
+// finger trail; writes a picture of every level's layout on request. One instance:
+// ManagerView::Instance, set when the scene starts.
 #include <functional>
 #include <string>
 #include <vector>
@@ -79,6 +80,12 @@ class ManagerView : public engine::Component {
 
     // Start-up: screen fitting, then PostInitDelay at once or after WIDE_SCREEN_INIT_DELAY.
     void Init();
+    // Fits the camera, the covers and the canvas to the screen as it is now (at start-up, and
+    // again after every change of screen size): the camera shows 10.8 units across, or the full
+    // reference height on a screen wider than 9:16, where the canvas then follows the height; the
+    // covers show on screens taller than TALL_SCREEN_RATIO. True on a screen of 16:9 or taller.
+    bool FitScreen();
+    void OnAppEvent(engine::AppEvent event) override;
     void PostInitDelay();
     // Replaces the play field with the level's bins, then its belts. Sets each belt's view index.
     void BuildLevel(Level& level);
