@@ -13,7 +13,8 @@ PACKAGES=(
   fonts-dejavu-core fonts-noto-color-emoji
   mono-mcs mono-runtime libmono-corlib4.5-cil libmono-system-runtime-serialization4.0-cil
   clang-format
-  xvfb xauth xdotool
+  # the real-window tests: a virtual X display, real X events, a small window manager
+  xvfb xauth xdotool x11-utils jwm
   desktop-file-utils appstream
 )
 

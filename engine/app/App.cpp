@@ -21,6 +21,10 @@ namespace engine {
 
 namespace {
 
+// How long the window manager is given to tell the size of the window's frame.
+constexpr int FRAME_WAIT_STEPS = 20;
+constexpr Uint32 FRAME_WAIT_STEP_MS = 10;
+
 constexpr const char* NO_WINDOW_ADVICE =
     "run headless instead: sortline --headless --frames 600 --screenshot shot.png";
 
@@ -134,17 +138,28 @@ bool App::InitWindow() {
     }
     m_fullscreen = (SDL_GetWindowFlags(m_window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
     SDL_SetWindowMinimumSize(m_window, MIN_WINDOW_SIZE, MIN_WINDOW_SIZE);
-    // The frame around the window counts against the usable area too; it is known once the
-    // window is shown.
-    int top = 0, left = 0, bottom = 0, right = 0;
-    if (haveUsable && SDL_GetWindowBordersSize(m_window, &top, &left, &bottom, &right) == 0 &&
-        (h + top + bottom > usable.h || w + left + right > usable.w)) {
-        FitAspect(usable.w - left - right, usable.h - top - bottom, m_config.referenceWidth,
-                  m_config.referenceHeight, w, h);
-        // Windowed size and place: what the window comes back to when it leaves fullscreen.
-        SDL_SetWindowSize(m_window, w, h);
-        SDL_SetWindowPosition(m_window, usable.x + left + (usable.w - left - right - w) / 2,
-                              usable.y + top + (usable.h - top - bottom - h) / 2);
+    // The frame around the window counts against the usable area too. The window manager tells
+    // its size a moment after the window shows (there is none to wait for without a manager, or
+    // when SDL cannot tell).
+    if (haveUsable && !fullscreen) {
+        int top = 0, left = 0, bottom = 0, right = 0;
+        bool known = false;
+        for (int i = 0; i < FRAME_WAIT_STEPS && !known; ++i) {
+            if (SDL_GetWindowBordersSize(m_window, &top, &left, &bottom, &right) != 0) break;
+            known = top > 0 || left > 0 || bottom > 0 || right > 0;
+            if (!known) {
+                SDL_PumpEvents();
+                SDL_Delay(FRAME_WAIT_STEP_MS);
+            }
+        }
+        if (known && (h + top + bottom > usable.h || w + left + right > usable.w)) {
+            FitAspect(usable.w - left - right, usable.h - top - bottom, m_config.referenceWidth,
+                      m_config.referenceHeight, w, h);
+            // The windowed size and place: also what the window comes back to from fullscreen.
+            SDL_SetWindowSize(m_window, w, h);
+            SDL_SetWindowPosition(m_window, usable.x + left + (usable.w - left - right - w) / 2,
+                                  usable.y + top + (usable.h - top - bottom - h) / 2);
+        }
     }
     SetIcon();
     m_renderer = Renderer::CreateForWindow(m_window, m_config.vsync);

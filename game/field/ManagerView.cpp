@@ -1,11 +1,13 @@
 #include "game/field/ManagerView.h"
 
+#include <cmath>
 #include <string>
 
 #include "engine/app/App.h"
 #include "engine/core/Log.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/render/TrailRenderer.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
@@ -79,16 +81,35 @@ bool ManagerView::FitScreen() {
     const bool tall = r > TALL_SCREEN_RATIO;
     for (engine::GameObject* cover : {m_topCover.Get(), m_bottomCover.Get()})
         if (cover && cover->ActiveSelf() != tall) cover->SetActive(tall);
-    if (r >= PORTRAIT_RATIO) {
-        if (m_canvas) m_canvas->SetMatchWidthOrHeight(0);
-        MeasureScreen();
-        return true;
+    const bool portrait = r >= PORTRAIT_RATIO;
+    if (!portrait && cam) {
+        // Wider than 9:16: show the full reference height and let the canvas follow the height.
+        cam->SetOrthographicSize(SCREEN_HEIGHT_REF * 0.5f);
     }
-    // Wider than 9:16: show the full reference height and let the canvas follow the height.
-    if (cam) cam->SetOrthographicSize(SCREEN_HEIGHT_REF * 0.5f);
-    if (m_canvas) m_canvas->SetMatchWidthOrHeight(1);
+    if (m_canvas) m_canvas->SetMatchWidthOrHeight(portrait ? 0.0f : 1.0f);
     MeasureScreen();
-    return false;
+    FitFloor();
+    return portrait;
+}
+
+void ManagerView::SetFloor(engine::SpriteRenderer* floor) {
+    m_floor = floor;
+    m_floorMinSize = floor ? floor->TiledSize() : Vec2{};
+}
+
+void ManagerView::FitFloor() {
+    engine::SpriteRenderer* floor = m_floor.Get();
+    engine::Camera* cam = engine::Camera::Main(&scene());
+    if (!floor || !cam || !floor->GetSprite()) return;
+    const Vec2 tile = floor->GetSprite()->WorldSize();
+    const Vec2 view = cam->VisibleSize();
+    // Whole tiles added on both sides keep the pattern where it lies under the field.
+    auto cover = [](float least, float needed, float tileSize) {
+        if (needed <= least || tileSize <= 0) return least;
+        return least + 2 * tileSize * std::ceil((needed - least) / (2 * tileSize));
+    };
+    const Vec2 size{cover(m_floorMinSize.x, view.x, tile.x), cover(m_floorMinSize.y, view.y, tile.y)};
+    if (size != floor->TiledSize()) floor->SetTiledSize(size);
 }
 
 void ManagerView::OnAppEvent(engine::AppEvent event) {

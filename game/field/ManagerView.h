@@ -22,6 +22,7 @@
 
 namespace engine {
 class Canvas;
+class SpriteRenderer;
 class GameObject;
 class Transform;
 }  // namespace engine
@@ -117,6 +118,9 @@ class ManagerView : public engine::Component {
         m_bottomCover = bottom;
     }
     void SetDynamicItemsHolder(engine::GameObject* holder) { m_dynamicItemsHolder = holder; }
+    // The tiled floor under the play field: its size as built is the least it keeps; on a screen
+    // that shows more (a landscape window), FitScreen widens it by whole tiles on both sides.
+    void SetFloor(engine::SpriteRenderer* floor);
     Templates& GetTemplates() { return m_templates; }
     Hooks& GetHooks() { return m_hooks; }
     // Folder the level snapshots go into (empty: the working folder).
@@ -149,6 +153,7 @@ class ManagerView : public engine::Component {
 
   private:
     void MeasureScreen();
+    void FitFloor();
     engine::Routine LevelSnapsRoutine();
 
     engine::Canvas* m_canvas = nullptr;
@@ -158,6 +163,8 @@ class ManagerView : public engine::Component {
     engine::Ref<engine::GameObject> m_bottomCover;
     engine::Transform* m_trailTransform = nullptr;
     engine::Ref<engine::GameObject> m_dynamicItemsHolder;
+    engine::Ref<engine::SpriteRenderer> m_floor;
+    engine::Vec2 m_floorMinSize{};
     Templates m_templates;
     std::vector<engine::Ref<BeltView>> m_levelBeltView;
     float m_widthPixel = 0;
