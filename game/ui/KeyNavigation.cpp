@@ -41,7 +41,7 @@ void KeyNavigation::Update() {
         Confirm();
 }
 
-void KeyNavigation::Back() {
+bool KeyNavigation::GoOnFromPanel() {
     PausePanel* pause = m_parts.pause;
     if (Shown(m_parts.devPanel)) {
         m_parts.devPanel->Hide();
@@ -51,24 +51,24 @@ void KeyNavigation::Back() {
         pause->Resume();
     } else if (Shown(m_parts.summary)) {
         SummaryNext();
-    } else if (pause && pause->LevelInPlay()) {
-        pause->Pause();
+    } else {
+        return false;
+    }
+    return true;
+}
+
+void KeyNavigation::Back() {
+    if (GoOnFromPanel()) return;
+    if (m_parts.pause && m_parts.pause->LevelInPlay()) {
+        m_parts.pause->Pause();
     } else if (Shown(m_parts.menu) || Shown(m_parts.splash)) {
         if (m_parts.quit) m_parts.quit();
     }
 }
 
 void KeyNavigation::Confirm() {
-    PausePanel* pause = m_parts.pause;
-    if (Shown(m_parts.devPanel)) {
-        m_parts.devPanel->Hide();
-    } else if (Shown(m_parts.settings)) {
-        m_parts.settings->Hide();
-    } else if (pause && pause->IsPaused()) {
-        pause->Resume();
-    } else if (Shown(m_parts.summary)) {
-        SummaryNext();
-    } else if (Shown(m_parts.splash)) {
+    if (GoOnFromPanel()) return;
+    if (Shown(m_parts.splash)) {
         Press(m_parts.startButton);
     } else if (Shown(m_parts.menu)) {
         if (UIController* ui = UIController::Instance; ui && ModelManager::Instance)

@@ -46,6 +46,9 @@ class KeyNavigation : public engine::Component {
     static bool Press(engine::Button* button);
 
   private:
+    // The panel in front, for either key: the developer and settings panels close, the pause
+    // panel resumes, the summary goes on. False when no panel is in front.
+    bool GoOnFromPanel();
     void SummaryNext();
 
     Parts m_parts;

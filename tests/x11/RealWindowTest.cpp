@@ -111,21 +111,8 @@ class RealWindowTest : public ::testing::Test {
         GameManager::Instance->LoadLevel(level);
         Run(0.5);
     }
-    // A still item of level entry `entry` at `at` on the level's first belt.
     engine::Ref<GarbageItemView> Spawn(const std::string& entry, Vec2 at) {
-        GameManager& game = *GameManager::Instance;
-        ::Level& level = *game.CurrLevel();
-        const std::vector<std::string> entries = level.Items();
-        level.Items().assign(1, entry);
-        Belt& belt = level.Belts().at(0);
-        const float speed = belt.BeltSpeed();
-        belt.SetBeltSpeed(0);
-        game.GenerateItem(belt);
-        belt.SetBeltSpeed(speed);
-        level.Items() = entries;
-        GarbageItemView* item = game.CurrGarbageItemViews().back();
-        item->transform().SetLocalPosition(at);
-        return engine::Ref<GarbageItemView>(item);
+        return testutil::SpawnStillItem(*GameManager::Instance, entry, at);
     }
     // A world point as xdotool's window coordinates (window points).
     std::string At(Vec2 world) {

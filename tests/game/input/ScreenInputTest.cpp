@@ -95,20 +95,8 @@ class ScreenInputTest : public ::testing::Test {
     engine::GameObject* Find(const std::string& name) const { return m_scene->FindByName(name); }
     BinView* BinOf(BinTypes type) const { return testutil::BinOf(*m_scene, type); }
 
-    // A still item of level entry `entry` at `at` on the level's first belt.
     engine::Ref<GarbageItemView> Spawn(const std::string& entry, Vec2 at) {
-        ::Level& level = *Game().CurrLevel();
-        const std::vector<std::string> entries = level.Items();
-        level.Items().assign(1, entry);
-        Belt& belt = level.Belts().at(0);
-        const float speed = belt.BeltSpeed();
-        belt.SetBeltSpeed(0);
-        Game().GenerateItem(belt);
-        belt.SetBeltSpeed(speed);
-        level.Items() = entries;
-        GarbageItemView* item = Game().CurrGarbageItemViews().back();
-        item->transform().SetLocalPosition(at);
-        return engine::Ref<GarbageItemView>(item);
+        return testutil::SpawnStillItem(*GameManager::Instance, entry, at);
     }
 
     Vec2 Pixels() const {
