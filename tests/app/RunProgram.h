@@ -1,9 +1,11 @@
 #pragma once
-// Runs the sortline program with arguments and extra environment variables, waits for it and
-// returns its exit code with what it printed.
+// Runs the sortline program with arguments and extra environment variables, waits for it (or ends
+// it once it has printed a given text) and returns its exit code with what it printed.
 #include <fcntl.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <fstream>
@@ -21,9 +23,19 @@ struct ProgramResult {
     std::string out, err;
 };
 
-inline ProgramResult RunProgram(std::vector<std::string> args,
-                                const std::map<std::string, std::string>& env = {},
-                                const std::vector<std::string>& unset = {}) {
+namespace runprogram {
+
+inline std::string Slurp(const std::string& f) {
+    std::ifstream in(f);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+// Starts the program; `stopWhen` (may be empty) ends it with SIGTERM, as a desktop's "close"
+// does, once its standard error holds that text (or after a minute at most).
+inline ProgramResult Run(std::vector<std::string> args, const std::map<std::string, std::string>& env,
+                         const std::vector<std::string>& unset, const std::string& stopWhen) {
     testutil::TempDir io;
     const std::string outFile = (io.Path() / "out").string(), errFile = (io.Path() / "err").string();
     args.insert(args.begin(), SORTLINE_EXE);
@@ -55,17 +67,42 @@ inline ProgramResult RunProgram(std::vector<std::string> args,
     posix_spawn_file_actions_destroy(&actions);
     if (rc != 0) return r;
     int status = 0;
-    waitpid(pid, &status, 0);
+    if (!stopWhen.empty()) {
+        bool exited = false;
+        for (int i = 0; i < 60 * 20 && !exited; ++i) {
+            if (waitpid(pid, &status, WNOHANG) == pid) {
+                exited = true;
+                break;
+            }
+            if (Slurp(errFile).find(stopWhen) != std::string::npos) break;
+            usleep(50 * 1000);
+        }
+        if (!exited) {
+            kill(pid, SIGTERM);
+            waitpid(pid, &status, 0);
+        }
+    } else {
+        waitpid(pid, &status, 0);
+    }
     r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    auto slurp = [](const std::string& f) {
-        std::ifstream in(f);
-        std::stringstream ss;
-        ss << in.rdbuf();
-        return ss.str();
-    };
-    r.out = slurp(outFile);
-    r.err = slurp(errFile);
+    r.out = Slurp(outFile);
+    r.err = Slurp(errFile);
     return r;
+}
+
+}  // namespace runprogram
+
+inline ProgramResult RunProgram(std::vector<std::string> args,
+                                const std::map<std::string, std::string>& env = {},
+                                const std::vector<std::string>& unset = {}) {
+    return runprogram::Run(std::move(args), env, unset, {});
+}
+
+// Runs the program until its standard error holds `text`, then ends it as a desktop closes a
+// window (SIGTERM, which SDL turns into a quit).
+inline ProgramResult RunProgramUntil(const std::string& text, std::vector<std::string> args,
+                                     const std::map<std::string, std::string>& env = {}) {
+    return runprogram::Run(std::move(args), env, {}, text);
 }
 
 // Lines of a text that contain `needle`.
