@@ -1,5 +1,6 @@
 // The game in a real window on an X display, driven with real X events from xdotool: the window
-// fits the display and carries the game's class and icon; drags and flicks land at several window
+// fits the display (on one taller than wide it starts fullscreen) and carries the game's class and
+// icon; drags and flicks land at several window
 // sizes; F11 and Alt+Enter switch fullscreen (with a window manager to grant it), and the whole
 // field stays in view throughout. Run by run_on_xvfb.sh on a virtual 1366 x 768 display; skipped
 // without a display. SORTLINE_SHOTS=DIR keeps the pictures of each size.
@@ -173,6 +174,12 @@ class RealWindowTest : public ::testing::Test {
         Run(0.1);
     }
     bool WindowSizeIs(int w, int h) { return m_app->ScreenWidth() == w && m_app->ScreenHeight() == h; }
+    static SDL_Rect Display() {
+        SDL_Rect d{};
+        SDL_GetDisplayBounds(0, &d);
+        return d;
+    }
+    static bool PortraitDisplay() { return Display().w < Display().h; }
 
     engine::LogCapture m_log;
     testutil::TempDir m_data;
@@ -183,6 +190,7 @@ class RealWindowTest : public ::testing::Test {
 };
 
 TEST_F(RealWindowTest, TheWindowFitsTheDisplayAndCarriesTheGamesClassAndIcon) {
+    if (PortraitDisplay()) GTEST_SKIP() << "a portrait display: the game starts fullscreen";
     SDL_Rect usable{};
     ASSERT_EQ(SDL_GetDisplayUsableBounds(0, &usable), 0);
     int w = 0, h = 0, top = 0, left = 0, bottom = 0, right = 0;
@@ -200,6 +208,7 @@ TEST_F(RealWindowTest, TheWindowFitsTheDisplayAndCarriesTheGamesClassAndIcon) {
 }
 
 TEST_F(RealWindowTest, DragsAndFlicksLandAtEveryWindowSize) {
+    if (PortraitDisplay()) GTEST_SKIP() << "a portrait display: the game starts fullscreen";
     StartLevel(3);
     ExpectFieldInView();
     DragAndFlick();
@@ -220,11 +229,12 @@ TEST_F(RealWindowTest, DragsAndFlicksLandAtEveryWindowSize) {
 
 TEST_F(RealWindowTest, F11AndAltEnterSwitchFullscreenAndBack) {
     if (!std::getenv("SORTLINE_X11_WM")) GTEST_SKIP() << "no window manager to grant fullscreen";
+    if (PortraitDisplay()) GTEST_SKIP() << "a portrait display: the game starts fullscreen";
     StartLevel(3);
     int w = 0, h = 0;
     SDL_GetWindowSize(m_app->Window(), &w, &h);
     Xdo("key --window " + m_windowId + " F11");
-    ASSERT_TRUE(RunUntil(3.0, [&] { return WindowSizeIs(1366, 768); }))
+    ASSERT_TRUE(RunUntil(3.0, [&] { return WindowSizeIs(Display().w, Display().h); }))
         << "now " << m_app->ScreenWidth() << "x" << m_app->ScreenHeight();
     EXPECT_TRUE(m_app->Fullscreen());
     EXPECT_TRUE(Settings::Current().Fullscreen());
@@ -241,6 +251,18 @@ TEST_F(RealWindowTest, F11AndAltEnterSwitchFullscreenAndBack) {
     EXPECT_EQ(GameManager::Instance->CurrLevelIndex(), 3);  // the Enter was the window's
     Run(0.1);
     DragAndFlick();
+}
+
+TEST_F(RealWindowTest, OnAPortraitDisplayTheGameStartsFullscreen) {
+    if (!PortraitDisplay()) GTEST_SKIP() << "the display is wider than tall";
+    if (!std::getenv("SORTLINE_X11_WM")) GTEST_SKIP() << "no window manager to grant fullscreen";
+    EXPECT_TRUE(m_app->Fullscreen());
+    ASSERT_TRUE(RunUntil(3.0, [&] { return WindowSizeIs(Display().w, Display().h); }))
+        << "now " << m_app->ScreenWidth() << "x" << m_app->ScreenHeight();
+    StartLevel(3);
+    ExpectFieldInView();
+    DragAndFlick();
+    Shot("x11_portrait_fullscreen");
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 #!/bin/sh
 # Runs the real-window suite (the program given, with its arguments) on a virtual X display of
-# 1366 x 768, the size of a common laptop screen, under a small window manager when one is
+# 1366 x 768, the size of a common laptop screen (SORTLINE_X11_SCREEN=WxH for another), under a small window manager when one is
 # installed (jwm: fullscreen needs a window manager to grant it). Exit code 77 (skipped) when Xvfb
 # or xdotool is missing.
 set -eu
@@ -9,7 +9,7 @@ if [ "${1:-}" != "--inside" ]; then
     echo "real-window tests skipped: xvfb-run or xdotool is missing (scripts/install-deps.sh installs them)"
     exit 77
   fi
-  exec xvfb-run -a -s "-screen 0 1366x768x24 -nolisten tcp" "$0" --inside "$@"
+  exec xvfb-run -a -s "-screen 0 ${SORTLINE_X11_SCREEN:-1366x768}x24 -nolisten tcp" "$0" --inside "$@"
 fi
 shift
 # Only this display: never a Wayland session the caller may be in; no sound device needed.
