@@ -16,13 +16,13 @@ set -euo pipefail
 PLAY=(
   build-essential cmake pkg-config
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev
-  libopenal-dev libopenal1 libvorbis-dev
+  libopenal-dev libopenal1
   libbox2d-dev
   nlohmann-json3-dev libfmt-dev libfontconfig-dev
   fonts-dejavu-core fonts-noto-color-emoji
 )
 # The test and benchmark libraries, Mono (the save file's peer in the interop tests), the
-# formatter, and the checkers of the package's desktop entry and metadata.
+# formatter, and the checkers of the package: its desktop entry, its metadata, lintian.
 # shellcheck disable=SC2034
 TEST=(
   git
@@ -31,7 +31,7 @@ TEST=(
   clang-format
   # the real-window tests: a virtual X display, real X events, a small window manager
   xvfb xauth xdotool x11-utils jwm
-  desktop-file-utils appstream
+  desktop-file-utils appstream lintian
 )
 # clang and its runtimes for the libFuzzer targets.
 # shellcheck disable=SC2034

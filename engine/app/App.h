@@ -46,9 +46,9 @@ struct AppConfig {
     std::string title = "Sortline";
     // The window's class (X11) and app id (Wayland): the desktop entry's name, so the desktop
     // matches the window to its entry and icon.
-    std::string appId = "org.sortline.Sortline";
+    std::string appId = "org.sortline.sortline";
     // The window's icon, a picture of the resources (empty: none).
-    std::string icon = "Icon/org.sortline.Sortline.png";
+    std::string icon = "Icon/org.sortline.sortline.png";
 };
 
 class App {

@@ -202,7 +202,7 @@ TEST_F(RealWindowTest, TheWindowFitsTheDisplayAndCarriesTheGamesClassAndIcon) {
     EXPECT_FALSE(m_app->Fullscreen());
 
     const std::string cls = Output("xprop -id " + m_windowId + " WM_CLASS");
-    EXPECT_NE(cls.find("\"org.sortline.Sortline\""), std::string::npos) << cls;
+    EXPECT_NE(cls.find("\"org.sortline.sortline\""), std::string::npos) << cls;
     const std::string icon = Output("xprop -id " + m_windowId + " _NET_WM_ICON | head -c 200");
     EXPECT_NE(icon.find("128 x 128"), std::string::npos) << icon;
 }

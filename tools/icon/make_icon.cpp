@@ -1,7 +1,7 @@
 // make_icon: the application icon of the desktop package, composed from the game's own pictures
 // (a belt with items, the green bin with its sign and an apple dropping in) on the slate floor colour.
-// Writes packaging/icons/<size>/org.sortline.Sortline.png for every size the package installs, and
-// the window icon, RESOURCES_DIR/Icon/org.sortline.Sortline.png.
+// Writes packaging/icons/<size>/org.sortline.sortline.png for every size the package installs, and
+// the window icon, RESOURCES_DIR/Icon/org.sortline.sortline.png.
 //
 //   make_icon [RESOURCES_DIR [OUT_DIR]]   (defaults: the source tree's resources/ and packaging/icons)
 #include <SDL.h>
@@ -25,7 +25,7 @@ namespace {
 constexpr int kMaster = 1024;  // drawn once at this size, then area-filtered down
 constexpr int kSizes[] = {48, 64, 128, 256, 512};
 constexpr int kWindowIconSize = 128;
-constexpr const char* kAppId = "org.sortline.Sortline";
+constexpr const char* kAppId = "org.sortline.sortline";
 
 // A PNG of the resources as a premultiplied canvas.
 std::optional<Canvas> LoadPicture(const fs::path& path) {
