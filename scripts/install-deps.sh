@@ -29,6 +29,8 @@ TEST=(
   libgtest-dev libgmock-dev libbenchmark-dev
   mono-mcs mono-runtime libmono-corlib4.5-cil libmono-system-runtime-serialization4.0-cil
   clang-format
+  # the real-window tests: a virtual X display, real X events, a small window manager
+  xvfb xauth xdotool x11-utils jwm
   desktop-file-utils appstream lintian
 )
 # clang and its runtimes for the libFuzzer targets.

@@ -223,16 +223,9 @@ void GarbageItemView::Update() {
                                          m_moveSpeed * engine::Time::DeltaTime());
             CheckOutOfBounds();
             break;
-        case ItemStatus::Dragging: {
-            engine::Camera* cam = MainCamera(*this);
-            if (!cam) break;
-            const engine::Ray ray = cam->ScreenPointToRay(engine::Input::PointerPosition());
-            // An orthographic camera's rays run straight into the screen: the point at `distance`
-            // along it has the ray origin's x and y.
-            transform().SetPosition(ray.origin + ray.direction * distance + startDist);
-            if (ManagerView::Instance) ManagerView::Instance->UpdateTrail(transform().Position(), false);
+        case ItemStatus::Dragging:
+            FollowPointer(engine::Input::PointerPosition());
             break;
-        }
         case ItemStatus::InBin:
         case ItemStatus::OutOfBounds:
             break;
@@ -285,10 +278,20 @@ void GarbageItemView::SetTrailLit(bool lit) {
     m_trail->SetEnabled(lit);
 }
 
-void GarbageItemView::NewStartDrag(std::optional<Vec2> offsetMousePosition) {
+void GarbageItemView::FollowPointer(Vec2 pointer) {
+    if (m_itemStatus != ItemStatus::Dragging) return;
+    engine::Camera* cam = MainCamera(*this);
+    if (!cam) return;
+    const engine::Ray ray = cam->ScreenPointToRay(pointer);
+    // An orthographic camera's rays run straight into the screen: the point at `distance` along it
+    // has the ray origin's x and y.
+    transform().SetPosition(ray.origin + ray.direction * distance + startDist);
+    if (ManagerView::Instance) ManagerView::Instance->UpdateTrail(transform().Position(), false);
+}
+
+void GarbageItemView::NewStartDrag(Vec2 pointer, std::optional<Vec2> offsetMousePosition) {
     if (m_dragIndicationActiveInLevel) EnableDisableDragIndication(false);
     engine::Camera* cam = MainCamera(*this);
-    const Vec2 pointer = engine::Input::PointerPosition();
     m_intialMouseOffset = {};
     if (offsetMousePosition && cam)
         m_intialMouseOffset = cam->WorldToScreenPoint(transform().LocalPosition()) - *offsetMousePosition;
@@ -309,10 +312,17 @@ void GarbageItemView::NewStartDrag(std::optional<Vec2> offsetMousePosition) {
     SetTrailLit(true);
     m_startDragTime = engine::Time::GameTimeF();
     m_startDragPos = pointer;
+    m_startDragWorld =
+        cam ? cam->ScreenToWorldPoint(m_startDragPos + m_intialMouseOffset) : transform().LocalPosition();
     m_spriteRenderer->SetSortingOrder(HELD_SORTING);
 }
 
-void GarbageItemView::AttemptSwipe() {
+void GarbageItemView::CancelDrag() {
+    if (m_itemStatus != ItemStatus::Dragging) return;
+    ReturnToBelt();
+}
+
+void GarbageItemView::AttemptSwipe(Vec2 pointer) {
     if (m_dragIndicationActiveInLevel) EnableDisableDragIndication(false);
     if (m_itemStatus != ItemStatus::Dragging) return;
     if (engine::GameObject* boost = m_boostIndication.Get()) boost->SetActive(false);
@@ -322,9 +332,9 @@ void GarbageItemView::AttemptSwipe() {
     engine::Camera* cam = MainCamera(*this);
     Level* level = GameManager::Instance ? GameManager::Instance->CurrLevel() : nullptr;
     if (engine::Time::GameTimeF() - m_startDragTime < MAX_SWIPE_TIME && cam) {
-        const Vec2 v = ScreenDeltaUp(m_startDragPos, engine::Input::PointerPosition());
+        const Vec2 v = ScreenDeltaUp(m_startDragPos, pointer);
         const float swipeAngle = Angle360(v.y, v.x);
-        const Vec2 origin = cam->ScreenToWorldPoint(m_startDragPos + m_intialMouseOffset);
+        const Vec2 origin = m_startDragWorld;
 
         std::vector<Bin*> bins;
         if (level) {
@@ -372,9 +382,7 @@ void GarbageItemView::ReturnToBelt() {
     if (engine::GameObject* boost = m_boostIndication.Get()) boost->SetActive(true);
     transform().SetLocalScale(ORG_SCALE);
 
-    Vec2 p = transform().LocalPosition();
-    if (engine::Camera* cam = MainCamera(*this))
-        p = cam->ScreenToWorldPoint(m_startDragPos + m_intialMouseOffset);
+    Vec2 p = m_startDragWorld;
     if (m_isVertical)
         p.x = m_orgStartX;
     else
