@@ -6,6 +6,7 @@
 #   -DSORTLINE_TOOLS=ON and python3-numpy)
 set -euo pipefail
 cd "$(dirname "$0")/.."
+scripts/install-deps.sh sound
 [ $# -ge 1 ] || { sed -n 2,6p "$0"; exit 2; }
 clip="$1"
 shift

@@ -9,6 +9,7 @@
 # what goes past full scale, so its peak is the sum's own.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+scripts/install-deps.sh sound
 secs="${1:-25}"
 level="${2:-1}"
 skill="${3:-1}"
