@@ -11,7 +11,7 @@ build=$(cd "$1" && pwd)
 src=$(cd "$2" && pwd)
 deb_dir=$3
 hardened=$4
-app_id=org.sortline.Sortline
+app_id=org.sortline.sortline
 icon_sizes=(48 64 128 256 512)
 
 work=$(mktemp -d)

@@ -65,7 +65,8 @@ TEST_F(SettingsTest, ChoicesMadeOnThePanelSurviveARestart) {
     Tap(Find(ScreenTemplates::SETTINGS_CLOSE_BUTTON));
     EXPECT_FALSE(Visible(Find(ScreenTemplates::SETTINGS_PANEL)));
     EXPECT_EQ(ReadFile(Settings::SettingsPath()),
-              "{\n  \"sound\": false,\n  \"language\": \"de\",\n  \"colourBlindSymbols\": false\n}\n");
+              "{\n  \"sound\": false,\n  \"language\": \"de\",\n  \"colourBlindSymbols\": false,\n"
+              "  \"fullscreen\": false\n}\n");
 
     Restart();
     EXPECT_FALSE(Settings::Current().SoundOn());
@@ -101,9 +102,15 @@ TEST(SettingsFileTest, OnlyTheWrittenShapeIsRead) {
     custom.SetSoundOn(false);
     custom.SetLanguage("fr");
     custom.SetColourBlindSymbols(false);
+    custom.SetFullscreen(true);
     ASSERT_TRUE(Settings::Parse(custom.ToJson()));
     EXPECT_TRUE(*Settings::Parse(custom.ToJson()) == custom);
-    EXPECT_TRUE(Settings::Parse(R"({"colourBlindSymbols":true,"language":"","sound":true})"));
+    EXPECT_TRUE(
+        Settings::Parse(R"({"colourBlindSymbols":true,"language":"","sound":true,"fullscreen":false})"));
+    // A file of the version before the fullscreen setting: windowed.
+    const auto earlier = Settings::Parse(R"({"colourBlindSymbols":true,"language":"","sound":true})");
+    ASSERT_TRUE(earlier);
+    EXPECT_FALSE(earlier->Fullscreen());
 
     const char* refused[] = {
         "",
@@ -117,6 +124,9 @@ TEST(SettingsFileTest, OnlyTheWrittenShapeIsRead) {
         R"({"sound":true,"language":"../../etc/passwd","colourBlindSymbols":true})",
         R"({"sound":true,"language":null,"colourBlindSymbols":true})",
         R"({"sound":true,"language":"de","colourBlindSymbols":"yes"})",
+        R"({"sound":true,"language":"de","colourBlindSymbols":true,"fullscreen":1})",
+        R"({"sound":true,"language":"de","fullscreen":true,"volume":3})",
+        R"({"sound":true,"language":"de","colourBlindSymbols":true,"fullscreen":true,"volume":3})",
     };
     for (const char* text : refused) EXPECT_FALSE(Settings::Parse(text)) << text;
 }
