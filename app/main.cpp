@@ -18,8 +18,8 @@
 #include "game/dev/LevelReport.h"
 #include "game/model/LevelReader.h"
 #include "game/model/SavedGame.h"
+#include "game/model/Settings.h"
 #include "game/scene/GameScene.h"
-#include "game/ui/Settings.h"
 
 namespace fs = std::filesystem;
 

@@ -26,7 +26,7 @@ class SoundsController : public engine::Component {
     SoundsController();
     ~SoundsController() override;
 
-    // The controller of the current scene: the cached one, else the first found in the scene.
+    // The sounds controller of the scene being run, or null.
     static SoundsController* Instance();
 
     // Plays `clip` on a free shared channel; the channel used (also when it is switched off and
@@ -68,12 +68,11 @@ class SoundsController : public engine::Component {
     Channel& SfxSource(int i) { return *m_sfxSources.at(static_cast<size_t>(i)); }
     Channel& CollectItemsSource() { return *m_collectItemsSource; }
 
+    // Enters the scene's context.
     void Awake() override;
-    void OnDestroy() override;
 
   private:
     Clips m_clips;
     std::array<std::unique_ptr<Channel>, NUM_SFX_SOURCES> m_sfxSources;  // m_SFX_Source1 .. 5
     std::unique_ptr<Channel> m_collectItemsSource;
-    static inline engine::Ref<SoundsController> m_instance;
 };

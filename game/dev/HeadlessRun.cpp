@@ -13,7 +13,7 @@
 
 struct HeadlessRun::Impl {
     engine::Scene scene;
-    GameSceneParts parts;
+    GameContext parts;
 };
 
 HeadlessRun::HeadlessRun(const HeadlessRunSpec& spec, DevSession* session)
@@ -41,7 +41,7 @@ engine::Scene& HeadlessRun::Scene() {
     return m_impl->scene;
 }
 
-const GameSceneParts& HeadlessRun::Parts() const {
+const GameContext& HeadlessRun::Parts() const {
     return m_impl->parts;
 }
 

@@ -10,7 +10,7 @@ namespace engine {
 class Scene;
 }
 class DevSession;
-struct GameSceneParts;
+struct GameContext;
 
 struct HeadlessRunSpec {
     uint64_t seed = 1;
@@ -36,7 +36,7 @@ class HeadlessRun {
     long long Run();
     long long Frames() const { return m_frames; }
     engine::Scene& Scene();
-    const GameSceneParts& Parts() const;
+    const GameContext& Parts() const;
 
   private:
     struct Impl;

@@ -14,26 +14,29 @@
 #include "engine/scene/Scene.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+#include "game/core/GameContext.h"
 #include "game/field/BeltView.h"
 #include "game/field/BinView.h"
-#include "game/flow/GameManager.h"
 #include "game/model/ModelManager.h"
 #include "game/model/SavedGame.h"
 
 using engine::Vec2;
 
-ManagerView::~ManagerView() {
-    if (Instance == this) Instance = nullptr;
+ManagerView* ManagerView::Instance() {
+    return GameContext::CurrentPart(&GameContext::managerView);
+}
+
+void ManagerView::Awake() {
+    GameContext::Of(scene()).managerView = this;
+}
+
+void ManagerView::Connect(const GameContext& context) {
+    m_model = GameContext::Require(context.modelManager, "ManagerView", "ModelManager");
 }
 
 void ManagerView::Start() {
-    Instance = this;
     engine::Log("ManagerView Starts up");
     Init();
-}
-
-void ManagerView::OnDestroy() {
-    if (Instance == this) Instance = nullptr;
 }
 
 void ManagerView::MeasureScreen() {
@@ -120,7 +123,7 @@ void ManagerView::OnAppEvent(engine::AppEvent event) {
 void ManagerView::PostInitDelay() {
     if (m_canvas) m_canvasScale = m_canvas->ScaleFactor();
     if (engine::App* app = engine::App::Current()) app->SetTargetFrameRate(TARGET_FRAME_RATE);
-    if (ModelManager::Instance) ModelManager::Instance->Init();
+    m_model->Init();
     if (m_hooks.uiInit) m_hooks.uiInit();
     engine::Log("AfterInit");
 }
@@ -145,7 +148,7 @@ void ManagerView::BuildLevel(Level& level) {
         m_levelBeltView.emplace_back(view);
         Belt& belt = level.Belts()[k];
         belt.SetBeltViewIndex(static_cast<int>(k));
-        if (view) view->Init(belt);
+        if (view) view->Init(belt, level.ItemsCreateInterval());
     }
 }
 
@@ -219,9 +222,9 @@ engine::Routine ManagerView::LevelSnapsRoutine() {
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
     engine::Log("Level snaps: " + folder.string());
-    const int count = ModelManager::Instance ? static_cast<int>(ModelManager::Instance->Levels().size()) : 0;
+    const int count = static_cast<int>(m_model->Levels().size());
     for (int i = 0; i < count; ++i) {
-        if (GameManager::Instance) GameManager::Instance->LoadLevel(i);
+        OnLevelWanted.Invoke(i);
         // The previous level's objects leave at the end of this frame: take the picture of the next.
         co_await engine::NextFrame{};
         const std::filesystem::path path =
@@ -238,13 +241,12 @@ User ManagerView::LoadGame() {
 }
 
 bool ManagerView::SaveGame() {
-    if (!ModelManager::Instance) return false;
-    return SavedGame::SaveGame(ModelManager::Instance->User());
+    return SavedGame::SaveGame(m_model->User());
 }
 
 void ManagerView::DeleteSave() {
     SavedGame::DeleteSave();
     // The record in memory goes too: otherwise the next save (a level's best score, leaving the
     // game) would write the deleted progress straight back.
-    if (ModelManager::Instance) ModelManager::Instance->StartFreshUser();
+    m_model->StartFreshUser();
 }

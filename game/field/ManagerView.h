@@ -4,9 +4,13 @@
 // level's bins and belts under the play field's item holder (replacing whatever the previous level
 // left there); converts play-field positions to canvas positions for effects over a bin; moves the
 // finger trail; writes a picture of every level's layout on request. One instance:
-// ManagerView::Instance, set when the scene starts.
+// ManagerView::Instance().
+//
+// The play field's events are its own: a body reaching one of the level's bins, a crate
+// completing, and the snapshot routine's wish for the next level; the game flow listens to them.
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,6 +20,7 @@
 #include "engine/scene/Ref.h"
 #include "engine/scene/Scene.h"
 #include "engine/time/Routine.h"
+#include "engine/ui/UIEvent.h"
 #include "game/core/Level.h"
 #include "game/core/ModelManagerTypes.h"
 #include "game/core/User.h"
@@ -27,6 +32,9 @@ class SpriteRenderer;
 class GameObject;
 class Transform;
 }  // namespace engine
+struct GameContext;
+class BinView;
+class ModelManager;
 
 class ManagerView : public engine::Component {
   public:
@@ -53,7 +61,8 @@ class ManagerView : public engine::Component {
     // Without a folder of their own, snapshots go into this folder inside the data folder.
     static constexpr const char* SNAPS_FOLDER = "snaps";
 
-    static inline ManagerView* Instance = nullptr;
+    // The play-field manager of the scene being run, or null.
+    static ManagerView* Instance();
 
     // The templates the play field and the screens create objects from; set by the scene.
     struct Templates {
@@ -76,11 +85,11 @@ class ManagerView : public engine::Component {
         std::function<void()> snapsDone;
     };
 
-    ManagerView() = default;
-    ~ManagerView() override;
-
+    // Enters the scene's context.
+    void Awake() override;
+    // Takes the data model from the scene's context.
+    void Connect(const GameContext& context);
     void Start() override;
-    void OnDestroy() override;
 
     // Start-up: screen fitting, then PostInitDelay at once or after WIDE_SCREEN_INIT_DELAY.
     void Init();
@@ -112,6 +121,14 @@ class ManagerView : public engine::Component {
     bool SaveGame();
     void DeleteSave();
     bool DebugMode() const { return m_debugMode; }
+
+    // A body touched the collider of one of the level's bins: the body's object, the bin, and
+    // the first contact point when there is one.
+    engine::UIEvent<engine::GameObject*, BinView*, std::optional<engine::Vec2>> OnItemHitBin;
+    // A bin's crate filled.
+    engine::UIEvent<BinView*> OnCrateComplete;
+    // The level snapshots want level `index` loaded.
+    engine::UIEvent<int> OnLevelWanted;
 
     // Scene references, set when the scene is assembled.
     void SetCanvas(engine::Canvas* canvas) { m_canvas = canvas; }
@@ -162,6 +179,7 @@ class ManagerView : public engine::Component {
     void FitFloor();
     engine::Routine LevelSnapsRoutine();
 
+    engine::Ref<ModelManager> m_model;
     engine::Canvas* m_canvas = nullptr;
     engine::Ref<engine::GameObject> m_staticItemsHolder;
     engine::Ref<engine::TrailRenderer> m_trail;

@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "engine/analytics/Analytics.h"
+#include "game/core/GameContext.h"
 #include "game/model/SavedGame.h"
 
 namespace {
@@ -14,12 +15,12 @@ void OpenInDataFolder() {
 }
 }  // namespace
 
-AnalyticsController::AnalyticsController() {
-    Instance = this;
+AnalyticsController* AnalyticsController::Instance() {
+    return GameContext::CurrentPart(&GameContext::analyticsController);
 }
 
-AnalyticsController::~AnalyticsController() {
-    if (Instance == this) Instance = nullptr;
+void AnalyticsController::Awake() {
+    GameContext::Of(scene()).analyticsController = this;
 }
 
 void AnalyticsController::LogLevelStarted(int levelIndex) {

@@ -2,12 +2,13 @@
 // Reports level progress to the analytics client: a level started, failed or completed (with its
 // index and score) and the tutorial completed. It keeps no state and decides nothing; the game flow
 // says when. Events go to "analytics.jsonl" in the game's data folder, one JSON object a line.
-// One instance: AnalyticsController::Instance.
+// One instance: AnalyticsController::Instance().
 #include "engine/scene/Component.h"
 
 class AnalyticsController : public engine::Component {
   public:
-    static inline AnalyticsController* Instance = nullptr;
+    // The analytics controller of the scene being run, or null.
+    static AnalyticsController* Instance();
 
     // Event names and parameter names as they appear in the file.
     static constexpr const char* LEVEL_STARTED = "level_started";
@@ -17,8 +18,8 @@ class AnalyticsController : public engine::Component {
     static constexpr const char* LEVEL_PARAM = "level";
     static constexpr const char* SCORE_PARAM = "score";
 
-    AnalyticsController();
-    ~AnalyticsController() override;
+    // Enters the scene's context.
+    void Awake() override;
 
     void LogLevelStarted(int levelIndex);
     void LogLevelFailed(int levelIndex, int score);

@@ -19,13 +19,13 @@
 #include "engine/tween/TweenSystem.h"
 #include "engine/tween/Tweens.h"
 #include "game/audio/SoundsController.h"
+#include "game/core/GameContext.h"
+#include "game/core/Level.h"
 #include "game/field/BinView.h"
 #include "game/field/ManagerView.h"
-#include "game/flow/GameManager.h"
 #include "game/items/TutorialController.h"
 #include "game/model/ModelManager.h"
-#include "game/scene/ItemTemplates.h"
-#include "game/ui/Settings.h"
+#include "game/model/Settings.h"
 
 using engine::Vec2;
 
@@ -133,21 +133,24 @@ engine::Camera* MainCamera(const engine::Component& c) {
 
 void GarbageItemView::Awake() {
     // The marker is part of the template, so it can be shown before Init.
-    if (engine::GameObject* marker = gameObject()->Find(ItemTemplates::DRAG_INDICATION))
+    if (engine::GameObject* marker = gameObject()->Find(DRAG_INDICATION))
         m_dragIndication = marker->GetComponent<engine::SpriteRenderer>();
 }
 
 void GarbageItemView::Init(std::shared_ptr<GarbageItem> garbageItem, const Belt& belt, int sorting) {
+    constexpr const char* WHO = "GarbageItemView";
+    const GameContext& context = GameContext::Of(scene());
+    m_field = GameContext::Require(context.managerView, WHO, "ManagerView");
+    m_model = GameContext::Require(context.modelManager, WHO, "ModelManager");
+    m_sounds = GameContext::Require(context.soundsController, WHO, "SoundsController");
+    m_tutorial = GameContext::Require(context.tutorialController, WHO, "TutorialController");
     engine::GameObject* go = gameObject();
     m_spriteRenderer = go->GetComponent<engine::SpriteRenderer>();
     m_garbageItemModel = std::move(garbageItem);
     m_spriteRenderer->SetSprite(m_garbageItemModel->Sprite());
 
     if (m_garbageItemModel->BinType() == BinTypes::LotBag) {
-        const engine::Template& fromField =
-            ManagerView::Instance ? ManagerView::Instance->BoostIndicationTemplate() : engine::Template{};
-        engine::GameObject* boost =
-            scene().Instantiate(fromField ? fromField : ItemTemplates::BoostIndication(), go);
+        engine::GameObject* boost = scene().Instantiate(m_field->BoostIndicationTemplate(), go);
         boost->transform().SetLocalPosition({0, 0});
         boost->transform().SetLocalScale(1.0f);
         m_boostIndication = engine::Ref<engine::GameObject>(boost);
@@ -157,16 +160,15 @@ void GarbageItemView::Init(std::shared_ptr<GarbageItem> garbageItem, const Belt&
             engine::SpriteRenderer* badge = nullptr;
             for (const auto& child : boost->Children())
                 if ((badge = child->GetComponentInChildren<engine::SpriteRenderer>(true))) break;
-            if (badge && clears && ModelManager::Instance) {
+            if (badge && clears) {
                 badge->SetEnabled(true);
-                if (auto shown = ModelManager::Instance->GetItemByGroup(*clears, "",
-                                                                        m_garbageItemModel->InternalIndex()))
+                if (auto shown = m_model->GetItemByGroup(*clears, "", m_garbageItemModel->InternalIndex()))
                     badge->SetSprite(shown->Sprite());
             }
         }
     }
 
-    if (engine::GameObject* trail = go->Find(ItemTemplates::ITEM_TRAIL))
+    if (engine::GameObject* trail = go->Find(ITEM_TRAIL))
         m_trail = trail->GetComponent<engine::TrailRenderer>();
     else
         m_trail = go->GetComponentInChildren<engine::TrailRenderer>(true);
@@ -237,7 +239,7 @@ bool GarbageItemView::CheckOutOfBounds() {
     const bool out =
         p.y < -OUT_OF_BOUNDS_Y || p.x > OUT_OF_BOUNDS_X || p.x < -OUT_OF_BOUNDS_X || p.y > OUT_OF_BOUNDS_Y;
     if (!out) return false;
-    if (GameManager::Instance) GameManager::Instance->GarbageItemHitOutOfBounds(this);
+    OnOutOfBounds.Invoke(this);
     scene().Destroy(gameObject());
     return true;
 }
@@ -286,7 +288,7 @@ void GarbageItemView::FollowPointer(Vec2 pointer) {
     // An orthographic camera's rays run straight into the screen: the point at `distance` along it
     // has the ray origin's x and y.
     transform().SetPosition(ray.origin + ray.direction * distance + startDist);
-    if (ManagerView::Instance) ManagerView::Instance->UpdateTrail(transform().Position(), false);
+    m_field->UpdateTrail(transform().Position(), false);
 }
 
 void GarbageItemView::NewStartDrag(Vec2 pointer, std::optional<Vec2> offsetMousePosition) {
@@ -295,7 +297,7 @@ void GarbageItemView::NewStartDrag(Vec2 pointer, std::optional<Vec2> offsetMouse
     m_intialMouseOffset = {};
     if (offsetMousePosition && cam)
         m_intialMouseOffset = cam->WorldToScreenPoint(transform().LocalPosition()) - *offsetMousePosition;
-    if (SoundsController* sounds = SoundsController::Instance()) sounds->PlayDrag(true);
+    m_sounds->PlayDrag(true);
 
     m_itemStatus = ItemStatus::Dragging;
     transform().SetLocalScale(DRAG_SCALE);
@@ -308,7 +310,7 @@ void GarbageItemView::NewStartDrag(Vec2 pointer, std::optional<Vec2> offsetMouse
         const engine::Ray ray = cam->ScreenPointToRay(pointer);
         startDist = world - (ray.origin + ray.direction * distance);
     }
-    if (ManagerView::Instance) ManagerView::Instance->UpdateTrail(world, true);
+    m_field->UpdateTrail(world, true);
     SetTrailLit(true);
     m_startDragTime = engine::Time::GameTimeF();
     m_startDragPos = pointer;
@@ -322,7 +324,7 @@ void GarbageItemView::CancelDrag() {
     ReturnToBelt();
 }
 
-void GarbageItemView::AttemptSwipe(Vec2 pointer) {
+void GarbageItemView::AttemptSwipe(Vec2 pointer, Level* level) {
     if (m_dragIndicationActiveInLevel) EnableDisableDragIndication(false);
     if (m_itemStatus != ItemStatus::Dragging) return;
     if (engine::GameObject* boost = m_boostIndication.Get()) boost->SetActive(false);
@@ -330,7 +332,6 @@ void GarbageItemView::AttemptSwipe(Vec2 pointer) {
     bool throwGoesAhead = false;
     std::optional<BinTypes> aimedAt;
     engine::Camera* cam = MainCamera(*this);
-    Level* level = GameManager::Instance ? GameManager::Instance->CurrLevel() : nullptr;
     if (engine::Time::GameTimeF() - m_startDragTime < MAX_SWIPE_TIME && cam) {
         const Vec2 v = ScreenDeltaUp(m_startDragPos, pointer);
         const float swipeAngle = Angle360(v.y, v.x);
@@ -358,17 +359,16 @@ void GarbageItemView::AttemptSwipe(Vec2 pointer) {
         throwGoesAhead = m_swipe.Length() > MIN_SWIPE_DISTANCE;
     }
 
-    TutorialController* tutorial = TutorialController::Instance;
-    if (throwGoesAhead && (!tutorial || tutorial->CanSwipe())) {
-        if (tutorial) tutorial->ItemSuccesfullySwiped();
-        if (SoundsController* sounds = SoundsController::Instance()) sounds->PlayWoosh(1.0f);
+    if (throwGoesAhead && m_tutorial->CanSwipe()) {
+        m_tutorial->ItemSuccesfullySwiped();
+        m_sounds->PlayWoosh(1.0f);
         transform().SetLocalScale(FLY_SCALE);
         // Only a throw that goes ahead binds the item to its bin; a refused or too short one
         // leaves it free for any bin (and keeps an aim a boost gave it).
         if (aimedAt) m_autoSwipeToBinActive = aimedAt;
         m_moveSpeed = m_swipe;
         m_itemStatus = ItemStatus::Flying;
-        if (GameManager::Instance) GameManager::Instance->RemoveItemFromListAndFixIndication(this);
+        OnThrown.Invoke(this);
     } else {
         ReturnToBelt();
     }
@@ -376,7 +376,7 @@ void GarbageItemView::AttemptSwipe(Vec2 pointer) {
 
 void GarbageItemView::ReturnToBelt() {
     if (m_dragIndicationActiveInLevel) EnableDisableDragIndication(true);
-    if (SoundsController* sounds = SoundsController::Instance()) sounds->PlayDrag(false);
+    m_sounds->PlayDrag(false);
     m_spriteRenderer->SetSortingOrder(m_orgSorting);
     SetTrailLit(false);
     if (engine::GameObject* boost = m_boostIndication.Get()) boost->SetActive(true);

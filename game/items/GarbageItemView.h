@@ -3,7 +3,8 @@
 // flies when thrown, leaves the field as a miss, or spirals into a bin (a crate slot or the lot
 // bag). Positions are local to the play field's item holder, which coincides with world space.
 // A coin carries the colour symbol of the bin colour it clears while the colour-blind symbols are
-// on; an item thrown into a bin not its own makes the level's right bin pulse.
+// on; an item thrown into a bin not its own makes the level's right bin pulse. It tells the game
+// flow of its leaving the field and of its throw through OnOutOfBounds and OnThrown.
 #include <memory>
 #include <optional>
 
@@ -11,6 +12,7 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
 #include "engine/time/Routine.h"
+#include "engine/ui/UIEvent.h"
 #include "game/core/Belt.h"
 #include "game/core/Bin.h"
 #include "game/core/GarbageItem.h"
@@ -23,10 +25,19 @@ class TrailRenderer;
 class PolygonCollider2D;
 }  // namespace engine
 class BinView;
+class Level;
+class ManagerView;
+class ModelManager;
+class SoundsController;
+class TutorialController;
 
 class GarbageItemView : public engine::Component {
   public:
     using BinTypes = ModelManagerTypes::BinTypes;
+
+    // Children of the item's template, found by name.
+    static constexpr const char* DRAG_INDICATION = "DragIndication";
+    static constexpr const char* ITEM_TRAIL = "Trail";
 
     static constexpr float ORG_SCALE = 0.65f;
     static constexpr float DRAG_SCALE = 1.1f;
@@ -52,7 +63,8 @@ class GarbageItemView : public engine::Component {
 
     enum class ItemStatus : int32_t { OnBelt = 0, Dragging = 1, Flying = 2, InBin = 3, OutOfBounds = 4 };
 
-    // Once, right after creation: shows the catalogue item and puts it on its belt's lane.
+    // Once, right after creation: shows the catalogue item and puts it on its belt's lane. The
+    // play field, the data model, the sounds and the tutorial come from the scene's context.
     void Init(std::shared_ptr<GarbageItem> garbageItem, const Belt& belt, int sorting);
 
     void Awake() override;
@@ -68,11 +80,11 @@ class GarbageItemView : public engine::Component {
 
     // Touch handling, each at the pointer position of its own event (screen pixels): start
     // holding the item (offset: the press position for a press that touched no item), follow the
-    // finger, end the hold away from the bins (a throw or a return to the belt), end it without a
-    // release (the item goes back to its belt), throw without player input.
+    // finger, end the hold away from the bins (a throw at a bin of `level`, or a return to the
+    // belt), end it without a release (the item goes back to its belt), throw without player input.
     void NewStartDrag(engine::Vec2 pointer, std::optional<engine::Vec2> offsetMousePosition = std::nullopt);
     void FollowPointer(engine::Vec2 pointer);
-    void AttemptSwipe(engine::Vec2 pointer);
+    void AttemptSwipe(engine::Vec2 pointer, Level* level);
     void CancelDrag();
     void AutoSwipeMeToBin(const Bin& bin);
 
@@ -102,6 +114,11 @@ class GarbageItemView : public engine::Component {
     engine::GameObject* BoostIndication() const { return m_boostIndication.Get(); }
     engine::RoutineHandle BinSpinRoutine() const { return m_binSpinRoutine; }
 
+    // The item left the play field (it is destroyed at the end of the frame).
+    engine::UIEvent<GarbageItemView*> OnOutOfBounds;
+    // A throw went ahead: the item flies and is no longer one of the items in play.
+    engine::UIEvent<GarbageItemView*> OnThrown;
+
   private:
     engine::Routine GarbageItemToBinAnim(engine::Ref<engine::GameObject> garbageItem, BinView* binView,
                                          float entrySpeed, std::optional<engine::Vec2> contactPoint);
@@ -111,6 +128,10 @@ class GarbageItemView : public engine::Component {
     void ReturnToBelt();
     void SetTrailLit(bool lit);
 
+    engine::Ref<ManagerView> m_field;
+    engine::Ref<ModelManager> m_model;
+    engine::Ref<SoundsController> m_sounds;
+    engine::Ref<TutorialController> m_tutorial;
     engine::SpriteRenderer* m_dragIndication = nullptr;
     bool m_dragIndicationActiveInLevel = false;
     engine::TrailRenderer* m_trail = nullptr;

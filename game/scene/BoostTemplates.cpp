@@ -7,8 +7,8 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "game/core/GameContext.h"
 #include "game/field/ManagerView.h"
-#include "game/flow/GameManager.h"
 #include "game/model/ModelManager.h"
 #include "game/ui/BoostView.h"
 #include "game/ui/BoostsView.h"
@@ -50,8 +50,7 @@ engine::Template BoostTemplates::BoostButton() {
     };
 }
 
-BoostsView* BoostTemplates::BuildBoostTray(Scene& scene, GameObject* parent, GameManager* game,
-                                           ManagerView* managerView, ModelManager* model) {
+BoostsView* BoostTemplates::BuildBoostTray(Scene& scene, GameObject* parent, const GameContext& context) {
     GameObject* tray = scene.Create(TRAY, parent);
     tray->AddComponent<engine::RectTransform>(Vec2{0, 0})->SetFillParent(true);
     tray->AddComponent<InGameBoostsView>();
@@ -67,19 +66,17 @@ BoostsView* BoostTemplates::BuildBoostTray(Scene& scene, GameObject* parent, Gam
     }
     view->SetBoostsBG(slots);
 
-    if (managerView) managerView->GetTemplates().boost = BoostButton();
-    if (game) game->SetBoostsView(view);
-    if (model) {
-        engine::Ref<BoostsView> ref(view);
-        model->SetAddBoostToTray([ref](const Boost& boost) {
-            if (BoostsView* v = ref.Get()) v->AddBoost(boost);
-        });
-        model->SetPlaceBoostInTray([ref](const Boost& boost, int slot) {
-            if (BoostsView* v = ref.Get()) v->AddBoostAt(slot, boost);
-        });
-        model->SetClearTray([ref] {
-            if (BoostsView* v = ref.Get()) v->RemoveAllBoosts();
-        });
-    }
+    context.managerView->GetTemplates().boost = BoostButton();
+    engine::Ref<BoostsView> ref(view);
+    ModelManager& model = *context.modelManager;
+    model.SetAddBoostToTray([ref](const Boost& boost) {
+        if (BoostsView* v = ref.Get()) v->AddBoost(boost);
+    });
+    model.SetPlaceBoostInTray([ref](const Boost& boost, int slot) {
+        if (BoostsView* v = ref.Get()) v->AddBoostAt(slot, boost);
+    });
+    model.SetClearTray([ref] {
+        if (BoostsView* v = ref.Get()) v->RemoveAllBoosts();
+    });
     return view;
 }

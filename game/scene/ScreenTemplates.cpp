@@ -13,11 +13,11 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/core/GameContext.h"
 #include "game/field/ClearCrateEffectView.h"
 #include "game/field/ManagerView.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/ScoringController.h"
-#include "game/items/UIController.h"
 #include "game/model/ModelManager.h"
 #include "game/ui/BalanceCoinTextbox.h"
 #include "game/ui/CoinsCollectView.h"
@@ -34,6 +34,7 @@
 #include "game/ui/PausePanel.h"
 #include "game/ui/SettingsPanel.h"
 #include "game/ui/StarView.h"
+#include "game/ui/UIController.h"
 
 using engine::Color;
 using engine::GameObject;
@@ -195,7 +196,8 @@ GameObject* BuildSplash(Scene& scene, GameObject* canvas, UIController* ui) {
     return splash;
 }
 
-GameObject* BuildDevPanel(Scene& scene, GameObject* canvas, GameObject* frameOverlay) {
+GameObject* BuildDevPanel(Scene& scene, GameObject* canvas, GameObject* frameOverlay,
+                          const GameContext& context) {
     GameObject* panel = FullRect(scene, ScreenTemplates::DEV_PANEL, canvas);
     Fill(panel, {0, 0, 0, 0.6f}, true);
     GameObject* box = Rect(scene, "Box", panel, {760, 860}, {0, 0});
@@ -215,6 +217,7 @@ GameObject* BuildDevPanel(Scene& scene, GameObject* canvas, GameObject* frameOve
     parts.closeButton = entry("Close", "Close", "close", -330);
     parts.frameTimeOverlay = frameOverlay;
     view->SetParts(parts);
+    view->Connect(context);
     panel->SetActive(false);
     return panel;
 }
@@ -325,7 +328,7 @@ void BuildInstructions(Scene& scene, GameObject* canvas, UIController::Screens& 
 
 // --- inventory HUD ----------------------------------------------------------------------------------
 
-InventoryHUDView* BuildInventoryHUD(Scene& scene, GameObject* canvas) {
+InventoryHUDView* BuildInventoryHUD(Scene& scene, GameObject* canvas, const GameContext& context) {
     GameObject* root = FullRect(scene, ScreenTemplates::INVENTORY_HUD, canvas);
     root->AddComponent<engine::CanvasGroup>()->SetAlpha(0);
     auto* view = root->AddComponent<InventoryHUDView>();
@@ -358,12 +361,14 @@ InventoryHUDView* BuildInventoryHUD(Scene& scene, GameObject* canvas) {
                               engine::Text::Align::Center);
     parts.coinsText->TextField()->SetOutline(OUTLINE_DARK, 5);
     view->SetParts(parts);
+    view->Connect(context);
     return view;
 }
 
 // --- level summary --------------------------------------------------------------------------------
 
-StarView* BuildStar(Scene& scene, GameObject* parent, const std::string& name, Vec2 pos, float size) {
+StarView* BuildStar(Scene& scene, GameObject* parent, const std::string& name, Vec2 pos, float size,
+                    const GameContext& context) {
     GameObject* star = Rect(scene, name, parent, {size, size}, pos);
     Picture(scene, "Empty", star, "star_empty", {size, size});
     GameObject* fader = Rect(scene, "Fader", star, {size, size});
@@ -375,10 +380,12 @@ StarView* BuildStar(Scene& scene, GameObject* parent, const std::string& name, V
     Picture(scene, "Star", parts.flyingStarScaler, "star_filled", {size, size});
     auto* view = star->AddComponent<StarView>();
     view->SetParts(parts);
+    view->Connect(context);
     return view;
 }
 
-LevelSummaryView* BuildSummary(Scene& scene, GameObject* canvas, InventoryHUDView* hud) {
+LevelSummaryView* BuildSummary(Scene& scene, GameObject* canvas, InventoryHUDView* hud,
+                               const GameContext& context) {
     GameObject* root = FullRect(scene, ScreenTemplates::LEVEL_SUMMARY, canvas);
     Fill(root, {0.05f, 0.07f, 0.08f, 0.6f}, true);
     auto* view = root->AddComponent<LevelSummaryView>();
@@ -390,9 +397,9 @@ LevelSummaryView* BuildSummary(Scene& scene, GameObject* canvas, InventoryHUDVie
     panel->AddComponent<engine::UIImage>(UiPic("summary_panel"))->SetRaycastTarget(false);
 
     // Big stars across the top of the panel, the middle one raised.
-    parts.stars[0] = BuildStar(scene, panel, "Star1", {-230, 500}, 190);
-    parts.stars[1] = BuildStar(scene, panel, "Star2", {0, 540}, 230);
-    parts.stars[2] = BuildStar(scene, panel, "Star3", {230, 500}, 190);
+    parts.stars[0] = BuildStar(scene, panel, "Star1", {-230, 500}, 190, context);
+    parts.stars[1] = BuildStar(scene, panel, "Star2", {0, 540}, 230, context);
+    parts.stars[2] = BuildStar(scene, panel, "Star3", {230, 500}, 190, context);
 
     // One row per point row with a value; organic matter is the potion's, not a point row.
     struct RowSpec {
@@ -467,6 +474,7 @@ LevelSummaryView* BuildSummary(Scene& scene, GameObject* canvas, InventoryHUDVie
     coinsView->DisableButtons();
 
     view->SetParts(parts);
+    view->Connect(context);
     // A tap anywhere on the summary while it counts skips to the end of the count-up.
     auto* skip = root->AddComponent<engine::Button>();
     skip->SetTints(WHITE, WHITE, WHITE);
@@ -630,12 +638,13 @@ engine::Template ScreenTemplates::BoostEffect() {
 
 // --- assembly -----------------------------------------------------------------------------------------
 
-void ScreenTemplates::BuildScreens(Scene& scene, GameObject* canvas, UIController* ui, GameManager* game,
-                                   ManagerView* managerView, GameObject* dynamicItemsHolder,
-                                   GameObject* boostEffectsHolder) {
+void ScreenTemplates::BuildScreens(Scene& scene, const GameContext& context) {
+    GameObject* canvas = context.canvas.Get();
+    UIController* ui = context.uiController.Get();
+    GameManager* game = context.gameManager.Get();
     UIController::Screens s;
-    s.dynamicItemsHolder = dynamicItemsHolder;
-    s.boostEffectsHolder = boostEffectsHolder;
+    s.dynamicItemsHolder = context.dynamicItemsHolder.Get();
+    s.boostEffectsHolder = context.boostEffectsHolder.Get();
     s.menuButton = MenuButton();
     s.cometGroup = CometGroup();
     s.coinsComet = CoinComet();
@@ -645,8 +654,8 @@ void ScreenTemplates::BuildScreens(Scene& scene, GameObject* canvas, UIControlle
     // over the summary), menu, splash, developer panel, frame-time overlay.
     s.inGameHUD = BuildInGameHUD(scene, canvas, ui, s);
     BuildInstructions(scene, canvas, s);
-    InventoryHUDView* inventory = BuildInventoryHUD(scene, canvas);
-    s.levelSummary = BuildSummary(scene, canvas, inventory);
+    InventoryHUDView* inventory = BuildInventoryHUD(scene, canvas, context);
+    s.levelSummary = BuildSummary(scene, canvas, inventory, context);
     inventory->gameObject()->SetAsLastSibling();
     s.inventoryHUD = inventory;
     HiddenButtonView* hidden = nullptr;
@@ -663,7 +672,7 @@ void ScreenTemplates::BuildScreens(Scene& scene, GameObject* canvas, UIControlle
     overlay->transform().SetLocalPosition({220, 40});
     overlay->AddComponent<FrameTimeOverlay>()->SetText(
         OverLabel(scene, "Text", overlay, "", 36, {420, 60}, {0, 0}, engine::Text::Align::Left));
-    GameObject* devPanel = BuildDevPanel(scene, canvas, overlay);
+    GameObject* devPanel = BuildDevPanel(scene, canvas, overlay, context);
     overlay->SetAsLastSibling();
     overlay->SetActive(false);
     auto* devView = devPanel->GetComponent<DevPanelView>();
@@ -700,21 +709,17 @@ void ScreenTemplates::BuildScreens(Scene& scene, GameObject* canvas, UIControlle
     }
 
     // Praise words over runs of correct hits.
-    if (ScoringController* scoring = game->GetScoringController())
-        scoring->SetPositiveFeedback([uiRef] {
-            if (UIController* u = uiRef.Get()) u->PlayPositiveFeedback();
-        });
+    context.scoringController->SetPositiveFeedback([uiRef] {
+        if (UIController* u = uiRef.Get()) u->PlayPositiveFeedback();
+    });
 
     // The data model fills the inventory HUD when it has read the saved user.
     engine::Ref<InventoryHUDView> inventoryRef(inventory);
-    if (ModelManager* model = ModelManager::Instance)
-        model->SetInitInventory([inventoryRef] {
-            if (InventoryHUDView* v = inventoryRef.Get()) v->InitInventory();
-        });
+    context.modelManager->SetInitInventory([inventoryRef] {
+        if (InventoryHUDView* v = inventoryRef.Get()) v->InitInventory();
+    });
 
-    if (managerView) {
-        ManagerView::Templates& t = managerView->GetTemplates();
-        t.menuButton = s.menuButton;
-        t.boostEffect = s.boostEffect;
-    }
+    ManagerView::Templates& t = context.managerView->GetTemplates();
+    t.menuButton = s.menuButton;
+    t.boostEffect = s.boostEffect;
 }

@@ -9,9 +9,7 @@
 namespace engine {
 class GameObject;
 }
-class GameManager;
-class ManagerView;
-class UIController;
+struct GameContext;
 
 namespace ScreenTemplates {
 
@@ -55,10 +53,8 @@ engine::Template CoinComet();
 // The burst over a tray slot when a boost is used or arrives; it removes itself.
 engine::Template BoostEffect();
 
-// Builds every screen under `canvas` (above what is already there), hands them to `ui`, and
-// connects the game flow, the data model and the play-field manager to them.
-void BuildScreens(engine::Scene& scene, engine::GameObject* canvas, UIController* ui, GameManager* game,
-                  ManagerView* managerView, engine::GameObject* dynamicItemsHolder,
-                  engine::GameObject* boostEffectsHolder);
+// Builds every screen under the context's canvas (above what is already there), hands them to its
+// screen controller, and connects the game flow, the data model and the play-field manager to them.
+void BuildScreens(engine::Scene& scene, const GameContext& context);
 
 }  // namespace ScreenTemplates

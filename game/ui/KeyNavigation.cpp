@@ -1,17 +1,16 @@
 #include "game/ui/KeyNavigation.h"
 
-#include <SDL.h>
-
 #include "engine/input/Input.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
-#include "game/items/UIController.h"
+#include "game/core/GameContext.h"
 #include "game/model/ModelManager.h"
 #include "game/ui/DevPanelView.h"
 #include "game/ui/LevelSummaryView.h"
 #include "game/ui/PausePanel.h"
 #include "game/ui/SettingsPanel.h"
+#include "game/ui/UIController.h"
 
 namespace {
 
@@ -33,11 +32,17 @@ bool KeyNavigation::Press(engine::Button* button) {
     return true;
 }
 
+void KeyNavigation::Connect(const GameContext& context) {
+    m_ui = GameContext::Require(context.uiController, "KeyNavigation", "UIController");
+    m_model = GameContext::Require(context.modelManager, "KeyNavigation", "ModelManager");
+}
+
 void KeyNavigation::Update() {
     using engine::Input;
-    if (Input::KeyReleased(SDLK_ESCAPE) || Input::KeyReleased(SDLK_AC_BACK)) Back();
-    if (Input::KeyReleased(SDLK_RETURN) || Input::KeyReleased(SDLK_KP_ENTER) ||
-        Input::KeyReleased(SDLK_SPACE))
+    using engine::Key;
+    if (Input::KeyReleased(Key::Escape) || Input::KeyReleased(Key::Back)) Back();
+    if (Input::KeyReleased(Key::Return) || Input::KeyReleased(Key::KeypadEnter) ||
+        Input::KeyReleased(Key::Space))
         Confirm();
 }
 
@@ -71,8 +76,7 @@ void KeyNavigation::Confirm() {
     if (Shown(m_parts.splash)) {
         Press(m_parts.startButton);
     } else if (Shown(m_parts.menu)) {
-        if (UIController* ui = UIController::Instance; ui && ModelManager::Instance)
-            ui->MenuButtonClicked(UIController::NextLevelToPlay(ModelManager::Instance->User()));
+        m_ui->MenuButtonClicked(UIController::NextLevelToPlay(m_model->User()));
     }
 }
 

@@ -10,15 +10,19 @@
 #include <functional>
 
 #include "engine/scene/Component.h"
+#include "engine/scene/Ref.h"
 
 namespace engine {
 class Button;
 class GameObject;
 }  // namespace engine
+struct GameContext;
 class DevPanelView;
 class LevelSummaryView;
+class ModelManager;
 class PausePanel;
 class SettingsPanel;
+class UIController;
 
 class KeyNavigation : public engine::Component {
   public:
@@ -36,6 +40,8 @@ class KeyNavigation : public engine::Component {
         std::function<void()> quit;
     };
     void SetParts(Parts parts) { m_parts = std::move(parts); }
+    // Takes the screens and the data model (the level to play next) from the scene's context.
+    void Connect(const GameContext& context);
 
     void Update() override;
     // What the keys do, on the screen in front now.
@@ -51,5 +57,7 @@ class KeyNavigation : public engine::Component {
     bool GoOnFromPanel();
     void SummaryNext();
 
+    engine::Ref<UIController> m_ui;
+    engine::Ref<ModelManager> m_model;
     Parts m_parts;
 };

@@ -4,18 +4,24 @@
 // sounds, and show the pause panel: resume, sound on or off, back to the menu. A level comes back
 // from the background still paused. The menu and the summary do not pause.
 //
-// The component sits on an object that is always active (so its instance is known from the
-// start); the panel is its child, shown only while paused.
+// The component sits on an object that is always active (so it enters the scene's context from
+// the start); the panel is its child, shown only while paused. One instance: PausePanel::Instance().
 #include "engine/scene/Component.h"
+#include "engine/scene/Ref.h"
 
 namespace engine {
 class Button;
 class GameObject;
 }  // namespace engine
+struct GameContext;
+class GameManager;
+class SoundsController;
+class UIController;
 
 class PausePanel : public engine::Component {
   public:
-    static inline PausePanel* Instance = nullptr;
+    // The pause layer of the scene being run, or null.
+    static PausePanel* Instance();
 
     struct Parts {
         engine::GameObject* panel = nullptr;
@@ -30,7 +36,10 @@ class PausePanel : public engine::Component {
     void SetParts(const Parts& parts) { m_parts = parts; }
     const Parts& GetParts() const { return m_parts; }
 
+    // Enters the scene's context.
     void Awake() override;
+    // Takes the game flow, the screens and the sounds from the scene's context.
+    void Connect(const GameContext& context);
     void OnDestroy() override;
 
     // A level is being played: its flow runs and no menu, splash or summary covers it.
@@ -47,6 +56,9 @@ class PausePanel : public engine::Component {
     void MenuClicked();
 
   private:
+    engine::Ref<GameManager> m_game;
+    engine::Ref<UIController> m_ui;
+    engine::Ref<SoundsController> m_sounds;
     Parts m_parts;
     bool m_paused = false;
 };

@@ -88,7 +88,7 @@ struct Lists {
 Lists Measure(engine::Scene& scene) {
     Lists l;
     l.objects = scene.ObjectCount();
-    l.items = GameManager::Instance ? GameManager::Instance->CurrGarbageItemViews().size() : 0;
+    l.items = GameManager::Instance() ? GameManager::Instance()->CurrGarbageItemViews().size() : 0;
     l.routines = scene.RoutineCount();
     l.invokes = scene.InvokeCount();
     l.tweens = scene.GetSystem<engine::TweenSystem>().Count();
@@ -145,7 +145,7 @@ int main(int argc, char** argv) {
         DevSession session(so);
         session.Attach(scene);
         long long levelLoads = 0;
-        GameManager::Instance->OnLevelChange.AddListener([&levelLoads](int) { ++levelLoads; });
+        GameManager::Instance()->OnLevelChange.AddListener([&levelLoads](int) { ++levelLoads; });
 
         const long long framesPerMinute = 60 * 60;
         const long long totalFrames =
@@ -186,8 +186,8 @@ int main(int argc, char** argv) {
                 }
                 startingLevel = -1;
             }
-            if (levelLoads != loadsBefore && GameManager::Instance)
-                startingLevel = GameManager::Instance->CurrLevelIndex();
+            if (levelLoads != loadsBefore && GameManager::Instance())
+                startingLevel = GameManager::Instance()->CurrLevelIndex();
 
             if ((frame + 1) % framesPerMinute == 0) {
                 quiet.Clear();  // the capture only keeps the game's lines off stdout; drop them

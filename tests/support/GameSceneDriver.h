@@ -27,13 +27,13 @@ namespace testutil {
 
 // Resets time, input and the random generator, fixes the screen size and builds the game scene on
 // it. No frame has run yet.
-inline GameSceneParts BuildSeededGameScene(engine::Scene& scene, engine::Vec2 screen, uint32_t seed,
-                                           const GameSceneOptions& options = GameSceneOptions{}) {
+inline GameContext BuildSeededGameScene(engine::Scene& scene, engine::Vec2 screen, uint32_t seed,
+                                        const GameSceneOptions& options = GameSceneOptions{}) {
     engine::Time::Reset();
     engine::Input::Reset();
     engine::Random::Seed(seed);
     engine::Canvas::SetScreenSizeOverride(screen);
-    GameSceneParts parts = BuildGameScene(scene, options);
+    GameContext parts = BuildGameScene(scene, options);
     parts.camera->SetScreenSize(screen);
     return parts;
 }

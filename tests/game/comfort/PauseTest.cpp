@@ -7,7 +7,7 @@
 #include "ComfortFixture.h"
 #include "engine/tween/Tweens.h"
 #include "game/audio/SoundsController.h"
-#include "game/flow/LevelScore.h"
+#include "game/core/LevelScore.h"
 #include "game/ui/BalanceCoinTextbox.h"
 #include "game/ui/LevelSummaryView.h"
 
@@ -152,14 +152,14 @@ TEST_F(PauseTest, MenuAndSummaryDoNotPauseButStillSave) {
     LevelScore score;
     score.SetRecycleScore(9000);
     score.SetTotalAndBaseScores(6000, 10000);
-    UIController::Instance->GetScreens().levelSummary->Init(score, {});
+    UIController::Instance()->GetScreens().levelSummary->Init(score, {});
     Seconds(0.5f);
     m_scene->SendAppEvent(engine::AppEvent::WillEnterBackground);
     EXPECT_FALSE(Pause().IsPaused());
     EXPECT_FALSE(Visible(PausePanelObject()));
-    const int counted = UIController::Instance->GetScreens().levelSummary->GetParts().totalScore->Amount();
+    const int counted = UIController::Instance()->GetScreens().levelSummary->GetParts().totalScore->Amount();
     Seconds(0.5f);
-    EXPECT_GT(UIController::Instance->GetScreens().levelSummary->GetParts().totalScore->Amount(), counted);
+    EXPECT_GT(UIController::Instance()->GetScreens().levelSummary->GetParts().totalScore->Amount(), counted);
 }
 
 TEST_F(PauseTest, QuitSavesTheRecordOnceStartUpHasReadIt) {

@@ -6,6 +6,7 @@
 
 #include "ItemsFixture.h"
 #include "engine/render/SpriteRenderer.h"
+#include "game/items/PointerController.h"
 
 namespace {
 
@@ -99,7 +100,7 @@ TEST_F(ItemHandlingTest, DragMarkerSpinsOnTheOldestItemAndCoinsShowWhatTheyClear
     auto* badge = coin->BoostIndication()->Child(0)->GetComponent<engine::SpriteRenderer>();
     ASSERT_NE(badge, nullptr);
     EXPECT_TRUE(badge->Enabled());
-    EXPECT_EQ(badge->GetSprite(), ModelManager::Instance->GetItemByGroup(BinTypes::Green, "", 2)->Sprite());
+    EXPECT_EQ(badge->GetSprite(), ModelManager::Instance()->GetItemByGroup(BinTypes::Green, "", 2)->Sprite());
 
     GarbageItemView* diamond = Spawn("Diamond", {-2, 6});
     ASSERT_NE(diamond->BoostIndication(), nullptr);
@@ -128,7 +129,7 @@ TEST_F(ItemHandlingTest, PressPicksTheNearestItemWithinOneUnitElseTheOldest) {
         c->transform().SetLocalPosition({0, 6.5f});
         const Vec2 before = Pos(k.picked);
         Press(k.press);
-        EXPECT_EQ(UIController::Instance->ClosestGarbageItemView(), k.picked) << k.what;
+        EXPECT_EQ(PointerController::Instance()->ClosestGarbageItemView(), k.picked) << k.what;
         EXPECT_EQ(k.picked->GetItemStatus(), Status::Dragging) << k.what;
         EXPECT_FLOAT_EQ(k.picked->transform().LocalScale().x, GarbageItemView::DRAG_SCALE);
         EXPECT_EQ(k.picked->SpriteRenderer()->SortingOrder(), GarbageItemView::HELD_SORTING);

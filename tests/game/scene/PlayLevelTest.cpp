@@ -93,7 +93,7 @@ class PlayLevelTest : public ::testing::Test {
     testutil::TempDir m_data;
     std::unique_ptr<engine::Renderer> m_renderer;
     engine::Scene m_scene;
-    GameSceneParts m_parts;
+    GameContext m_parts;
 };
 }  // namespace
 
@@ -155,7 +155,7 @@ TEST(GameSceneSnaps, EveryLevelIsPicturedThenTheRunEnds) {
     GameSceneOptions options;
     options.snapsFolder = snaps.Path().string();
     options.snapsDone = [&done] { done = true; };
-    GameSceneParts parts = BuildGameScene(scene, options);
+    GameContext parts = BuildGameScene(scene, options);
     parts.camera->SetScreenSize({W, H});
     for (int frame = 0; frame < 60 * 10 && !done; ++frame) scene.Step(DT, true);
     engine::Canvas::SetScreenSizeOverride(std::nullopt);

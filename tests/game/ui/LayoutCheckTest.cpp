@@ -21,13 +21,13 @@
 #include "game/field/ManagerView.h"
 #include "game/flow/ScoringController.h"
 #include "game/items/TutorialController.h"
+#include "game/model/Settings.h"
 #include "game/scene/BoostTemplates.h"
 #include "game/scene/FieldTemplates.h"
 #include "game/ui/DevPanelView.h"
 #include "game/ui/InventoryHUDView.h"
 #include "game/ui/LevelSummaryView.h"
 #include "game/ui/PausePanel.h"
-#include "game/ui/Settings.h"
 #include "game/ui/SettingsPanel.h"
 
 namespace {
@@ -70,7 +70,7 @@ class LayoutCheckTest : public ScreensFixture, public ::testing::WithParamInterf
     }
 
     engine::Canvas& TheCanvas() { return *m_parts.canvas->GetComponent<engine::Canvas>(); }
-    engine::GameObject* Canvas() { return m_parts.canvas; }
+    engine::GameObject* Canvas() { return m_parts.canvas.Get(); }
     engine::GameObject* Path(const std::string& path) {
         engine::GameObject* go = Canvas();
         size_t from = 0;
@@ -96,7 +96,7 @@ class LayoutCheckTest : public ScreensFixture, public ::testing::WithParamInterf
             Frames(1);
             TheCanvas().Draw(*m_renderer);
         }
-        layoutcheck::Checker check(m_scene, TheCanvas(), m_parts.camera, state + " | " + m_tag);
+        layoutcheck::Checker check(m_scene, TheCanvas(), m_parts.camera.Get(), state + " | " + m_tag);
         check.CheckTexts();
         EXPECT_GT(check.TextsMeasured(), 0) << state << " | " << m_tag << ": no text measured";
         for (const char* group :
@@ -215,7 +215,7 @@ TEST_P(LayoutCheckTest, EveryTextFitsAndNothingCollides) {
     for (const std::string& word : UI().PositiveFeedbacks())
         if (word.size() > longestPraise.size()) longestPraise = word;
     for (int level = 1; level <= ManagerView::NUM_LEVELS; ++level) {
-        ModelManager::Instance->Levels().at(static_cast<size_t>(level)).SetItemsCreateInterval(1.0e6f);
+        ModelManager::Instance()->Levels().at(static_cast<size_t>(level)).SetItemsCreateInterval(1.0e6f);
         Game().LoadLevel(level);
         Frames(2);
         for (const std::string& text : {T("swipeToRecycle"), T("speedIncreased"), longestPraise}) {
@@ -252,15 +252,15 @@ TEST_P(LayoutCheckTest, EveryTextFitsAndNothingCollides) {
     }
 
     // A full tray, then the pause panel over it.
-    ModelManager::Instance->FillBoosts();
-    ModelManager::Instance->FillBoosts();
+    ModelManager::Instance()->FillBoosts();
+    ModelManager::Instance()->FillBoosts();
     Seconds(2.5f);
     Check("full tray");
-    ASSERT_NE(PausePanel::Instance, nullptr);
-    PausePanel::Instance->PauseClicked();
+    ASSERT_NE(PausePanel::Instance(), nullptr);
+    PausePanel::Instance()->PauseClicked();
     Frames(2);
     Check("pause");
-    PausePanel::Instance->ResumeClicked();
+    PausePanel::Instance()->ResumeClicked();
     Frames(2);
 
     // The summary at 0, 1 and 3 stars, with a large balance and a potion that rolls over.

@@ -2,9 +2,8 @@
 // The screen controller. It runs the screens: start-up (splash, menu of level buttons, HUD
 // listeners), the level-select menu and its buttons, the in-game HUD with its praise words, boost
 // effects and comets, the instruction box, and the clean-up of short-lived screen objects between
-// levels. It also handles the play surface's touches: a press picks the item nearest to the finger
-// (or, away from every item, the oldest one), a release drops it on the bin under it or hands it
-// back to the item to throw or return to its belt.
+// levels. One instance: UIController::Instance(). (The play surface's touches are the
+// PointerController's.)
 #include <functional>
 #include <string>
 #include <vector>
@@ -23,20 +22,22 @@ class GameObject;
 class ParticleSystem;
 class Text;
 }  // namespace engine
+struct GameContext;
 class BalanceCoinTextbox;
-class GarbageItemView;
+class GameManager;
 class InventoryHUDView;
 class LevelSummaryView;
+class ManagerView;
+class ModelManager;
+class PausePanel;
+class SoundsController;
 class User;
 
 class UIController : public engine::Component {
   public:
-    static inline UIController* Instance = nullptr;
+    // The screen controller of the scene being run, or null.
+    static UIController* Instance();
 
-    // Farthest distance, in play-field units, from the press to an item it picks.
-    static constexpr float PICK_DISTANCE = 1.0f;
-    // Tag on the collider objects of the bins.
-    static constexpr const char* BINS_TAG = "Bins";
     static constexpr float INST_FADE_TIME = 0.35f;
     static constexpr float COINS_FLIGHT_TIME = 1.25f;
     static constexpr float IN_GAME_HUD_FADE_TIME = 0.25f;
@@ -71,8 +72,11 @@ class UIController : public engine::Component {
     void SetScreens(Screens screens) { m_screens = std::move(screens); }
     const Screens& GetScreens() const { return m_screens; }
 
+    // Enters the scene's context.
     void Awake() override;
-    void OnDestroy() override;
+    // Takes the game flow, the data model, the play field, the pause layer and the sounds from the
+    // scene's context.
+    void Connect(const GameContext& context);
     // Progress is never lost: the player's record is saved when the app goes to the background
     // and when it quits; a level in play pauses when the app goes to the background.
     void OnAppEvent(engine::AppEvent event) override;
@@ -133,20 +137,15 @@ class UIController : public engine::Component {
     engine::GameObject* DynamicItemsHolder() const { return m_screens.dynamicItemsHolder; }
     engine::CanvasGroup* InGameHUDCanvasGroup() const { return m_inGameHUDCanvasGroup; }
 
-    // Bound to the play surface's pointer events, each with the screen position (pixels) of its
-    // own event: a press picks its item at the press point, a release drops or throws it from
-    // there, a cancel (the press ended without a release) sends the held item back to its belt.
-    void PointerDown(engine::Vec2 pointer);
-    void PointerUp(engine::Vec2 pointer);
-    void PointerCancel();
-
-    GarbageItemView* ClosestGarbageItemView() const;
-
   private:
     void StartInstructionsFade(float from, float to);
 
+    engine::Ref<GameManager> m_game;
+    engine::Ref<ModelManager> m_model;
+    engine::Ref<ManagerView> m_field;
+    engine::Ref<PausePanel> m_pause;
+    engine::Ref<SoundsController> m_sounds;
     Screens m_screens;
-    engine::Ref<GarbageItemView> m_closestGarbageItemView;
     std::vector<std::string> m_positiveFeedbacks;
     engine::RoutineHandle m_autoHideInstructions;
     engine::TweenHandle m_instructionsFade;
