@@ -118,7 +118,7 @@ TEST_F(LevelReaderTest, BinTypesAndBelts) {
                  {"center": [4, 0], "type": "Dia"}],
         "belts": [{"center": [0, 0], "rot": -90, "speed": 1, "width": 2, "isOver": false},
                   {"center": [0, 0], "rot": 180, "speed": -1, "width": 2, "isOver": 0},
-                  {"center": [0, 0], "rot": 0, "speed": -1}],
+                  {"center": [0, 0], "speed": -1, "width": 2}],
         "items": ["YEL_7", "YEL", "Mystery_3"]})");
     const std::pair<BinTypes, int> bins[] = {{BinTypes::Yellow, 7},
                                              {BinTypes::Yellow, 3},
@@ -134,7 +134,7 @@ TEST_F(LevelReaderTest, BinTypesAndBelts) {
     EXPECT_TRUE(level.Belts()[0].OverOtherBelt());  // present at all means over, even false
     EXPECT_TRUE(level.Belts()[1].OverOtherBelt());
     EXPECT_FALSE(level.Belts()[2].OverOtherBelt());
-    EXPECT_EQ(level.Belts()[2].BeltWidth(), 0.0f);  // a missing number reads as 0
+    EXPECT_EQ(level.Belts()[2].BeltRotation(), 0);  // a missing number reads as 0
 }
 
 TEST_F(LevelReaderTest, MalformedFilesAreRefusedNamingLevelAndKey) {

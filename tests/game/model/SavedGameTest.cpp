@@ -2,11 +2,13 @@
 // handling of files that are not saves (set aside, fresh start) and of interrupted saves.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <bit>
 #include <chrono>
+#include <csignal>
 #include <cstring>
 #include <fstream>
 #include <random>
@@ -38,6 +40,25 @@ size_t ArrayValuesAt(const std::vector<uint8_t>& b, int32_t id, int32_t length) 
     auto it = std::search(b.begin(), b.end(), std::begin(head), std::end(head));
     return it == b.end() ? 0 : static_cast<size_t>(it - b.begin()) + sizeof(head);
 }
+// Files this process writes may grow to `bytes` only, while the object lives: a full disk.
+class FileSizeLimit {
+  public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        ::getrlimit(RLIMIT_FSIZE, &m_old);
+        rlimit limit = m_old;
+        limit.rlim_cur = bytes;
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() {
+        ::setrlimit(RLIMIT_FSIZE, &m_old);
+        std::signal(SIGXFSZ, m_oldHandler);
+    }
+
+  private:
+    rlimit m_old{};
+    void (*m_oldHandler)(int) = nullptr;
+};
 User SampleUser() {
     User u;
     u.LevelScores() = {0, 15000, 9800, 12000, 0, 0, 0, 0, 0, 0, 123456789};
@@ -218,10 +239,11 @@ TEST_F(SavedGameTest, AnInterruptedSaveLeavesTheOldFileLoadable) {
     User newUser = oldUser;
     newUser.LevelScores()[4] = 22000;
     const std::vector<uint8_t> next = UserNrbf::Encode(newUser);
-    fs::path temp = SavedGame::SavePath();
-    temp += SavedGame::TEMP_SUFFIX;
-    // A save cut off at any byte leaves the old file and part (or all) of the temporary one.
+    // A save cut off at any byte leaves the old file and part (or all) of its temporary one (the
+    // name of an older build's temporary file too).
+    const fs::path temps[] = {m_data.Path() / "gamesave.save.tmp-k3x9q1", m_data.Path() / "gamesave.save.tmp"};
     for (size_t n = 0; n <= next.size(); ++n) {
+        const fs::path& temp = temps[n % 2];
         WriteBytes(temp, std::vector<uint8_t>(next.begin(), next.begin() + n));
         EXPECT_EQ(SavedGame::LoadGame(), oldUser) << n;
         EXPECT_FALSE(fs::exists(temp)) << "the leftover is cleared at start-up";
@@ -232,16 +254,17 @@ TEST_F(SavedGameTest, AnInterruptedSaveLeavesTheOldFileLoadable) {
 
 TEST_F(SavedGameTest, AFailedSaveSaysSoAndKeepsTheOldFile) {
     ASSERT_TRUE(SavedGame::SaveGame(SampleUser()));
-    // The temporary file's place is taken by a folder, so it cannot be created.
-    fs::path temp = SavedGame::SavePath();
-    temp += SavedGame::TEMP_SUFFIX;
-    fs::create_directory(temp);
-    engine::LogCapture log;
-    EXPECT_FALSE(SavedGame::SaveGame(User()));
-    EXPECT_TRUE(log.Contains("Game not saved"));
-    EXPECT_EQ(log.Count("Game Saved"), 0);
-    fs::remove(temp);
+    {
+        // A disk that fills up part way through the temporary file.
+        FileSizeLimit full(100);
+        engine::LogCapture log;
+        EXPECT_FALSE(SavedGame::SaveGame(User()));
+        EXPECT_TRUE(log.Contains("Game not saved: cannot write")) << (log.Lines().empty() ? "" : log.Lines()[0]);
+        EXPECT_EQ(log.Count("Game Saved"), 0);
+    }
     EXPECT_EQ(SavedGame::LoadGame(), SampleUser());
+    for (const auto& e : fs::directory_iterator(m_data.Path()))
+        EXPECT_EQ(e.path().filename(), "gamesave.save") << "left behind: " << e.path();
 
     SavedGame::SetDataFolder(SavedGame::SavePath());  // a data "folder" that is a file
     EXPECT_FALSE(SavedGame::SaveGame(User()));
