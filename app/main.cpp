@@ -32,9 +32,7 @@ bool SetUpDataFolder(const CommandLine& cl) {
     } else if (char* pref = SDL_GetPrefPath("Sortline", "Sortline")) {
         dir = pref;
         SDL_free(pref);
-    } else {
-        dir = fs::current_path();
-    }
+    }  // else no home folder: no data folder (ClaimDataFolder says so), not the current one
     std::error_code ec;
     fs::create_directories(dir, ec);
     SavedGame::SetDataFolder(dir);
@@ -82,6 +80,7 @@ int main(int argc, char** argv) {
     uint64_t seed =
         cl.seed ? *cl.seed : (cl.headless ? 1 : static_cast<unsigned long long>(std::time(nullptr)));
     SetUpDataFolder(cl);
+    SavedGame::ClaimDataFolder();
     // Autoplay, recording and replays; a replay brings its own seed, screen, start level and length.
     DevTools dev({cl.autoplay, cl.levelsLast, cl.recordFile, cl.replayFile, cl.reportJson, cl.headless});
     int startLevel = cl.levelsFirst ? *cl.levelsFirst : cl.level.value_or(GameSceneOptions{}.startLevel);

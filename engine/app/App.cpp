@@ -88,6 +88,11 @@ void App::Screenshot(const std::string& path) {
     if (Scene* s = Scene::Current()) s->GetSystem<RenderSystem>().RequestScreenshot(path);
 }
 
+int App::ExitCode(Scene& scene) {
+    // A picture asked for on the command line that could not be written fails the run.
+    return scene.GetSystem<RenderSystem>().FailedScreenshots() > 0 ? 1 : 0;
+}
+
 void App::PumpEvents(Scene& scene) {
     Input::BeginFrame();
     SDL_Event e;
@@ -143,7 +148,7 @@ int App::Run(Scene& scene, const std::function<void()>& beforeStep) {
             if (last && !m_config.screenshot.empty()) Screenshot(m_config.screenshot);
             StepOnce(scene, render, beforeStep);
         }
-        return 0;
+        return ExitCode(scene);
     }
 
     const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
@@ -172,7 +177,7 @@ int App::Run(Scene& scene, const std::function<void()>& beforeStep) {
         elapsed = (now - last) / freq;
         last = now;
     }
-    return 0;
+    return ExitCode(scene);
 }
 
 }  // namespace engine

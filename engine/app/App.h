@@ -38,7 +38,7 @@ class App {
     // log line, when no window can be had.
     bool Init();
     // Runs frames until quit or the frame limit. `beforeFrame` runs before each logic step.
-    // Returns the process exit code (0).
+    // Returns the process exit code: 0, or 1 when a screenshot could not be written.
     int Run(Scene& scene, const std::function<void()>& beforeStep = {});
     void RequestQuit() { m_quit = true; }
 
@@ -58,6 +58,7 @@ class App {
 
   private:
     void PumpEvents(Scene& scene);
+    static int ExitCode(Scene& scene);
     void StepOnce(Scene& scene, bool render, const std::function<void()>& beforeStep);
 
     static inline App* s_current = nullptr;

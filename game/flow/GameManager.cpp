@@ -258,7 +258,8 @@ void GameManager::LevelDone() {
         if (AnalyticsController::Instance)
             AnalyticsController::Instance->LogLevelFailed(m_currLevelIndex, total);
     } else {
-        user.SetCurrPotion(user.CurrPotion() + levelScore.OrganicMatter() / 100.0f);
+        // Held within what a save may hold, so the save still loads.
+        user.SetCurrPotion(std::min(user.CurrPotion() + levelScore.OrganicMatter() / 100.0f, ::User::MAX_POTION));
         if (AnalyticsController::Instance)
             AnalyticsController::Instance->LogLevelComplete(m_currLevelIndex, total);
     }

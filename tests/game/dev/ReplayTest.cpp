@@ -27,7 +27,7 @@ Replay Sample() {
     r.user.LevelStars()[1] = 2;
     r.user.Powerups()[0] = 6;
     r.user.PowerupsIndex()[0] = 1;
-    r.user.SetCurrCoins(-5);
+    r.user.SetCurrCoins(5);
     r.user.SetCurrPotion(0.1f);
     r.events = {{0, Kind::Down, 540.25f, 960.5f, 0},
                 {0, Kind::Move, 1e-7f, -3.5f, 0},
