@@ -1,8 +1,8 @@
 # Sortline: the two commands of the README, and a few more for developers.
 #   make play   install what is missing, build Release, start the game
 #   make test   install what is missing, build, run every test through CTest
-#   make check  make test, then the suite under ASan + UBSan, the fuzz targets, the kill test
-#               of the save and a short soak (what CI runs)
+#   make check  make test, then the suite under ASan + UBSan (built with GCC, then clang), the
+#               fuzz targets, the kill test of the save and a short soak (what CI runs)
 #   make soak   an hour of autoplay after a round of warm-up: memory, frame cost, lists flat
 #   make package   build the Debian package (CPack) into build/release/package
 JOBS ?= $(shell nproc)

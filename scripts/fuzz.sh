@@ -32,9 +32,15 @@ for target in build/fuzz/tests/fuzz/fuzz_*; do
     status=1
     continue
   fi
+  # The levels reader refuses files beyond 4 MiB and nesting beyond a few levels: its inputs go
+  # past both, so those checks are searched too (the seeds hold a huge and a deep file).
+  limits=()
+  case "$name" in
+    fuzz_levels) limits=(-max_len=4325376) ;;
+  esac
   # New inputs go to the work folder; the committed seeds are only read.
   set +e
-  "$target" "${bound[@]}" -timeout=10 -rss_limit_mb=1024 -malloc_limit_mb=512 \
+  "$target" "${bound[@]}" ${limits[@]+"${limits[@]}"} -timeout=10 -rss_limit_mb=1024 -malloc_limit_mb=512 \
       -artifact_prefix="build/fuzz/findings/$name-" -print_final_stats=1 "$work" "$seeds" 2>&1 |
       grep -E "^(#[0-9]+[[:space:]]+DONE|stat::number_of_executed_units|==[0-9]+==ERROR|SUMMARY|Done|No such)"
   rc=${PIPESTATUS[0]}

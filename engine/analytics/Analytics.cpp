@@ -150,7 +150,8 @@ void Analytics::LogEvent(const std::string& name,
         // Full: the file becomes the older one (the one before goes) and a new file starts.
         CloseFile(s);
         if (::rename(s.file.c_str(), RolledFile().c_str()) != 0)
-            return WriteFailed(s, "cannot roll it over to " + RolledFile().string() + ": " + std::strerror(errno));
+            return WriteFailed(
+                s, "cannot roll it over to " + RolledFile().string() + ": " + std::strerror(errno));
         if (!OpenFile(s)) return;
         st.st_size = 0;
     }

@@ -2,7 +2,6 @@
 
 #include <fmt/format.h>
 
-
 #include "engine/app/App.h"
 #include "engine/core/Files.h"
 #include "engine/core/Log.h"

@@ -262,8 +262,10 @@ std::string Replay::CheckRecordFile(const std::filesystem::path& path) {
     if (read.status == Status::Missing) return {};
     if (read.Ok() && read.data.starts_with(std::string(MAGIC) + "\n")) return {};
     if (read.status == Status::Unreadable)
-        return fmt::format("{}: cannot read it to see whether it is a recording ({})", path.string(), read.error);
-    return fmt::format("{}: there is a file there that is not a recording; it is not overwritten", path.string());
+        return fmt::format("{}: cannot read it to see whether it is a recording ({})", path.string(),
+                           read.error);
+    return fmt::format("{}: there is a file there that is not a recording; it is not overwritten",
+                       path.string());
 }
 
 bool Replay::WriteFile(const std::filesystem::path& path, std::string& error) const {

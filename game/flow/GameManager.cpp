@@ -259,7 +259,8 @@ void GameManager::LevelDone() {
             AnalyticsController::Instance->LogLevelFailed(m_currLevelIndex, total);
     } else {
         // Held within what a save may hold, so the save still loads.
-        user.SetCurrPotion(std::min(user.CurrPotion() + levelScore.OrganicMatter() / 100.0f, ::User::MAX_POTION));
+        user.SetCurrPotion(
+            std::min(user.CurrPotion() + levelScore.OrganicMatter() / 100.0f, ::User::MAX_POTION));
         if (AnalyticsController::Instance)
             AnalyticsController::Instance->LogLevelComplete(m_currLevelIndex, total);
     }

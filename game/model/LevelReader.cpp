@@ -47,8 +47,8 @@ float ReadFloatIn(const Where& w, const json& obj, const char* key, const std::s
     const double d = v ? v->get<double>() : 0.0;
     if (!(d >= lo && d <= hi))
         Fail(w, path,
-             fmt::format("{} must be from {} to {}, found {}", what, static_cast<float>(lo), static_cast<float>(hi),
-                         v ? Describe(*v) : "none (0)"));
+             fmt::format("{} must be from {} to {}, found {}", what, static_cast<float>(lo),
+                         static_cast<float>(hi), v ? Describe(*v) : "none (0)"));
     return static_cast<float>(d);
 }
 
@@ -85,8 +85,8 @@ engine::Vec2 ReadCenter(const Where& w, const json& obj, const std::string& path
     constexpr double HX = LevelReader::FIELD_HALF_WIDTH, HY = LevelReader::FIELD_HALF_HEIGHT;
     if (!(x >= -HX && x <= HX && y >= -HY && y <= HY))
         Fail(w, path,
-             fmt::format("the centre {} is off the play field (x from {} to {}, y from {} to {})", Describe(c),
-                         -LevelReader::FIELD_HALF_WIDTH, LevelReader::FIELD_HALF_WIDTH,
+             fmt::format("the centre {} is off the play field (x from {} to {}, y from {} to {})",
+                         Describe(c), -LevelReader::FIELD_HALF_WIDTH, LevelReader::FIELD_HALF_WIDTH,
                          -LevelReader::FIELD_HALF_HEIGHT, LevelReader::FIELD_HALF_HEIGHT));
     return {static_cast<float>(x), static_cast<float>(y)};
 }
@@ -273,9 +273,9 @@ Belt ReadBelt(const Where& w, const json& obj, const std::string& path) {
 Level ReadLevel(const Where& w, const json& obj, ModelManager& model) {
     if (!obj.is_object()) Fail(w, "(level)", "a level object is needed, found " + Describe(obj));
     Level level;
-    level.SetItemsCreateInterval(ReadFloatIn(w, obj, "createInterval", "\"createInterval\"",
-                                             LevelReader::MIN_CREATE_INTERVAL, LevelReader::MAX_CREATE_INTERVAL,
-                                             "the create interval (seconds)"));
+    level.SetItemsCreateInterval(
+        ReadFloatIn(w, obj, "createInterval", "\"createInterval\"", LevelReader::MIN_CREATE_INTERVAL,
+                    LevelReader::MAX_CREATE_INTERVAL, "the create interval (seconds)"));
 
     std::vector<BinTypes> binTypes;
     const json& bins = ReadArray(w, obj, "bins", "\"bins\"");
@@ -350,7 +350,8 @@ Level ReadLevel(const Where& w, const json& obj, ModelManager& model) {
 std::vector<Level> LevelReader::Read(const std::string& text, const std::string& fileName,
                                      ModelManager& model) {
     if (text.size() > MAX_FILE_SIZE)
-        throw Error(fmt::format("{}: is larger than {} bytes, far beyond any levels file", fileName, MAX_FILE_SIZE));
+        throw Error(
+            fmt::format("{}: is larger than {} bytes, far beyond any levels file", fileName, MAX_FILE_SIZE));
     if (const size_t at = FindTooDeep(text, MAX_DEPTH); at != std::string_view::npos)
         throw Error(fmt::format("{}: arrays and objects nested more than {} deep (at byte {})", fileName,
                                 MAX_DEPTH, at));

@@ -112,7 +112,8 @@ bool SavedGame::ClaimDataFolder() {
         case engine::FolderLock::Result::Failed:
             break;
     }
-    engine::Logf("The data folder {} cannot be used ({}): progress will not be saved", folder.string(), error);
+    engine::Logf("The data folder {} cannot be used ({}): progress will not be saved", folder.string(),
+                 error);
     return false;
 }
 
@@ -122,7 +123,8 @@ bool SavedGame::CanWriteDataFolder() {
 
 std::string SavedGame::ValuesOutOfRange(const User& user) {
     for (int i = 0; i < User::NUM_LEVEL_ENTRIES; ++i) {
-        if (user.LevelScores()[i] < 0) return fmt::format("level {} has a score of {}", i, user.LevelScores()[i]);
+        if (user.LevelScores()[i] < 0)
+            return fmt::format("level {} has a score of {}", i, user.LevelScores()[i]);
         const int stars = user.LevelStars()[i];
         if (stars < 0 || stars > User::MAX_STARS) return fmt::format("level {} has {} stars", i, stars);
     }
@@ -210,7 +212,7 @@ fs::path SavedGame::SetAside(const fs::path& file, std::string& error) {
     for (int n = 0; n <= 1000; ++n) {
         fs::path target = file;
         target += BAD_SUFFIX;
-        if (n > 0) target += "." + std::to_string(n);
+        if (n > 0) target += fmt::format(".{}", n);
         const int err = RenameNoReplace(file, target);
         if (err == 0) return target;
         if (err != EEXIST) {
@@ -231,9 +233,9 @@ bool SavedGame::SaveGame(const User& user) {
     std::error_code ec;
     fs::create_directories(folder, ec);
     std::string error;
-    if (!engine::Files::ReplaceFile(folder / FILE_NAME,
-                                    std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()),
-                                    error)) {
+    if (!engine::Files::ReplaceFile(
+            folder / FILE_NAME, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()),
+            error)) {
         engine::Logf("Game not saved: {}", error);
         return false;
     }
