@@ -1,20 +1,83 @@
 #!/usr/bin/env bash
-# Installs what a fresh Debian 12 machine lacks to build, test and play Sortline.
-# Only missing packages are installed; nothing is done when everything is there.
+# Installs what a fresh Debian 12 machine lacks for what you want to do with Sortline. The packages
+# come in groups; each group brings the groups it builds on:
+#   install-deps.sh play    build the game and play it                      (make play)
+#   install-deps.sh test    play + the test suites, benchmarks, formatting  (make test, make bench)
+#   install-deps.sh check   test + the sanitizer and fuzz builds of CI      (make check)
+# Several groups may be named at once; with none, "test". --list prints the packages of the
+# groups instead of installing them. Only missing packages are installed;
+# nothing is done when everything is there. To add a package, put it in the first group that
+# needs it (and add a group, with its line in GROUP_NEEDS, for a new purpose).
 set -euo pipefail
 
-PACKAGES=(
-  build-essential cmake pkg-config git
+# The groups' lists are read by name below (GROUP_NEEDS).
+# shellcheck disable=SC2034
+# What building and running the game needs: the toolchain, the libraries it links, its fonts.
+PLAY=(
+  build-essential cmake pkg-config
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev
   libopenal-dev libopenal1 libvorbis-dev
   libbox2d-dev
   nlohmann-json3-dev libfmt-dev libfontconfig-dev
-  libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core fonts-noto-color-emoji
+)
+# The test and benchmark libraries, Mono (the save file's peer in the interop tests), the
+# formatter, and the checkers of the package's desktop entry and metadata.
+# shellcheck disable=SC2034
+TEST=(
+  git
+  libgtest-dev libgmock-dev libbenchmark-dev
   mono-mcs mono-runtime libmono-corlib4.5-cil libmono-system-runtime-serialization4.0-cil
-  clang-format clang libclang-rt-14-dev
+  clang-format
   desktop-file-utils appstream
 )
+# clang and its runtimes for the libFuzzer targets and the sanitizer suite built with clang.
+# shellcheck disable=SC2034
+CHECK=(
+  clang libclang-rt-14-dev
+)
+
+# The groups each group builds on.
+declare -A GROUP_NEEDS=([play]="" [test]="play" [check]="test")
+
+usage() {
+  local names
+  names=$(printf '%s|' "${!GROUP_NEEDS[@]}")
+  echo "usage: $0 [--list] [${names%|}]..." >&2
+  exit 2
+}
+
+declare -A wanted=()
+add_group() {
+  local g=$1
+  [ -n "${wanted[$g]:-}" ] && return
+  wanted[$g]=1
+  local need
+  for need in ${GROUP_NEEDS[$g]}; do add_group "$need"; done
+}
+
+list_only=""
+if [ "${1:-}" = "--list" ]; then
+  list_only=1
+  shift
+fi
+[ $# -gt 0 ] || set -- test
+for g in "$@"; do
+  [ -n "${GROUP_NEEDS[$g]+set}" ] || { echo "install-deps: no group \"$g\"" >&2; usage; }
+  add_group "$g"
+done
+
+PACKAGES=()
+for g in "${!wanted[@]}"; do
+  declare -n list="${g^^}"
+  PACKAGES+=("${list[@]}")
+  unset -n list
+done
+
+if [ -n "$list_only" ]; then
+  printf '%s\n' "${PACKAGES[@]}" | sort
+  exit 0
+fi
 
 missing=()
 for p in "${PACKAGES[@]}"; do

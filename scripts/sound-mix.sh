@@ -10,7 +10,8 @@ trap 'rm -rf "$work"' EXIT
 printf '[general]\nfrequency = 44100\nsample-type = int16\nchannels = mono\n[wave]\nfile = %s/mix.wav\n' "$work" >"$work/al.conf"
 # A windowed run on SDL's dummy video driver: real time, with a real (file) sound device.
 SDL_VIDEODRIVER=dummy ALSOFT_DRIVERS=wave ALSOFT_CONF="$work/al.conf" \
-  build/release/sortline --autoplay=1 --levels 1-1 --frames $((secs * 60)) --data-dir "$work/data" >/dev/null
+  build/release/sortline --autoplay=1 --levels 1-1 --frames $((secs * 60)) --data-dir "$work/data" \
+  2>"$work/log" || { cat "$work/log" >&2; exit 1; }
 cp "$work/mix.wav" build/mix.wav
 echo "mix written to build/mix.wav"
 python3 tools/sounds/mix_hit_pitches.py build/mix.wav

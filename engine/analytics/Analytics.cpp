@@ -20,7 +20,8 @@ constexpr size_t RECENT_MAX = 256;
 
 struct State {
     std::filesystem::path file;
-    int fd = -1;  // open from the first event written to `file`
+    int fd = -1;               // open while an event is written
+    bool tailChecked = false;  // the torn-line check, once per file
     long long events = 0;
     std::vector<nlohmann::json> recent;
     bool writeFailureLogged = false;
@@ -84,7 +85,8 @@ bool OpenFile(State& s) {
         WriteFailed(s, "not a regular file");
         return false;
     }
-    CutTornLine(fd, st.st_size);
+    if (!s.tailChecked) CutTornLine(fd, st.st_size);
+    s.tailChecked = true;
     s.fd = fd;
     return true;
 }
@@ -113,6 +115,7 @@ bool AppendWhole(int fd, const std::string& text, off_t sizeBefore, int& err) {
 void Analytics::SetFile(const std::filesystem::path& path) {
     CloseFile(S());
     S().file = path;
+    S().tailChecked = false;
     S().writeFailureLogged = false;
 }
 
@@ -145,7 +148,10 @@ void Analytics::LogEvent(const std::string& name,
 
     const std::string text = line + '\n';
     struct stat st {};
-    if (::fstat(s.fd, &st) != 0) return WriteFailed(s, std::strerror(errno));
+    if (::fstat(s.fd, &st) != 0) {
+        WriteFailed(s, std::strerror(errno));
+        return CloseFile(s);
+    }
     if (st.st_size > 0 && static_cast<std::uintmax_t>(st.st_size) + text.size() > MAX_FILE_SIZE) {
         // Full: the file becomes the older one (the one before goes) and a new file starts.
         CloseFile(s);
@@ -157,6 +163,8 @@ void Analytics::LogEvent(const std::string& name,
     }
     int err = 0;
     if (!AppendWhole(s.fd, text, st.st_size, err)) WriteFailed(s, std::strerror(err));
+    // Opened for each event, as events are few: a file removed or moved meanwhile starts afresh.
+    CloseFile(s);
 }
 
 long long Analytics::Events() {
@@ -171,6 +179,7 @@ void Analytics::Reset() {
     State& s = S();
     CloseFile(s);
     s.file.clear();
+    s.tailChecked = false;
     s.events = 0;
     s.recent.clear();
     s.writeFailureLogged = false;

@@ -48,14 +48,14 @@ class DevTools {
     bool Active() const { return static_cast<bool>(m_session); }
     void Attach(engine::Scene& scene, engine::App& app);
     void BeforeStep();
-    // Writes the recording, prints the report (stdout) and the state hash; returns the exit code.
+    // Writes the recording, prints the report (standard output) and logs the state hash; returns the
+    // exit code.
     int Finish(int exitCode);
 
   private:
     DevToolOptions m_options;
     std::optional<Replay> m_replay;
     std::unique_ptr<DevSession> m_session;
-    std::unique_ptr<class QuietLog> m_quiet;
     engine::App* m_app = nullptr;
     uint64_t m_seed = 0;
     int m_width = 0, m_height = 0, m_startLevel = 0;

@@ -16,7 +16,7 @@ namespace {
 
 using Kind = engine::Input::Event::Kind;
 
-constexpr const char* GAME_VERSION = "0.1.0";
+constexpr const char* GAME_VERSION = SORTLINE_VERSION;
 
 const char* KindName(Kind k) {
     switch (k) {

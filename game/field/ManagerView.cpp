@@ -1,5 +1,6 @@
 #include "game/field/ManagerView.h"
 
+#include <filesystem>
 #include <string>
 
 #include "engine/app/App.h"
@@ -170,16 +171,25 @@ void ManagerView::MakeLevelSnaps() {
     StartRoutine(LevelSnapsRoutine());
 }
 
+std::filesystem::path ManagerView::LevelSnapsFolder() const {
+    if (!m_snapsFolder.empty()) return m_snapsFolder;
+    return SavedGame::DataFolder() / SNAPS_FOLDER;
+}
+
 engine::Routine ManagerView::LevelSnapsRoutine() {
     m_makingSnaps = true;
+    const std::filesystem::path folder = LevelSnapsFolder();
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    engine::Log("Level snaps: " + folder.string());
     const int count = ModelManager::Instance ? static_cast<int>(ModelManager::Instance->Levels().size()) : 0;
     for (int i = 0; i < count; ++i) {
         if (GameManager::Instance) GameManager::Instance->LoadLevel(i);
         // The previous level's objects leave at the end of this frame: take the picture of the next.
         co_await engine::NextFrame{};
-        std::string path = std::string(LEVEL_SNAP_NAME) + std::to_string(i) + ".png";
-        if (!m_snapsFolder.empty()) path = m_snapsFolder + "/" + path;
-        scene().GetSystem<engine::RenderSystem>().RequestScreenshot(path);
+        const std::filesystem::path path =
+            folder / (std::string(LEVEL_SNAP_NAME) + std::to_string(i) + ".png");
+        scene().GetSystem<engine::RenderSystem>().RequestScreenshot(path.string());
         co_await engine::WaitSeconds{LEVEL_SNAP_WAIT};
     }
     m_makingSnaps = false;
@@ -197,4 +207,7 @@ bool ManagerView::SaveGame() {
 
 void ManagerView::DeleteSave() {
     SavedGame::DeleteSave();
+    // The record in memory goes too: otherwise the next save (a level's best score, leaving the
+    // game) would write the deleted progress straight back.
+    if (ModelManager::Instance) ModelManager::Instance->StartFreshUser();
 }

@@ -4,6 +4,7 @@
 // holder (replacing whatever the previous level left there); converts play-field positions to
 // canvas positions for effects over a bin; moves the finger trail; writes a picture of every
 // level's layout on request. One instance: ManagerView::Instance, set when the scene starts.
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -47,6 +48,8 @@ class ManagerView : public engine::Component {
     static constexpr int TARGET_FRAME_RATE = 60;
     // Snapshot pictures are named this followed by the level index.
     static constexpr const char* LEVEL_SNAP_NAME = "SomeLevel";
+    // Without a folder of their own, snapshots go into this folder inside the data folder.
+    static constexpr const char* SNAPS_FOLDER = "snaps";
 
     static inline ManagerView* Instance = nullptr;
 
@@ -95,7 +98,8 @@ class ManagerView : public engine::Component {
     void DebugModeEnabled() { m_debugMode = true; }
 
     // The save file: the saved user (a fresh one when there is none); a save of the data model's
-    // user (its arrays shared, coins and potion copied); removal of the file, the run going on.
+    // user (its arrays shared, coins and potion copied); removal of the file, after which the run
+    // goes on with the fresh user (ModelManager::StartFreshUser).
     User LoadGame();
     bool SaveGame();
     void DeleteSave();
@@ -112,9 +116,11 @@ class ManagerView : public engine::Component {
     void SetDynamicItemsHolder(engine::GameObject* holder) { m_dynamicItemsHolder = holder; }
     Templates& GetTemplates() { return m_templates; }
     Hooks& GetHooks() { return m_hooks; }
-    // Folder the level snapshots go into (empty: the working folder).
+    // Folder the level snapshots go into (empty: SNAPS_FOLDER inside the data folder).
     void SetSnapsFolder(std::string folder) { m_snapsFolder = std::move(folder); }
     const std::string& SnapsFolder() const { return m_snapsFolder; }
+    // Where the next snapshots will be written.
+    std::filesystem::path LevelSnapsFolder() const;
 
     // Properties.
     engine::GameObject* StaticItemsHolder() const { return m_staticItemsHolder.Get(); }

@@ -103,6 +103,8 @@ void GameManager::Update() {
 }
 
 void GameManager::ReadDevelopmentKeys() {
+    // The keys are a developer's: a player who happens to press them changes nothing.
+    if (!ManagerView::Instance || !ManagerView::Instance->DebugMode()) return;
     if (engine::Input::KeyReleased(SDLK_t)) {
         if (m_hooks.playBoostEffectSlot0) {
             m_hooks.playBoostEffectSlot0();

@@ -195,6 +195,8 @@ void UIController::GardenClicked() {}
 
 void UIController::StoreClicked() {
     if (ManagerView::Instance) ManagerView::Instance->DeleteSave();
+    // The menu shows the fresh player at once: level 1 open, no scores or stars.
+    UpdateMenuScores(ManagerView::NUM_LEVELS);
 }
 
 void UIController::Reset() {

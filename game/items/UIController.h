@@ -93,7 +93,8 @@ class UIController : public engine::Component {
     void GardenClicked();
     // Hides the splash and the menu (when any level starts).
     void HideStartScreens();
-    // Deletes the save file; the progress in memory stays and is written by the next save.
+    // Deletes the save file and starts the run afresh: the player in memory, the tray, the
+    // inventory HUD and the menu all show a first start.
     void StoreClicked();
     // Removes the short-lived screen objects (boost effects, popups, crate effects).
     void Reset();

@@ -164,6 +164,13 @@ std::optional<Boost> ModelManager::LotBagItemCollected(const std::string& lotBag
     return m_currBoosts.back();
 }
 
+void ModelManager::StartFreshUser() {
+    m_user = ::User();
+    m_currBoosts.clear();
+    if (m_clearTray) m_clearTray();
+    if (m_initInventory) m_initInventory();
+}
+
 void ModelManager::FillBoosts() {
     m_currBoosts.emplace_back(Boost::BoostTypes::Red, 1);
     m_currBoosts.emplace_back(Boost::BoostTypes::Green, 1);

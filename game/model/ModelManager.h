@@ -83,6 +83,13 @@ class ModelManager : public ModelManagerTypes {
         m_placeBoostInTray = std::move(placeBoost);
     }
     void SetInitInventory(std::function<void()> initInventory) { m_initInventory = std::move(initInventory); }
+    // Empties the tray of every boost (and every slot kept for a boost on its way).
+    void SetClearTray(std::function<void()> clearTray) { m_clearTray = std::move(clearTray); }
+
+    // After the save file was deleted: the run goes on as a first start would, with the fresh
+    // user (no scores, stars, coins, potion or boosts), an empty tray and the inventory HUD showing
+    // it. Nothing of the old record is left in memory for a later save to write back.
+    void StartFreshUser();
 
     std::vector<Boost>& CurrBoosts() { return m_currBoosts; }
     const std::map<std::string, int>& LotBagItemsSpecialScore() const { return m_lotBagItemsSpecialScore; }
@@ -104,4 +111,5 @@ class ModelManager : public ModelManagerTypes {
     std::function<void(const Boost&)> m_addBoostToTray;
     std::function<void(const Boost&, int)> m_placeBoostInTray;
     std::function<void()> m_initInventory;
+    std::function<void()> m_clearTray;
 };

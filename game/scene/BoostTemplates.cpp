@@ -76,6 +76,9 @@ BoostsView* BoostTemplates::BuildBoostTray(Scene& scene, GameObject* parent, Gam
         model->SetPlaceBoostInTray([ref](const Boost& boost, int slot) {
             if (BoostsView* v = ref.Get()) v->AddBoostAt(slot, boost);
         });
+        model->SetClearTray([ref] {
+            if (BoostsView* v = ref.Get()) v->RemoveAllBoosts();
+        });
     }
     return view;
 }

@@ -142,6 +142,7 @@ GameSceneParts BuildGameScene(engine::Scene& scene, const GameSceneOptions& opti
         managerView->SetSnapsFolder(options.snapsFolder);
         managerView->GetHooks().snapsDone = options.snapsDone;
     }
+    if (options.debugMode) managerView->DebugModeEnabled();
     // The screens, above the play surface and the popups; they take over the flow's screen calls.
     ScreenTemplates::BuildScreens(scene, parts.canvas, ui, parts.gameManager, managerView,
                                   parts.dynamicItemsHolder, parts.boostEffectsHolder);

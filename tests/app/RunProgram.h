@@ -1,6 +1,7 @@
 #pragma once
-// Runs the sortline program with arguments and extra environment variables, waits for it and
-// returns its exit code with what it printed. StartProgram runs it alongside the test.
+// Runs the sortline program with arguments and extra environment variables, waits for it (or ends
+// it once it has printed a given text) and returns its exit code with what it printed. A
+// ProgramRun runs it alongside the test.
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
@@ -31,6 +32,9 @@ struct RunOptions {
     int timeoutSeconds = 0;            // 0: wait as long as it takes; else kill it then
     std::string workingFolder;         // empty: the test's own
     std::vector<std::string> wrapper;  // a program that runs it, e.g. {"setpriv", ..., "--"}
+    // Not empty: end it with SIGTERM, as a desktop's "close" does, once its standard error holds
+    // this text (or after a minute at most).
+    std::string stopWhen;
 };
 
 // One run of the program, started and not yet waited for.
@@ -94,6 +98,14 @@ class ProgramRun {
     ProgramResult Wait() {
         ProgramResult r;
         while (Running()) {
+            if (!m_options.stopWhen.empty() &&
+                (Slurp(m_errFile).find(m_options.stopWhen) != std::string::npos ||
+                 std::chrono::steady_clock::now() - m_started > std::chrono::minutes(1))) {
+                ::kill(m_pid, SIGTERM);
+                waitpid(m_pid, &m_status, 0);
+                m_pid = 0;
+                break;
+            }
             if (m_options.timeoutSeconds > 0 && std::chrono::steady_clock::now() - m_started >
                                                     std::chrono::seconds(m_options.timeoutSeconds)) {
                 ::kill(m_pid, SIGKILL);
@@ -130,6 +142,15 @@ inline ProgramResult RunProgram(std::vector<std::string> args,
                                 const std::map<std::string, std::string>& env = {},
                                 const std::vector<std::string>& unset = {}, RunOptions options = {}) {
     return ProgramRun(std::move(args), env, unset, std::move(options)).Wait();
+}
+
+// Runs the program until its standard error holds `text`, then ends it as a desktop closes a
+// window (SIGTERM, which SDL turns into a quit).
+inline ProgramResult RunProgramUntil(const std::string& text, std::vector<std::string> args,
+                                     const std::map<std::string, std::string>& env = {}) {
+    RunOptions options;
+    options.stopWhen = text;
+    return RunProgram(std::move(args), env, {}, std::move(options));
 }
 
 // Lines of a text that contain `needle`.

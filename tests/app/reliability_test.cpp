@@ -370,7 +370,7 @@ TEST_F(ReliabilityTest, TemporaryFoldersHomeScreenshotsAndRecordingsFailInOneLin
         RunProgram({"--headless", "--replay", replay.string()}, {{"TMPDIR", "/no/such/folder"}});
     EXPECT_EQ(r.exitCode, 2) << r.err;
     EXPECT_EQ(CountLines(r.err, "sortline: "), 1) << r.err;
-    EXPECT_EQ(CountLines(r.err, "TMPDIR"), 1) << r.err;
+    EXPECT_EQ(CountLines(r.err, "temporary"), 1) << r.err;
 
     // The folders of killed replays are removed at the next replay's start; others are kept.
     const fs::path tmp = Folder("tmp");
@@ -414,14 +414,16 @@ TEST_F(ReliabilityTest, TemporaryFoldersHomeScreenshotsAndRecordingsFailInOneLin
     EXPECT_EQ(r.exitCode, 0) << r.err;
     EXPECT_NE(ReadAll(replay).find("frames 12\n"), std::string::npos);
 
-    // With no home folder the data folder used to be the current one, silently. A windowed start
-    // on the dummy video driver: what the player's own start does.
+    // With no home folder the data folder used to be the current one, silently. The player's own
+    // start (in a window, on the dummy video driver), closed once it is up.
     const fs::path cwd = Folder("cwd");
     RunOptions options;
     options.workingFolder = cwd.string();
-    r = RunProgram({"--frames", "30"}, {{"SDL_VIDEODRIVER", "dummy"}, {"ALSOFT_DRIVERS", "null"}},
-                   {"HOME", "XDG_DATA_HOME"}, options);
+    options.stopWhen = "AfterInit";
+    r = RunProgram({}, {{"SDL_VIDEODRIVER", "dummy"}, {"ALSOFT_DRIVERS", "null"}}, {"HOME", "XDG_DATA_HOME"},
+                   options);
     EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(CountLines(Said(r), "AfterInit"), 1) << Said(r);
     EXPECT_EQ(CountLines(Said(r), "No data folder"), 1) << Said(r);
     EXPECT_TRUE(fs::is_empty(cwd));
 }
