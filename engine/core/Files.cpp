@@ -158,7 +158,8 @@ bool Files::ReplaceFile(const fs::path& path, std::string_view data, std::string
 }
 
 bool Files::WriteFile(const fs::path& path, std::string_view data, std::string& error) {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOCTTY | O_CLOEXEC, 0644);
+    const int fd =
+        ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0644);
     if (fd < 0) {
         error = fmt::format("cannot create {}: {}", path.string(), std::strerror(errno));
         return false;

@@ -31,8 +31,9 @@ class Files {
     // any, is then left as it was). A `path` that is something other than a file or a link is
     // refused.
     static bool ReplaceFile(const std::filesystem::path& path, std::string_view data, std::string& error);
-    // Writes `data` to `path` in place (a picture asked for on the command line, where a device or
-    // a pipe is a fair target); false with the reason when any part of it cannot be written.
+    // Writes `data` to `path` in place (a picture, where a device or a pipe named on the command
+    // line is a fair target, but not a link); false with the reason when any part of it cannot be
+    // written.
     static bool WriteFile(const std::filesystem::path& path, std::string_view data, std::string& error);
     // Removes the temporary files of `path` that a cut-off ReplaceFile leaves behind. Only for a
     // folder that no other program writes in at the same time (see FolderLock).

@@ -115,6 +115,9 @@ TEST(FilesTest, AReplacementGoesAroundLinksAndNeverIntoADevice) {
     EXPECT_FALSE(Files::WriteFile("/dev/full", "picture", error));
     EXPECT_NE(error.find("No space left"), std::string::npos) << error;
     EXPECT_TRUE(Files::WriteFile("/dev/null", "picture", error)) << error;
+    fs::create_symlink(victim, dir.Path() / "picture.png");
+    EXPECT_FALSE(Files::WriteFile(dir.Path() / "picture.png", "picture", error));
+    EXPECT_EQ(ReadAll(victim), "keep");
 }
 
 }  // namespace
