@@ -52,11 +52,16 @@ const Option OPTIONS[] = {
     {.name = "--size",
      .valueName = "WxH",
      .takes = Takes::Value,
-     .help = "window or surface size in pixels (default 540x960)",
+     .help = "window or surface size in pixels (default: a window that fits the display; headless "
+             "540x960)",
      .apply = [](CommandLine& c, const std::optional<std::string>& v) -> std::string {
          if (!engine::ParseSize(*v, c.width, c.height)) return "--size needs WxH, e.g. 1080x1920";
+         c.sizeGiven = true;
          return {};
      }},
+    {.name = "--fullscreen",
+     .help = "start fullscreen (F11 or Alt+Enter switch back and forth; the choice is kept)",
+     .flag = &CommandLine::fullscreen},
     {.name = "--level",
      .valueName = "K",
      .takes = Takes::Value,

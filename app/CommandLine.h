@@ -9,6 +9,8 @@
 
 struct CommandLine {
     int width = 540, height = 960;
+    bool sizeGiven = false;  // --size: a window of exactly that size instead of one fitted to the display
+    bool fullscreen = false;
     bool headless = false;
     long long frames = -1;
     std::optional<unsigned long long> seed;

@@ -19,6 +19,7 @@
 #include "game/model/LevelReader.h"
 #include "game/model/SavedGame.h"
 #include "game/scene/GameScene.h"
+#include "game/ui/Settings.h"
 
 namespace fs = std::filesystem;
 
@@ -88,6 +89,11 @@ int main(int argc, char** argv) {
     config.width = cl.width;
     config.height = cl.height;
     config.headless = cl.headless;
+    // The window fits the display unless a size is asked for (a recording keeps its size, so
+    // that its replay meets the same screen); fullscreen when asked or as the player left it.
+    config.fitDisplay = !cl.sizeGiven && cl.recordFile.empty() && cl.replayFile.empty();
+    Settings::Load();
+    config.fullscreen = cl.fullscreen || (config.fitDisplay && Settings::Current().Fullscreen());
     config.frames = frames;
     config.screenshot = cl.screenshot;
     // Level snapshots are pictures taken while the game runs: headless, every frame is drawn.

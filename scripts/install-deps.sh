@@ -4,6 +4,7 @@
 #   install-deps.sh play    build the game and play it                      (make play)
 #   install-deps.sh test    play + the test suites, benchmarks, formatting  (make test, make bench)
 #   install-deps.sh check   test + the sanitizer and fuzz builds of CI      (make check)
+#   install-deps.sh sound   play + what the sound-measuring scripts read recordings with
 # Several groups may be named at once; with none, "test". --list prints the packages of the
 # groups instead of installing them. Only missing packages are installed;
 # nothing is done when everything is there. To add a package, put it in the first group that
@@ -16,29 +17,37 @@ set -euo pipefail
 PLAY=(
   build-essential cmake pkg-config
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev
-  libopenal-dev libopenal1 libvorbis-dev
+  libopenal-dev libopenal1
   libbox2d-dev
   nlohmann-json3-dev libfmt-dev libfontconfig-dev
   fonts-dejavu-core fonts-noto-color-emoji
 )
 # The test and benchmark libraries, Mono (the save file's peer in the interop tests), the
-# formatter, and the checkers of the package's desktop entry and metadata.
+# formatter, and the checkers of the package: its desktop entry, its metadata, lintian.
 # shellcheck disable=SC2034
 TEST=(
   git
   libgtest-dev libgmock-dev libbenchmark-dev
   mono-mcs mono-runtime libmono-corlib4.5-cil libmono-system-runtime-serialization4.0-cil
   clang-format
-  desktop-file-utils appstream
+  # the real-window tests: a virtual X display, real X events, a small window manager
+  xvfb xauth xdotool x11-utils jwm
+  desktop-file-utils appstream lintian
 )
 # clang and its runtimes for the libFuzzer targets and the sanitizer suite built with clang.
 # shellcheck disable=SC2034
 CHECK=(
   clang libclang-rt-14-dev
 )
+# What the sound-measuring scripts (scripts/sound-mix.sh, scripts/sound-clip.sh) read the
+# recordings with.
+# shellcheck disable=SC2034
+SOUND=(
+  python3 python3-numpy
+)
 
 # The groups each group builds on.
-declare -A GROUP_NEEDS=([play]="" [test]="play" [check]="test")
+declare -A GROUP_NEEDS=([play]="" [test]="play" [check]="test" [sound]="play")
 
 usage() {
   local names

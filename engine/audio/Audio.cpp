@@ -101,28 +101,17 @@ bool Audio::DeviceOpen() {
 
 std::shared_ptr<AudioClip> Audio::LoadClip(const std::string& rel) {
     namespace fs = std::filesystem;
-    fs::path base = Assets::PathOf(rel);
-    std::vector<fs::path> candidates;
-    if (base.has_extension()) {
-        candidates.push_back(base);
-    } else {
-        for (const char* ext : {".wav", ".ogg"}) {
-            fs::path p = base;
-            p += ext;
-            candidates.push_back(p);
-        }
-    }
+    const fs::path base = Assets::PathOf(rel);
+    fs::path path = base;
+    if (!path.has_extension()) path += ".wav";
     AudioState& s = State();
-    for (const fs::path& p : candidates) {
-        std::string key = p.string();
-        if (auto it = s.cache.find(key); it != s.cache.end()) return it->second;
-        std::error_code ec;
-        if (!fs::is_regular_file(p, ec)) continue;
-        auto clip = AudioClip::Load(key);
-        s.cache.emplace(key, clip);
-        return clip;
-    }
-    throw AssetError("missing resource: " + base.string());
+    std::string key = path.string();
+    if (auto it = s.cache.find(key); it != s.cache.end()) return it->second;
+    std::error_code ec;
+    if (!fs::is_regular_file(path, ec)) throw AssetError("missing resource: " + base.string());
+    auto clip = AudioClip::Load(key);
+    s.cache.emplace(key, clip);
+    return clip;
 }
 
 void Audio::ClearClipCache() {

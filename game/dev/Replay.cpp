@@ -28,6 +28,8 @@ const char* KindName(Kind k) {
             return "up";
         case Kind::KeyUp:
             return "key";
+        case Kind::Cancel:
+            return "cancel";
     }
     return "?";
 }
@@ -205,6 +207,8 @@ Replay::ParseResult Replay::Parse(std::string_view text) {
                         e.kind = Kind::Move;
                     else if (f[0] == "up")
                         e.kind = Kind::Up;
+                    else if (f[0] == "cancel")
+                        e.kind = Kind::Cancel;
                     else
                         return fail(fmt::format("unknown record \"{}\"", f[0].substr(0, 20)));
                     if (f.size() != 4 || !ParseInt(f[1], e.frame) || !ParseFloat(f[2], e.x) ||

@@ -12,6 +12,7 @@
 //   down <frame> <x> <y>        pointer pressed at screen pixel (x, y) before logic frame <frame>
 //   move <frame> <x> <y>
 //   up <frame> <x> <y>
+//   cancel <frame> <x> <y>      a held pointer ended without a release (focus lost, new screen size)
 //   key <frame> <keycode>       a key released
 //   frames <N>                  logic frames the session ran
 //   end

@@ -1,9 +1,10 @@
 #pragma once
-// The play-field manager: fits the camera and the canvas to the screen at start-up and then starts
-// the data model and the screens; builds a level's bins and belts under the play field's item
-// holder (replacing whatever the previous level left there); converts play-field positions to
-// canvas positions for effects over a bin; moves the finger trail; writes a picture of every
-// level's layout on request. One instance: ManagerView::Instance, set when the scene starts.
+// The play-field manager: fits the camera and the canvas to the screen at start-up (and again
+// whenever the screen changes size) and then starts the data model and the screens; builds a
+// level's bins and belts under the play field's item holder (replacing whatever the previous level
+// left there); converts play-field positions to canvas positions for effects over a bin; moves the
+// finger trail; writes a picture of every level's layout on request. One instance:
+// ManagerView::Instance, set when the scene starts.
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -22,6 +23,7 @@
 
 namespace engine {
 class Canvas;
+class SpriteRenderer;
 class GameObject;
 class Transform;
 }  // namespace engine
@@ -82,6 +84,12 @@ class ManagerView : public engine::Component {
 
     // Start-up: screen fitting, then PostInitDelay at once or after WIDE_SCREEN_INIT_DELAY.
     void Init();
+    // Fits the camera, the covers and the canvas to the screen as it is now (at start-up, and
+    // again after every change of screen size): the camera shows 10.8 units across, or the full
+    // reference height on a screen wider than 9:16, where the canvas then follows the height; the
+    // covers show on screens taller than TALL_SCREEN_RATIO. True on a screen of 16:9 or taller.
+    bool FitScreen();
+    void OnAppEvent(engine::AppEvent event) override;
     void PostInitDelay();
     // Replaces the play field with the level's bins, then its belts. Sets each belt's view index.
     void BuildLevel(Level& level);
@@ -114,6 +122,9 @@ class ManagerView : public engine::Component {
         m_bottomCover = bottom;
     }
     void SetDynamicItemsHolder(engine::GameObject* holder) { m_dynamicItemsHolder = holder; }
+    // The tiled floor under the play field: its size as built is the least it keeps; on a screen
+    // that shows more (a landscape window), FitScreen widens it by whole tiles on both sides.
+    void SetFloor(engine::SpriteRenderer* floor);
     Templates& GetTemplates() { return m_templates; }
     Hooks& GetHooks() { return m_hooks; }
     // Folder the level snapshots go into (empty: SNAPS_FOLDER inside the data folder).
@@ -148,6 +159,7 @@ class ManagerView : public engine::Component {
 
   private:
     void MeasureScreen();
+    void FitFloor();
     engine::Routine LevelSnapsRoutine();
 
     engine::Canvas* m_canvas = nullptr;
@@ -157,6 +169,8 @@ class ManagerView : public engine::Component {
     engine::Ref<engine::GameObject> m_bottomCover;
     engine::Transform* m_trailTransform = nullptr;
     engine::Ref<engine::GameObject> m_dynamicItemsHolder;
+    engine::Ref<engine::SpriteRenderer> m_floor;
+    engine::Vec2 m_floorMinSize{};
     Templates m_templates;
     std::vector<engine::Ref<BeltView>> m_levelBeltView;
     float m_widthPixel = 0;

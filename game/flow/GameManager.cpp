@@ -383,8 +383,12 @@ void GameManager::BoostArrived(int slot, int ticket) {
     ::BoostsView* tray = m_boostsView.Get();
     if (!tray) return;
     BoostView* view = tray->FillReservedSlot(slot, ticket);
-    if (SoundsController* sounds = SoundsController::Instance()) sounds->PlayBoostColected();
-    if (view && UIController::Instance) UIController::Instance->PlayBoostEffect(view);
+    // The boost effect at the slot rings the boost chime itself; ringing it here as well would
+    // start the same clip twice in one frame, one sound at twice its level (past full scale).
+    if (view && UIController::Instance)
+        UIController::Instance->PlayBoostEffect(view);
+    else if (SoundsController* sounds = SoundsController::Instance())
+        sounds->PlayBoostColected();
 }
 
 std::vector<GarbageItemView*> GameManager::CurrGarbageItemViews() const {

@@ -21,6 +21,7 @@ namespace {
 constexpr const char* KEY_SOUND = "sound";
 constexpr const char* KEY_LANGUAGE = "language";
 constexpr const char* KEY_SYMBOLS = "colourBlindSymbols";
+constexpr const char* KEY_FULLSCREEN = "fullscreen";
 
 void Unusable(const std::string& why) {
     engine::Log("Settings not used (" + why + "), defaults instead");
@@ -46,23 +47,28 @@ std::string Settings::ToJson() const {
     j[KEY_SOUND] = m_soundOn;
     j[KEY_LANGUAGE] = m_language;
     j[KEY_SYMBOLS] = m_colourBlindSymbols;
+    j[KEY_FULLSCREEN] = m_fullscreen;
     return j.dump(2) + "\n";
 }
 
 std::optional<Settings> Settings::Parse(const std::string& text) {
     const nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
-    if (j.is_discarded() || !j.is_object() || j.size() != 3) return std::nullopt;
+    // Files of the version before the fullscreen setting have the first three members only.
+    if (j.is_discarded() || !j.is_object() || (j.size() != 3 && j.size() != 4)) return std::nullopt;
     const auto sound = j.find(KEY_SOUND);
     const auto language = j.find(KEY_LANGUAGE);
     const auto symbols = j.find(KEY_SYMBOLS);
+    const auto fullscreen = j.find(KEY_FULLSCREEN);
     if (sound == j.end() || language == j.end() || symbols == j.end()) return std::nullopt;
     if (!sound->is_boolean() || !language->is_string() || !symbols->is_boolean()) return std::nullopt;
+    if (j.size() == 4 && (fullscreen == j.end() || !fullscreen->is_boolean())) return std::nullopt;
     const std::string code = language->get<std::string>();
     if (!code.empty() && !KnownLanguage(code)) return std::nullopt;
     Settings s;
     s.m_soundOn = sound->get<bool>();
     s.m_language = code;
     s.m_colourBlindSymbols = symbols->get<bool>();
+    s.m_fullscreen = j.size() == 4 && fullscreen->get<bool>();
     return s;
 }
 
@@ -125,5 +131,11 @@ void Settings::ChangeLanguage(const std::string& language) {
 void Settings::ChangeColourBlindSymbols(bool on) {
     Current().m_colourBlindSymbols = on;
     Apply();
+    Save();
+}
+
+void Settings::ChangeFullscreen(bool on) {
+    if (Current().m_fullscreen == on) return;
+    Current().m_fullscreen = on;
     Save();
 }
