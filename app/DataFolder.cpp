@@ -1,12 +1,10 @@
 #include "DataFolder.h"
 
 #include <SDL.h>
-#include <stdlib.h>
 
-#include <cerrno>
-#include <cstring>
 #include <utility>
 
+#include "engine/core/Files.h"
 #include "engine/core/Log.h"
 
 namespace fs = std::filesystem;
@@ -23,15 +21,18 @@ std::optional<DataFolder> DataFolder::Choose(const std::string& given, bool deve
         fs::create_directories(players, ec);
         return DataFolder(players, false);
     }
-    // mkdtemp makes a folder no one else can have made or can enter (mode 0700).
-    std::string pattern = (fs::temp_directory_path(ec) / "sortline-XXXXXX").string();
-    if (ec || !::mkdtemp(pattern.data())) {
-        error =
-            std::string("cannot make a temporary data folder: ") + (ec ? ec.message() : std::strerror(errno));
+    // A developer run that was killed leaves its folder behind; the game holds the lock of its data
+    // folder for as long as it runs, so a folder of ours that nobody holds is such a leftover.
+    engine::Files::RemoveStaleTempFolders(TEMPORARY_PREFIX, STALE_AGE);
+    // A fresh folder that no one else can have made or can enter (mode 0700).
+    std::string why;
+    const fs::path folder = engine::Files::MakeTempFolder(TEMPORARY_PREFIX, why);
+    if (folder.empty()) {
+        error = "cannot make a temporary data folder: " + why;
         return std::nullopt;
     }
-    engine::Log("Data folder: " + pattern + " (temporary, removed at exit)");
-    return DataFolder(pattern, true);
+    engine::Log("Data folder: " + folder.string() + " (temporary, removed at exit)");
+    return DataFolder(folder, true);
 }
 
 DataFolder::DataFolder(DataFolder&& other) noexcept
@@ -49,5 +50,5 @@ fs::path DataFolder::PlayersFolder() {
         SDL_free(pref);
         return dir;
     }
-    return fs::current_path();
+    return {};  // no home folder: no folder for the player's files (the claim says so)
 }

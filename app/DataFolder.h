@@ -4,12 +4,19 @@
 // folder, named in one log line and removed when the object goes; else the player's own per-user
 // folder. This is the one place that makes the choice; whatever must happen to the folder before
 // the game uses it (a lock, a check of its rights) belongs beside the call in main.
+#include <chrono>
 #include <filesystem>
 #include <optional>
 #include <string>
 
 class DataFolder {
   public:
+    // Temporary folders are "<TEMP>/sortline-data-XXXXXXXX". One that no running game holds and
+    // that is older than STALE_AGE was left by a run that was killed, and the next developer run
+    // removes it.
+    static constexpr const char* TEMPORARY_PREFIX = "sortline-data-";
+    static constexpr std::chrono::seconds STALE_AGE{60};
+
     // Chooses the folder and makes sure it exists. Nothing, and `error` set, when a temporary
     // folder cannot be made.
     static std::optional<DataFolder> Choose(const std::string& given, bool developerRun, std::string& error);

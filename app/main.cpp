@@ -58,6 +58,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     SavedGame::SetDataFolder(data->Path());
+    SavedGame::ClaimDataFolder();
 
     if (cl.levelReport) {
         LevelReportOptions report;

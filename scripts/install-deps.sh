@@ -34,7 +34,7 @@ TEST=(
   xvfb xauth xdotool x11-utils jwm
   desktop-file-utils appstream lintian
 )
-# clang and its runtimes for the libFuzzer targets.
+# clang and its runtimes for the libFuzzer targets and the sanitizer suite built with clang.
 # shellcheck disable=SC2034
 CHECK=(
   clang libclang-rt-14-dev

@@ -368,7 +368,12 @@ bool App::RunFrame(Scene& scene, const std::function<void()>& beforeStep) {
 int App::Run(Scene& scene, const std::function<void()>& beforeStep) {
     while (RunFrame(scene, beforeStep))
         if (m_wait > 0) SDL_Delay(static_cast<Uint32>(m_wait * 1000.0));
-    return 0;
+    return ExitCode(scene);
+}
+
+int App::ExitCode(Scene& scene) {
+    // A picture asked for on the command line that could not be written fails the run.
+    return scene.GetSystem<RenderSystem>().FailedScreenshots() > 0 ? 1 : 0;
 }
 
 }  // namespace engine

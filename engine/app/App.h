@@ -65,7 +65,7 @@ class App {
     // log line, when no window can be had.
     bool Init();
     // Runs frames until quit or the frame limit. `beforeStep` runs before each logic step.
-    // Returns the process exit code (0).
+    // Returns the process exit code: 0, or 1 when a screenshot could not be written.
     int Run(Scene& scene, const std::function<void()>& beforeStep = {});
     // One pass of the loop: this frame's events, the logic steps now due (headless: exactly one)
     // and one drawn frame. Returns false once the run is over (quit or the frame limit). When no
@@ -110,6 +110,7 @@ class App {
     bool InitWindow();
     void SetIcon();
     void PumpEvents(Scene& scene);
+    static int ExitCode(Scene& scene);
     // F11, or Enter with Alt: switches fullscreen. True when the key was one of them.
     bool FullscreenKey(const SDL_Event& e);
     // The window (or the headless surface, to `pointsW` x `pointsH`) changed size: the target,

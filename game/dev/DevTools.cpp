@@ -2,9 +2,8 @@
 
 #include <fmt/format.h>
 
-#include <random>
-
 #include "engine/app/App.h"
+#include "engine/core/Files.h"
 #include "engine/core/Log.h"
 #include "game/dev/StateHash.h"
 #include "game/model/SavedGame.h"
@@ -37,16 +36,17 @@ std::string DevTools::Prepare(uint64_t& seed, int& width, int& height, int& star
         startLevel = m_replay->startLevel;
         frames = m_replay->frames;
         // The player's record as it was: a fresh folder holds it, the real save is never touched.
-        std::random_device rd;
-        for (int i = 0; i < 100 && m_replayFolder.empty(); ++i) {
-            fs::path p = fs::temp_directory_path() / fmt::format("sortline-replay-{:08x}", rd());
-            std::error_code ec;
-            if (fs::create_directory(p, ec)) m_replayFolder = p;
-        }
-        if (m_replayFolder.empty()) return "cannot make a temporary folder for the replay";
+        // The folders of replays that were killed go first; this one is held while it plays.
+        engine::Files::RemoveStaleTempFolders(REPLAY_FOLDER_PREFIX, STALE_REPLAY_FOLDER_AGE);
+        std::string error;
+        m_replayFolder = engine::Files::MakeTempFolder(REPLAY_FOLDER_PREFIX, error);
+        if (m_replayFolder.empty()) return "cannot make a temporary folder for the replay: " + error;
         SavedGame::SetDataFolder(m_replayFolder);
+        SavedGame::ClaimDataFolder();
         if (!SavedGame::SaveGame(m_replay->user)) return "cannot write the replay's player record";
     }
+    if (!m_options.recordFile.empty())
+        if (std::string err = Replay::CheckRecordFile(m_options.recordFile); !err.empty()) return err;
     m_seed = seed;
     m_width = width;
     m_height = height;

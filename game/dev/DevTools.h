@@ -3,6 +3,7 @@
 // --record FILE, --replay FILE, --report json, and the state hash printed at the end of every
 // headless run. The program calls Prepare before it opens the app, Attach once the scene is built,
 // BeforeStep before every logic step, and Finish when the run is over.
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -29,6 +30,11 @@ struct DevToolOptions {
 
 class DevTools {
   public:
+    // A replay plays in a folder "sortline-replay-XXXXXXXX" in the system's temporary folder; one
+    // that no run holds and that is older than this is left from a killed run and removed.
+    static constexpr const char* REPLAY_FOLDER_PREFIX = "sortline-replay-";
+    static constexpr std::chrono::seconds STALE_REPLAY_FOLDER_AGE{60};
+
     explicit DevTools(DevToolOptions options);
     ~DevTools();
     DevTools(const DevTools&) = delete;

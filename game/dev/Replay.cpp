@@ -5,11 +5,12 @@
 #include <bit>
 #include <charconv>
 #include <cmath>
-#include <fstream>
 #include <system_error>
 
 #include "engine/assets/Assets.h"
+#include "engine/core/Files.h"
 #include "game/dev/StateHash.h"
+#include "game/model/SavedGame.h"
 
 namespace {
 
@@ -179,6 +180,9 @@ Replay::ParseResult Replay::Parse(std::string_view text) {
                 if (!ok) return fail("a user value is not a whole number (the potion: 8 hex digits)");
                 r.user.SetCurrCoins(coins);
                 r.user.SetCurrPotion(std::bit_cast<float>(potion));
+                // The same values a save may hold: the replay plays from this record.
+                if (const std::string why = SavedGame::ValuesOutOfRange(r.user); !why.empty())
+                    return fail("the player's record holds " + why);
                 expect = Expect::Body;
                 break;
             }
@@ -238,32 +242,43 @@ Replay::ParseResult Replay::Parse(std::string_view text) {
 
 Replay::ParseResult Replay::ReadFile(const std::filesystem::path& path) {
     ParseResult result;
-    std::error_code ec;
-    const std::uintmax_t size = std::filesystem::file_size(path, ec);
-    if (ec) {
-        result.error = fmt::format("{}: cannot read the replay ({})", path.string(), ec.message());
-        return result;
-    }
-    if (size > MAX_FILE_SIZE) {
+    const engine::Files::ReadResult read = engine::Files::ReadRegularFile(path, MAX_FILE_SIZE);
+    if (read.status == engine::Files::ReadResult::Status::TooLarge) {
         result.error = fmt::format("{}: not a replay: far too large", path.string());
         return result;
     }
-    std::ifstream in(path, std::ios::binary);
-    std::string text(static_cast<size_t>(size), '\0');
-    if (!in || !in.read(text.data(), static_cast<std::streamsize>(text.size()))) {
-        result.error = fmt::format("{}: cannot read the replay", path.string());
+    if (read.status == engine::Files::ReadResult::Status::NotAFile) {
+        result.error = fmt::format("{}: not a replay: it {}", path.string(), read.error);
         return result;
     }
-    result = Parse(text);
+    if (!read.Ok()) {
+        result.error = fmt::format("{}: cannot read the replay ({})", path.string(), read.error);
+        return result;
+    }
+    result = Parse(read.data);
     if (!result.replay) result.error = path.string() + ": " + result.error;
     return result;
 }
 
+std::string Replay::CheckRecordFile(const std::filesystem::path& path) {
+    using Status = engine::Files::ReadResult::Status;
+    const engine::Files::ReadResult read = engine::Files::ReadRegularFile(path, MAX_FILE_SIZE);
+    if (read.status == Status::Missing) return {};
+    if (read.Ok() && read.data.starts_with(std::string(MAGIC) + "\n")) return {};
+    if (read.status == Status::Unreadable)
+        return fmt::format("{}: cannot read it to see whether it is a recording ({})", path.string(),
+                           read.error);
+    return fmt::format("{}: there is a file there that is not a recording; it is not overwritten",
+                       path.string());
+}
+
 bool Replay::WriteFile(const std::filesystem::path& path, std::string& error) const {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    const std::string text = ToText();
-    if (!out || !out.write(text.data(), static_cast<std::streamsize>(text.size())) || !out.flush()) {
-        error = fmt::format("{}: cannot write the replay", path.string());
+    // Checked again: the file may have appeared while the session ran.
+    error = CheckRecordFile(path);
+    if (!error.empty()) return false;
+    std::string why;
+    if (!engine::Files::ReplaceFile(path, ToText(), why)) {
+        error = fmt::format("{}: cannot write the replay: {}", path.string(), why);
         return false;
     }
     return true;

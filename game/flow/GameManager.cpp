@@ -295,7 +295,9 @@ void GameManager::LevelDone() {
     if (stars == 0) {
         m_analytics->LogLevelFailed(m_currLevelIndex, total);
     } else {
-        user.SetCurrPotion(user.CurrPotion() + levelScore.OrganicMatter() / 100.0f);
+        // Held within what a save may hold, so the save still loads.
+        user.SetCurrPotion(
+            std::min(user.CurrPotion() + levelScore.OrganicMatter() / 100.0f, ::User::MAX_POTION));
         m_analytics->LogLevelComplete(m_currLevelIndex, total);
     }
     const bool newBest = total > user.LevelScores().at(static_cast<size_t>(m_currLevelIndex));

@@ -53,8 +53,12 @@ void ModelManager::BuildDataModel() {
 }
 
 void ModelManager::BuildLevelsModel() {
-    const std::string text = engine::Assets::LoadText(LEVELS_RESOURCE);
-    BuildLevelsModel(text, engine::Assets::PathOf(std::string(LEVELS_RESOURCE) + ".json").string());
+    BuildLevelsModelFromFile(engine::Assets::PathOf(std::string(LEVELS_RESOURCE) + ".json"));
+}
+
+void ModelManager::BuildLevelsModelFromFile(const std::filesystem::path& file) {
+    std::vector<Level> levels = LevelReader::ReadFile(file, *this);
+    for (auto& level : levels) m_levels.push_back(std::move(level));
 }
 
 void ModelManager::BuildLevelsModel(const std::string& text, const std::string& fileName) {
@@ -138,8 +142,9 @@ std::shared_ptr<GarbageItem> ModelManager::GetLevelItem(const std::vector<BinTyp
 }
 
 void ModelManager::UpdateCoinsBalance(int amount) {
+    // Held within what a save may hold, so a rich player's save still loads.
     const long long sum = static_cast<long long>(m_user.CurrCoins()) + amount;
-    m_user.SetCurrCoins(static_cast<int>(std::clamp<long long>(sum, INT_MIN, INT_MAX)));
+    m_user.SetCurrCoins(static_cast<int>(std::clamp<long long>(sum, 0, ::User::MAX_COINS)));
 }
 
 bool ModelManager::IsBoostItem(std::string_view name) {

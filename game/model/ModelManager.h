@@ -3,6 +3,7 @@
 // choices, the special scores of the lot-bag items, the levels, the player's record and the boosts
 // collected. One a game scene (held by the scene, which enters it in its context), reachable as
 // ModelManager::Instance().
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
@@ -42,6 +43,8 @@ class ModelManager : public engine::Object, public ModelManagerTypes {
     void BuildDataModel();
     // Reads the levels from the game's resource "Data/levels".
     void BuildLevelsModel();
+    // Reads the levels from a levels file (a regular file of a bounded size).
+    void BuildLevelsModelFromFile(const std::filesystem::path& file);
     // Reads the levels from the given text; `fileName` names it in error messages.
     void BuildLevelsModel(const std::string& text, const std::string& fileName);
     // Restores the saved tray: every saved boost goes back into the slot it was saved in, so the

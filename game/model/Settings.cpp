@@ -1,11 +1,10 @@
 #include "game/model/Settings.h"
 
 #include <algorithm>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <system_error>
 
+#include "engine/core/Files.h"
 #include "engine/core/Log.h"
 #include "engine/i18n/Localization.h"
 #include "game/model/SavedGame.h"
@@ -70,42 +69,29 @@ std::optional<Settings> Settings::Parse(const std::string& text) {
 
 void Settings::Load() {
     Current() = Settings{};
+    if (SavedGame::DataFolder().empty()) return;  // no data folder: the defaults
     const fs::path path = SettingsPath();
-    std::error_code ec;
-    const fs::file_status status = fs::status(path, ec);
-    if (!fs::exists(status)) return;  // first run: the defaults, nothing to say
-    if (!fs::is_regular_file(status)) return Unusable(path.string() + " is not a file");
-    const std::uintmax_t size = fs::file_size(path, ec);
-    if (ec || size > MAX_FILE_SIZE) return Unusable(path.string() + " is too large");
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (!in) return Unusable("cannot read " + path.string());
-    const std::optional<Settings> read = Parse(text.str());
-    if (!read) return Unusable(path.string() + " is not a settings file");
-    Current() = *read;
+    using Status = engine::Files::ReadResult::Status;
+    const engine::Files::ReadResult read = engine::Files::ReadRegularFile(path, MAX_FILE_SIZE);
+    if (read.status == Status::Missing) return;  // first run: the defaults, nothing to say
+    if (read.status == Status::NotAFile) return Unusable(path.string() + " is not a file");
+    if (read.status == Status::TooLarge) return Unusable(path.string() + " is too large");
+    if (!read.Ok()) return Unusable("cannot read " + path.string());
+    const std::optional<Settings> parsed = Parse(read.data);
+    if (!parsed) return Unusable(path.string() + " is not a settings file");
+    Current() = *parsed;
 }
 
 bool Settings::Save() {
+    // A game that may not write in the data folder (another game holds it) keeps its settings
+    // for this run only.
+    if (!SavedGame::CanWriteDataFolder()) return false;
     const fs::path path = SettingsPath();
-    fs::path temp = path;
-    temp += ".tmp";
     std::error_code ec;
     fs::create_directories(path.parent_path(), ec);
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        out << Current().ToJson();
-        out.flush();
-        if (!out) {
-            engine::Log("Settings not saved: cannot write " + temp.string());
-            fs::remove(temp, ec);
-            return false;
-        }
-    }
-    fs::rename(temp, path, ec);
-    if (ec) {
-        engine::Log("Settings not saved: cannot replace " + path.string() + ": " + ec.message());
-        fs::remove(temp, ec);
+    std::string error;
+    if (!engine::Files::ReplaceFile(path, Current().ToJson(), error)) {
+        engine::Log("Settings not saved: " + error);
         return false;
     }
     return true;

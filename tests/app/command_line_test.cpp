@@ -3,6 +3,7 @@
 // standard error; --version, and the "--opt=value" form of every kind of option; the autoplay
 // player takes the tutorial and goes on to level 1.
 #include <gtest/gtest.h>
+#include <sys/time.h>
 
 #include <filesystem>
 #include <fstream>
@@ -15,6 +16,7 @@
 
 #include "RunProgram.h"
 #include "TestUtil.h"
+#include "engine/core/FolderLock.h"
 
 namespace fs = std::filesystem;
 
@@ -143,6 +145,27 @@ TEST_F(PlayersFilesTest, ANormalStartAndDataDirUseTheFolderTheyName) {
     EXPECT_EQ(r.exitCode, 0) << r.err;
     EXPECT_TRUE(TemporaryFolders(r.err).empty()) << r.err;
     EXPECT_TRUE(fs::exists(given / "gamesave.save"));
+    EXPECT_EQ(Contents(m_players), m_before);
+}
+
+// A developer run that was killed cannot remove its folder; the next developer run removes the
+// folders of earlier runs that no running game holds, and leaves a running game's and young ones.
+TEST_F(PlayersFilesTest, AKilledRunsFolderIsRemovedByTheNextDeveloperRun) {
+    const fs::path stale = m_tmp / "sortline-data-killed00", held = m_tmp / "sortline-data-running0",
+                   young = m_tmp / "sortline-data-justmade", other = m_tmp / "sortline-somebody-else";
+    for (const fs::path& p : {stale, held, young, other}) {
+        fs::create_directories(p);
+        std::ofstream(p / "gamesave.save") << "x";
+    }
+    const timeval hourAgo[2] = {{::time(nullptr) - 3600, 0}, {::time(nullptr) - 3600, 0}};
+    for (const fs::path& p : {stale, held, other}) ::utimes(p.c_str(), hourAgo);
+    engine::FolderLock running;
+    ASSERT_EQ(running.TryLock(held), engine::FolderLock::Result::Locked);
+
+    const ProgramResult r = RunProgram({"--headless", "--frames", "30"}, Env());
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_FALSE(fs::exists(stale));
+    for (const fs::path& p : {held, young, other}) EXPECT_TRUE(fs::exists(p / "gamesave.save")) << p;
     EXPECT_EQ(Contents(m_players), m_before);
 }
 

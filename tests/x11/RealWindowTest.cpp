@@ -218,7 +218,7 @@ TEST_F(RealWindowTest, DragsAndFlicksLandAtEveryWindowSize) {
     for (const auto& [w, h] : sizes) {
         SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
         Xdo("windowsize " + m_windowId + " " + std::to_string(w) + " " + std::to_string(h));
-        ASSERT_TRUE(RunUntil(3.0, [&] { return WindowSizeIs(w, h); }))
+        ASSERT_TRUE(RunUntil(3.0, [&, w = w, h = h] { return WindowSizeIs(w, h); }))
             << "now " << m_app->ScreenWidth() << "x" << m_app->ScreenHeight();
         Run(0.1);
         ExpectFieldInView();
