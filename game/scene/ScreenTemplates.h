@@ -45,8 +45,6 @@ inline constexpr const char* SETTINGS_CLOSE_BUTTON = "SettingsClose";
 // A language button is this followed by the language's code ("Language_de").
 inline constexpr const char* LANGUAGE_BUTTON = "Language_";
 
-// One level button of the menu (carries a MenuButtonView).
-engine::Template MenuButton();
 // A comet group (its root carries a Comet) and one flying coin.
 engine::Template CometGroup();
 engine::Template CoinComet();
