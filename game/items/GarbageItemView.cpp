@@ -417,6 +417,38 @@ void GarbageItemView::ItemHitBin(BinView* binView, std::optional<Vec2> contactPo
         m_binSpinRoutine = StartRoutine(GarbageItemToBinAnim(self, binView, entrySpeed, contactPoint));
 }
 
+Vec2 GarbageItemView::FlightPoint(const Flight& flight, float progress) {
+    const float a = SpiralAngle(flight.startAngle, progress);
+    const float r = (flight.startRadius - progress * flight.startRadius) *
+                        (flight.radiusFit + (1.0f - flight.radiusFit) * FitGlide(progress)) +
+                    flight.radiusChange;
+    return {flight.centre.x + r * std::cos(a) + flight.offset.x,
+            flight.centre.y + r * std::sin(a) + flight.offset.y};
+}
+
+engine::Routine GarbageItemView::Spiral(engine::Transform& t, Flight flight) {
+    const float itemStartScale = t.LocalScale().x;
+    float timeCounter = 0;
+    bool trailOff = false;
+    while (timeCounter < flight.time) {
+        timeCounter += engine::Time::DeltaTime();
+        const float progress = timeCounter / flight.time;
+        if (!trailOff && progress > FLIGHT_TRAIL_OFF) {
+            SetTrailLit(false);
+            trailOff = true;
+        }
+        if (flight.greys) {
+            const float g = 1.0f - FINAL_COLOR * progress;
+            m_spriteRenderer->SetColor({g, g, g, 1});
+        }
+        const float s = itemStartScale - FINAL_SIZE * progress;
+        t.SetLocalScale({s, s});
+        t.SetLocalPosition(FlightPoint(flight, progress));
+        if (flight.flat) t.SetZ(0);
+        co_await engine::EndOfFrame{};
+    }
+}
+
 engine::Routine GarbageItemView::GarbageItemToBinAnim(engine::Ref<engine::GameObject> garbageItem,
                                                       BinView* binView, float entrySpeed,
                                                       std::optional<Vec2> /*contactPoint*/) {
@@ -427,48 +459,29 @@ engine::Routine GarbageItemView::GarbageItemToBinAnim(engine::Ref<engine::GameOb
     engine::Transform* slot = binView->GetBinSlot(binSlotIndex);
     if (isMatch) binView->IncCurrSlotIndex();
     const bool isBinFull = binView->IsBinFull();
-    const Vec2 targetVector = bin.BinCenter() + (slot ? slot->LocalPosition() : Vec2{});
     engine::Transform& t = garbageItem->transform();
     const Vec2 start = t.LocalPosition();
     // The spiral turns about the slot itself and starts where the item is: the slot row is the
     // crate's opening, so the item closes in on the place the crate then shows it in. (Raised
     // above the row, as a throw's aim point is, a spiral over a bin with another bin above it
     // would circle over that other bin.)
-    const float startRadius = Vec2::Distance(start, targetVector);
-    const float startAngle = std::atan2(start.y - targetVector.y, start.x - targetVector.x);
-    engine::Logf("Start Angle: {}", startAngle);
+    Flight flight;
+    flight.centre = bin.BinCenter() + (slot ? slot->LocalPosition() : Vec2{});
+    flight.startRadius = Vec2::Distance(start, flight.centre);
+    flight.startAngle = std::atan2(start.y - flight.centre.y, start.x - flight.centre.x);
+    engine::Logf("Start Angle: {}", flight.startAngle);
     const std::optional<engine::Rect> room = CrateFlightRoom(*binView);
-    const float radiusFit =
-        room ? SpiralFit(targetVector - bin.BinCenter(), startRadius, startAngle, *room) : 1.0f;
-    const float endRotation = -TOTAL_ROTATION;
-    const float animTime = FlightTime(entrySpeed);
-    const float itemStartScale = t.LocalScale().x;
-    float timeCounter = 0;
-    bool trailOff = false;
+    if (room)
+        flight.radiusFit =
+            SpiralFit(flight.centre - bin.BinCenter(), flight.startRadius, flight.startAngle, *room);
+    flight.time = FlightTime(entrySpeed);
+    flight.flat = true;
+    co_await Spiral(t, flight);
 
-    while (true) {
-        if (timeCounter >= animTime) {
-            m_spriteRenderer->SetEnabled(false);
-            if (!binRef) co_return;
-            if (isMatch) binView->EnableSlotItem(binSlotIndex, m_spriteRenderer->GetSprite());
-            if (isBinFull) binView->FlyBin();
-            co_return;
-        }
-        timeCounter += engine::Time::DeltaTime();
-        const float progress = timeCounter / animTime;
-        if (!trailOff && progress > FLIGHT_TRAIL_OFF) {
-            SetTrailLit(false);
-            trailOff = true;
-        }
-        const float a = startAngle + progress * endRotation * -0.017453292f;
-        const float s = itemStartScale - FINAL_SIZE * progress;
-        t.SetLocalScale({s, s});
-        const float r =
-            (startRadius - progress * startRadius) * (radiusFit + (1.0f - radiusFit) * FitGlide(progress));
-        t.SetLocalPosition({targetVector.x + r * std::cos(a), targetVector.y + r * std::sin(a)});
-        t.SetZ(0);
-        co_await engine::EndOfFrame{};
-    }
+    m_spriteRenderer->SetEnabled(false);
+    if (!binRef) co_return;
+    if (isMatch) binView->EnableSlotItem(binSlotIndex, m_spriteRenderer->GetSprite());
+    if (isBinFull) binView->FlyBin();
 }
 
 engine::Routine GarbageItemView::GarbageItemToLotBagAnim(engine::Ref<engine::GameObject> garbageItem,
@@ -477,41 +490,25 @@ engine::Routine GarbageItemView::GarbageItemToLotBagAnim(engine::Ref<engine::Gam
     engine::Ref<BinView> binRef(binView);
     const Bin bin = binView->GetModel();
     const float offsetY = GetCenterOffsetY(bin);
-    const Vec2 centre = bin.BinCenter();
     engine::Transform& t = garbageItem->transform();
     const Vec2 start = t.LocalPosition();
-    const float startRadius = Vec2::Distance(start, centre);
-    const float startAngle = std::atan2(start.y - centre.y + offsetY, start.x - centre.x);
-    engine::Logf("Start Angle: {}", startAngle);
-    const float endRotation = -TOTAL_ROTATION;
-    const float animTime = FlightTime(entrySpeed);
-    const float tinyRadiusChange = engine::Random::Range(-LOT_BAG_RADIUS_SPREAD, LOT_BAG_RADIUS_SPREAD);
-    const float itemStartScale = t.LocalScale().x;
-    engine::SpriteRenderer* spriteRenderer = m_spriteRenderer;
-    float timeCounter = 0;
-    bool trailOff = false;
-
-    while (timeCounter < animTime) {
-        timeCounter += engine::Time::DeltaTime();
-        const float progress = timeCounter / animTime;
-        if (!trailOff && progress > FLIGHT_TRAIL_OFF) {
-            SetTrailLit(false);
-            trailOff = true;
-        }
-        const float a = startAngle + progress * endRotation * -0.017453292f;
-        const float g = 1.0f - FINAL_COLOR * progress;
-        spriteRenderer->SetColor({g, g, g, 1});
-        const float s = itemStartScale - FINAL_SIZE * progress;
-        t.SetLocalScale({s, s});
-        const float r = startRadius - progress * startRadius + tinyRadiusChange;
-        t.SetLocalPosition({centre.x + r * std::cos(a), centre.y + r * std::sin(a) + offsetY});
-        co_await engine::EndOfFrame{};
-    }
+    // About the bag's centre, drawn raised by the bag's offset; each item comes to rest a little
+    // nearer or farther than the last.
+    Flight flight;
+    flight.centre = bin.BinCenter();
+    flight.offset = {0, offsetY};
+    flight.startRadius = Vec2::Distance(start, flight.centre);
+    flight.startAngle = std::atan2(start.y - flight.centre.y + offsetY, start.x - flight.centre.x);
+    engine::Logf("Start Angle: {}", flight.startAngle);
+    flight.time = FlightTime(entrySpeed);
+    flight.radiusChange = engine::Random::Range(-LOT_BAG_RADIUS_SPREAD, LOT_BAG_RADIUS_SPREAD);
+    flight.greys = true;
+    co_await Spiral(t, flight);
 
     if (!binRef) co_return;
     engine::GameObject* bag = binView->gameObject();
     garbageItem->SetParent(bag, true);
-    spriteRenderer->SetSortingOrder(IN_BAG_SORTING);
+    m_spriteRenderer->SetSortingOrder(IN_BAG_SORTING);
     co_await engine::EndOfFrame{};
     // Each later item rests a little nearer to the viewer.
     t.SetZ(LOT_BAG_DEPTH_BASE - static_cast<float>(bag->ChildCount()));

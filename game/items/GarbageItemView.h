@@ -23,6 +23,7 @@ class GameObject;
 class SpriteRenderer;
 class TrailRenderer;
 class PolygonCollider2D;
+class Transform;
 }  // namespace engine
 class BinView;
 class Level;
@@ -91,6 +92,25 @@ class GarbageItemView : public engine::Component {
     // A bin accepted the item: start its flight into the crate or the lot bag.
     void ItemHitBin(BinView* binView, std::optional<engine::Vec2> contactPoint = std::nullopt);
 
+    // The spiral of a flight into a bin: three quarters of a turn anticlockwise about `centre`
+    // (TOTAL_ROTATION degrees from `startAngle`, radians) while the radius closes in from
+    // `startRadius`, over `time` seconds. A colour-bin flight keeps to `radiusFit` of its radius
+    // once it has glided in (so it stays over its own bin) and stays flat; a lot-bag flight comes
+    // to rest `radiusChange` off the centre, is drawn raised by `offset` and greys as it sinks.
+    struct Flight {
+        engine::Vec2 centre{};
+        engine::Vec2 offset{};
+        float startAngle = 0;
+        float startRadius = 0;
+        float time = 0;
+        float radiusFit = 1;
+        float radiusChange = 0;
+        bool greys = false;
+        bool flat = false;
+    };
+    // Where a flight is at `progress` (0 at its start, 1 at its end).
+    static engine::Vec2 FlightPoint(const Flight& flight, float progress);
+
     // Shows or hides a coin's colour symbol (nothing for other items).
     void ShowSymbol(bool show);
     engine::SpriteRenderer* Symbol() const { return m_symbol; }
@@ -120,6 +140,8 @@ class GarbageItemView : public engine::Component {
     engine::UIEvent<GarbageItemView*> OnThrown;
 
   private:
+    // Moves the item (its transform `t`) along `flight`, one step a frame, and shrinks it.
+    engine::Routine Spiral(engine::Transform& t, Flight flight);
     engine::Routine GarbageItemToBinAnim(engine::Ref<engine::GameObject> garbageItem, BinView* binView,
                                          float entrySpeed, std::optional<engine::Vec2> contactPoint);
     engine::Routine GarbageItemToLotBagAnim(engine::Ref<engine::GameObject> garbageItem, BinView* binView,
