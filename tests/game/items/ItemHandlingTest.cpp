@@ -435,7 +435,9 @@ TEST_F(ItemHandlingTest, ASwipeAimsAtABin79DegreesOffItButNot81) {
         SCOPED_TRACE(off);
         const float swipe = std::fmod(targetDeg + off, 360.0f);
         for (BinView* bin : m_scene.FindObjectsOfType<BinView>())
-            if (bin != target) ASSERT_GT(Apart(Degrees(Aim(bin) - from), swipe), 82.0f);
+            if (bin != target) {
+                ASSERT_GT(Apart(Degrees(Aim(bin) - from), swipe), 82.0f);
+            }
         GarbageItemView* item = Spawn("RED_0", from);
         Flick(from, swipe, 150);
         ASSERT_EQ(item->GetItemStatus(), Status::Flying) << "a long quick flick is thrown";
