@@ -34,6 +34,10 @@ void ManagerView::Connect(const GameContext& context) {
     m_model = GameContext::Require(context.modelManager, "ManagerView", "ModelManager");
 }
 
+void ManagerView::SetCanvas(engine::Canvas* canvas) {
+    m_canvas = canvas;
+}
+
 void ManagerView::Start() {
     engine::Log("ManagerView Starts up");
     Init();
@@ -54,7 +58,6 @@ void ManagerView::MeasureScreen() {
 }
 
 void ManagerView::Init() {
-    if (engine::TrailRenderer* trail = m_trail.Get()) m_trailTransform = &trail->transform();
     MeasureScreen();
     engine::Logf("Width Pixel: {}", m_widthPixel);
     engine::Logf("Height Pixel: {}", m_heightPixel);
@@ -174,7 +177,7 @@ void ManagerView::UpdateTrail(Vec2 position, bool startTrail) {
         trail->Clear();
         trail->SetEnabled(true);
     }
-    if (m_trailTransform && trail) m_trailTransform->SetLocalPosition(position);
+    if (trail) trail->transform().SetLocalPosition(position);
 }
 
 void ManagerView::StopTrail() {

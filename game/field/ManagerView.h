@@ -131,7 +131,7 @@ class ManagerView : public engine::Component {
     engine::UIEvent<int> OnLevelWanted;
 
     // Scene references, set when the scene is assembled.
-    void SetCanvas(engine::Canvas* canvas) { m_canvas = canvas; }
+    void SetCanvas(engine::Canvas* canvas);
     void SetStaticItemsHolder(engine::GameObject* holder) { m_staticItemsHolder = holder; }
     void SetTrail(engine::TrailRenderer* trail) { m_trail = trail; }
     void SetCovers(engine::GameObject* top, engine::GameObject* bottom) {
@@ -180,12 +180,11 @@ class ManagerView : public engine::Component {
     engine::Routine LevelSnapsRoutine();
 
     engine::Ref<ModelManager> m_model;
-    engine::Canvas* m_canvas = nullptr;
+    engine::Ref<engine::Canvas> m_canvas;
     engine::Ref<engine::GameObject> m_staticItemsHolder;
     engine::Ref<engine::TrailRenderer> m_trail;
     engine::Ref<engine::GameObject> m_topCover;
     engine::Ref<engine::GameObject> m_bottomCover;
-    engine::Transform* m_trailTransform = nullptr;
     engine::Ref<engine::GameObject> m_dynamicItemsHolder;
     engine::Ref<engine::SpriteRenderer> m_floor;
     engine::Vec2 m_floorMinSize{};

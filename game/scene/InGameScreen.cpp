@@ -38,9 +38,9 @@ GameObject* Build(Scene& scene, GameObject* canvas, UIController* ui, UIControll
                                 engine::Text::Align::Right);
     auto* view = band->AddComponent<InGameHUDView>();
     InGameHUDView::Parts parts;
-    parts.levelText = s.levelText;
-    parts.scoreText = s.scoreText;
-    parts.itemsLeftText = s.itemsLeftText;
+    parts.levelText = s.levelText.Get();
+    parts.scoreText = s.scoreText.Get();
+    parts.itemsLeftText = s.itemsLeftText.Get();
     parts.levelBox = caption;
     parts.tutorialBox = {{140, ROW_Y}, {790, ROW_H}};
     view->SetParts(parts);
@@ -65,7 +65,7 @@ void BuildInstructions(Scene& scene, GameObject* canvas, UIController::Screens& 
     s.instructions->SetBalancedWrap(true);
     s.instructions->SetBestFit(true, Box::MIN_TEXT_SIZE);
     auto* view = holder->AddComponent<InstructionsBoxView>();
-    view->SetParts({banner, s.instructions});
+    view->SetParts({banner, s.instructions.Get()});
     engine::Ref<InstructionsBoxView> ref(view);
     s.layoutInstructions = [ref] {
         if (InstructionsBoxView* v = ref.Get()) v->Layout();

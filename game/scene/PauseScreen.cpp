@@ -37,7 +37,7 @@ PausePanel* Build(Scene& scene, GameObject* canvas, UIController::Screens& s) {
     OnClick(parts.resumeButton, view, &PausePanel::ResumeClicked);
     OnClick(parts.menuButton, view, &PausePanel::MenuClicked);
     panel->SetActive(false);
-    if (GameObject* hud = s.inGameHUD)
+    if (GameObject* hud = s.inGameHUD.Get())
         if (GameObject* pause = hud->FindDeep(ScreenTemplates::PAUSE_BUTTON))
             OnClick(pause->GetComponent<engine::Button>(), view, &PausePanel::PauseClicked);
     return view;

@@ -87,7 +87,9 @@ void ScreenTemplates::BuildScreens(Scene& scene, const GameContext& context) {
     inventory->gameObject()->SetAsLastSibling();
     s.inventoryHUD = inventory;
     HiddenButtonView* hidden = nullptr;
-    s.menuScreen = MenuScreen::Build(scene, canvas, ui, s.menuLevelsHolder, hidden);
+    GameObject* levelsHolder = nullptr;
+    s.menuScreen = MenuScreen::Build(scene, canvas, ui, levelsHolder, hidden);
+    s.menuLevelsHolder = levelsHolder;
     SettingsPanel* settings = SettingsScreen::Build(scene, canvas);
     if (GameObject* open = s.menuScreen->Find(SETTINGS_BUTTON))
         OnClick(open->GetComponent<engine::Button>(), settings, &SettingsPanel::Show);

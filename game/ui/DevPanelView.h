@@ -20,7 +20,7 @@ class DevPanelView : public engine::Component {
         engine::Button* deleteSaveButton = nullptr;
         engine::Button* fillBoostsButton = nullptr;
         engine::Button* closeButton = nullptr;
-        engine::GameObject* frameTimeOverlay = nullptr;
+        engine::Ref<engine::GameObject> frameTimeOverlay;  // beside the panel on the canvas
     };
     void SetParts(const Parts& parts);
     // Takes the play field, the screens and the data model from the scene's context.

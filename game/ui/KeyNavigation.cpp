@@ -47,14 +47,14 @@ void KeyNavigation::Update() {
 }
 
 bool KeyNavigation::GoOnFromPanel() {
-    PausePanel* pause = m_parts.pause;
-    if (Shown(m_parts.devPanel)) {
+    PausePanel* pause = m_parts.pause.Get();
+    if (Shown(m_parts.devPanel.Get())) {
         m_parts.devPanel->Hide();
-    } else if (Shown(m_parts.settings)) {
+    } else if (Shown(m_parts.settings.Get())) {
         m_parts.settings->Hide();
     } else if (pause && pause->IsPaused()) {
         pause->Resume();
-    } else if (Shown(m_parts.summary)) {
+    } else if (Shown(m_parts.summary.Get())) {
         SummaryNext();
     } else {
         return false;
@@ -66,16 +66,16 @@ void KeyNavigation::Back() {
     if (GoOnFromPanel()) return;
     if (m_parts.pause && m_parts.pause->LevelInPlay()) {
         m_parts.pause->Pause();
-    } else if (Shown(m_parts.menu) || Shown(m_parts.splash)) {
+    } else if (Shown(m_parts.menu.Get()) || Shown(m_parts.splash.Get())) {
         if (m_parts.quit) m_parts.quit();
     }
 }
 
 void KeyNavigation::Confirm() {
     if (GoOnFromPanel()) return;
-    if (Shown(m_parts.splash)) {
-        Press(m_parts.startButton);
-    } else if (Shown(m_parts.menu)) {
+    if (Shown(m_parts.splash.Get())) {
+        Press(m_parts.startButton.Get());
+    } else if (Shown(m_parts.menu.Get())) {
         m_ui->MenuButtonClicked(UIController::NextLevelToPlay(m_model->User()));
     }
 }
@@ -84,5 +84,5 @@ void KeyNavigation::SummaryNext() {
     // While it counts, the count-up ends at once; then the button it offers: try again, or the
     // coins (whose flight closes the summary and goes on to the next level).
     if (m_parts.summary->SkipCountUp()) return;
-    if (!Press(m_parts.tryAgainButton)) Press(m_parts.normalCoinsButton);
+    if (!Press(m_parts.tryAgainButton.Get())) Press(m_parts.normalCoinsButton.Get());
 }

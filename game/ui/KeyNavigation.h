@@ -26,16 +26,17 @@ class UIController;
 
 class KeyNavigation : public engine::Component {
   public:
+    // The screens the keys act on (none of them under the navigation: held weakly).
     struct Parts {
-        engine::GameObject* splash = nullptr;
-        engine::Button* startButton = nullptr;
-        engine::GameObject* menu = nullptr;
-        PausePanel* pause = nullptr;
-        SettingsPanel* settings = nullptr;
-        DevPanelView* devPanel = nullptr;
-        LevelSummaryView* summary = nullptr;
-        engine::Button* tryAgainButton = nullptr;
-        engine::Button* normalCoinsButton = nullptr;
+        engine::Ref<engine::GameObject> splash;
+        engine::Ref<engine::Button> startButton;
+        engine::Ref<engine::GameObject> menu;
+        engine::Ref<PausePanel> pause;
+        engine::Ref<SettingsPanel> settings;
+        engine::Ref<DevPanelView> devPanel;
+        engine::Ref<LevelSummaryView> summary;
+        engine::Ref<engine::Button> tryAgainButton;
+        engine::Ref<engine::Button> normalCoinsButton;
         // Saves and ends the program (the window's close button does the same).
         std::function<void()> quit;
     };

@@ -114,7 +114,7 @@ void LevelSummaryView::CountUpDone() {
     m_counting = false;
     CancelInvoke("CountUpDone");
     if (!m_firstStarEarned) return ShowTryAgain();
-    InventoryHUDView* hud = m_parts.inventoryHUDView;
+    InventoryHUDView* hud = m_parts.inventoryHUDView.Get();
     if (!hud) return ShowContinueCoins();
     engine::Ref<LevelSummaryView> self(this);
     hud->MoveAndFillPotion(true, m_potionTarget, 0, [self] {
@@ -207,7 +207,7 @@ void LevelSummaryView::PayCoins(int amount, engine::GameObject* source, float po
     auto flown = [self] {
         if (LevelSummaryView* v = self.Get()) v->PostCoinsPresentPart();
     };
-    InventoryHUDView* hud = m_parts.inventoryHUDView;
+    InventoryHUDView* hud = m_parts.inventoryHUDView.Get();
     if (source && hud)
         m_ui->PlayComet(source, hud->CoinsTarget(), NUM_ITEMS_TO_FLY, hud->CoinsText(), amount, posxPath,
                         flown, 1);

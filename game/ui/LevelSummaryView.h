@@ -40,7 +40,7 @@ class LevelSummaryView : public engine::Component {
     static constexpr int VIDEO_COINS = 300;
 
     struct Parts {
-        InventoryHUDView* inventoryHUDView = nullptr;
+        engine::Ref<InventoryHUDView> inventoryHUDView;  // a screen of its own, which the potion leaves
         BalanceCoinTextbox* recycleScore = nullptr;
         BalanceCoinTextbox* lotBagScore = nullptr;
         BalanceCoinTextbox* saveAllItemsScore = nullptr;

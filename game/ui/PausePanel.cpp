@@ -39,7 +39,8 @@ bool PausePanel::LevelInPlay() const {
     const GameManager::GameStatus status = m_game->GetGameStatus();
     if (status == GameManager::GameStatus::Init || status == GameManager::GameStatus::RoundSummary)
         return false;
-    return !Shown(m_parts.menuScreen) && !Shown(m_parts.splashScreen) && !Shown(m_parts.summaryScreen);
+    return !Shown(m_parts.menuScreen.Get()) && !Shown(m_parts.splashScreen.Get()) &&
+           !Shown(m_parts.summaryScreen.Get());
 }
 
 bool PausePanel::Pause() {

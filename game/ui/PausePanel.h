@@ -28,10 +28,10 @@ class PausePanel : public engine::Component {
         engine::Button* resumeButton = nullptr;
         engine::Button* soundButton = nullptr;
         engine::Button* menuButton = nullptr;
-        // Screens that are not play: with one of them up, nothing pauses.
-        engine::GameObject* menuScreen = nullptr;
-        engine::GameObject* splashScreen = nullptr;
-        engine::GameObject* summaryScreen = nullptr;
+        // Screens that are not play: with one of them up, nothing pauses (screens of their own).
+        engine::Ref<engine::GameObject> menuScreen;
+        engine::Ref<engine::GameObject> splashScreen;
+        engine::Ref<engine::GameObject> summaryScreen;
     };
     void SetParts(const Parts& parts) { m_parts = parts; }
     const Parts& GetParts() const { return m_parts; }

@@ -50,6 +50,14 @@ void UIController::Connect(const GameContext& context) {
     m_sounds = GameContext::Require(context.soundsController, WHO, "SoundsController");
 }
 
+engine::GameObject* UIController::DynamicItemsHolder() const {
+    return m_screens.dynamicItemsHolder.Get();
+}
+
+engine::CanvasGroup* UIController::InGameHUDCanvasGroup() const {
+    return m_inGameHUDCanvasGroup.Get();
+}
+
 void UIController::OnAppEvent(engine::AppEvent event) {
     if (event != engine::AppEvent::WillEnterBackground && event != engine::AppEvent::Quit) return;
     if (event == engine::AppEvent::WillEnterBackground) m_pause->Pause();
@@ -101,7 +109,7 @@ void UIController::RegisterToEvents() {
 }
 
 void UIController::BuildMenuItems(int numLevels) {
-    GameObject* holder = m_screens.menuLevelsHolder;
+    GameObject* holder = m_screens.menuLevelsHolder.Get();
     if (!holder) return;
     for (const auto& child : holder->Children()) scene().Destroy(child.get());
     // The old buttons leave at the end of the frame; the new ones come after them.
@@ -135,7 +143,7 @@ int UIController::NextLevelToPlay(const User& user) {
 }
 
 void UIController::UpdateMenuScores(int numLevels) {
-    GameObject* holder = m_screens.menuLevelsHolder;
+    GameObject* holder = m_screens.menuLevelsHolder.Get();
     if (!holder) return;
     const User& user = m_model->User();
     const int a = NextLevelToPlay(user);
@@ -194,7 +202,7 @@ void UIController::StoreClicked() {
 }
 
 void UIController::Reset() {
-    for (GameObject* holder : {m_screens.boostEffectsHolder, m_screens.dynamicItemsHolder})
+    for (GameObject* holder : {m_screens.boostEffectsHolder.Get(), m_screens.dynamicItemsHolder.Get()})
         if (holder)
             for (const auto& child : holder->Children()) scene().Destroy(child.get());
 }
@@ -256,7 +264,7 @@ void UIController::PlayPositiveFeedback() {
 
 void UIController::PlayBoostEffect(engine::Component* boostView) {
     if (!m_screens.boostEffect || !m_screens.boostEffectsHolder) return;
-    GameObject* effect = scene().Instantiate(m_screens.boostEffect, m_screens.boostEffectsHolder);
+    GameObject* effect = scene().Instantiate(m_screens.boostEffect, m_screens.boostEffectsHolder.Get());
     if (!effect) return;
     GameObject* slot = boostView && boostView->gameObject() ? boostView->gameObject()->Parent() : nullptr;
     // The holder fills the canvas about its centre: the slot's place on the canvas (the tray is
@@ -279,7 +287,7 @@ void UIController::PlayComet(GameObject* start_from, GameObject* end_target, int
     GameObject* parent = start_from;
     Vec2 at{0, 0};
     if (!engine::RectOf(start_from)) {
-        parent = m_screens.dynamicItemsHolder;
+        parent = m_screens.dynamicItemsHolder.Get();
         at = m_field->WorldToCanvas(start_from->transform().Position());
     }
     GameObject* group = scene().Instantiate(m_screens.cometGroup, parent);
@@ -320,7 +328,7 @@ void UIController::ShowInstructions(const std::string& text, float autoHide, std
     if (addEffect && m_screens.instructionsPS && m_screens.instructions) {
         // As wide as the text is drawn (wrapped and fitted to the box).
         const float w = m_screens.instructions->LaidOutSize().x;
-        engine::ParticleSystem* ps = m_screens.instructionsPS;
+        engine::ParticleSystem* ps = m_screens.instructionsPS.Get();
         ps->Main().burstCount = static_cast<int>(w);
         // The emitter sits behind the text on the play field: canvas units become world units.
         engine::Camera* cam = engine::Camera::Main(&scene());

@@ -45,29 +45,29 @@ class UIController : public engine::Component {
     // Height of the instruction box's particle emitter, in canvas units.
     static constexpr float INST_EFFECT_HEIGHT = 75.0f;
 
-    // The screens' objects, set by the scene.
+    // The screens' objects, set by the scene (on the canvas, not under the controller: held weakly).
     struct Screens {
-        engine::GameObject* inGameHUD = nullptr;
-        engine::Text* levelText = nullptr;
-        engine::Text* itemsLeftText = nullptr;
-        engine::Text* scoreText = nullptr;
-        engine::GameObject* menuLevelsHolder = nullptr;
-        engine::GameObject* menuScreen = nullptr;
-        engine::GameObject* splashScreen = nullptr;
-        engine::Button* spalshStartButton = nullptr;
-        engine::GameObject* dynamicItemsHolder = nullptr;
-        engine::GameObject* boostEffectsHolder = nullptr;
-        engine::Text* instructions = nullptr;
-        engine::CanvasGroup* instructionsHolder = nullptr;
-        engine::ParticleSystem* instructionsPS = nullptr;
+        engine::Ref<engine::GameObject> inGameHUD;
+        engine::Ref<engine::Text> levelText;
+        engine::Ref<engine::Text> itemsLeftText;
+        engine::Ref<engine::Text> scoreText;
+        engine::Ref<engine::GameObject> menuLevelsHolder;
+        engine::Ref<engine::GameObject> menuScreen;
+        engine::Ref<engine::GameObject> splashScreen;
+        engine::Ref<engine::Button> spalshStartButton;
+        engine::Ref<engine::GameObject> dynamicItemsHolder;
+        engine::Ref<engine::GameObject> boostEffectsHolder;
+        engine::Ref<engine::Text> instructions;
+        engine::Ref<engine::CanvasGroup> instructionsHolder;
+        engine::Ref<engine::ParticleSystem> instructionsPS;
         // Sizes and places the instruction box for the text it was just given.
         std::function<void()> layoutInstructions;
         engine::Template cometGroup;  // its root carries a Comet
         engine::Template coinsComet;  // one flying object: a child "Comet", the first child hidden on landing
         engine::Template menuButton;  // a level button, carrying a MenuButtonView
         engine::Template boostEffect;
-        LevelSummaryView* levelSummary = nullptr;
-        InventoryHUDView* inventoryHUD = nullptr;
+        engine::Ref<LevelSummaryView> levelSummary;
+        engine::Ref<InventoryHUDView> inventoryHUD;
     };
     void SetScreens(Screens screens) { m_screens = std::move(screens); }
     const Screens& GetScreens() const { return m_screens; }
@@ -134,8 +134,8 @@ class UIController : public engine::Component {
     bool AutoHidePending() const { return static_cast<bool>(m_autoHideInstructions); }
 
     const std::vector<std::string>& PositiveFeedbacks() const { return m_positiveFeedbacks; }
-    engine::GameObject* DynamicItemsHolder() const { return m_screens.dynamicItemsHolder; }
-    engine::CanvasGroup* InGameHUDCanvasGroup() const { return m_inGameHUDCanvasGroup; }
+    engine::GameObject* DynamicItemsHolder() const;
+    engine::CanvasGroup* InGameHUDCanvasGroup() const;
 
   private:
     void StartInstructionsFade(float from, float to);
@@ -149,6 +149,6 @@ class UIController : public engine::Component {
     std::vector<std::string> m_positiveFeedbacks;
     engine::RoutineHandle m_autoHideInstructions;
     engine::TweenHandle m_instructionsFade;
-    engine::CanvasGroup* m_inGameHUDCanvasGroup = nullptr;
+    engine::Ref<engine::CanvasGroup> m_inGameHUDCanvasGroup;
     bool m_initialised = false;  // Init has run: the data model holds the saved record
 };

@@ -152,7 +152,7 @@ class PlayFixture : public ::testing::Test {
         return out;
     }
     std::string Instructions() const {
-        const engine::Text* t = UIController::Instance()->GetScreens().instructions;
+        const engine::Text* t = UIController::Instance()->GetScreens().instructions.Get();
         return t ? t->GetText() : std::string();
     }
     // Writes a picture of the next frame; SORTLINE_SHOTS=DIR keeps a copy there.

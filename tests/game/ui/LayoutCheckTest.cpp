@@ -148,7 +148,8 @@ class LayoutCheckTest : public ScreensFixture, public ::testing::WithParamInterf
     }
     // The popups under the dynamic items holder lie inside the screen less a margin.
     void PopupsOnScreen(layoutcheck::Checker& check) {
-        check.CheckOnScreen(UI().GetScreens().dynamicItemsHolder, POPUP_MARGIN * TheCanvas().ScaleFactor());
+        check.CheckOnScreen(UI().GetScreens().dynamicItemsHolder.Get(),
+                            POPUP_MARGIN * TheCanvas().ScaleFactor());
     }
 
     static constexpr float MAX_BANNER_ALPHA = 0.85f;
@@ -240,7 +241,7 @@ TEST_P(LayoutCheckTest, EveryTextFitsAndNothingCollides) {
         Check("popups at bin " + std::to_string(static_cast<int>(bin->GetModel().BinType())),
               [&](layoutcheck::Checker& c) {
                   PopupsOnScreen(c);
-                  c.CheckGroup(UI().GetScreens().dynamicItemsHolder);
+                  c.CheckGroup(UI().GetScreens().dynamicItemsHolder.Get());
               });
         // Halfway through their life and near its end they have grown and moved: still on screen.
         const std::string type = std::to_string(static_cast<int>(bin->GetModel().BinType()));
