@@ -108,12 +108,14 @@ void App::PumpEvents(Scene& scene) {
                 scene.SendAppEvent(AppEvent::DidEnterForeground);
                 break;
             case SDL_WINDOWEVENT:
+                // A hidden window (a browser tab in the background) counts as minimised.
                 if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST ||
-                    e.window.event == SDL_WINDOWEVENT_MINIMIZED) {
+                    e.window.event == SDL_WINDOWEVENT_MINIMIZED || e.window.event == SDL_WINDOWEVENT_HIDDEN) {
                     if (m_focused) scene.SendAppEvent(AppEvent::WillEnterBackground);
                     m_focused = false;
                 } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED ||
-                           e.window.event == SDL_WINDOWEVENT_RESTORED) {
+                           e.window.event == SDL_WINDOWEVENT_RESTORED ||
+                           e.window.event == SDL_WINDOWEVENT_SHOWN) {
                     if (!m_focused) scene.SendAppEvent(AppEvent::DidEnterForeground);
                     m_focused = true;
                 }
@@ -132,6 +134,32 @@ void App::StepOnce(Scene& scene, bool render, const std::function<void()>& befor
     ++m_framesRun;
 }
 
+int App::RunFrame(Scene& scene, const std::function<void()>& beforeStep) {
+    const uint64_t now = SDL_GetPerformanceCounter();
+    double elapsed;
+    if (!m_clock) {
+        m_clock = std::make_unique<FrameClock>(m_config.fixedStep, m_config.maxCatchUpSteps);
+        elapsed = m_config.fixedStep;  // the first frame steps at once
+    } else {
+        elapsed =
+            static_cast<double>(now - m_lastCounter) / static_cast<double>(SDL_GetPerformanceFrequency());
+    }
+    m_lastCounter = now;
+    if (!Running()) return 0;
+    const int steps = m_clock->Advance(elapsed);
+    if (steps == 0) return 0;
+    PumpEvents(scene);
+    for (int i = 0; i < steps && !m_quit; ++i) {
+        if (i > 0) Input::BeginFrame();  // this frame's pointer events reach the first step only
+        bool lastStep = i == steps - 1;
+        if (lastStep && m_config.frames >= 0 && m_framesRun + 1 == m_config.frames &&
+            !m_config.screenshot.empty())
+            Screenshot(m_config.screenshot);
+        StepOnce(scene, lastStep, beforeStep);
+    }
+    return steps;
+}
+
 int App::Run(Scene& scene, const std::function<void()>& beforeStep) {
     if (m_config.headless) {
         // As fast as it can: one logic step per frame, drawn only when a picture is wanted.
@@ -146,31 +174,13 @@ int App::Run(Scene& scene, const std::function<void()>& beforeStep) {
         return 0;
     }
 
-    const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
-    FrameClock clock(m_config.fixedStep, m_config.maxCatchUpSteps);
-    uint64_t last = SDL_GetPerformanceCounter();
-    double elapsed = m_config.fixedStep;  // the first frame steps at once
-    while (!m_quit && (m_config.frames < 0 || m_framesRun < m_config.frames)) {
-        int steps = clock.Advance(elapsed);
-        if (steps == 0) {
+    while (Running()) {
+        if (RunFrame(scene, beforeStep) == 0) {
             // Nothing due yet: wait for the next step rather than spin.
             const double frameTime = 1.0 / std::max(1, m_config.targetFrameRate);
-            double wait = std::min(clock.UntilNextStep(), frameTime);
+            double wait = std::min(m_clock->UntilNextStep(), frameTime);
             SDL_Delay(static_cast<Uint32>(std::max(0.0, wait * 1000.0)));
-        } else {
-            PumpEvents(scene);
-            for (int i = 0; i < steps && !m_quit; ++i) {
-                if (i > 0) Input::BeginFrame();  // this frame's pointer events reach the first step only
-                bool lastStep = i == steps - 1;
-                if (lastStep && m_config.frames >= 0 && m_framesRun + 1 == m_config.frames &&
-                    !m_config.screenshot.empty())
-                    Screenshot(m_config.screenshot);
-                StepOnce(scene, lastStep, beforeStep);
-            }
         }
-        uint64_t now = SDL_GetPerformanceCounter();
-        elapsed = (now - last) / freq;
-        last = now;
     }
     return 0;
 }

@@ -2,6 +2,7 @@
 // The program's shell: a portrait window (or a headless off-screen surface), the frame loop and
 // app events. Game logic runs at a fixed step fed from an accumulator; each shown frame renders
 // once, after the last logic step it ran.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -12,6 +13,7 @@ namespace engine {
 
 class Scene;
 class Renderer;
+class FrameClock;
 
 struct AppConfig {
     int width = 540;
@@ -40,6 +42,16 @@ class App {
     // Runs frames until quit or the frame limit. `beforeFrame` runs before each logic step.
     // Returns the process exit code (0).
     int Run(Scene& scene, const std::function<void()>& beforeStep = {});
+    // One pass of the windowed loop: the wall time since the last pass goes into the fixed-step
+    // clock, and when steps are due the events are handed over and they run, the last one drawn.
+    // Returns the steps run (0 when none was due yet). Run's loop calls it; a browser page, which
+    // must not block, calls it once per animation frame.
+    int RunFrame(Scene& scene, const std::function<void()>& beforeStep = {});
+    // False once quit was asked for or the frame limit is reached.
+    bool Running() const { return !m_quit && (m_config.frames < 0 || m_framesRun < m_config.frames); }
+    // Hands the queued window and input events to the scene now, between frames (a page being
+    // hidden gets no more frames, so it pauses and saves from here).
+    void DeliverEvents(Scene& scene) { PumpEvents(scene); }
     void RequestQuit() { m_quit = true; }
 
     static App* Current() { return s_current; }
@@ -68,6 +80,9 @@ class App {
     bool m_focused = true;
     bool m_sdlInit = false;
     long long m_framesRun = 0;
+    // The windowed loop's clock: fixed steps from wall time, kept between RunFrame calls.
+    std::unique_ptr<FrameClock> m_clock;
+    uint64_t m_lastCounter = 0;
 };
 
 // Parses "WxH" (e.g. "1080x1920"); false when malformed or out of 16..8192.
