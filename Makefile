@@ -5,10 +5,12 @@
 #               of the save and a short soak (what CI runs)
 #   make soak   an hour of autoplay after a round of warm-up: memory, frame cost, lists flat
 #   make package   build the Debian package (CPack) into build/release/package
+#   make web       the game for the browser, into build/web/ (emscripten; libraries from Debian sources)
+#   make web-serve serve build/web/ on 127.0.0.1 and print the address
 JOBS ?= $(shell nproc)
 BUILD_DIR ?= build/release
 
-.PHONY: all deps build play test check soak bench format clean package
+.PHONY: all deps build play test check soak bench format clean package web web-serve
 
 all: build
 
@@ -37,6 +39,12 @@ package: build
 
 bench: build
 	@python3 bench/run_benchmarks.py $(BUILD_DIR)
+
+web:
+	@JOBS=$(JOBS) ./scripts/web-build.sh
+
+web-serve: web
+	@./scripts/web-serve.sh
 
 format:
 	@find engine game app tests bench tools -name '*.cpp' -o -name '*.h' | xargs clang-format -i
