@@ -46,6 +46,9 @@ target_link_options(sortline_page PRIVATE
   -lidbfs.js
   # emcc's HTML minifier fails on Debian's emscripten 3.1.6.
   -sMINIFY_HTML=0
+  # The names of the functions linked in, for make web-test's check that no developer tool is
+  # (scripts/web-build.sh moves the map out of the page's folder).
+  --emit-symbol-map
   # (SHELL: keeps each option with its value: CMake would fold the repeated --preload-file.)
   "SHELL:--shell-file ${CMAKE_SOURCE_DIR}/web/shell.html"
   "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/web/pre.js"

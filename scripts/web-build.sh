@@ -57,6 +57,8 @@ emcmake cmake -S "$ROOT" -B "$BUILD" -Wno-dev \
     { tail -n 30 "$BUILD.configure.log" >&2; exit 1; }
 cmake --build "$BUILD" --target sortline_page sortline_web_compat_test -j "$JOBS"
 
+# The symbol map is for the tests, not for the page's visitors.
+if [ -f "$OUT/index.html.symbols" ]; then mv "$OUT/index.html.symbols" "$BUILD/page.symbols"; fi
 # The fonts' licence goes with them.
 cp /usr/share/doc/fonts-dejavu-core/copyright "$OUT/fonts-LICENSE.txt"
 
