@@ -12,7 +12,10 @@ Module.preRun.push(function () {
   FS.mkdir(SORTLINE_DATA_FOLDER);
   FS.mount(IDBFS, {}, SORTLINE_DATA_FOLDER);
   addRunDependency('sortline-data');
+  // (While the folder is read back, its files are written into memory: that is no change.)
+  var loading = true;
   FS.syncfs(true, function (err) {
+    loading = false;
     if (err) console.warn('Sortline: progress cannot be read from this browser\'s storage (' + err + ')');
     removeRunDependency('sortline-data');
   });
@@ -36,7 +39,7 @@ Module.preRun.push(function () {
     });
   };
   var changed = function () {
-    if (queued) return;
+    if (queued || loading) return;
     queued = true;
     Promise.resolve().then(sync);
   };
