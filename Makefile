@@ -7,10 +7,12 @@
 #   make package   build the Debian package (CPack) into build/release/package
 #   make web       the game for the browser, into build/web/ (emscripten; libraries from Debian sources)
 #   make web-serve serve build/web/ on 127.0.0.1 and print the address
+#   make web-test  play build/web/ in Debian's chromium through puppeteer-core
+#   make web-bench measure the page: transfer size, first picture, frames per second
 JOBS ?= $(shell nproc)
 BUILD_DIR ?= build/release
 
-.PHONY: all deps build play test check soak bench format clean package web web-serve
+.PHONY: all deps build play test check soak bench format clean package web web-serve web-test web-bench
 
 all: build
 
@@ -45,6 +47,12 @@ web:
 
 web-serve: web
 	@./scripts/web-serve.sh
+
+web-test:
+	@JOBS=$(JOBS) ./scripts/web-test.sh
+
+web-bench:
+	@JOBS=$(JOBS) ./scripts/web-bench.sh
 
 format:
 	@find engine game app tests bench tools -name '*.cpp' -o -name '*.h' | xargs clang-format -i
