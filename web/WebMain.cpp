@@ -41,7 +41,11 @@ void Fail(const char* what) {
 
 void Frame() {
     try {
-        g_page->app.RunFrame(g_page->scene);
+        // The animation frame's own time (web/pre.js keeps it), so that a callback the browser
+        // makes late still steps the game to the display's time.
+        const double frameTime =
+            EM_ASM_DOUBLE({ return Module.animationFrameTime || performance.now(); }) / 1000.0;
+        g_page->app.RunFrame(g_page->scene, {}, frameTime);
     } catch (const std::exception& e) {
         Fail(e.what());
     }
@@ -72,6 +76,9 @@ int main() {
     engine::AppConfig config;
     config.width = std::max(16, static_cast<int>(cssW));
     config.height = std::max(16, static_cast<int>(cssH));
+    // Animation frames come at the display's pace, give or take a fraction of a millisecond:
+    // each one runs its step even when it comes a little early (up to a quarter of a step).
+    config.stepEarly = config.fixedStep / 4;
     g_page = new Page(config);
     if (!g_page->app.Init()) {
         Fail("this browser gives no canvas to draw in");

@@ -105,6 +105,19 @@ Module.preRun.push(function () {
   Module.audioContexts = contexts;
 })();
 
+// --- the frame's time -----------------------------------------------------------------------
+// Each animation frame's timestamp (the display's time for the frame), for the game's clock: the
+// moment the browser gets round to calling back varies far more.
+(function () {
+  var raf = window.requestAnimationFrame;
+  window.requestAnimationFrame = function (callback) {
+    return raf.call(window, function (time) {
+      Module.animationFrameTime = time;
+      callback(time);
+    });
+  };
+})();
+
 // --- the first picture ----------------------------------------------------------------------
 Module.postMainLoop = function () {
   Module.postMainLoop = null;

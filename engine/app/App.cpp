@@ -134,17 +134,17 @@ void App::StepOnce(Scene& scene, bool render, const std::function<void()>& befor
     ++m_framesRun;
 }
 
-int App::RunFrame(Scene& scene, const std::function<void()>& beforeStep) {
-    const uint64_t now = SDL_GetPerformanceCounter();
-    double elapsed;
+int App::RunFrame(Scene& scene, const std::function<void()>& beforeStep, double frameTime) {
+    const double now = frameTime >= 0 ? frameTime
+                                      : static_cast<double>(SDL_GetPerformanceCounter()) /
+                                            static_cast<double>(SDL_GetPerformanceFrequency());
+    double elapsed = now - m_lastFrameTime;
     if (!m_clock) {
-        m_clock = std::make_unique<FrameClock>(m_config.fixedStep, m_config.maxCatchUpSteps);
+        m_clock =
+            std::make_unique<FrameClock>(m_config.fixedStep, m_config.maxCatchUpSteps, m_config.stepEarly);
         elapsed = m_config.fixedStep;  // the first frame steps at once
-    } else {
-        elapsed =
-            static_cast<double>(now - m_lastCounter) / static_cast<double>(SDL_GetPerformanceFrequency());
     }
-    m_lastCounter = now;
+    m_lastFrameTime = now;
     if (!Running()) return 0;
     const int steps = m_clock->Advance(elapsed);
     if (steps == 0) return 0;

@@ -2,7 +2,6 @@
 // The program's shell: a portrait window (or a headless off-screen surface), the frame loop and
 // app events. Game logic runs at a fixed step fed from an accumulator; each shown frame renders
 // once, after the last logic step it ran.
-#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -23,6 +22,7 @@ struct AppConfig {
     std::string screenshot;  // PNG written after the last frame
     float fixedStep = 1.0f / 60.0f;
     int maxCatchUpSteps = 4;  // logic steps per shown frame at most; the rest of the lag is dropped
+    double stepEarly = 0;     // how far ahead of its time a step may run (see FrameClock)
     int targetFrameRate = 60;
     bool vsync = true;
     bool renderHeadless = false;  // headless: draw every frame (else only when a screenshot is due)
@@ -45,8 +45,10 @@ class App {
     // One pass of the windowed loop: the wall time since the last pass goes into the fixed-step
     // clock, and when steps are due the events are handed over and they run, the last one drawn.
     // Returns the steps run (0 when none was due yet). Run's loop calls it; a browser page, which
-    // must not block, calls it once per animation frame.
-    int RunFrame(Scene& scene, const std::function<void()>& beforeStep = {});
+    // must not block, calls it once per animation frame and gives the frame's own time in seconds
+    // (`frameTime`, the display's time for it): when the call itself comes late, the steps still
+    // follow the display. Without it, the time is read from the performance counter.
+    int RunFrame(Scene& scene, const std::function<void()>& beforeStep = {}, double frameTime = -1);
     // False once quit was asked for or the frame limit is reached.
     bool Running() const { return !m_quit && (m_config.frames < 0 || m_framesRun < m_config.frames); }
     // Hands the queued window and input events to the scene now, between frames (a page being
@@ -82,7 +84,7 @@ class App {
     long long m_framesRun = 0;
     // The windowed loop's clock: fixed steps from wall time, kept between RunFrame calls.
     std::unique_ptr<FrameClock> m_clock;
-    uint64_t m_lastCounter = 0;
+    double m_lastFrameTime = 0;
 };
 
 // Parses "WxH" (e.g. "1080x1920"); false when malformed or out of 16..8192.
