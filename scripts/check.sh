@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Everything CI checks, in order: the test suite, the same suite under ASan + UBSan (leaks
 # included), the fuzz targets for a bounded number of runs, the kill test of the save, and a
-# short soak (one round of the levels to warm up, then ten minutes of game time).
+# short soak (one round of the levels to warm up, then ten minutes of game time), and the browser
+# build played in headless chromium (its tools installed first, as for make web).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs="$(nproc)"
@@ -23,3 +24,7 @@ SORTLINE_KILLS=500 build/release/tests/kill_tests
 
 echo "== short soak"
 build/release/tests/soak --game-minutes 23 --warm-up-minutes 13
+
+echo "== the browser build"
+./scripts/install-deps.sh web
+JOBS="$jobs" ./scripts/web-test.sh
