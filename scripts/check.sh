@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Everything CI checks, in order: the test suite, the same suite under ASan + UBSan (leaks
-# included), the fuzz targets for a bounded number of runs, the kill test of the save, and a
-# short soak (one round of the levels to warm up, then ten minutes of game time), and the browser
-# build played in headless chromium (its tools installed first, as for make web).
+# included) built with GCC and again with clang, the fuzz targets for a bounded number of runs,
+# the kill test of the save, a short soak (one round of the levels to warm up, then ten minutes
+# of game time), and the browser build played in headless chromium (its tools installed first,
+# as for make web).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs="$(nproc)"
@@ -15,6 +16,12 @@ cmake --preset asan >/dev/null
 cmake --build --preset asan -j "$jobs"
 # The package test builds a .deb of the release tree; it has nothing to add under the sanitizers.
 ctest --preset asan -j "$jobs" -LE package
+
+# Again built with clang, whose UBSan checks more (float-to-int casts among them).
+echo "== tests under ASan + UBSan, built with clang"
+cmake --preset asan-clang >/dev/null
+cmake --build --preset asan-clang -j "$jobs"
+ctest --preset asan-clang -j "$jobs" -LE package
 
 echo "== fuzzing"
 FUZZ_RUNS="${FUZZ_RUNS:-200000}" scripts/fuzz.sh

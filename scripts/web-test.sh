@@ -37,7 +37,7 @@ if ! (cd tests/web && npm ls --silent >/dev/null 2>&1); then
 fi
 
 # The desktop side of the save check.
-./scripts/install-deps.sh
+./scripts/install-deps.sh test
 cmake --preset release >/dev/null
 cmake --build --preset release --target web_save_check -j "$JOBS" >/dev/null
 

@@ -45,7 +45,10 @@ void Frame() {
         // makes late still steps the game to the display's time.
         const double frameTime =
             EM_ASM_DOUBLE({ return Module.animationFrameTime || performance.now(); }) / 1000.0;
-        g_page->app.RunFrame(g_page->scene, {}, frameTime);
+        if (!g_page->app.RunFrame(g_page->scene, {}, frameTime)) {
+            emscripten_cancel_main_loop();
+            EM_ASM({ Module.showError('the game has closed: reload the page to play again'); });
+        }
     } catch (const std::exception& e) {
         Fail(e.what());
     }

@@ -18,6 +18,7 @@ class SdlRenderer final : public Renderer {
 
     int Width() const override { return m_w; }
     int Height() const override { return m_h; }
+    bool Resize(int w, int h) override;
     SDL_Renderer* Native() const override { return m_renderer; }
     bool Headless() const { return m_surface != nullptr; }
     bool Software() const { return m_software; }
@@ -50,6 +51,7 @@ class SdlRenderer final : public Renderer {
     bool CopyUpright(SDL_Texture* tex, const Rect& srcPx, const SDL_Vertex v[4], SDL_Color c);
     bool Upload(CachedTexture& entry, const Image& image);
     void UpdateSize();
+    void DropTextures();
 
     SDL_Renderer* m_renderer;
     SDL_Surface* m_surface;

@@ -5,7 +5,7 @@
 //   Update     every frame while enabled and its object is active,
 //   OnEnable / OnDisable when it starts or stops taking part,
 //   OnDestroy  when it (or its object) is destroyed at the end of the frame,
-//   OnAppEvent for app events (background, foreground, quit),
+//   OnAppEvent for app events (background, foreground, quit, a new screen size),
 //   OnContactBegin when its object's collider starts touching another.
 #include <functional>
 #include <string>
@@ -21,7 +21,9 @@ class GameObject;
 class Transform;
 class Scene;
 
-enum class AppEvent { WillEnterBackground, DidEnterForeground, Quit };
+// ScreenSizeChanged: the window was resized, went fullscreen or back, or the display turned; the
+// new size is already the renderer's and the pointer's.
+enum class AppEvent { WillEnterBackground, DidEnterForeground, Quit, ScreenSizeChanged };
 
 struct Contact {
     Ref<GameObject> other;

@@ -31,11 +31,19 @@ class Canvas : public Component {
     void OnEnable() override;
     void OnDisable() override;
     void OnDestroy() override;
+    // A new screen size: the canvas's rectangle follows at once.
+    void OnAppEvent(AppEvent event) override;
 
     Vec2 ReferenceResolution() const { return m_reference; }
-    void SetReferenceResolution(Vec2 r) { m_reference = r; }
+    void SetReferenceResolution(Vec2 r) {
+        m_reference = r;
+        FitToScreen();
+    }
     float MatchWidthOrHeight() const { return m_match; }
-    void SetMatchWidthOrHeight(float m) { m_match = Mathf::Clamp01(m); }
+    void SetMatchWidthOrHeight(float m) {
+        m_match = Mathf::Clamp01(m);
+        FitToScreen();
+    }
     int SortingOrder() const { return m_sortingOrder; }
     void SetSortingOrder(int order);
 
@@ -49,6 +57,10 @@ class Canvas : public Component {
     Vec2 ScreenToCanvas(Vec2 screenPx) const;
     // Canvas space -> screen pixels as an affine map.
     Affine CanvasToScreenMatrix() const;
+
+    // Sizes the canvas object's rectangle to the screen in canvas units (drawing and pointer
+    // routing call this, so a new screen size is followed at once).
+    void FitToScreen();
 
     // Draws the tree now (the render-system layer calls this).
     void Draw(Renderer& r);
@@ -74,7 +86,6 @@ class Canvas : public Component {
   private:
     void RegisterLayer();
     void UnregisterLayer();
-    void UpdateRect();
 
     Vec2 m_reference{1080, 1920};
     float m_match = 0;

@@ -1,5 +1,7 @@
 #include "game/audio/SoundsController.h"
 
+#include <algorithm>
+
 #include "engine/audio/Audio.h"
 #include "engine/core/Random.h"
 #include "engine/scene/Scene.h"
@@ -51,7 +53,8 @@ SoundsController::Channel* SoundsController::PlayClip(const Clip& clip, float vo
 
 void SoundsController::PlayScoreBin(int index) {
     m_collectItemsSource->SetClip(m_clips.itemHitBin);
-    m_collectItemsSource->SetPitch(1.0f + 0.25f * static_cast<float>(index));
+    m_collectItemsSource->SetPitch(
+        std::min(1.0f + SCORE_BIN_PITCH_STEP * static_cast<float>(index), MAX_SCORE_BIN_PITCH));
     m_collectItemsSource->Play();
 }
 

@@ -17,6 +17,11 @@ class SoundsController : public engine::Component {
     using Channel = engine::AudioChannel;
 
     static constexpr int NUM_SFX_SOURCES = 5;
+    // The bin-hit pitch rises by this much for each step of the run ...
+    static constexpr float SCORE_BIN_PITCH_STEP = 0.25f;
+    // ... up to this: a run of 8 reaches it. Higher, the clip's mallet tone leaves the ear's
+    // 1-3 kHz band and rings under a tenth of a second, a squeak instead of the same hit.
+    static constexpr float MAX_SCORE_BIN_PITCH = 3.0f;
 
     SoundsController();
     ~SoundsController() override;
@@ -30,6 +35,8 @@ class SoundsController : public engine::Component {
     // The first shared channel that is not playing, or nullptr.
     Channel* GetFreeAudioSource();
 
+    // The bin-hit sound on its own channel at pitch 1 + SCORE_BIN_PITCH_STEP x `index`, at most
+    // MAX_SCORE_BIN_PITCH; a new hit restarts it.
     void PlayScoreBin(int index);
     void PlayMistake();
     void PlayStar();

@@ -167,6 +167,9 @@ void DevSession::BeforeStep(long long frame) {
                 case engine::Input::Event::Kind::KeyUp:
                     engine::Input::InjectKeyUp(e.key);
                     break;
+                case engine::Input::Event::Kind::Cancel:
+                    engine::Input::CancelPointer();
+                    break;
             }
         }
     } else if (m_player && m_scene) {

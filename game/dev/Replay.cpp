@@ -5,17 +5,18 @@
 #include <bit>
 #include <charconv>
 #include <cmath>
-#include <fstream>
 #include <system_error>
 
 #include "engine/assets/Assets.h"
+#include "engine/core/Files.h"
 #include "game/dev/StateHash.h"
+#include "game/model/SavedGame.h"
 
 namespace {
 
 using Kind = engine::Input::Event::Kind;
 
-constexpr const char* GAME_VERSION = "0.1.0";
+constexpr const char* GAME_VERSION = SORTLINE_VERSION;
 
 const char* KindName(Kind k) {
     switch (k) {
@@ -27,6 +28,8 @@ const char* KindName(Kind k) {
             return "up";
         case Kind::KeyUp:
             return "key";
+        case Kind::Cancel:
+            return "cancel";
     }
     return "?";
 }
@@ -177,6 +180,9 @@ Replay::ParseResult Replay::Parse(std::string_view text) {
                 if (!ok) return fail("a user value is not a whole number (the potion: 8 hex digits)");
                 r.user.SetCurrCoins(coins);
                 r.user.SetCurrPotion(std::bit_cast<float>(potion));
+                // The same values a save may hold: the replay plays from this record.
+                if (const std::string why = SavedGame::ValuesOutOfRange(r.user); !why.empty())
+                    return fail("the player's record holds " + why);
                 expect = Expect::Body;
                 break;
             }
@@ -201,6 +207,8 @@ Replay::ParseResult Replay::Parse(std::string_view text) {
                         e.kind = Kind::Move;
                     else if (f[0] == "up")
                         e.kind = Kind::Up;
+                    else if (f[0] == "cancel")
+                        e.kind = Kind::Cancel;
                     else
                         return fail(fmt::format("unknown record \"{}\"", f[0].substr(0, 20)));
                     if (f.size() != 4 || !ParseInt(f[1], e.frame) || !ParseFloat(f[2], e.x) ||
@@ -234,32 +242,43 @@ Replay::ParseResult Replay::Parse(std::string_view text) {
 
 Replay::ParseResult Replay::ReadFile(const std::filesystem::path& path) {
     ParseResult result;
-    std::error_code ec;
-    const std::uintmax_t size = std::filesystem::file_size(path, ec);
-    if (ec) {
-        result.error = fmt::format("{}: cannot read the replay ({})", path.string(), ec.message());
-        return result;
-    }
-    if (size > MAX_FILE_SIZE) {
+    const engine::Files::ReadResult read = engine::Files::ReadRegularFile(path, MAX_FILE_SIZE);
+    if (read.status == engine::Files::ReadResult::Status::TooLarge) {
         result.error = fmt::format("{}: not a replay: far too large", path.string());
         return result;
     }
-    std::ifstream in(path, std::ios::binary);
-    std::string text(static_cast<size_t>(size), '\0');
-    if (!in || !in.read(text.data(), static_cast<std::streamsize>(text.size()))) {
-        result.error = fmt::format("{}: cannot read the replay", path.string());
+    if (read.status == engine::Files::ReadResult::Status::NotAFile) {
+        result.error = fmt::format("{}: not a replay: it {}", path.string(), read.error);
         return result;
     }
-    result = Parse(text);
+    if (!read.Ok()) {
+        result.error = fmt::format("{}: cannot read the replay ({})", path.string(), read.error);
+        return result;
+    }
+    result = Parse(read.data);
     if (!result.replay) result.error = path.string() + ": " + result.error;
     return result;
 }
 
+std::string Replay::CheckRecordFile(const std::filesystem::path& path) {
+    using Status = engine::Files::ReadResult::Status;
+    const engine::Files::ReadResult read = engine::Files::ReadRegularFile(path, MAX_FILE_SIZE);
+    if (read.status == Status::Missing) return {};
+    if (read.Ok() && read.data.starts_with(std::string(MAGIC) + "\n")) return {};
+    if (read.status == Status::Unreadable)
+        return fmt::format("{}: cannot read it to see whether it is a recording ({})", path.string(),
+                           read.error);
+    return fmt::format("{}: there is a file there that is not a recording; it is not overwritten",
+                       path.string());
+}
+
 bool Replay::WriteFile(const std::filesystem::path& path, std::string& error) const {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    const std::string text = ToText();
-    if (!out || !out.write(text.data(), static_cast<std::streamsize>(text.size())) || !out.flush()) {
-        error = fmt::format("{}: cannot write the replay", path.string());
+    // Checked again: the file may have appeared while the session ran.
+    error = CheckRecordFile(path);
+    if (!error.empty()) return false;
+    std::string why;
+    if (!engine::Files::ReplaceFile(path, ToText(), why)) {
+        error = fmt::format("{}: cannot write the replay: {}", path.string(), why);
         return false;
     }
     return true;

@@ -1,9 +1,11 @@
 #pragma once
-// The play-field manager: fits the camera and the canvas to the screen at start-up and then starts
-// the data model and the screens; builds a level's bins and belts under the play field's item
-// holder (replacing whatever the previous level left there); converts play-field positions to
-// canvas positions for effects over a bin; moves the finger trail; writes a picture of every
-// level's layout on request. One instance: ManagerView::Instance, set when the scene starts.
+// The play-field manager: fits the camera and the canvas to the screen at start-up (and again
+// whenever the screen changes size) and then starts the data model and the screens; builds a
+// level's bins and belts under the play field's item holder (replacing whatever the previous level
+// left there); converts play-field positions to canvas positions for effects over a bin; moves the
+// finger trail; writes a picture of every level's layout on request. One instance:
+// ManagerView::Instance, set when the scene starts.
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -21,6 +23,7 @@
 
 namespace engine {
 class Canvas;
+class SpriteRenderer;
 class GameObject;
 class Transform;
 }  // namespace engine
@@ -47,6 +50,8 @@ class ManagerView : public engine::Component {
     static constexpr int TARGET_FRAME_RATE = 60;
     // Snapshot pictures are named this followed by the level index.
     static constexpr const char* LEVEL_SNAP_NAME = "SomeLevel";
+    // Without a folder of their own, snapshots go into this folder inside the data folder.
+    static constexpr const char* SNAPS_FOLDER = "snaps";
 
     static inline ManagerView* Instance = nullptr;
 
@@ -79,6 +84,12 @@ class ManagerView : public engine::Component {
 
     // Start-up: screen fitting, then PostInitDelay at once or after WIDE_SCREEN_INIT_DELAY.
     void Init();
+    // Fits the camera, the covers and the canvas to the screen as it is now (at start-up, and
+    // again after every change of screen size): the camera shows 10.8 units across, or the full
+    // reference height on a screen wider than 9:16, where the canvas then follows the height; the
+    // covers show on screens taller than TALL_SCREEN_RATIO. True on a screen of 16:9 or taller.
+    bool FitScreen();
+    void OnAppEvent(engine::AppEvent event) override;
     void PostInitDelay();
     // Replaces the play field with the level's bins, then its belts. Sets each belt's view index.
     void BuildLevel(Level& level);
@@ -95,7 +106,8 @@ class ManagerView : public engine::Component {
     void DebugModeEnabled() { m_debugMode = true; }
 
     // The save file: the saved user (a fresh one when there is none); a save of the data model's
-    // user (its arrays shared, coins and potion copied); removal of the file, the run going on.
+    // user (its arrays shared, coins and potion copied); removal of the file, after which the run
+    // goes on with the fresh user (ModelManager::StartFreshUser).
     User LoadGame();
     bool SaveGame();
     void DeleteSave();
@@ -110,11 +122,16 @@ class ManagerView : public engine::Component {
         m_bottomCover = bottom;
     }
     void SetDynamicItemsHolder(engine::GameObject* holder) { m_dynamicItemsHolder = holder; }
+    // The tiled floor under the play field: its size as built is the least it keeps; on a screen
+    // that shows more (a landscape window), FitScreen widens it by whole tiles on both sides.
+    void SetFloor(engine::SpriteRenderer* floor);
     Templates& GetTemplates() { return m_templates; }
     Hooks& GetHooks() { return m_hooks; }
-    // Folder the level snapshots go into (empty: the working folder).
+    // Folder the level snapshots go into (empty: SNAPS_FOLDER inside the data folder).
     void SetSnapsFolder(std::string folder) { m_snapsFolder = std::move(folder); }
     const std::string& SnapsFolder() const { return m_snapsFolder; }
+    // Where the next snapshots will be written.
+    std::filesystem::path LevelSnapsFolder() const;
 
     // Properties.
     engine::GameObject* StaticItemsHolder() const { return m_staticItemsHolder.Get(); }
@@ -142,6 +159,7 @@ class ManagerView : public engine::Component {
 
   private:
     void MeasureScreen();
+    void FitFloor();
     engine::Routine LevelSnapsRoutine();
 
     engine::Canvas* m_canvas = nullptr;
@@ -151,6 +169,8 @@ class ManagerView : public engine::Component {
     engine::Ref<engine::GameObject> m_bottomCover;
     engine::Transform* m_trailTransform = nullptr;
     engine::Ref<engine::GameObject> m_dynamicItemsHolder;
+    engine::Ref<engine::SpriteRenderer> m_floor;
+    engine::Vec2 m_floorMinSize{};
     Templates m_templates;
     std::vector<engine::Ref<BeltView>> m_levelBeltView;
     float m_widthPixel = 0;

@@ -105,6 +105,8 @@ void GameManager::Update() {
 }
 
 void GameManager::ReadDevelopmentKeys() {
+    // The keys are a developer's: a player who happens to press them changes nothing.
+    if (!ManagerView::Instance || !ManagerView::Instance->DebugMode()) return;
     if (engine::Input::KeyReleased(SDLK_t)) {
         if (m_hooks.playBoostEffectSlot0) {
             m_hooks.playBoostEffectSlot0();
@@ -260,7 +262,9 @@ void GameManager::LevelDone() {
         if (AnalyticsController::Instance)
             AnalyticsController::Instance->LogLevelFailed(m_currLevelIndex, total);
     } else {
-        user.SetCurrPotion(user.CurrPotion() + levelScore.OrganicMatter() / 100.0f);
+        // Held within what a save may hold, so the save still loads.
+        user.SetCurrPotion(
+            std::min(user.CurrPotion() + levelScore.OrganicMatter() / 100.0f, ::User::MAX_POTION));
         if (AnalyticsController::Instance)
             AnalyticsController::Instance->LogLevelComplete(m_currLevelIndex, total);
     }
@@ -381,8 +385,12 @@ void GameManager::BoostArrived(int slot, int ticket) {
     ::BoostsView* tray = m_boostsView.Get();
     if (!tray) return;
     BoostView* view = tray->FillReservedSlot(slot, ticket);
-    if (SoundsController* sounds = SoundsController::Instance()) sounds->PlayBoostColected();
-    if (view && UIController::Instance) UIController::Instance->PlayBoostEffect(view);
+    // The boost effect at the slot rings the boost chime itself; ringing it here as well would
+    // start the same clip twice in one frame, one sound at twice its level (past full scale).
+    if (view && UIController::Instance)
+        UIController::Instance->PlayBoostEffect(view);
+    else if (SoundsController* sounds = SoundsController::Instance())
+        sounds->PlayBoostColected();
 }
 
 std::vector<GarbageItemView*> GameManager::CurrGarbageItemViews() const {

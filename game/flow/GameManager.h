@@ -126,6 +126,9 @@ class GameManager : public engine::Component {
         std::vector<float> beltSpeeds;
     };
     void RestoreLevelPace(int levelIndex);
+    // The development keys, read each frame outside the tutorial, only in debug mode
+    // (ManagerView::DebugMode): T plays the boost effect of tray slot 0, A throws the red items of
+    // catalogue index 1, M writes the level snapshots, S opens the summary on a fixed sample.
     void ReadDevelopmentKeys();
     std::string Localize(const std::string& key) const;
 

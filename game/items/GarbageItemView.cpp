@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <vector>
 
 #include "engine/core/Log.h"
@@ -47,6 +48,11 @@ constexpr float FLIGHT_SPEED_DIVISOR = 100.0f;
 constexpr float FLIGHT_TRAIL_OFF = 0.25f;
 constexpr float LOT_BAG_RADIUS_SPREAD = 0.35f;
 constexpr float LOT_BAG_DEPTH_BASE = 500.0f;
+// A colour-bin flight keeps over its own bin (see CrateFlightRoom): where its spiral would leave
+// that room, the radius closes in faster over this first part of the flight, to the share of the
+// start radius that fits, and goes on closing from there. The fit is found on this many points.
+constexpr float FLIGHT_FIT_TIME = 0.25f;
+constexpr int FLIGHT_FIT_SAMPLES = 32;
 
 // Angle of (x, y) in degrees, in [0, 360).
 float Angle360(float y, float x) {
@@ -61,6 +67,57 @@ float AngleDifference(float a, float b) {
 
 float FlightTime(float entrySpeed) {
     return std::max(MIN_FLIGHT_TIME, MAX_FLIGHT_TIME - entrySpeed / FLIGHT_SPEED_DIVISOR);
+}
+
+// The spiral's angle (radians) at progress t: three quarters of a turn, anticlockwise.
+float SpiralAngle(float startAngle, float t) {
+    return startAngle + t * -GarbageItemView::TOTAL_ROTATION * -0.017453292f;
+}
+
+// 1 at the start of a flight, falling to 0 at FLIGHT_FIT_TIME.
+float FitGlide(float t) {
+    const float u = std::max(0.0f, 1.0f - t / FLIGHT_FIT_TIME);
+    return u * u;
+}
+
+// The room a colour-bin flight may use, in its bin's local units, measured on the crate: the
+// width of the slot row, from one slot spacing above the row (stacked bins stand further apart
+// than that) down to as far below the bin's centre as the row is above it. Empty for a bin
+// without a crate row.
+std::optional<engine::Rect> CrateFlightRoom(const BinView& binView) {
+    const engine::Transform* first = binView.GetBinSlot(0);
+    const engine::Transform* second = binView.GetBinSlot(1);
+    const engine::Transform* last = binView.GetBinSlot(BinView::CRATE_SIZE - 1);
+    if (!first || !second || !last) return std::nullopt;
+    const float spacing = second->LocalPosition().x - first->LocalPosition().x;
+    const float row = first->LocalPosition().y;
+    const float left = first->LocalPosition().x - spacing / 2;
+    const float right = last->LocalPosition().x + spacing / 2;
+    return engine::Rect{left, -row, right - left, 2 * row + spacing};
+}
+
+// The share of its start radius a spiral about `target` (in the room's units) keeps once it has
+// closed in, so that it stays inside `room`: 1 when the whole spiral fits as it is. Points the
+// start alone puts outside (the item is still coming in from there) bind nothing.
+float SpiralFit(Vec2 target, float radius, float startAngle, const engine::Rect& room) {
+    float fit = 1.0f;
+    for (int i = 1; i < FLIGHT_FIT_SAMPLES; ++i) {
+        const float t = static_cast<float>(i) / FLIGHT_FIT_SAMPLES;
+        const float a = SpiralAngle(startAngle, t);
+        const float glide = FitGlide(t);
+        const float r = radius * (1.0f - t);
+        const struct {
+            float v, lo, hi;
+        } axes[] = {{r * std::cos(a), room.x - target.x, room.x + room.w - target.x},
+                    {r * std::sin(a), room.y - target.y, room.y + room.h - target.y}};
+        for (const auto& axis : axes) {
+            if (std::fabs(axis.v) < 1e-6f) continue;
+            // The radius factor that just reaches the room's edge on this axis.
+            const float reach = (axis.v > 0 ? axis.hi : axis.lo) / axis.v;
+            if (reach >= glide && glide < 1.0f) fit = std::min(fit, (reach - glide) / (1.0f - glide));
+        }
+    }
+    return std::max(fit, 0.0f);
 }
 
 // Screen movement (pixels, y down) as a world-oriented vector (y up).
@@ -166,16 +223,9 @@ void GarbageItemView::Update() {
                                          m_moveSpeed * engine::Time::DeltaTime());
             CheckOutOfBounds();
             break;
-        case ItemStatus::Dragging: {
-            engine::Camera* cam = MainCamera(*this);
-            if (!cam) break;
-            const engine::Ray ray = cam->ScreenPointToRay(engine::Input::PointerPosition());
-            // An orthographic camera's rays run straight into the screen: the point at `distance`
-            // along it has the ray origin's x and y.
-            transform().SetPosition(ray.origin + ray.direction * distance + startDist);
-            if (ManagerView::Instance) ManagerView::Instance->UpdateTrail(transform().Position(), false);
+        case ItemStatus::Dragging:
+            FollowPointer(engine::Input::PointerPosition());
             break;
-        }
         case ItemStatus::InBin:
         case ItemStatus::OutOfBounds:
             break;
@@ -228,10 +278,20 @@ void GarbageItemView::SetTrailLit(bool lit) {
     m_trail->SetEnabled(lit);
 }
 
-void GarbageItemView::NewStartDrag(std::optional<Vec2> offsetMousePosition) {
+void GarbageItemView::FollowPointer(Vec2 pointer) {
+    if (m_itemStatus != ItemStatus::Dragging) return;
+    engine::Camera* cam = MainCamera(*this);
+    if (!cam) return;
+    const engine::Ray ray = cam->ScreenPointToRay(pointer);
+    // An orthographic camera's rays run straight into the screen: the point at `distance` along it
+    // has the ray origin's x and y.
+    transform().SetPosition(ray.origin + ray.direction * distance + startDist);
+    if (ManagerView::Instance) ManagerView::Instance->UpdateTrail(transform().Position(), false);
+}
+
+void GarbageItemView::NewStartDrag(Vec2 pointer, std::optional<Vec2> offsetMousePosition) {
     if (m_dragIndicationActiveInLevel) EnableDisableDragIndication(false);
     engine::Camera* cam = MainCamera(*this);
-    const Vec2 pointer = engine::Input::PointerPosition();
     m_intialMouseOffset = {};
     if (offsetMousePosition && cam)
         m_intialMouseOffset = cam->WorldToScreenPoint(transform().LocalPosition()) - *offsetMousePosition;
@@ -252,10 +312,17 @@ void GarbageItemView::NewStartDrag(std::optional<Vec2> offsetMousePosition) {
     SetTrailLit(true);
     m_startDragTime = engine::Time::GameTimeF();
     m_startDragPos = pointer;
+    m_startDragWorld =
+        cam ? cam->ScreenToWorldPoint(m_startDragPos + m_intialMouseOffset) : transform().LocalPosition();
     m_spriteRenderer->SetSortingOrder(HELD_SORTING);
 }
 
-void GarbageItemView::AttemptSwipe() {
+void GarbageItemView::CancelDrag() {
+    if (m_itemStatus != ItemStatus::Dragging) return;
+    ReturnToBelt();
+}
+
+void GarbageItemView::AttemptSwipe(Vec2 pointer) {
     if (m_dragIndicationActiveInLevel) EnableDisableDragIndication(false);
     if (m_itemStatus != ItemStatus::Dragging) return;
     if (engine::GameObject* boost = m_boostIndication.Get()) boost->SetActive(false);
@@ -265,9 +332,9 @@ void GarbageItemView::AttemptSwipe() {
     engine::Camera* cam = MainCamera(*this);
     Level* level = GameManager::Instance ? GameManager::Instance->CurrLevel() : nullptr;
     if (engine::Time::GameTimeF() - m_startDragTime < MAX_SWIPE_TIME && cam) {
-        const Vec2 v = ScreenDeltaUp(m_startDragPos, engine::Input::PointerPosition());
+        const Vec2 v = ScreenDeltaUp(m_startDragPos, pointer);
         const float swipeAngle = Angle360(v.y, v.x);
-        const Vec2 origin = cam->ScreenToWorldPoint(m_startDragPos + m_intialMouseOffset);
+        const Vec2 origin = m_startDragWorld;
 
         std::vector<Bin*> bins;
         if (level) {
@@ -315,9 +382,7 @@ void GarbageItemView::ReturnToBelt() {
     if (engine::GameObject* boost = m_boostIndication.Get()) boost->SetActive(true);
     transform().SetLocalScale(ORG_SCALE);
 
-    Vec2 p = transform().LocalPosition();
-    if (engine::Camera* cam = MainCamera(*this))
-        p = cam->ScreenToWorldPoint(m_startDragPos + m_intialMouseOffset);
+    Vec2 p = m_startDragWorld;
     if (m_isVertical)
         p.x = m_orgStartX;
     else
@@ -363,12 +428,18 @@ engine::Routine GarbageItemView::GarbageItemToBinAnim(engine::Ref<engine::GameOb
     if (isMatch) binView->IncCurrSlotIndex();
     const bool isBinFull = binView->IsBinFull();
     const Vec2 targetVector = bin.BinCenter() + (slot ? slot->LocalPosition() : Vec2{});
-    const float offsetY = GetCenterOffsetY(bin);
     engine::Transform& t = garbageItem->transform();
     const Vec2 start = t.LocalPosition();
+    // The spiral turns about the slot itself and starts where the item is: the slot row is the
+    // crate's opening, so the item closes in on the place the crate then shows it in. (Raised
+    // above the row, as a throw's aim point is, a spiral over a bin with another bin above it
+    // would circle over that other bin.)
     const float startRadius = Vec2::Distance(start, targetVector);
-    const float startAngle = std::atan2(start.y - targetVector.y + offsetY, start.x - targetVector.x);
+    const float startAngle = std::atan2(start.y - targetVector.y, start.x - targetVector.x);
     engine::Logf("Start Angle: {}", startAngle);
+    const std::optional<engine::Rect> room = CrateFlightRoom(*binView);
+    const float radiusFit =
+        room ? SpiralFit(targetVector - bin.BinCenter(), startRadius, startAngle, *room) : 1.0f;
     const float endRotation = -TOTAL_ROTATION;
     const float animTime = FlightTime(entrySpeed);
     const float itemStartScale = t.LocalScale().x;
@@ -392,8 +463,9 @@ engine::Routine GarbageItemView::GarbageItemToBinAnim(engine::Ref<engine::GameOb
         const float a = startAngle + progress * endRotation * -0.017453292f;
         const float s = itemStartScale - FINAL_SIZE * progress;
         t.SetLocalScale({s, s});
-        const float r = startRadius - progress * startRadius;
-        t.SetLocalPosition({targetVector.x + r * std::cos(a), targetVector.y + r * std::sin(a) + offsetY});
+        const float r =
+            (startRadius - progress * startRadius) * (radiusFit + (1.0f - radiusFit) * FitGlide(progress));
+        t.SetLocalPosition({targetVector.x + r * std::cos(a), targetVector.y + r * std::sin(a)});
         t.SetZ(0);
         co_await engine::EndOfFrame{};
     }

@@ -66,10 +66,14 @@ class GarbageItemView : public engine::Component {
     // Where a throw at `bin` aims: its centre raised by GetCenterOffsetY.
     static engine::Vec2 AimPoint(const Bin& bin);
 
-    // Touch handling: start holding the item (offset: the press position in screen pixels for a
-    // press that touched no item), end the hold away from the bins, throw without player input.
-    void NewStartDrag(std::optional<engine::Vec2> offsetMousePosition = std::nullopt);
-    void AttemptSwipe();
+    // Touch handling, each at the pointer position of its own event (screen pixels): start
+    // holding the item (offset: the press position for a press that touched no item), follow the
+    // finger, end the hold away from the bins (a throw or a return to the belt), end it without a
+    // release (the item goes back to its belt), throw without player input.
+    void NewStartDrag(engine::Vec2 pointer, std::optional<engine::Vec2> offsetMousePosition = std::nullopt);
+    void FollowPointer(engine::Vec2 pointer);
+    void AttemptSwipe(engine::Vec2 pointer);
+    void CancelDrag();
     void AutoSwipeMeToBin(const Bin& bin);
 
     // A bin accepted the item: start its flight into the crate or the lot bag.
@@ -121,6 +125,9 @@ class GarbageItemView : public engine::Component {
     ItemStatus m_itemStatus = ItemStatus::OnBelt;
     float m_startDragTime = 0;
     engine::Vec2 m_startDragPos{};
+    // Where the hold began on the play field (the press point, or the item's place for a press
+    // away from it): kept in world units, so it holds across a change of screen size.
+    engine::Vec2 m_startDragWorld{};
     engine::Vec2 m_swipe{};
     engine::Vec2 m_intialMouseOffset{};
     float m_orgStartX = 0;

@@ -51,10 +51,12 @@ class TutorialController : public engine::Component {
     bool NoTouchSwipeDetected() const { return m_noTouchSwipeDetected; }
     Level* TutLevel() const { return m_tutLevel; }
 
-  private:
-    // The translated text of a term key.
+    // The translated text of a term key, and the texts of several joined by line breaks (how a
+    // lesson of more than one line is shown).
     static std::string Text(const char* key);
     static std::string Lines(std::initializer_list<const char*> keys);
+
+  private:
     void Show(const std::string& text, float autoHide = 0, std::function<void()> done = {});
     void CreateItem();
     // A callback that acts only while the tutorial run that made it is still going: leaving the

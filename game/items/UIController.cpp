@@ -6,7 +6,6 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/i18n/Localization.h"
-#include "engine/input/Input.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/PolygonCollider2D.h"
 #include "engine/render/Camera.h"
@@ -47,7 +46,7 @@ void UIController::OnDestroy() {
 }
 
 void UIController::OnAppEvent(engine::AppEvent event) {
-    if (event == engine::AppEvent::DidEnterForeground) return;
+    if (event != engine::AppEvent::WillEnterBackground && event != engine::AppEvent::Quit) return;
     if (event == engine::AppEvent::WillEnterBackground)
         if (PausePanel* pause = PausePanel::Instance) pause->Pause();
     // Before start-up has read the saved record, the one in memory is empty: saving it would
@@ -195,6 +194,8 @@ void UIController::GardenClicked() {}
 
 void UIController::StoreClicked() {
     if (ManagerView::Instance) ManagerView::Instance->DeleteSave();
+    // The menu shows the fresh player at once: level 1 open, no scores or stars.
+    UpdateMenuScores(ManagerView::NUM_LEVELS);
 }
 
 void UIController::Reset() {
@@ -263,7 +264,13 @@ void UIController::PlayBoostEffect(engine::Component* boostView) {
     GameObject* effect = scene().Instantiate(m_screens.boostEffect, m_screens.boostEffectsHolder);
     if (!effect) return;
     GameObject* slot = boostView && boostView->gameObject() ? boostView->gameObject()->Parent() : nullptr;
-    if (slot) effect->transform().SetLocalPosition(slot->transform().LocalPosition());
+    // The holder fills the canvas about its centre: the slot's place on the canvas (the tray is
+    // held to the screen's bottom edge) is the effect's local position.
+    if (slot) {
+        const engine::RectTransform* rect = engine::RectOf(slot);
+        effect->transform().SetLocalPosition(rect ? rect->CanvasPosition()
+                                                  : slot->transform().LocalPosition());
+    }
     effect->transform().SetLocalScale(1.0f);
     if (SoundsController* sounds = SoundsController::Instance())
         sounds->PlayClip(sounds->GetClips().boostCollected, 1, 1);
@@ -316,8 +323,10 @@ void UIController::StartInstructionsFade(float from, float to) {
 void UIController::ShowInstructions(const std::string& text, float autoHide, std::function<void()> done,
                                     bool addEffect) {
     if (!text.empty() && m_screens.instructions) m_screens.instructions->SetText(text);
+    if (m_screens.layoutInstructions) m_screens.layoutInstructions();
     if (addEffect && m_screens.instructionsPS && m_screens.instructions) {
-        const float w = m_screens.instructions->PreferredWidth();
+        // As wide as the text is drawn (wrapped and fitted to the box).
+        const float w = m_screens.instructions->LaidOutSize().x;
         engine::ParticleSystem* ps = m_screens.instructionsPS;
         ps->Main().burstCount = static_cast<int>(w);
         // The emitter sits behind the text on the play field: canvas units become world units.
@@ -362,11 +371,12 @@ GarbageItemView* UIController::ClosestGarbageItemView() const {
     return m_closestGarbageItemView.Get();
 }
 
-void UIController::PointerDown() {
+void UIController::PointerDown(Vec2 pointer) {
     engine::Camera* cam = engine::Camera::Main(&scene());
     GameManager* game = GameManager::Instance;
     if (!cam || !game) return;
-    const Vec2 pointer = engine::Input::PointerPosition();
+    // An item still held from a press whose release never came goes back first.
+    PointerCancel();
     const Vec2 world = cam->ScreenToWorldPoint(pointer);
 
     m_closestGarbageItemView = {};
@@ -386,7 +396,7 @@ void UIController::PointerDown() {
     if (closest) {
         if (tutorial) tutorial->m_noTouchSwipeStarted = false;
         m_closestGarbageItemView = engine::Ref<GarbageItemView>(closest);
-        closest->NewStartDrag();
+        closest->NewStartDrag(pointer);
         return;
     }
 
@@ -403,10 +413,18 @@ void UIController::PointerDown() {
         tutorial->m_noTouchSwipeStarted =
             tutorial->Phase() == TutorialController::TutorialPhase::NoTouchSwipe;
     m_closestGarbageItemView = engine::Ref<GarbageItemView>(oldest);
-    oldest->NewStartDrag(pointer);
+    oldest->NewStartDrag(pointer, pointer);
 }
 
-void UIController::PointerUp() {
+void UIController::PointerCancel() {
+    GarbageItemView* item = m_closestGarbageItemView.Get();
+    if (!item || item->GetItemStatus() != GarbageItemView::ItemStatus::Dragging) return;
+    if (ManagerView::Instance) ManagerView::Instance->StopTrail();
+    item->CancelDrag();
+    m_closestGarbageItemView = {};
+}
+
+void UIController::PointerUp(Vec2 pointer) {
     GarbageItemView* item = m_closestGarbageItemView.Get();
     if (!item) return;
 
@@ -424,7 +442,7 @@ void UIController::PointerUp() {
 
     if (!bin) {
         if (ManagerView::Instance) ManagerView::Instance->StopTrail();
-        item->AttemptSwipe();
+        item->AttemptSwipe(pointer);
         m_closestGarbageItemView = {};
         return;
     }

@@ -59,6 +59,8 @@ class UIController : public engine::Component {
         engine::Text* instructions = nullptr;
         engine::CanvasGroup* instructionsHolder = nullptr;
         engine::ParticleSystem* instructionsPS = nullptr;
+        // Sizes and places the instruction box for the text it was just given.
+        std::function<void()> layoutInstructions;
         engine::Template cometGroup;  // its root carries a Comet
         engine::Template coinsComet;  // one flying object: a child "Comet", the first child hidden on landing
         engine::Template menuButton;  // a level button, carrying a MenuButtonView
@@ -93,7 +95,8 @@ class UIController : public engine::Component {
     void GardenClicked();
     // Hides the splash and the menu (when any level starts).
     void HideStartScreens();
-    // Deletes the save file; the progress in memory stays and is written by the next save.
+    // Deletes the save file and starts the run afresh: the player in memory, the tray, the
+    // inventory HUD and the menu all show a first start.
     void StoreClicked();
     // Removes the short-lived screen objects (boost effects, popups, crate effects).
     void Reset();
@@ -130,10 +133,12 @@ class UIController : public engine::Component {
     engine::GameObject* DynamicItemsHolder() const { return m_screens.dynamicItemsHolder; }
     engine::CanvasGroup* InGameHUDCanvasGroup() const { return m_inGameHUDCanvasGroup; }
 
-    // Bound to the play surface's pointer-down and pointer-up events; both read the pointer's
-    // screen position themselves.
-    void PointerDown();
-    void PointerUp();
+    // Bound to the play surface's pointer events, each with the screen position (pixels) of its
+    // own event: a press picks its item at the press point, a release drops or throws it from
+    // there, a cancel (the press ended without a release) sends the held item back to its belt.
+    void PointerDown(engine::Vec2 pointer);
+    void PointerUp(engine::Vec2 pointer);
+    void PointerCancel();
 
     GarbageItemView* ClosestGarbageItemView() const;
 

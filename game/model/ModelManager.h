@@ -2,6 +2,7 @@
 // Owner of the game's data for the whole run: the item catalogue with its lookups and random
 // choices, the special scores of the lot-bag items, the levels, the player's record and the boosts
 // collected. One instance, reachable as ModelManager::Instance.
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
@@ -39,6 +40,8 @@ class ModelManager : public ModelManagerTypes {
     void BuildDataModel();
     // Reads the levels from the game's resource "Data/levels".
     void BuildLevelsModel();
+    // Reads the levels from a levels file (a regular file of a bounded size).
+    void BuildLevelsModelFromFile(const std::filesystem::path& file);
     // Reads the levels from the given text; `fileName` names it in error messages.
     void BuildLevelsModel(const std::string& text, const std::string& fileName);
     // Restores the saved tray: every saved boost goes back into the slot it was saved in, so the
@@ -80,6 +83,13 @@ class ModelManager : public ModelManagerTypes {
         m_placeBoostInTray = std::move(placeBoost);
     }
     void SetInitInventory(std::function<void()> initInventory) { m_initInventory = std::move(initInventory); }
+    // Empties the tray of every boost (and every slot kept for a boost on its way).
+    void SetClearTray(std::function<void()> clearTray) { m_clearTray = std::move(clearTray); }
+
+    // After the save file was deleted: the run goes on as a first start would, with the fresh
+    // user (no scores, stars, coins, potion or boosts), an empty tray and the inventory HUD showing
+    // it. Nothing of the old record is left in memory for a later save to write back.
+    void StartFreshUser();
 
     std::vector<Boost>& CurrBoosts() { return m_currBoosts; }
     const std::map<std::string, int>& LotBagItemsSpecialScore() const { return m_lotBagItemsSpecialScore; }
@@ -101,4 +111,5 @@ class ModelManager : public ModelManagerTypes {
     std::function<void(const Boost&)> m_addBoostToTray;
     std::function<void(const Boost&, int)> m_placeBoostInTray;
     std::function<void()> m_initInventory;
+    std::function<void()> m_clearTray;
 };

@@ -61,6 +61,7 @@ BoostsView* BoostTemplates::BuildBoostTray(Scene& scene, GameObject* parent, Gam
     for (int i = 0; i < BoostsView::NUM_BOOSTS; ++i) {
         const float x = (static_cast<float>(i) - (BoostsView::NUM_BOOSTS - 1) * 0.5f) * SLOT_SPACING;
         GameObject* slot = Rect(scene, SLOT + std::to_string(i), tray, {SLOT_SIZE, SLOT_SIZE}, {x, ROW_Y});
+        slot->GetComponent<engine::RectTransform>()->SetAnchor({0.5f, 0});  // held to the bottom edge
         slot->AddComponent<engine::UIImage>(slotPicture)->SetPreserveAspect(true);
         slots[static_cast<size_t>(i)] = slot;
     }
@@ -75,6 +76,9 @@ BoostsView* BoostTemplates::BuildBoostTray(Scene& scene, GameObject* parent, Gam
         });
         model->SetPlaceBoostInTray([ref](const Boost& boost, int slot) {
             if (BoostsView* v = ref.Get()) v->AddBoostAt(slot, boost);
+        });
+        model->SetClearTray([ref] {
+            if (BoostsView* v = ref.Get()) v->RemoveAllBoosts();
         });
     }
     return view;

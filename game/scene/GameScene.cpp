@@ -2,12 +2,14 @@
 
 #include <memory>
 
+#include "engine/app/App.h"
 #include "engine/core/Log.h"
 #include "engine/i18n/Localization.h"
 #include "engine/render/Camera.h"
 #include "engine/render/TrailRenderer.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/PointerSurface.h"
@@ -27,7 +29,12 @@
 #include "game/scene/FieldTemplates.h"
 #include "game/scene/ItemTemplates.h"
 #include "game/scene/ScreenTemplates.h"
+#include "game/ui/DevPanelView.h"
+#include "game/ui/KeyNavigation.h"
+#include "game/ui/LevelSummaryView.h"
+#include "game/ui/PausePanel.h"
 #include "game/ui/Settings.h"
+#include "game/ui/SettingsPanel.h"
 
 namespace {
 
@@ -55,6 +62,32 @@ engine::GameObject* MakeUiHolder(engine::Scene& scene, const char* name, engine:
     return go;
 }
 
+template <typename T>
+T* ComponentOf(engine::GameObject* root, const char* name) {
+    engine::GameObject* go = root->FindDeep(name);
+    return go ? go->GetComponent<T>() : nullptr;
+}
+
+// Escape / back and Enter / Space over the screens.
+void AddKeyNavigation(engine::GameObject* host, engine::GameObject* canvas) {
+    KeyNavigation::Parts keys;
+    keys.splash = canvas->FindDeep(ScreenTemplates::SPLASH);
+    keys.startButton = ComponentOf<engine::Button>(canvas, ScreenTemplates::START_BUTTON);
+    keys.menu = canvas->FindDeep(ScreenTemplates::MENU);
+    keys.pause = ComponentOf<PausePanel>(canvas, ScreenTemplates::PAUSE_LAYER);
+    keys.settings = ComponentOf<SettingsPanel>(canvas, ScreenTemplates::SETTINGS_PANEL);
+    keys.devPanel = ComponentOf<DevPanelView>(canvas, ScreenTemplates::DEV_PANEL);
+    keys.summary = ComponentOf<LevelSummaryView>(canvas, ScreenTemplates::LEVEL_SUMMARY);
+    keys.tryAgainButton = ComponentOf<engine::Button>(canvas, ScreenTemplates::TRY_AGAIN_BUTTON);
+    keys.normalCoinsButton = ComponentOf<engine::Button>(canvas, ScreenTemplates::NORMAL_COINS_BUTTON);
+    keys.quit = [] {
+#ifndef __EMSCRIPTEN__  // a browser page is closed by its browser, not by the game
+        if (engine::App* app = engine::App::Current()) app->Close();
+#endif
+    };
+    host->AddComponent<KeyNavigation>()->SetParts(std::move(keys));
+}
+
 }  // namespace
 
 engine::GameObject* MakeScoreText(engine::Scene& scene, engine::GameObject* parent) {
@@ -66,6 +99,7 @@ engine::GameObject* MakeScoreText(engine::Scene& scene, engine::GameObject* pare
     text->SetBold(true);
     text->SetAlignment(engine::Text::Align::Center);
     text->SetRichText(true);
+    text->SetBestFit(true, static_cast<float>(ScoringController::BASE_SCORE_FONT_SIZE) * 0.5f);
     text->SetColor({1, 1, 1, 1});
     // White with a dark outline reads over the play field whatever lies beneath.
     text->SetOutline(SCORE_TEXT_OUTLINE, SCORE_TEXT_OUTLINE_WIDTH);
@@ -124,12 +158,20 @@ GameSceneParts BuildGameScene(engine::Scene& scene, const GameSceneOptions& opti
     parts.scoringController->SetScoreTextTemplate(MakeScoreText);
 
     engine::Ref<UIController> uiRef(ui);
-    surface->onPointerDown.AddListener([uiRef](engine::Vec2) {
-        if (UIController* u = uiRef.Get()) u->PointerDown();
+    // Each pointer event at its own place: a press, the moves and a release of one frame are
+    // handled one by one.
+    surface->onPointerDown.AddListener([uiRef](engine::Vec2 at) {
+        if (UIController* u = uiRef.Get()) u->PointerDown(at);
     });
-    surface->onPointerUp.AddListener([uiRef](engine::Vec2) {
-        if (UIController* u = uiRef.Get()) u->PointerUp();
+    surface->onPointerUp.AddListener([uiRef](engine::Vec2 at) {
+        if (UIController* u = uiRef.Get()) u->PointerUp(at);
     });
+    surface->onPointerCancel.AddListener([uiRef](engine::Vec2) {
+        if (UIController* u = uiRef.Get()) u->PointerCancel();
+    });
+    // The window's fullscreen state is the player's setting.
+    if (engine::App* app = engine::App::Current())
+        app->SetFullscreenListener([](bool on) { Settings::ChangeFullscreen(on); });
 
     // The play-field manager starts everything when the scene starts.
     ManagerView* managerView = FieldTemplates::AddManagerView(
@@ -142,6 +184,7 @@ GameSceneParts BuildGameScene(engine::Scene& scene, const GameSceneOptions& opti
         managerView->SetSnapsFolder(options.snapsFolder);
         managerView->GetHooks().snapsDone = options.snapsDone;
     }
+    if (options.debugMode) managerView->DebugModeEnabled();
     // The screens, above the play surface and the popups; they take over the flow's screen calls.
     ScreenTemplates::BuildScreens(scene, parts.canvas, ui, parts.gameManager, managerView,
                                   parts.dynamicItemsHolder, parts.boostEffectsHolder);
@@ -149,6 +192,7 @@ GameSceneParts BuildGameScene(engine::Scene& scene, const GameSceneOptions& opti
     engine::GameObject* hud = parts.canvas->Find(ScreenTemplates::IN_GAME_HUD);
     BoostTemplates::BuildBoostTray(scene, hud ? hud : parts.canvas, parts.gameManager, managerView,
                                    parts.modelManager);
+    AddKeyNavigation(controllers, parts.canvas);
     engine::Ref<UIController> uiStart(ui);
     managerView->GetHooks().uiInit = [gameRef, managerRef, uiStart, startLevel, snaps] {
         UIController* u = uiStart.Get();

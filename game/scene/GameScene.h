@@ -33,6 +33,9 @@ struct GameSceneOptions {
     // then run `snapsDone`.
     std::string snapsFolder;
     std::function<void()> snapsDone;
+    // Debug mode from the start (the development keys work), as after the developer panel's
+    // Debug mode.
+    bool debugMode = false;
 };
 
 // Builds the whole scene. Start-up then runs as the scene's first frames are stepped.

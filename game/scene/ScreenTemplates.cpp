@@ -25,6 +25,8 @@
 #include "game/ui/DevPanelView.h"
 #include "game/ui/FrameTimeOverlay.h"
 #include "game/ui/HiddenButtonView.h"
+#include "game/ui/InGameHUDView.h"
+#include "game/ui/InstructionsBoxView.h"
 #include "game/ui/InventoryHUDView.h"
 #include "game/ui/LevelSummaryView.h"
 #include "game/ui/LocalizedText.h"
@@ -53,6 +55,9 @@ constexpr float BANNER_SIZE = 64;
 constexpr float ROW_SIZE = 48;
 constexpr float TOTAL_SIZE = 80;
 constexpr float BUTTON_SIZE = 56;
+
+// A text too long for its box is set smaller, down to this share of its size.
+constexpr float MIN_FIT = 0.5f;
 
 // Height of the band above the play area on the reference screen.
 constexpr float TOP_BAND = 150;
@@ -110,6 +115,7 @@ engine::Text* Label(Scene& scene, const std::string& name, GameObject* parent, c
     label->SetBold(bold);
     label->SetAlignment(align);
     label->SetColor(color);
+    label->SetBestFit(true, fontSize * MIN_FIT);
     return label;
 }
 
@@ -241,15 +247,19 @@ GameObject* BuildMenu(Scene& scene, GameObject* canvas, UIController* ui, GameOb
     // The corners beside the title: sound on/off and the settings panel.
     SoundButton(scene, ScreenTemplates::MENU_SOUND_BUTTON, menu, {130, 130}, {-465, 870});
     MakeButton(scene, ScreenTemplates::SETTINGS_BUTTON, menu, "button_settings", {130, 130}, {465, 870});
-    levelsHolder = Rect(scene, ScreenTemplates::LEVELS_HOLDER, menu, {900, 1230}, {0, -80});
+    // Ten levels in rows of three, four and three, the rows offset like the cells of a honeycomb,
+    // so no level is left alone under the others.
+    levelsHolder = Rect(scene, ScreenTemplates::LEVELS_HOLDER, menu, {1060, 1230}, {0, -50});
     auto* grid = levelsHolder->AddComponent<engine::GridLayout>();
     grid->SetColumns(3);
+    grid->SetRowLengths({3, 4, 3});
     grid->SetCellSize({240, 300});
-    grid->SetSpacing({60, 10});
+    grid->SetSpacing({24, 60});
+    // The button's picture at its own proportions, its caption inside the picture's face.
     engine::Button* tutorial =
-        MakeButton(scene, ScreenTemplates::TUTORIAL_BUTTON, menu, "button_orange", {480, 200}, {0, -805});
-    Localized(OverLabel(scene, "Label", tutorial->gameObject(), engine::Localization::Get("howToPlay"), 46,
-                        {440, 100}, {0, 6}),
+        MakeButton(scene, ScreenTemplates::TUTORIAL_BUTTON, menu, "button_orange", {420, 218}, {0, -805});
+    Localized(OverLabel(scene, "Label", tutorial->gameObject(), engine::Localization::Get("howToPlay"), 52,
+                        {350, 100}, {0, 6}),
               "howToPlay");
     OnClick(tutorial, ui, &UIController::TutorialClicked);
     menu->SetActive(false);
@@ -267,24 +277,50 @@ GameObject* BuildInGameHUD(Scene& scene, GameObject* canvas, UIController* ui, U
     OnClick(home, ui, &UIController::BackToMenuClicked);
     // The pause button beside it; the pause layer connects it.
     MakeButton(scene, ScreenTemplates::PAUSE_BUTTON, band, "button_pause", {130, 130}, {-330, 0});
-    s.levelText =
-        OverLabel(scene, "LevelText", band, "", HUD_SIZE, {300, 90}, {-100, 0}, engine::Text::Align::Left);
-    // Score and items counter a little smaller than the level, each in its own stretch of the
-    // band, so a six-digit score and a "27 / 30" never run into each other.
-    s.scoreText = OverLabel(scene, "ScoreText", band, "0", HUD_NUMBER_SIZE, {250, 90}, {160, 0});
-    s.itemsLeftText = OverLabel(scene, "ItemsLeftText", band, "", HUD_NUMBER_SIZE, {230, 90}, {415, 0},
+    // Caption, score and counter each in a stretch of their own right of the buttons, so a
+    // seven-digit score and "40 / 40" never run into the caption. Their row sits in the upper part
+    // of the band: a belt's machine at the top of the play area reaches into its lower part.
+    constexpr float ROW_Y = 14, ROW_H = 76;
+    const InGameHUDView::Parts::Box caption{{-110, ROW_Y}, {290, ROW_H}};
+    s.levelText = OverLabel(scene, "LevelText", band, "", HUD_SIZE, caption.size, caption.centre,
+                            engine::Text::Align::Left);
+    s.scoreText = OverLabel(scene, "ScoreText", band, "0", HUD_NUMBER_SIZE, {260, ROW_H}, {175, ROW_Y});
+    s.itemsLeftText = OverLabel(scene, "ItemsLeftText", band, "", HUD_NUMBER_SIZE, {220, ROW_H}, {425, ROW_Y},
                                 engine::Text::Align::Right);
+    auto* view = band->AddComponent<InGameHUDView>();
+    InGameHUDView::Parts parts;
+    parts.levelText = s.levelText;
+    parts.scoreText = s.scoreText;
+    parts.itemsLeftText = s.itemsLeftText;
+    parts.levelBox = caption;
+    parts.tutorialBox = {{140, ROW_Y}, {790, ROW_H}};
+    view->SetParts(parts);
     return hud;
 }
 
 void BuildInstructions(Scene& scene, GameObject* canvas, UIController::Screens& s) {
-    GameObject* holder = Rect(scene, ScreenTemplates::INSTRUCTIONS, canvas, {980, 290}, {0, 430});
+    using Box = InstructionsBoxView;
+    GameObject* holder =
+        Rect(scene, ScreenTemplates::INSTRUCTIONS, canvas, {Box::WIDTH, 200}, {0, Box::PREFERRED_Y});
     s.instructionsHolder = holder->AddComponent<engine::CanvasGroup>();
     s.instructionsHolder->SetAlpha(0);
     s.instructionsPS = Burst(scene, "Effect", holder, 200, 0.9f, 5.0f, 0.3f, GOLD, WHITE, "sparkle");
-    engine::UIImage* banner = Picture(scene, "Banner", holder, "praise_banner", {980, 290});
+    // The ribbon keeps its ends and stretches its body to the text; it lets the play show through.
+    engine::UIImage* banner = Picture(scene, "Banner", holder, "praise_banner", {Box::WIDTH, 200});
     banner->SetPreserveAspect(false);
-    s.instructions = Label(scene, "Text", holder, "", BANNER_SIZE, {900, 250}, {0, 0}, TEXT_DARK);
+    banner->SetSliced({160, 160, 60, 76, Box::BORDER_SCALE});
+    banner->SetColor({1, 1, 1, Box::PLATE_ALPHA});
+    s.instructions = OverLabel(scene, "Text", banner->gameObject(), "", BANNER_SIZE,
+                               {Box::TEXT_WIDTH, Box::MAX_TEXT_HEIGHT}, {0, Box::TEXT_OFFSET_Y});
+    s.instructions->SetWrap(true);
+    s.instructions->SetBalancedWrap(true);
+    s.instructions->SetBestFit(true, Box::MIN_TEXT_SIZE);
+    auto* view = holder->AddComponent<InstructionsBoxView>();
+    view->SetParts({banner, s.instructions});
+    engine::Ref<InstructionsBoxView> ref(view);
+    s.layoutInstructions = [ref] {
+        if (InstructionsBoxView* v = ref.Get()) v->Layout();
+    };
 }
 
 // --- inventory HUD ----------------------------------------------------------------------------------
@@ -303,14 +339,22 @@ InventoryHUDView* BuildInventoryHUD(Scene& scene, GameObject* canvas) {
     parts.potionFill->SetFill(engine::UIImage::FillMethod::Vertical, engine::UIImage::FillOrigin::Bottom);
     parts.potionText =
         OverLabel(scene, "PotionText", parts.potionScaleObject, "0.0%", 30, {160, 44}, {0, -88});
-    parts.numPotionsIndication = Rect(scene, "PotionsBadge", parts.potionObject, {84, 60}, {62, 48});
+    // The count of full potions on a badge at the bottle's shoulder, inside the top of the screen;
+    // badge and count are one object (the picture drawn first), so the count's punch grows the
+    // badge with it.
+    parts.numPotionsIndication = Rect(scene, "PotionsBadge", parts.potionObject, {84, 60}, {64, 34});
     parts.numPotionsIndication->AddComponent<engine::UIImage>(UiPic("coin_panel"))->SetColor(GOLD);
-    parts.numPotionsText = OverLabel(scene, "NumPotions", parts.potionObject, "0X", 36, {84, 56}, {62, 48});
+    parts.numPotionsText = parts.numPotionsIndication->AddComponent<engine::Text>("0X");
+    parts.numPotionsText->SetFontSize(36);
+    parts.numPotionsText->SetBold(true);
+    parts.numPotionsText->SetColor(WHITE);
+    parts.numPotionsText->SetOutline(OUTLINE_DARK, 4);
+    parts.numPotionsText->SetBestFit(true, 36 * MIN_FIT);
     GameObject* coinsPanel = Rect(scene, "CoinsPanel", band, {360, 110}, {300, 0});
     coinsPanel->AddComponent<engine::UIImage>(UiPic("coin_panel"));
     parts.coinsTarget = Rect(scene, "CoinsTarget", coinsPanel, {90, 90}, {-125, 0});
     parts.coinsTarget->AddComponent<engine::UIImage>(UiPic("coin"))->SetPreserveAspect(true);
-    parts.coinsText = Counter(scene, "CoinsText", coinsPanel, HUD_SIZE, {250, 90}, {40, 0}, WHITE,
+    parts.coinsText = Counter(scene, "CoinsText", coinsPanel, HUD_SIZE, {240, 90}, {48, 0}, WHITE,
                               engine::Text::Align::Center);
     parts.coinsText->TextField()->SetOutline(OUTLINE_DARK, 5);
     view->SetParts(parts);
@@ -510,6 +554,8 @@ SettingsPanel* BuildSettingsPanel(Scene& scene, GameObject* canvas) {
     }
     parts.closeButton = WideButton(scene, ScreenTemplates::SETTINGS_CLOSE_BUTTON, box, "button", {440, 170},
                                    {0, -480}, "Close", "close");
+    parts.switchOn = UiPic("button");
+    parts.switchOff = UiPic("button_off");
     view->SetParts(parts);
     OnClick(parts.soundButton, view, &SettingsPanel::SoundClicked);
     OnClick(parts.symbolsButton, view, &SettingsPanel::SymbolsClicked);
@@ -535,7 +581,8 @@ engine::Template ScreenTemplates::MenuButton() {
         parts.bin->SetPreserveAspect(true);
         parts.button = binObject->AddComponent<engine::Button>();
         parts.button->SetTargetGraphic(parts.bin);
-        parts.levelIndex = Label(scene, "LevelIndex", binObject, "", 80, {150, 110}, {0, -8}, TEXT_DARK);
+        // The number on the bin's face (the light plate of the picture).
+        parts.levelIndex = Label(scene, "LevelIndex", binObject, "", 80, {92, 98}, {0, -18}, TEXT_DARK);
         GameObject* lock = Rect(scene, "Lock", binObject, {90, 106}, {0, -8});
         lock->AddComponent<engine::UIImage>(UiPic("lock"))->SetPreserveAspect(true);
         parts.lockImage = lock;
@@ -643,6 +690,14 @@ void ScreenTemplates::BuildScreens(Scene& scene, GameObject* canvas, UIControlle
     hooks.showSummary = [summaryRef](const LevelScore& score, std::function<void()> done) {
         if (LevelSummaryView* v = summaryRef.Get()) v->Init(score, std::move(done));
     };
+
+    // The HUD's bar lays itself out for each level (the tutorial shows its caption alone).
+    if (GameObject* bar = s.inGameHUD ? s.inGameHUD->Find("Bar") : nullptr) {
+        engine::Ref<InGameHUDView> hudRef(bar->GetComponent<InGameHUDView>());
+        game->OnLevelChange.AddListener([hudRef](int level) {
+            if (InGameHUDView* v = hudRef.Get()) v->ShowLevel(level);
+        });
+    }
 
     // Praise words over runs of correct hits.
     if (ScoringController* scoring = game->GetScoringController())

@@ -1,7 +1,10 @@
 #include "game/ui/BoostView.h"
 
+#include <filesystem>
+#include <system_error>
 #include <utility>
 
+#include "engine/assets/Assets.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Image.h"
@@ -9,12 +12,26 @@
 #include "game/items/TutorialController.h"
 #include "game/model/ModelManager.h"
 
+std::string BoostView::TrayIconPath(ModelManagerTypes::BinTypes binType, const std::string& itemName) {
+    return "Sprites/Boosts/" + ModelManagerTypes::BinTypeName(binType) + "/" + itemName;
+}
+
 std::shared_ptr<engine::Sprite> BoostView::IconOf(const Boost& boost) {
     using BoostTypes = Boost::BoostTypes;
     if (ModelManager* model = ModelManager::Instance) {
-        if (auto item = model->GetItemByGroup(Boost::ToBinType(boost.BoostType()), "",
-                                              boost.BoostItemInternalIndex()))
+        const auto binType = Boost::ToBinType(boost.BoostType());
+        if (auto item = model->GetItemByGroup(binType, "", boost.BoostItemInternalIndex())) {
+            // A colour boost shows its item's tray picture: the item's own colours under the bin
+            // colour's tint turn dark or into another hue (a grey phone in red is a dark blotch).
+            // An item without a tray picture shows its own.
+            if (binType != ModelManagerTypes::BinTypes::LotBag) {
+                const std::string tray = TrayIconPath(binType, item->Name());
+                std::error_code ec;
+                if (std::filesystem::is_regular_file(engine::Assets::PathOf(tray + ".png"), ec))
+                    return engine::SpriteAssets::Load(tray);
+            }
             return item->Sprite();
+        }
     }
     switch (boost.BoostType()) {
         case BoostTypes::BreakMachine:

@@ -1,9 +1,10 @@
 #pragma once
-// One boost button in the tray: the boost's icon (the catalogue picture of the item it sweeps,
-// tinted with its bin's colour; a chosen picture for the break-machine and wild-card boosts) and
-// what a tap does. A button acts on its first tap only.
+// One boost button in the tray: the boost's icon (the tray picture of the item it sweeps, tinted
+// with its bin's colour; a chosen picture for the break-machine and wild-card boosts) and what a
+// tap does. A button acts on its first tap only.
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "engine/scene/Component.h"
 #include "game/core/Boost.h"
@@ -29,6 +30,9 @@ class BoostView : public engine::Component {
 
     // The picture a boost shows.
     static std::shared_ptr<engine::Sprite> IconOf(const Boost& boost);
+    // The tray picture of a colour item (`itemName` as in the catalogue, "01_MobilePhone"): the
+    // item in light greys for the bin colour to tint, "Sprites/Boosts/<colour>/<item name>".
+    static std::string TrayIconPath(ModelManagerTypes::BinTypes binType, const std::string& itemName);
 
     void SetBoostIcon(engine::UIImage* icon) { m_boostIcon = icon; }
     engine::UIImage* BoostIcon() const { return m_boostIcon; }

@@ -64,6 +64,14 @@ void BoostsView::LandReservedBoosts() {
         if (IsReserved(i)) FillReservedSlot(i, m_reserved[static_cast<size_t>(i)]->ticket);
 }
 
+void BoostsView::RemoveAllBoosts() {
+    for (int i = 0; i < NUM_BOOSTS; ++i) {
+        if (BoostView* view = ViewAt(i)) scene().Destroy(view->gameObject());
+        m_boostViews[static_cast<size_t>(i)] = {};
+        m_reserved[static_cast<size_t>(i)].reset();
+    }
+}
+
 BoostView* BoostsView::PlaceAt(int slot, const Boost& boost) {
     engine::GameObject* bg = m_boostsBG[static_cast<size_t>(slot)];
     ManagerView* mv = ManagerView::Instance;

@@ -45,6 +45,9 @@ class BoostsView : public engine::Component {
     // Every boost still on its way takes its slot now, without the flight (a level ends or the
     // player leaves while a comet flies, and the comet goes with the level's screen objects).
     void LandReservedBoosts();
+    // Empties every slot: the boosts' buttons go, and no slot is kept for a boost on its way any
+    // more (its comet then lands nothing). The player's record is not touched here.
+    void RemoveAllBoosts();
 
     // What every boost button calls on a tap: uses the boost and frees its slot. Ignored while
     // the tutorial runs.

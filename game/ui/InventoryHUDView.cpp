@@ -40,7 +40,7 @@ void InventoryHUDView::InitInventory() {
 
 void InventoryHUDView::SetPotions() {
     if (!ModelManager::Instance) return;
-    m_numPotions = static_cast<int>(ModelManager::Instance->User().CurrPotion());
+    m_numPotions = engine::Mathf::TruncToIntSaturating(ModelManager::Instance->User().CurrPotion());
     const bool show = m_numPotions > 0;
     if (m_parts.numPotionsText) {
         m_parts.numPotionsText->SetText(std::to_string(m_numPotions) + "X");
@@ -58,7 +58,7 @@ void InventoryHUDView::MoveAndFillPotion(bool ToCenter, float scaleTo, float ini
     const Vec2 home = *m_potionIconPosition;
     float targetScale = 1;
     const float f = m_parts.potionFill ? Frac(m_parts.potionFill->FillAmount()) : 0.0f;
-    const int w = static_cast<int>(scaleTo);
+    const int w = engine::Mathf::TruncToIntSaturating(scaleTo);
     const float r = Frac(scaleTo);
     float fillTo = r;
     if (m_numPotions < w) {

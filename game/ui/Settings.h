@@ -1,9 +1,10 @@
 #pragma once
 // The player's settings: sound on or off, the language of the texts (empty: the system's
-// preferred one) and the colour-blind symbols on the bins and coins (on unless switched off).
-// They live in "settings.json" in the data folder, beside the save file, which keeps its own
-// format. The file is read back only in exactly the shape it is written in; anything else gives
-// the defaults and one log line. A change is applied to the game at once and saved.
+// preferred one), the colour-blind symbols on the bins and coins (on unless switched off) and
+// whether the window is fullscreen. They live in "settings.json" in the data folder, beside the
+// save file, which keeps its own format. The file is read back only in exactly the shape it is
+// written in (or the shape of the earlier version, without "fullscreen"); anything else gives the
+// defaults and one log line. A change is applied to the game at once and saved.
 #include <array>
 #include <filesystem>
 #include <optional>
@@ -24,6 +25,9 @@ class Settings {
     void SetLanguage(std::string language) { m_language = std::move(language); }
     bool ColourBlindSymbols() const { return m_colourBlindSymbols; }
     void SetColourBlindSymbols(bool on) { m_colourBlindSymbols = on; }
+    // The window is fullscreen (windowed unless the player chose otherwise).
+    bool Fullscreen() const { return m_fullscreen; }
+    void SetFullscreen(bool on) { m_fullscreen = on; }
 
     bool operator==(const Settings&) const = default;
 
@@ -44,9 +48,11 @@ class Settings {
     static void ChangeSound(bool on);
     static void ChangeLanguage(const std::string& language);
     static void ChangeColourBlindSymbols(bool on);
+    // The window went fullscreen or back (the app did it): only saved.
+    static void ChangeFullscreen(bool on);
 
-    // The file's text, and its reader: nullopt unless `text` is exactly an object of the three
-    // members with their types and a known language.
+    // The file's text, and its reader: nullopt unless `text` is exactly an object of the four
+    // members (or the first three) with their types and a known language.
     std::string ToJson() const;
     static std::optional<Settings> Parse(const std::string& text);
     static bool KnownLanguage(const std::string& code);
@@ -55,4 +61,5 @@ class Settings {
     bool m_soundOn = true;
     std::string m_language;
     bool m_colourBlindSymbols = true;
+    bool m_fullscreen = false;
 };

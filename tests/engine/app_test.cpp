@@ -6,6 +6,8 @@
 #include "TestUtil.h"
 #include "engine/app/App.h"
 #include "engine/app/FrameClock.h"
+#include "engine/input/Input.h"
+#include "engine/render/Renderer.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
@@ -138,4 +140,81 @@ TEST(AppTest, QuitEventEndsTheRunAfterTellingComponents) {
     EXPECT_LT(app.FramesRun(), 1000);
     ASSERT_FALSE(log->events.empty());
     EXPECT_EQ(log->events.back(), AppEvent::Quit);
+}
+
+TEST(AppTest, FitAspectGivesTheLargestPortraitOfTheReferenceAspect) {
+    struct Case {
+        int maxW, maxH, w, h;
+    };
+    const Case cases[] = {{1366, 740, 416, 740},  {1920, 1080, 607, 1080}, {1080, 1920, 1080, 1920},
+                          {768, 1366, 768, 1366}, {300, 2000, 300, 533},   {0, 0, 1, 1}};
+    for (const Case& c : cases) {
+        int w = 0, h = 0;
+        App::FitAspect(c.maxW, c.maxH, 1080, 1920, w, h);
+        EXPECT_EQ(std::make_pair(w, h), std::make_pair(c.w, c.h)) << c.maxW << "x" << c.maxH;
+    }
+}
+
+namespace {
+struct SizeLog : Component {
+    int changes = 0;
+    void OnAppEvent(AppEvent e) override {
+        if (e == AppEvent::ScreenSizeChanged) ++changes;
+    }
+};
+}  // namespace
+
+// The headless surface is the window's twin: a pushed size change resizes what is drawn, the
+// pointer's mapping and tells the components, and a press held across it is cancelled.
+TEST(AppTest, APushedSizeChangeResizesTheSurfaceAndThePointerMapping) {
+    AppConfig config;
+    config.headless = true;
+    config.headlessPixelsPerPoint = 2;
+    App app(config);
+    ASSERT_TRUE(app.Init());
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    EXPECT_EQ(app.ScreenWidth(), 1080);
+    EXPECT_EQ(app.ScreenHeight(), 1920);
+    Scene scene;
+    auto* log = scene.Create("Log")->AddComponent<SizeLog>();
+
+    auto push = [](SDL_Event e) { ASSERT_EQ(SDL_PushEvent(&e), 1); };
+    SDL_Event press{};
+    press.type = SDL_MOUSEBUTTONDOWN;
+    press.button.button = SDL_BUTTON_LEFT;
+    press.button.x = 100;
+    press.button.y = 200;
+    push(press);
+    ASSERT_TRUE(app.RunFrame(scene));
+    EXPECT_TRUE(Input::PointerHeld());
+    EXPECT_EQ(Input::PointerPosition(), Vec2(200, 400));  // window points times two
+
+    SDL_Event resize{};
+    resize.type = SDL_WINDOWEVENT;
+    resize.window.event = SDL_WINDOWEVENT_SIZE_CHANGED;
+    resize.window.data1 = 720;
+    resize.window.data2 = 1170;
+    push(resize);
+    push(resize);  // the same size again changes nothing more
+    ASSERT_TRUE(app.RunFrame(scene));
+    EXPECT_EQ(log->changes, 1);
+    EXPECT_EQ(app.ScreenWidth(), 1440);
+    EXPECT_EQ(app.ScreenHeight(), 2340);
+    EXPECT_EQ(app.GetRenderer()->Width(), 1440);
+    EXPECT_EQ(Input::ScreenPixels(), Vec2(1440, 2340));
+    EXPECT_FALSE(Input::PointerHeld());
+    ASSERT_FALSE(Input::FrameEvents().empty());
+    EXPECT_EQ(Input::FrameEvents().back().kind, Input::Event::Kind::Cancel);
+
+    // A finger comes as 0..1 of the window and lands on the pixels drawn.
+    SDL_Event finger{};
+    finger.type = SDL_FINGERDOWN;
+    finger.tfinger.fingerId = 3;
+    finger.tfinger.x = 0.25f;
+    finger.tfinger.y = 0.5f;
+    push(finger);
+    ASSERT_TRUE(app.RunFrame(scene));
+    EXPECT_EQ(Input::PointerPosition(), Vec2(360, 1170));
+    Input::Reset();
+    Input::SetScreen({540, 960}, {1, 1});
 }

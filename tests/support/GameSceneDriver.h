@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "engine/core/Random.h"
 #include "engine/input/Input.h"
@@ -18,6 +19,8 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "game/field/BinView.h"
+#include "game/flow/GameManager.h"
+#include "game/items/GarbageItemView.h"
 #include "game/scene/GameScene.h"
 
 namespace testutil {
@@ -47,6 +50,24 @@ inline BinView* BinOf(const engine::Scene& scene, ModelManagerTypes::BinTypes ty
     for (BinView* b : scene.FindObjectsOfType<BinView>())
         if (b->GetModel().BinType() == type) return b;
     return nullptr;
+}
+
+// A still item of level entry `entry` (such as "GRN_1") at world point `at`, made on the current
+// level's first belt as the creation timer would make it.
+inline engine::Ref<GarbageItemView> SpawnStillItem(GameManager& game, const std::string& entry,
+                                                   engine::Vec2 at) {
+    ::Level& level = *game.CurrLevel();
+    const std::vector<std::string> entries = level.Items();
+    level.Items().assign(1, entry);
+    Belt& belt = level.Belts().at(0);
+    const float speed = belt.BeltSpeed();
+    belt.SetBeltSpeed(0);
+    game.GenerateItem(belt);
+    belt.SetBeltSpeed(speed);
+    level.Items() = entries;
+    GarbageItemView* item = game.CurrGarbageItemViews().back();
+    item->transform().SetLocalPosition(at);
+    return engine::Ref<GarbageItemView>(item);
 }
 
 // Screen point (pixels, y down) of the centre of a UI object.

@@ -422,12 +422,26 @@ async function run(browser, size) {
   await sleep(500);
   await shot('6-reloaded');
   since = Date.now();
-  await tap(page, geo.canvas(0, -330));
-  check(await waitLog('Max Score:', since, 3000), tag('PLAY after the reload starts a level'));
+  // This time with a mouse: its clicks land where they point on a screen of several device
+  // pixels a CSS pixel too.
+  const play = geo.canvas(0, -330);
+  await page.mouse.click(play.x, play.y);
+  check(await waitLog('Max Score:', since, 3000), tag('a mouse click on PLAY after the reload starts a level'));
   const resumed = log.find((l) => l.at >= since && l.text.startsWith('Max Score:'))?.text;
   check(resumed === next, tag(`PLAY after the reload goes on with the next level (${resumed})`));
   await sleep(800);
   await shot('7-after-reload');
+
+  // The page follows the window: turned on its side and back, the canvas is the window's size
+  // in device pixels each time.
+  for (const [w, h, name] of [[size.height, size.width, '8-turned'], [size.width, size.height, '9-upright']]) {
+    await page.setViewport({ width: w, height: h, deviceScaleFactor: size.deviceScaleFactor, isMobile: true, hasTouch: true });
+    await sleep(800);
+    const canvas = await page.evaluate(() => [document.getElementById('canvas').width, document.getElementById('canvas').height]);
+    const want = [Math.round(w * size.deviceScaleFactor), Math.round(h * size.deviceScaleFactor)];
+    check(canvas[0] === want[0] && canvas[1] === want[1], tag(`resized to ${w}x${h}, the canvas is ${canvas.join('x')} pixels (${want.join('x')})`));
+    await shot(name);
+  }
 
   for (const p of problems) check(false, tag(p));
   if (problems.length === 0) check(true, tag('no page error and no failed request'));

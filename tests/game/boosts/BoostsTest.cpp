@@ -53,8 +53,10 @@ TEST_F(BoostsTest, ACoinFliesFromTheLotBagIntoTheFirstSlotAndIsSavedAtOnce) {
     ASSERT_NE(view, nullptr);
     EXPECT_EQ(view->gameObject()->Parent(), Slot(0));
     EXPECT_EQ(view->BoostIndex(), 0);
-    // The icon is the item it sweeps, tinted with its bin's colour.
-    EXPECT_EQ(view->BoostIcon()->GetSprite(), CatalogueSprite(BinTypes::Red, 2));
+    // The icon is the tray picture of the item it sweeps, tinted with its bin's colour.
+    EXPECT_EQ(view->BoostIcon()->GetSprite(),
+              engine::SpriteAssets::Load(BoostView::TrayIconPath(
+                  BinTypes::Red, ModelManager::Instance->GarbageModel().at(BinTypes::Red).at(2)->Name())));
     EXPECT_EQ(view->BoostIcon()->GetColor(), ManagerView::GetBinSplashSprayColor(BinTypes::Red));
     // Its arrival plays the boost effect over the slot.
     EXPECT_EQ(UIController::Instance->GetScreens().boostEffectsHolder->Children().size(), 1u);

@@ -21,7 +21,9 @@ struct ScreenCase {
 
 // Names the case in test listings by its screen (the default printer dumps the bytes, padding
 // included, which would change the test's name from run to run).
-void PrintTo(const ScreenCase& c, std::ostream* os) { *os << c.w << "x" << c.h; }
+void PrintTo(const ScreenCase& c, std::ostream* os) {
+    *os << c.w << "x" << c.h;
+}
 
 class ScreenFitting : public FieldFixture, public ::testing::WithParamInterface<ScreenCase> {};
 
@@ -197,26 +199,37 @@ TEST(BinColours, TableAndWhiteForAnythingElse) {
     EXPECT_EQ(ManagerView::GetBinSplashSprayColor(1), ManagerView::GetBinSplashSprayColor(T::Green));
 }
 
-TEST_F(FieldFixture, LevelSnapsWriteOnePicturePerLevel) {
+TEST_F(FieldFixture, LevelSnapsWriteOnePicturePerLevelIntoTheirFolder) {
+    // A folder of their own (--snaps DIR), or else "snaps" inside the data folder (the M key):
+    // never the working folder.
+    testutil::TempDir given;
+    const struct {
+        std::string folder;
+        std::filesystem::path expected;
+    } cases[] = {{given.Path().string(), given.Path()}, {"", m_data.Path() / "snaps"}};
     Open(540, 960, true);
-    testutil::TempDir out;
-    m_view->SetSnapsFolder(out.Path().string());
-    bool done = false;
-    m_view->GetHooks().snapsDone = [&] { done = true; };
-    m_view->MakeLevelSnaps();
-    EXPECT_TRUE(m_view->MakingLevelSnaps());
-    for (int i = 0; i < 11 * 20 && !done; ++i) Step(1);
-    ASSERT_TRUE(done);
-    EXPECT_EQ(m_game->CurrLevelIndex(), 10);  // the last level stays loaded
-    for (int i = 0; i < 11; ++i) {
-        const auto path = out.Path() / ("SomeLevel" + std::to_string(i) + ".png");
-        ASSERT_TRUE(std::filesystem::exists(path)) << path;
-        auto image = engine::Image::Load(path.string());
-        ASSERT_NE(image, nullptr);
-        EXPECT_EQ(image->Width(), 540);
-        if (const char* keep = std::getenv("SORTLINE_KEEP_SNAPS"))
-            std::filesystem::copy_file(path, std::filesystem::path(keep) / path.filename(),
-                                       std::filesystem::copy_options::overwrite_existing);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.expected.string());
+        m_view->SetSnapsFolder(c.folder);
+        EXPECT_EQ(m_view->LevelSnapsFolder(), c.expected);
+        bool done = false;
+        m_view->GetHooks().snapsDone = [&] { done = true; };
+        m_view->MakeLevelSnaps();
+        EXPECT_TRUE(m_view->MakingLevelSnaps());
+        for (int i = 0; i < 11 * 20 && !done; ++i) Step(1);
+        ASSERT_TRUE(done);
+        EXPECT_EQ(m_game->CurrLevelIndex(), 10);  // the last level stays loaded
+        EXPECT_FALSE(std::filesystem::exists("SomeLevel0.png"));
+        for (int i = 0; i < 11; ++i) {
+            const auto path = c.expected / ("SomeLevel" + std::to_string(i) + ".png");
+            ASSERT_TRUE(std::filesystem::exists(path)) << path;
+            auto image = engine::Image::Load(path.string());
+            ASSERT_NE(image, nullptr);
+            EXPECT_EQ(image->Width(), 540);
+            if (const char* keep = std::getenv("SORTLINE_KEEP_SNAPS"))
+                std::filesystem::copy_file(path, std::filesystem::path(keep) / path.filename(),
+                                           std::filesystem::copy_options::overwrite_existing);
+        }
     }
 }
 

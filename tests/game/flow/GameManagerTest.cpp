@@ -351,7 +351,7 @@ TEST_F(FlowTest, BackToMenuStopsTheCreationTicks) {
     EXPECT_TRUE(m_summaries.empty());
 }
 
-TEST_F(FlowTest, DevelopmentKeysActOnRelease) {
+TEST_F(FlowTest, DevelopmentKeysActOnReleaseOnlyInDebugMode) {
     int boostEffects = 0;
     Game().GetHooks().playBoostEffectSlot0 = [&] { ++boostEffects; };
     auto release = [this](int32_t key) {
@@ -364,6 +364,16 @@ TEST_F(FlowTest, DevelopmentKeysActOnRelease) {
     Step(4);
     ASSERT_NE(Oldest(), nullptr);
 
+    // A player's start: every key does nothing.
+    ASSERT_FALSE(ManagerView::Instance->DebugMode());
+    for (int32_t key : {SDLK_t, SDLK_a, SDLK_s, SDLK_m}) release(key);
+    EXPECT_EQ(boostEffects, 0);
+    EXPECT_EQ(Oldest()->AutoSwipeToBinActive(), std::nullopt);
+    EXPECT_TRUE(m_summaries.empty());
+    EXPECT_FALSE(ManagerView::Instance->MakingLevelSnaps());
+
+    // Debug mode (the developer panel's, or --dev).
+    ManagerView::Instance->DebugModeEnabled();
     release(SDLK_t);
     EXPECT_EQ(boostEffects, 1);
     release(SDLK_a);  // red items with catalogue index 1 fly at the red bin
@@ -377,5 +387,22 @@ TEST_F(FlowTest, DevelopmentKeysActOnRelease) {
     EXPECT_FALSE(m_summaryDone);
     release(SDLK_m);
     EXPECT_TRUE(ManagerView::Instance->MakingLevelSnaps());
+    EXPECT_EQ(ManagerView::Instance->LevelSnapsFolder(), m_data.Path() / "snaps");
     EXPECT_EQ(boostEffects, 1);
+}
+
+TEST(GameSceneTest, TheDevOptionStartsInDebugMode) {
+    testutil::TempDir data;
+    SavedGame::SetDataFolder(data.Path());
+    engine::LogCapture quiet;
+    for (const bool dev : {false, true}) {
+        engine::Scene scene;
+        GameSceneOptions options;
+        options.debugMode = dev;
+        testutil::BuildSeededGameScene(scene, engine::Vec2{1080, 1920}, 7, options);
+        testutil::Frames(scene, 2, false, 1.0f / 60.0f);
+        ASSERT_NE(ManagerView::Instance, nullptr);
+        EXPECT_EQ(ManagerView::Instance->DebugMode(), dev);
+    }
+    engine::Canvas::SetScreenSizeOverride(std::nullopt);
 }

@@ -301,6 +301,60 @@ TEST_F(ItemHandlingTest, FlightsFillConsecutiveSlotsAndLastAsLongAsTheEntrySpeed
     EXPECT_EQ(green->GetCurrSlotIndex(), 1);
 }
 
+TEST_F(ItemHandlingTest, ColourFlightsStayOverTheirOwnBinAndLandOnTheirSlot) {
+    // Level 3 stacks bins: orange over red, yellow over green, the lot bag over yellow.
+    const BinTypes all[] = {BinTypes::Red, BinTypes::Green, BinTypes::Orange, BinTypes::Yellow,
+                            BinTypes::LotBag};
+    auto body = [&](BinTypes type) {
+        return BinOf(type)->gameObject()->Find("Body")->GetComponent<engine::SpriteRenderer>()->Bounds();
+    };
+    // Where items enter, from the bin's centre: thrown down onto it from above (where contact
+    // comes as the item meets the top of the bin's collider), dropped over it, and come in low
+    // from either side; slow and fast.
+    const struct {
+        const char* what;
+        Vec2 from;
+        float speed;
+    } entries[] = {{"from above, left", {-0.6f, 1.8f}, -40}, {"from above", {0, 1.8f}, -40},
+                   {"from above, right", {0.6f, 1.8f}, -40}, {"dropped over it", {0.3f, 0.4f}, -1},
+                   {"low from the right", {1.2f, 0.6f}, -1}, {"from the left", {-1.2f, 1.0f}, -40},
+                   {"from above, slow", {0.2f, 1.8f}, -1},   {"dropped high", {-0.5f, 1.5f}, -1}};
+    const struct {
+        BinTypes bin;
+        const char* entry;
+    } bins[] = {{BinTypes::Red, "RED_0"}, {BinTypes::Green, "GRN_0"}, {BinTypes::Yellow, "YEL_0"}};
+    for (const auto& b : bins) {
+        BinView* bin = BinOf(b.bin);
+        const engine::Rect own = body(b.bin);
+        for (const auto& e : entries) {
+            SCOPED_TRACE(std::string(ModelManagerTypes::BinTypeName(b.bin)) + " bin, " + e.what);
+            const int slot = bin->GetCurrSlotIndex();
+            GarbageItemView* item = Spawn(b.entry, bin->GetModel().BinCenter() + e.from, e.speed);
+            Game().GarbageItemHitBin(item->gameObject(), bin);
+            std::vector<Vec2> path{item->transform().Position()};
+            for (int i = 0; i < 60 && item->SpriteRenderer()->Enabled(); ++i) {
+                Step();
+                if (item->SpriteRenderer()->Enabled()) path.push_back(item->transform().Position());
+            }
+            ASSERT_FALSE(item->SpriteRenderer()->Enabled()) << "the flight ended";
+            // The first frame that leaves the bin's column or passes over another bin, if any.
+            std::string fault;
+            for (size_t f = 0; f < path.size() && fault.empty(); ++f) {
+                const Vec2 p = path[f];
+                const std::string at = "frame " + std::to_string(f) + " at (" + std::to_string(p.x) + ", " +
+                                       std::to_string(p.y) + ")";
+                if (p.x < own.x || p.x > own.x + own.w) fault = at + " is outside the bin's column";
+                for (BinTypes other : all)
+                    if (other != b.bin && fault.empty() && body(other).Contains(p))
+                        fault = at + " is over the " + ModelManagerTypes::BinTypeName(other) + " bin";
+            }
+            EXPECT_EQ(fault, "");
+            // The spiral closes on the slot the crate then shows the item in.
+            EXPECT_LT(Vec2::Distance(path.back(), bin->GetBinSlot(slot)->Position()), 0.15f);
+        }
+    }
+}
+
 TEST_F(ItemHandlingTest, ItemsInTheLotBagStayGreyedInsideIt) {
     BinView* bag = BinOf(BinTypes::LotBag);
     const Vec2 rest = bag->GetModel().BinCenter() + Vec2{0, GarbageItemView::BIN_Y_OFFSET_LOT};

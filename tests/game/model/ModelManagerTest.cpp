@@ -123,8 +123,10 @@ TEST_F(CatalogueTest, CoinBalanceChangesInMemoryOnly) {
     EXPECT_EQ(m_model.User().CurrCoins(), 250);
     EXPECT_FALSE(std::filesystem::exists(SavedGame::SavePath()));
 
-    m_model.UpdateCoinsBalance(INT_MAX);  // saturates instead of wrapping
-    EXPECT_EQ(m_model.User().CurrCoins(), INT_MAX);
+    // Saturates at what a save may hold, instead of wrapping.
+    m_model.UpdateCoinsBalance(INT_MAX);
+    EXPECT_EQ(m_model.User().CurrCoins(), User::MAX_COINS);
+    EXPECT_EQ(SavedGame::ValuesOutOfRange(m_model.User()), "");
 }
 
 TEST_F(CatalogueTest, CoinsBecomeBoostsOtherItemsDoNot) {
