@@ -175,24 +175,27 @@ async function drag(page, from, to, ms) {
 }
 
 // --- the page's storage ---------------------------------------------------------------------------
-// The save as IndexedDB holds it (IDBFS keeps each file of the mounted folder under its path).
-async function storedSave(page) {
+// A file of the data folder as IndexedDB holds it (IDBFS keeps each file of the mounted folder
+// under its path), or null.
+async function storedFile(page, name) {
   const bytes = await page.evaluate(
-    () =>
+    (key) =>
       new Promise((resolve) => {
         const open = indexedDB.open('/data');
         open.onerror = () => resolve(null);
         open.onsuccess = () => {
           const db = open.result;
           if (!db.objectStoreNames.contains('FILE_DATA')) return resolve(null);
-          const get = db.transaction('FILE_DATA').objectStore('FILE_DATA').get('/data/gamesave.save');
+          const get = db.transaction('FILE_DATA').objectStore('FILE_DATA').get(key);
           get.onsuccess = () => resolve(get.result && get.result.contents ? Array.from(get.result.contents) : null);
           get.onerror = () => resolve(null);
         };
       }),
+    `/data/${name}`,
   );
   return bytes ? Buffer.from(bytes) : null;
 }
+const storedSave = (page) => storedFile(page, 'gamesave.save');
 
 // Headless chromium plays sound without asking; a phone's browser starts an audio context only
 // from a user gesture. This stands in for that rule: contexts start suspended, and resume()
@@ -379,6 +382,16 @@ async function run(browser, size) {
       await sleep(1000);
       const still2 = await pixels(helper, await page.screenshot(), strip);
       check(changed(still1, still2) === 0, tag('the game stays paused when the tab comes back'));
+      // The pause panel's sound switch (canvas (0, -30)) is a setting: off and on again, and
+      // settings.json is in IndexedDB, beside the event log of the level started.
+      for (let i = 0; i < 2; i++) {
+        await tap(page, geo.canvas(0, -30));
+        await sleep(300);
+      }
+      const settings = await storedFile(page, 'settings.json');
+      check(settings !== null && JSON.parse(settings.toString()) !== null, tag('the settings are in IndexedDB'));
+      const events = await storedFile(page, 'analytics.jsonl');
+      check(events !== null && events.toString().includes('level'), tag('the event log is in IndexedDB'));
       const resumedAt = Date.now();
       await tap(page, geo.canvas(0, 150));
       await sleep(300);
@@ -390,6 +403,10 @@ async function run(browser, size) {
   // How many were caught depends on how fast this machine takes screenshots: the level's
   // result (at least a star, below) is what counts.
   console.log(`     ${size.name}: ${drops} of the ${level.items.length} items dragged, ${missed} passed by, ${((Date.now() - start) / 1000).toFixed(1)} s into the level`);
+
+  // Dragging moved neither the page nor its zoom.
+  const view = await page.evaluate(() => [window.scrollX, window.scrollY, window.visualViewport ? window.visualViewport.scale : 1]);
+  check(view[0] === 0 && view[1] === 0 && view[2] === 1, tag(`no page scroll or zoom after the drags (${view})`));
 
   // The summary comes after the last item; its coins button closes it and starts level 2.
   check(await waitLog('All Items Done', since, 60000), tag('every item handled ("All Items Done")'));
