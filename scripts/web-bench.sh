@@ -28,16 +28,8 @@ mkdir -p "$OUT"
 } >"$OUT/transfer.md"
 cat "$OUT/transfer.md"
 
-PORT=0 ./scripts/web-serve.sh >"$OUT/serve.log" 2>/dev/null &
-server=$!
-trap 'kill "$server" 2>/dev/null || true' EXIT
-url=""
-for _ in $(seq 100); do
-    url="$(sed -n 's/.* at \(http:[^ ]*\) .*/\1/p' "$OUT/serve.log")"
-    [ -n "$url" ] && break
-    sleep 0.1
-done
-[ -n "$url" ] || { echo "web-bench: the server did not start" >&2; exit 1; }
+. scripts/web-server.sh
+start_web_server "$OUT"
 node tests/web/bench.mjs "$url" "$OUT/page.md"
 cat "$OUT/transfer.md" <(echo) "$OUT/page.md" >"$OUT/results.md"
 echo "web-bench: $OUT/results.md"

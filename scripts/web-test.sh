@@ -43,20 +43,8 @@ cmake --build --preset release --target web_save_check -j "$JOBS" >/dev/null
 
 rm -rf "$ART"
 mkdir -p "$ART"
-PORT=0 ./scripts/web-serve.sh >"$ART/serve.log" 2>"$ART/requests.log" &
-server=$!
-trap 'kill "$server" 2>/dev/null || true' EXIT
-url=""
-for _ in $(seq 100); do
-    url="$(sed -n 's/.* at \(http:[^ ]*\) .*/\1/p' "$ART/serve.log")"
-    [ -n "$url" ] && break
-    sleep 0.1
-done
-if [ -z "$url" ]; then
-    echo "web-test: the server did not start" >&2
-    cat "$ART/serve.log" "$ART/requests.log" >&2
-    exit 1
-fi
+. scripts/web-server.sh
+start_web_server "$ART"
 
 echo "== the page in chromium ($url)"
 node tests/web/web-test.mjs "$url" "$ART" || status=1
