@@ -2,9 +2,9 @@
 // The fixed-step accumulator of the frame loop: wall time in, a whole number of logic steps out.
 // Lag beyond the catch-up cap is dropped, so after a stall the game slows down for a moment
 // instead of racing through dozens of steps at once. A loop driven by the display (a browser's
-// animation frames) may let a step run a little before its time: frames that come a touch early
-// then still run their step instead of none, and the next a double one. The clock keeps the
-// difference, so game time stays with wall time.
+// animation frames) may let a step run a little before its time: a frame that comes a touch
+// early then still runs its step, instead of none followed by a frame of two. The clock keeps
+// the difference, so game time stays with wall time.
 #include <algorithm>
 
 namespace engine {
