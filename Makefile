@@ -6,11 +6,16 @@
 #               soak (what CI runs)
 #   make soak   an hour of autoplay after a round of warm-up: memory, frame cost, lists flat
 #   make package   build the Debian package (CPack) into build/release/package
-# The packages each target installs are the groups of scripts/install-deps.sh (play, test, check).
+#   make web       the game for the browser, into build/web/ (emscripten; libraries from Debian sources)
+#   make web-serve serve build/web/ on 127.0.0.1 and print the address
+#   make web-test  play build/web/ in Debian's chromium through puppeteer-core
+#   make web-bench measure the page: transfer size, first picture, frames per second
+# The packages each target installs are the groups of scripts/install-deps.sh (play, test, check,
+# web).
 JOBS ?= $(shell nproc)
 BUILD_DIR ?= build/release
 
-.PHONY: all deps deps-play deps-check build build-play play test check soak bench format clean package
+.PHONY: all deps deps-play deps-check build build-play play test check soak bench format clean package web web-serve web-test web-bench
 
 all: build
 
@@ -50,6 +55,18 @@ package: build
 
 bench: build
 	@python3 bench/run_benchmarks.py $(BUILD_DIR)
+
+web:
+	@JOBS=$(JOBS) ./scripts/web-build.sh
+
+web-serve: web
+	@./scripts/web-serve.sh
+
+web-test:
+	@JOBS=$(JOBS) ./scripts/web-test.sh
+
+web-bench:
+	@JOBS=$(JOBS) ./scripts/web-bench.sh
 
 format:
 	@find engine game app tests bench tools -name '*.cpp' -o -name '*.h' | xargs clang-format -i

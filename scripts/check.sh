@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Everything CI checks, in order: the include graph of game/ (its rooms in layers, no circle),
 # the test suite, the same suite under ASan + UBSan (leaks included) built with GCC and again with
-# clang, the fuzz targets for a bounded number of runs, the kill test of the save, and a short soak
-# (one round of the levels to warm up, then ten minutes of game time).
+# clang, the fuzz targets for a bounded number of runs, the kill test of the save, a short soak
+# (one round of the levels to warm up, then ten minutes of game time), and the browser build
+# played in headless chromium (its tools installed first, as for make web).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs="$(nproc)"
@@ -33,3 +34,7 @@ SORTLINE_KILLS=500 build/release/tests/kill_tests
 
 echo "== short soak"
 build/release/tests/soak --game-minutes 23 --warm-up-minutes 13
+
+echo "== the browser build"
+./scripts/install-deps.sh web
+JOBS="$jobs" ./scripts/web-test.sh

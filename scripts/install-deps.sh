@@ -5,6 +5,8 @@
 #   install-deps.sh test    play + the test suites, benchmarks, formatting  (make test, make bench)
 #   install-deps.sh check   test + the sanitizer and fuzz builds of CI      (make check)
 #   install-deps.sh sound   play + what the sound-measuring scripts read recordings with
+#   install-deps.sh web     the browser build: emscripten, chromium, ... and the deb-src entry
+#                           apt needs to fetch the libraries' Debian sources (make web, web-test)
 # Several groups may be named at once; with none, "test". --list prints the packages of the
 # groups instead of installing them. Only missing packages are installed;
 # nothing is done when everything is there. To add a package, put it in the first group that
@@ -45,9 +47,17 @@ CHECK=(
 SOUND=(
   python3 python3-numpy
 )
+# The browser build (make web, make web-test, make web-bench): emscripten, Debian's chromium, the
+# fonts the page carries, dpkg-source to unpack the libraries' Debian sources, fontTools to cut
+# the fonts down, Debian's python3 to serve the page. npm is added below when node came without it.
+# shellcheck disable=SC2034
+WEB=(
+  emscripten chromium fonts-dejavu-core
+  dpkg-dev pkg-config cmake make xz-utils python3 python3-fonttools
+)
 
 # The groups each group builds on.
-declare -A GROUP_NEEDS=([play]="" [test]="play" [check]="test" [sound]="play")
+declare -A GROUP_NEEDS=([play]="" [test]="play" [check]="test" [sound]="play" [web]="")
 
 usage() {
   local names
@@ -83,9 +93,38 @@ for g in "${!wanted[@]}"; do
   unset -n list
 done
 
+# npm comes with some builds of node; Debian's own is a package of its own.
+if [ -n "${wanted[web]:-}" ] && ! command -v npm >/dev/null 2>&1; then PACKAGES+=(npm); fi
+
 if [ -n "$list_only" ]; then
   printf '%s\n' "${PACKAGES[@]}" | sort
   exit 0
+fi
+
+SUDO=""
+if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
+export DEBIAN_FRONTEND=noninteractive
+# Several builds may install at once: wait for apt's lock rather than fail on it.
+APT=(apt-get -o DPkg::Lock::Timeout=900 -o Acquire::Retries=3)
+
+# The browser build compiles its libraries from Debian's source packages: apt needs a deb-src
+# entry for the main archive of this release (the security archive is left out: its source
+# versions are not always kept).
+if [ -n "${wanted[web]:-}" ] && ! grep -Eqs '^[[:space:]]*(deb-src[[:space:]]|Types:.*deb-src)' \
+    /etc/apt/sources.list /etc/apt/sources.list.d/*.list /etc/apt/sources.list.d/*.sources; then
+  . /etc/os-release
+  # The Debian mirror this machine already uses (a "URIs:" line of a .sources file, or a "deb"
+  # line), else Debian's own.
+  mirror="$( (sed -n 's/^URIs:[[:space:]]*//p' /etc/apt/sources.list.d/*.sources
+    sed -n 's/^deb[[:space:]]\+\(\[[^]]*\][[:space:]]\+\)\?\([^[:space:]]\+\).*/\2/p' \
+      /etc/apt/sources.list /etc/apt/sources.list.d/*.list) 2>/dev/null |
+    tr ' ' '\n' | grep -E '^https?://.*/debian/?$' | head -n1 || true)"
+  mirror="${mirror:-http://deb.debian.org/debian}"
+  echo "install-deps: adding a deb-src entry for $mirror $VERSION_CODENAME"
+  printf 'Types: deb-src\nURIs: %s\nSuites: %s %s-updates\nComponents: main\nSigned-By: %s\n' \
+    "$mirror" "$VERSION_CODENAME" "$VERSION_CODENAME" /usr/share/keyrings/debian-archive-keyring.gpg |
+    $SUDO tee /etc/apt/sources.list.d/sortline-deb-src.sources >/dev/null
+  $SUDO "${APT[@]}" update -qq
 fi
 
 missing=()
@@ -100,10 +139,5 @@ if [ ${#missing[@]} -eq 0 ]; then
 fi
 
 echo "install-deps: installing ${missing[*]}"
-SUDO=""
-if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
-export DEBIAN_FRONTEND=noninteractive
-# Several builds may install at once: wait for apt's lock rather than fail on it.
-APT=(apt-get -o DPkg::Lock::Timeout=900 -o Acquire::Retries=3)
 $SUDO "${APT[@]}" update -qq
 $SUDO "${APT[@]}" install -y -qq --no-install-recommends "${missing[@]}"

@@ -76,7 +76,7 @@ bool App::Init() {
     // The phone's back key arrives as SDL_SCANCODE_AC_BACK instead of closing the app.
     SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
     SDL_SetHint(SDL_HINT_APP_NAME, m_config.title.c_str());
-    m_clock = std::make_unique<FrameClock>(m_config.fixedStep, m_config.maxCatchUpSteps);
+    m_clock = std::make_unique<FrameClock>(m_config.fixedStep, m_config.maxCatchUpSteps, m_config.stepEarly);
     if (m_config.headless) {
         // Headless needs no video device: the software renderer draws into a surface.
         if (SDL_Init(SDL_INIT_EVENTS) != 0) {
@@ -281,6 +281,7 @@ void App::PumpEvents(Scene& scene) {
                 switch (e.window.event) {
                     case SDL_WINDOWEVENT_FOCUS_LOST:
                     case SDL_WINDOWEVENT_MINIMIZED:
+                    case SDL_WINDOWEVENT_HIDDEN:  // (a browser tab gone to the background)
                         // A finger or button held as the window goes may never be released here.
                         Input::CancelPointer();
                         if (m_focused) scene.SendAppEvent(AppEvent::WillEnterBackground);
@@ -288,6 +289,7 @@ void App::PumpEvents(Scene& scene) {
                         break;
                     case SDL_WINDOWEVENT_FOCUS_GAINED:
                     case SDL_WINDOWEVENT_RESTORED:
+                    case SDL_WINDOWEVENT_SHOWN:
                         if (!m_focused) scene.SendAppEvent(AppEvent::DidEnterForeground);
                         m_focused = true;
                         break;
@@ -326,7 +328,7 @@ void App::StepOnce(Scene& scene, bool render, const std::function<void()>& befor
     ++m_framesRun;
 }
 
-bool App::RunFrame(Scene& scene, const std::function<void()>& beforeStep) {
+bool App::RunFrame(Scene& scene, const std::function<void()>& beforeStep, double frameTime) {
     m_wait = 0;
     if (Done()) return false;
     if (m_config.headless) {
@@ -341,11 +343,11 @@ bool App::RunFrame(Scene& scene, const std::function<void()>& beforeStep) {
     }
 
     // The first frame steps at once; later ones as much logic as the wall time since the last.
-    const uint64_t now = SDL_GetPerformanceCounter();
-    const double elapsed = m_lastCounter == 0 ? m_config.fixedStep
-                                              : static_cast<double>(now - m_lastCounter) /
-                                                    static_cast<double>(SDL_GetPerformanceFrequency());
-    m_lastCounter = now;
+    const double now = frameTime >= 0 ? frameTime
+                                      : static_cast<double>(SDL_GetPerformanceCounter()) /
+                                            static_cast<double>(SDL_GetPerformanceFrequency());
+    const double elapsed = m_lastFrameTime < 0 ? m_config.fixedStep : now - m_lastFrameTime;
+    m_lastFrameTime = now;
     const int steps = m_clock->Advance(elapsed);
     if (steps == 0) {
         // Nothing due yet: the caller waits for the next step rather than spin.

@@ -40,6 +40,7 @@ struct AppConfig {
     std::string screenshot;  // PNG written after the last frame
     float fixedStep = 1.0f / 60.0f;
     int maxCatchUpSteps = 4;  // logic steps per shown frame at most; the rest of the lag is dropped
+    double stepEarly = 0;     // how far ahead of its time a step may run (see FrameClock)
     int targetFrameRate = 60;
     bool vsync = true;
     bool renderHeadless = false;  // headless: draw every frame (else only when a screenshot is due)
@@ -69,9 +70,15 @@ class App {
     int Run(Scene& scene, const std::function<void()>& beforeStep = {});
     // One pass of the loop: this frame's events, the logic steps now due (headless: exactly one)
     // and one drawn frame. Returns false once the run is over (quit or the frame limit). When no
-    // step was due yet, nothing runs and WaitSeconds() tells how long until one is.
-    bool RunFrame(Scene& scene, const std::function<void()>& beforeStep = {});
+    // step was due yet, nothing runs and WaitSeconds() tells how long until one is. A browser
+    // page, which must not block, calls it once per animation frame and gives the frame's own
+    // time in seconds (`frameTime`, the display's time for it), so the steps follow the display
+    // even when the call comes late; without it, the time is read from the performance counter.
+    bool RunFrame(Scene& scene, const std::function<void()>& beforeStep = {}, double frameTime = -1);
     double WaitSeconds() const { return m_wait; }
+    // Hands the queued window and input events to the scene now, between frames (a page being
+    // hidden gets no more frames, so it pauses and saves from here).
+    void DeliverEvents(Scene& scene) { PumpEvents(scene); }
     void RequestQuit() { m_quit = true; }
     // Closes the app as the window's close button does: the components hear AppEvent::Quit at the
     // start of the next frame, then the run ends.
@@ -124,7 +131,7 @@ class App {
     SDL_Window* m_window = nullptr;
     std::unique_ptr<Renderer> m_renderer;
     std::unique_ptr<FrameClock> m_clock;
-    uint64_t m_lastCounter = 0;
+    double m_lastFrameTime = -1;  // seconds; below zero before the first frame
     double m_wait = 0;
     bool m_quit = false;
     bool m_focused = true;

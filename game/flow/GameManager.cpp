@@ -135,7 +135,9 @@ void GameManager::Update() {
             }
         }
     }
+#ifndef __EMSCRIPTEN__  // the browser page has no development keys
     ReadDevelopmentKeys();
+#endif
 }
 
 void GameManager::ReadDevelopmentKeys() {

@@ -119,7 +119,9 @@ void AddKeyNavigation(engine::GameObject* host, engine::GameObject* canvas, cons
     keys.tryAgainButton = ComponentOf<engine::Button>(canvas, ScreenTemplates::TRY_AGAIN_BUTTON);
     keys.normalCoinsButton = ComponentOf<engine::Button>(canvas, ScreenTemplates::NORMAL_COINS_BUTTON);
     keys.quit = [] {
+#ifndef __EMSCRIPTEN__  // a browser page is closed by its browser, not by the game
         if (engine::App* app = engine::App::Current()) app->Close();
+#endif
     };
     auto* navigation = host->AddComponent<KeyNavigation>();
     navigation->SetParts(std::move(keys));

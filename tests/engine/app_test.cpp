@@ -36,6 +36,33 @@ TEST(FrameClockTest, StepsFollowWallTimeAndDropLagBeyondTheCap) {
     EXPECT_EQ(clock.Advance(-1.0), 0);  // a clock that went backwards adds nothing
 }
 
+TEST(FrameClockTest, StepsMayRunAheadByTheirAllowanceWithoutLosingTime) {
+    const double dt = 1.0 / 60.0;
+    // Display frames of a 60 Hz screen, each called back a little early or late.
+    const double frames[] = {0.97, 1.03, 0.95, 1.05, 0.98, 1.02, 0.96, 1.04};
+    FrameClock strict(dt, 4), paced(dt, 4, dt / 4);
+    int strictSteps = 0, pacedSteps = 0, strictMissed = 0, pacedMissed = 0;
+    for (int round = 0; round < 100; ++round)
+        for (double f : frames) {
+            const int s = strict.Advance(f * dt), p = paced.Advance(f * dt);
+            strictSteps += s;
+            pacedSteps += p;
+            strictMissed += s == 0;
+            pacedMissed += p == 0;
+            EXPECT_EQ(p, 1) << "every frame runs one step";
+            EXPECT_GE(paced.Accumulated(), -dt / 4);
+        }
+    EXPECT_GT(strictMissed, 0) << "without the allowance, early frames run no step";
+    EXPECT_EQ(pacedMissed, 0);
+    // Both keep game time with wall time: 800 frames of one step's length on average.
+    EXPECT_NEAR(strictSteps, 800, 1);
+    EXPECT_EQ(pacedSteps, 800);
+    // A frame much shorter than a step still runs none; the allowance is capped at half a step.
+    FrameClock capped(dt, 4, dt);
+    EXPECT_EQ(capped.Advance(0.4 * dt), 0);
+    EXPECT_EQ(capped.Advance(0.2 * dt), 1);
+}
+
 TEST(AppTest, ParseSizeAcceptsOnlyWholeSizesInRange) {
     struct Case {
         const char* text;
