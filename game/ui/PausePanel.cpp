@@ -1,7 +1,7 @@
 #include "game/ui/PausePanel.h"
 
 #include "engine/scene/GameObject.h"
-#include "engine/time/Time.h"
+#include "engine/scene/Scene.h"
 #include "game/audio/SoundsController.h"
 #include "game/core/GameContext.h"
 #include "game/flow/GameManager.h"
@@ -30,11 +30,6 @@ void PausePanel::Connect(const GameContext& context) {
     m_sounds = GameContext::Require(context.soundsController, WHO, "SoundsController");
 }
 
-void PausePanel::OnDestroy() {
-    // A scene that goes while paused leaves game time running for the next one.
-    if (m_paused) engine::Time::SetTimeScale(1);
-}
-
 bool PausePanel::LevelInPlay() const {
     const GameManager::GameStatus status = m_game->GetGameStatus();
     if (status == GameManager::GameStatus::Init || status == GameManager::GameStatus::RoundSummary)
@@ -47,7 +42,7 @@ bool PausePanel::Pause() {
     if (m_paused) return true;
     if (!LevelInPlay()) return false;
     m_paused = true;
-    engine::Time::SetTimeScale(0);
+    scene().GetClock().SetTimeScale(0);
     m_sounds->StopAllSFX();
     m_sounds->CollectItemsSource().Stop();
     if (m_parts.panel) {
@@ -60,7 +55,7 @@ bool PausePanel::Pause() {
 void PausePanel::Resume() {
     if (!m_paused) return;
     m_paused = false;
-    engine::Time::SetTimeScale(1);
+    scene().GetClock().SetTimeScale(1);
     if (m_parts.panel) m_parts.panel->SetActive(false);
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 // Pause: the pause button on the in-game HUD, and the app going to the background or losing
-// focus, stop the game time of a level in play (belts, items, timers, tweens, routines) and its
-// sounds, and show the pause panel: resume, sound on or off, back to the menu. A level comes back
-// from the background still paused. The menu and the summary do not pause.
+// focus, stop the game time of a level in play (its scene's clock: belts, items, timers, tweens,
+// routines) and its sounds, and show the pause panel: resume, sound on or off, back to the menu.
+// A level comes back from the background still paused. The menu and the summary do not pause.
 //
 // The component sits on an object that is always active (so it enters the scene's context from
 // the start); the panel is its child, shown only while paused. One instance: PausePanel::Instance().
@@ -40,7 +40,6 @@ class PausePanel : public engine::Component {
     void Awake() override;
     // Takes the game flow, the screens and the sounds from the scene's context.
     void Connect(const GameContext& context);
-    void OnDestroy() override;
 
     // A level is being played: its flow runs and no menu, splash or summary covers it.
     bool LevelInPlay() const;

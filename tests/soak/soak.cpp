@@ -129,13 +129,12 @@ int main(int argc, char** argv) {
     SavedGame::SetDataFolder(data);
     engine::LogCapture quiet(false);
     engine::Audio::Init(true);
-    engine::Random::Seed(20261223);
-    engine::Time::Reset();
     auto renderer = engine::Renderer::CreateHeadless(540, 960);
 
     int status = 0;
     {
         engine::Scene scene;
+        scene.GetRandom().Seed(20261223);
         GameSceneOptions options;
         options.startLevel = 1;
         BuildGameScene(scene, options);

@@ -51,9 +51,7 @@ class RealWindowTest : public ::testing::Test {
     void SetUp() override {
         if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X display (run through run_on_xvfb.sh)";
         SavedGame::SetDataFolder(m_data.Path());
-        engine::Time::Reset();
         engine::Input::Reset();
-        engine::Canvas::SetScreenSizeOverride(std::nullopt);
         engine::AppConfig config;
         config.fitDisplay = true;
         m_app = std::make_unique<engine::App>(config);

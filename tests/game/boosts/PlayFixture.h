@@ -45,10 +45,7 @@ class PlayFixture : public ::testing::Test {
     using Vec2 = engine::Vec2;
     static constexpr float FRAME = 1.0f / 60.0f;
 
-    void TearDown() override {
-        engine::Input::Reset();
-        engine::Canvas::SetScreenSizeOverride(std::nullopt);
-    }
+    void TearDown() override { engine::Input::Reset(); }
 
     // Builds the scene and runs start-up; `saved` is written as the save file first.
     void Start(std::optional<User> saved = std::nullopt) {

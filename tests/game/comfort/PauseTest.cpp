@@ -174,10 +174,9 @@ TEST_F(PauseTest, LeavingBeforeStartUpHasReadTheSaveKeepsIt) {
     User saved;
     saved.SetCurrCoins(999);
     ASSERT_TRUE(SavedGame::SaveGame(saved));
-    engine::Time::Reset();
-    engine::Canvas::SetScreenSizeOverride(Vec2{1080, 1920});
     m_renderer = engine::Renderer::CreateHeadless(1080, 1920);
     m_scene = std::make_unique<engine::Scene>();
+    m_scene->SetScreenSize(Vec2{1080, 1920});
     m_parts = BuildGameScene(*m_scene, GameSceneOptions{});
     // No frame has run: the data model has not read the save yet.
     m_scene->SendAppEvent(engine::AppEvent::WillEnterBackground);

@@ -39,28 +39,23 @@ class FieldFixture : public ::testing::Test {
     using BinTypes = ModelManagerTypes::BinTypes;
     static constexpr float DT = 1.0f / 60.0f;
 
-    void SetUp() override {
-        SavedGame::SetDataFolder(m_data.Path());
-        engine::Time::Reset();
-        engine::Random::Seed(11);
-    }
+    void SetUp() override { SavedGame::SetDataFolder(m_data.Path()); }
     void TearDown() override {
         m_scene.reset();
         m_model.reset();
         m_renderer.reset();
-        engine::Canvas::SetScreenSizeOverride(std::nullopt);
     }
 
     // Builds the scene for a w x h screen (with a headless renderer when `render`) and steps the
     // first frame.
     void Open(int w, int h, bool render = false) {
-        engine::Canvas::SetScreenSizeOverride(engine::Vec2{float(w), float(h)});
         if (render) m_renderer = engine::Renderer::CreateHeadless(w, h);
         m_model = std::make_unique<ModelManager>();
         m_scene = std::make_unique<engine::Scene>();
         engine::Scene& s = *m_scene;
+        s.GetRandom().Seed(11);
+        s.SetScreenSize(engine::Vec2{float(w), float(h)});
         m_camera = s.Create("Main Camera")->AddComponent<engine::Camera>();
-        m_camera->SetScreenSize({float(w), float(h)});
         engine::GameObject* canvasGo = s.Create("Canvas");
         m_canvas = canvasGo->AddComponent<engine::Canvas>();
         m_dynamic = s.Create("DynamicItems", canvasGo);

@@ -44,7 +44,6 @@ class FlowFixture : public ::testing::Test {
             m_summaryDone = std::move(done);
         };
     }
-    void TearDown() override { engine::Canvas::SetScreenSizeOverride(std::nullopt); }
 
     GameManager& Game() { return *m_parts.gameManager; }
     ScoringController& Scoring() { return *m_parts.scoringController; }

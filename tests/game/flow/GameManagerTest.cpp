@@ -402,5 +402,4 @@ TEST(GameSceneTest, TheDevOptionStartsInDebugMode) {
         ASSERT_NE(ManagerView::Instance(), nullptr);
         EXPECT_EQ(ManagerView::Instance()->DebugMode(), dev);
     }
-    engine::Canvas::SetScreenSizeOverride(std::nullopt);
 }

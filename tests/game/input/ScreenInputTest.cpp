@@ -59,10 +59,7 @@ class ScreenInputTest : public ::testing::Test {
     // after start-up: the splash is up.
     void Open(int w = 540, int h = 960, float scale = 1) {
         SavedGame::SetDataFolder(m_data.Path());
-        engine::Time::Reset();
         engine::Input::Reset();
-        engine::Random::Seed(5);
-        engine::Canvas::SetScreenSizeOverride(std::nullopt);
         engine::AppConfig config;
         config.headless = true;
         config.width = w;
@@ -72,6 +69,7 @@ class ScreenInputTest : public ::testing::Test {
         ASSERT_TRUE(m_app->Init());
         SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
         m_scene = std::make_unique<engine::Scene>();
+        m_scene->GetRandom().Seed(5);
         m_parts = BuildGameScene(*m_scene);
         Frames(5);
         ASSERT_NE(UIController::Instance(), nullptr);

@@ -50,10 +50,7 @@ class ItemsFixture : public ::testing::Test {
         GameManager::Instance()->LoadLevel(LEVEL);
         Step(1);
     }
-    void TearDown() override {
-        engine::Input::Reset();
-        engine::Canvas::SetScreenSizeOverride(std::nullopt);
-    }
+    void TearDown() override { engine::Input::Reset(); }
 
     ::Level& Level() { return ModelManager::Instance()->Levels().at(LEVEL); }
     GameManager& Game() { return *GameManager::Instance(); }

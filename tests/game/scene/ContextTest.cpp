@@ -59,7 +59,6 @@ class ContextTest : public ::testing::Test {
         m_parts = testutil::BuildSeededGameScene(m_scene, SCREEN, 5, m_options);
         testutil::Frames(m_scene, 2);
     }
-    void TearDown() override { engine::Canvas::SetScreenSizeOverride(std::nullopt); }
 
     engine::LogCapture m_log;
     testutil::TempDir m_data;
@@ -79,8 +78,8 @@ TEST_F(ContextTest, EveryPartIsItsClassesInstanceAndANestedSceneLeavesThemInPlac
         // A second game scene, built, started and stepped while the first is alive: while it is
         // the scene being run, its parts are the instances.
         engine::Scene inner;
+        inner.SetScreenSize(SCREEN);
         const GameContext innerParts = BuildGameScene(inner, m_options);
-        innerParts.camera->SetScreenSize(SCREEN);
         testutil::Frames(inner, 2);
         const std::vector<const void*> nested = PartsOf(innerParts);
         EXPECT_EQ(Instances(), nested);

@@ -46,7 +46,6 @@ class PlayLevelTest : public ::testing::Test {
         m_parts = testutil::BuildSeededGameScene(m_scene, engine::Vec2{W, H}, 3, options);
         Frames(2);
     }
-    void TearDown() override { engine::Canvas::SetScreenSizeOverride(std::nullopt); }
 
     // Steps n frames; only a frame that takes a screenshot is drawn. Watches for crate popups.
     void Frames(int n, bool render = false) {
@@ -145,20 +144,17 @@ TEST_F(PlayLevelTest, LevelThreeSortedByDragging) {
 TEST(GameSceneSnaps, EveryLevelIsPicturedThenTheRunEnds) {
     testutil::TempDir data, snaps;
     SavedGame::SetDataFolder(data.Path());
-    engine::Time::Reset();
-    engine::Canvas::SetScreenSizeOverride(engine::Vec2{W, H});
     auto renderer = engine::Renderer::CreateHeadless(W, H);
     ASSERT_NE(renderer, nullptr);
     engine::LogCapture log;
     engine::Scene scene;
+    scene.SetScreenSize(engine::Vec2{W, H});
     bool done = false;
     GameSceneOptions options;
     options.snapsFolder = snaps.Path().string();
     options.snapsDone = [&done] { done = true; };
-    GameContext parts = BuildGameScene(scene, options);
-    parts.camera->SetScreenSize({W, H});
+    const GameContext parts = BuildGameScene(scene, options);
     for (int frame = 0; frame < 60 * 10 && !done; ++frame) scene.Step(DT, true);
-    engine::Canvas::SetScreenSizeOverride(std::nullopt);
     ASSERT_TRUE(done);
     for (int i = 0; i <= ManagerView::NUM_LEVELS; ++i) {
         const fs::path shot = snaps.Path() / ("SomeLevel" + std::to_string(i) + ".png");

@@ -23,7 +23,6 @@ TEST(HiddenButtonView, FiresOnlyForAFullSeriesWithinItsTime) {
         {"one click each with NUM_CLICKS 1", 1, {0, 0.1f, 0.1f}, 3, 0},
     };
     for (const Case& c : cases) {
-        engine::Time::Reset();
         engine::LogCapture log;
         engine::Scene scene;
         auto* hidden = scene.Create("Button")->AddComponent<HiddenButtonView>();

@@ -304,13 +304,12 @@ TEST_P(LayoutCheckTest, EveryTextFitsAndNothingCollides) {
 // The check itself on a screen made to fail: a caption wider than its box and its plate, a label
 // off the screen's edge, two buttons on top of each other, a text over a sprite of the field.
 TEST(LayoutCheckerTest, NamesEachTextThatLeavesItsBoxAndEachPairThatCollides) {
-    engine::Canvas::SetScreenSizeOverride(engine::Vec2{1080, 1920});
     auto renderer = engine::Renderer::CreateHeadless(1080, 1920);
     ASSERT_NE(renderer, nullptr);
     engine::Scene scene;
+    scene.SetScreenSize(engine::Vec2{1080, 1920});
     engine::GameObject* cameraObject = scene.Create("Camera");
     auto* camera = cameraObject->AddComponent<engine::Camera>();
-    camera->SetScreenSize({1080, 1920});
     camera->SetOrthographicSize(9.6f);
     engine::GameObject* root = scene.Create("Canvas");
     root->AddComponent<engine::RectTransform>(engine::Vec2{1080, 1920});
@@ -354,7 +353,6 @@ TEST(LayoutCheckerTest, NamesEachTextThatLeavesItsBoxAndEachPairThatCollides) {
         << all;
     EXPECT_NE(all.find("lies over a belt machine"), std::string::npos) << all;
     EXPECT_EQ(check.TextsMeasured(), 2);
-    engine::Canvas::SetScreenSizeOverride(std::nullopt);
 }
 
 std::vector<LayoutCase> Cases() {

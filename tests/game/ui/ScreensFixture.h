@@ -52,7 +52,6 @@ class ScreensFixture : public ::testing::Test {
         ASSERT_NE(UIController::Instance(), nullptr);
         m_started = true;
     }
-    void TearDown() override { engine::Canvas::SetScreenSizeOverride(std::nullopt); }
 
     void Frames(int n, bool render = false) { testutil::Frames(m_scene, n, render, DT); }
     void Seconds(float s) { Frames(static_cast<int>(s * 60.0f + 0.5f)); }
