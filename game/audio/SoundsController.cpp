@@ -16,14 +16,6 @@ SoundsController::SoundsController() {
 
 SoundsController::~SoundsController() = default;
 
-void SoundsController::Awake() {
-    GameContext::Of(scene()).soundsController = this;
-}
-
-SoundsController* SoundsController::Instance() {
-    return GameContext::CurrentPart(&GameContext::soundsController);
-}
-
 void SoundsController::SetClips(const Clips& clips) {
     m_clips = clips;
 }

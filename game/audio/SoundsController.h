@@ -10,8 +10,9 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
+#include "game/core/GameContext.h"
 
-class SoundsController : public engine::Component {
+class SoundsController : public GamePart<SoundsController, &GameContext::soundsController> {
   public:
     using Clip = std::shared_ptr<engine::AudioClip>;
     using Channel = engine::AudioChannel;
@@ -25,9 +26,6 @@ class SoundsController : public engine::Component {
 
     SoundsController();
     ~SoundsController() override;
-
-    // The sounds controller of the scene being run, or null.
-    static SoundsController* Instance();
 
     // Plays `clip` on a free shared channel; the channel used (also when it is switched off and
     // nothing sounded), or nullptr when all five are busy.
@@ -67,9 +65,6 @@ class SoundsController : public engine::Component {
     const Clips& GetClips() const { return m_clips; }
     Channel& SfxSource(int i) { return *m_sfxSources.at(static_cast<size_t>(i)); }
     Channel& CollectItemsSource() { return *m_collectItemsSource; }
-
-    // Enters the scene's context.
-    void Awake() override;
 
   private:
     Clips m_clips;

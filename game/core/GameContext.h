@@ -10,7 +10,9 @@
 #include <stdexcept>
 #include <string>
 
+#include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
+#include "engine/scene/Scene.h"
 
 namespace engine {
 class Camera;
@@ -69,4 +71,14 @@ struct GameContext {
         if (!part) throw std::logic_error(std::string(who) + " needs a " + what + " in its scene");
         return part;
     }
+};
+
+// Base of a part that is its class's one instance in a game scene (GameManager, UIController ...):
+// it enters its scene's context as `Part` when it is created (Awake), and T::Instance() is that
+// part of the scene being run, or null.
+template <typename T, engine::Ref<T> GameContext::*Part>
+class GamePart : public engine::Component {
+  public:
+    static T* Instance() { return GameContext::CurrentPart(Part); }
+    void Awake() override { GameContext::Of(scene()).*Part = static_cast<T*>(this); }
 };

@@ -22,14 +22,6 @@
 
 using engine::Vec2;
 
-ManagerView* ManagerView::Instance() {
-    return GameContext::CurrentPart(&GameContext::managerView);
-}
-
-void ManagerView::Awake() {
-    GameContext::Of(scene()).managerView = this;
-}
-
 void ManagerView::Connect(const GameContext& context) {
     m_model = GameContext::Require(context.modelManager, "ManagerView", "ModelManager");
 }

@@ -21,6 +21,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/time/Routine.h"
 #include "engine/ui/UIEvent.h"
+#include "game/core/GameContext.h"
 #include "game/core/Level.h"
 #include "game/core/ModelManagerTypes.h"
 #include "game/core/User.h"
@@ -32,11 +33,10 @@ class SpriteRenderer;
 class GameObject;
 class Transform;
 }  // namespace engine
-struct GameContext;
 class BinView;
 class ModelManager;
 
-class ManagerView : public engine::Component {
+class ManagerView : public GamePart<ManagerView, &GameContext::managerView> {
   public:
     using BinTypes = ModelManagerTypes::BinTypes;
 
@@ -61,9 +61,6 @@ class ManagerView : public engine::Component {
     // Without a folder of their own, snapshots go into this folder inside the data folder.
     static constexpr const char* SNAPS_FOLDER = "snaps";
 
-    // The play-field manager of the scene being run, or null.
-    static ManagerView* Instance();
-
     // The templates the play field and the screens create objects from; set by the scene.
     struct Templates {
         engine::Template garbageItem;
@@ -85,8 +82,6 @@ class ManagerView : public engine::Component {
         std::function<void()> snapsDone;
     };
 
-    // Enters the scene's context.
-    void Awake() override;
     // Takes the data model from the scene's context.
     void Connect(const GameContext& context);
     void Start() override;

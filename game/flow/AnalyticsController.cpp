@@ -18,14 +18,6 @@ void OpenInDataFolder() {
 }
 }  // namespace
 
-AnalyticsController* AnalyticsController::Instance() {
-    return GameContext::CurrentPart(&GameContext::analyticsController);
-}
-
-void AnalyticsController::Awake() {
-    GameContext::Of(scene()).analyticsController = this;
-}
-
 void AnalyticsController::LogLevelStarted(int levelIndex) {
     OpenInDataFolder();
     engine::Analytics::LogEvent(LEVEL_STARTED, {{LEVEL_PARAM, levelIndex}});

@@ -4,12 +4,10 @@
 // says when. Events go to "analytics.jsonl" in the game's data folder, one JSON object a line.
 // One instance: AnalyticsController::Instance().
 #include "engine/scene/Component.h"
+#include "game/core/GameContext.h"
 
-class AnalyticsController : public engine::Component {
+class AnalyticsController : public GamePart<AnalyticsController, &GameContext::analyticsController> {
   public:
-    // The analytics controller of the scene being run, or null.
-    static AnalyticsController* Instance();
-
     // Event names and parameter names as they appear in the file.
     static constexpr const char* LEVEL_STARTED = "level_started";
     static constexpr const char* LEVEL_FAILED = "level_failed";
@@ -17,9 +15,6 @@ class AnalyticsController : public engine::Component {
     static constexpr const char* TUTORIAL_COMPLETED = "tutorial_completed";
     static constexpr const char* LEVEL_PARAM = "level";
     static constexpr const char* SCORE_PARAM = "score";
-
-    // Enters the scene's context.
-    void Awake() override;
 
     void LogLevelStarted(int levelIndex);
     void LogLevelFailed(int levelIndex, int score);

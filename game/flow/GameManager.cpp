@@ -20,14 +20,6 @@
 #include "game/model/ModelManager.h"
 #include "game/model/SavedGame.h"
 
-GameManager* GameManager::Instance() {
-    return GameContext::CurrentPart(&GameContext::gameManager);
-}
-
-void GameManager::Awake() {
-    GameContext::Of(scene()).gameManager = this;
-}
-
 void GameManager::Connect(const GameContext& context) {
     constexpr const char* WHO = "GameManager";
     m_scoringController = GameContext::Require(context.scoringController, WHO, "ScoringController");

@@ -20,6 +20,7 @@
 #include "engine/ui/UIEvent.h"
 #include "game/core/Belt.h"
 #include "game/core/Boost.h"
+#include "game/core/GameContext.h"
 #include "game/core/Level.h"
 #include "game/core/LevelScore.h"
 #include "game/core/ModelManagerTypes.h"
@@ -27,7 +28,6 @@
 namespace engine {
 class GameObject;
 }
-struct GameContext;
 class AnalyticsController;
 class BinView;
 class GarbageItemView;
@@ -37,7 +37,7 @@ class ScoringController;
 class SoundsController;
 class TutorialController;
 
-class GameManager : public engine::Component {
+class GameManager : public GamePart<GameManager, &GameContext::gameManager> {
   public:
     using BinTypes = ModelManagerTypes::BinTypes;
 
@@ -50,11 +50,6 @@ class GameManager : public engine::Component {
     // The first level index whose pace rises while it is played.
     static constexpr int FIRST_SPEED_UP_LEVEL = 5;
 
-    // The game flow controller of the scene being run, or null.
-    static GameManager* Instance();
-
-    // Enters the scene's context.
-    void Awake() override;
     // Takes its collaborators from the scene's context (the scoring, the data model, the play
     // field, the tutorial, the analytics client and the sounds, all required) and listens to the
     // events of those below it.

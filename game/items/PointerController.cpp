@@ -12,14 +12,6 @@
 
 using engine::Vec2;
 
-PointerController* PointerController::Instance() {
-    return GameContext::CurrentPart(&GameContext::pointerController);
-}
-
-void PointerController::Awake() {
-    GameContext::Of(scene()).pointerController = this;
-}
-
 void PointerController::Connect(const GameContext& context) {
     constexpr const char* WHO = "PointerController";
     m_camera = GameContext::Require(context.camera, WHO, "camera");

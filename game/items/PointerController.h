@@ -13,29 +13,24 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
 #include "engine/ui/UIEvent.h"
+#include "game/core/GameContext.h"
 
 namespace engine {
 class Camera;
 }
-struct GameContext;
 class BinView;
 class GarbageItemView;
 class Level;
 class ManagerView;
 class TutorialController;
 
-class PointerController : public engine::Component {
+class PointerController : public GamePart<PointerController, &GameContext::pointerController> {
   public:
     // Farthest distance, in play-field units, from the press to an item it picks.
     static constexpr float PICK_DISTANCE = 1.0f;
     // Tag on the collider objects of the bins.
     static constexpr const char* BINS_TAG = "Bins";
 
-    // The pointer handling of the scene being run, or null.
-    static PointerController* Instance();
-
-    // Enters the scene's context.
-    void Awake() override;
     // Takes the camera, the play field (the finger trail) and the tutorial from the scene's context.
     void Connect(const GameContext& context);
 

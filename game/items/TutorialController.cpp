@@ -7,14 +7,6 @@
 #include "game/core/GameContext.h"
 #include "game/core/Level.h"
 
-TutorialController* TutorialController::Instance() {
-    return GameContext::CurrentPart(&GameContext::tutorialController);
-}
-
-void TutorialController::Awake() {
-    GameContext::Of(scene()).tutorialController = this;
-}
-
 std::string TutorialController::Text(const char* key) {
     return engine::Localization::Get(key);
 }

@@ -16,23 +16,18 @@
 
 #include "engine/scene/Component.h"
 #include "engine/ui/UIEvent.h"
+#include "game/core/GameContext.h"
 
 class Belt;
 class Level;
 
-class TutorialController : public engine::Component {
+class TutorialController : public GamePart<TutorialController, &GameContext::tutorialController> {
   public:
     enum class TutorialPhase : int32_t { Drag = 0, Swipe = 1, NoTouchSwipe = 2 };
-
-    // The tutorial of the scene being run, or null.
-    static TutorialController* Instance();
 
     // How long the praise of a finished phase stays before the next phase begins.
     static constexpr float PHASE_PRAISE_TIME = 1.0f;
     static constexpr float FINAL_PRAISE_TIME = 2.0f;
-
-    // Enters the scene's context.
-    void Awake() override;
 
     // The level just loaded, `level`, is the tutorial: first item, first message, phase Drag.
     void TutorialStarted(Level& level);

@@ -19,14 +19,6 @@ bool ValidSlot(int slot) {
 }
 }  // namespace
 
-BoostsView* BoostsView::Instance() {
-    return GameContext::CurrentPart(&GameContext::boostsView);
-}
-
-void BoostsView::Awake() {
-    GameContext::Of(scene()).boostsView = this;
-}
-
 void BoostsView::Connect(const GameContext& context) {
     constexpr const char* WHO = "BoostsView";
     m_game = GameContext::Require(context.gameManager, WHO, "GameManager");

@@ -11,11 +11,11 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
 #include "game/core/Boost.h"
+#include "game/core/GameContext.h"
 
 namespace engine {
 class GameObject;
 }
-struct GameContext;
 class BinView;
 class BoostView;
 class GameManager;
@@ -25,16 +25,11 @@ class SoundsController;
 class TutorialController;
 class UIController;
 
-class BoostsView : public engine::Component {
+class BoostsView : public GamePart<BoostsView, &GameContext::boostsView> {
   public:
     static constexpr int NUM_BOOSTS = 5;
     using SlotObjects = std::array<engine::GameObject*, NUM_BOOSTS>;
 
-    // The boost tray of the scene being run, or null.
-    static BoostsView* Instance();
-
-    // Enters the scene's context.
-    void Awake() override;
     // Takes the game flow, the data model, the play field (the button template), the tutorial,
     // the screens and the sounds from the scene's context, and takes the boosts the game flow
     // collects.

@@ -15,14 +15,6 @@ bool Shown(const engine::GameObject* go) {
 
 }  // namespace
 
-PausePanel* PausePanel::Instance() {
-    return GameContext::CurrentPart(&GameContext::pausePanel);
-}
-
-void PausePanel::Awake() {
-    GameContext::Of(scene()).pausePanel = this;
-}
-
 void PausePanel::Connect(const GameContext& context) {
     constexpr const char* WHO = "PausePanel";
     m_game = GameContext::Require(context.gameManager, WHO, "GameManager");

@@ -8,21 +8,18 @@
 // the start); the panel is its child, shown only while paused. One instance: PausePanel::Instance().
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
+#include "game/core/GameContext.h"
 
 namespace engine {
 class Button;
 class GameObject;
 }  // namespace engine
-struct GameContext;
 class GameManager;
 class SoundsController;
 class UIController;
 
-class PausePanel : public engine::Component {
+class PausePanel : public GamePart<PausePanel, &GameContext::pausePanel> {
   public:
-    // The pause layer of the scene being run, or null.
-    static PausePanel* Instance();
-
     struct Parts {
         engine::GameObject* panel = nullptr;
         engine::Button* resumeButton = nullptr;
@@ -36,8 +33,6 @@ class PausePanel : public engine::Component {
     void SetParts(const Parts& parts) { m_parts = parts; }
     const Parts& GetParts() const { return m_parts; }
 
-    // Enters the scene's context.
-    void Awake() override;
     // Takes the game flow, the screens and the sounds from the scene's context.
     void Connect(const GameContext& context);
 

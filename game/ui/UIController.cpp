@@ -33,14 +33,6 @@ using engine::GameObject;
 using engine::Vec2;
 namespace Tweens = engine::Tweens;
 
-UIController* UIController::Instance() {
-    return GameContext::CurrentPart(&GameContext::uiController);
-}
-
-void UIController::Awake() {
-    GameContext::Of(scene()).uiController = this;
-}
-
 void UIController::Connect(const GameContext& context) {
     constexpr const char* WHO = "UIController";
     m_game = GameContext::Require(context.gameManager, WHO, "GameManager");

@@ -14,6 +14,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/time/Routine.h"
 #include "engine/tween/TweenSystem.h"
+#include "game/core/GameContext.h"
 
 namespace engine {
 class Button;
@@ -22,7 +23,6 @@ class GameObject;
 class ParticleSystem;
 class Text;
 }  // namespace engine
-struct GameContext;
 class BalanceCoinTextbox;
 class GameManager;
 class InventoryHUDView;
@@ -33,11 +33,8 @@ class PausePanel;
 class SoundsController;
 class User;
 
-class UIController : public engine::Component {
+class UIController : public GamePart<UIController, &GameContext::uiController> {
   public:
-    // The screen controller of the scene being run, or null.
-    static UIController* Instance();
-
     static constexpr float INST_FADE_TIME = 0.35f;
     static constexpr float COINS_FLIGHT_TIME = 1.25f;
     static constexpr float IN_GAME_HUD_FADE_TIME = 0.25f;
@@ -72,8 +69,6 @@ class UIController : public engine::Component {
     void SetScreens(Screens screens) { m_screens = std::move(screens); }
     const Screens& GetScreens() const { return m_screens; }
 
-    // Enters the scene's context.
-    void Awake() override;
     // Takes the game flow, the data model, the play field, the pause layer and the sounds from the
     // scene's context.
     void Connect(const GameContext& context);
