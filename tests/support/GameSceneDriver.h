@@ -3,6 +3,7 @@
 // stepped by the one headless driver (HeadlessRun: the scene seeded on a fixed screen, the input
 // frame started after each step, so an injected pointer event reaches exactly one frame), with
 // pointer presses on UI objects and screenshots of the next frame.
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -57,6 +58,16 @@ inline engine::Ref<GarbageItemView> SpawnStillItem(GameManager& game, const std:
     GarbageItemView* item = game.CurrGarbageItemViews().back();
     item->transform().SetLocalPosition(at);
     return engine::Ref<GarbageItemView>(item);
+}
+
+// The oldest live item still riding its belt within reach of the middle of the field (6 units up
+// or down), or null.
+inline GarbageItemView* ItemInReach(const GameManager& game) {
+    for (GarbageItemView* v : game.CurrGarbageItemViews())
+        if (v && v->GetItemStatus() == GarbageItemView::ItemStatus::OnBelt &&
+            std::abs(v->transform().Position().y) < 6.0f)
+            return v;
+    return nullptr;
 }
 
 // Screen point (pixels, y down) of the centre of a UI object.

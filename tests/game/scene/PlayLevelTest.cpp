@@ -110,13 +110,7 @@ TEST_F(PlayLevelTest, LevelThreeSortedByDragging) {
             Shot("level3_crate");
             tookCrateShot = true;
         }
-        GarbageItemView* item = nullptr;
-        for (GarbageItemView* v : game.CurrGarbageItemViews())
-            if (v && v->GetItemStatus() == GarbageItemView::ItemStatus::OnBelt &&
-                std::abs(v->transform().Position().y) < 6.0f) {
-                item = v;
-                break;
-            }
+        GarbageItemView* item = testutil::ItemInReach(game);
         if (!item) {
             Frames(1);
             continue;

@@ -80,13 +80,7 @@ class ScreensFixture : public ::testing::Test {
         for (int frame = 0;
              frame < 60 * maxSeconds && Game().GetGameStatus() != GameManager::GameStatus::AllItemsDone;
              ++frame) {
-            GarbageItemView* item = nullptr;
-            for (GarbageItemView* v : Game().CurrGarbageItemViews())
-                if (v && v->GetItemStatus() == GarbageItemView::ItemStatus::OnBelt &&
-                    std::abs(v->transform().Position().y) < 6.0f) {
-                    item = v;
-                    break;
-                }
+            GarbageItemView* item = testutil::ItemInReach(Game());
             if (!item) {
                 Frames(1);
                 continue;
