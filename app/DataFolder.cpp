@@ -1,11 +1,10 @@
 #include "DataFolder.h"
 
-#include <SDL.h>
-
 #include <utility>
 
 #include "engine/core/Files.h"
 #include "engine/core/Log.h"
+#include "game/model/SavedGame.h"
 
 namespace fs = std::filesystem;
 
@@ -45,10 +44,6 @@ DataFolder::~DataFolder() {
 }
 
 fs::path DataFolder::PlayersFolder() {
-    if (char* pref = SDL_GetPrefPath("Sortline", "Sortline")) {
-        fs::path dir = pref;
-        SDL_free(pref);
-        return dir;
-    }
-    return {};  // no home folder: no folder for the player's files (the claim says so)
+    // Empty without a home folder: no folder for the player's files (the claim says so).
+    return SavedGame::PlayersFolder();
 }

@@ -11,15 +11,14 @@
 #include "engine/app/App.h"
 #include "engine/assets/Assets.h"
 #include "engine/core/Log.h"
-#include "engine/core/Random.h"
 #include "engine/scene/Scene.h"
 #include "game/dev/DevCommands.h"
 #include "game/dev/DevTools.h"
 #include "game/dev/LevelReport.h"
 #include "game/model/LevelReader.h"
 #include "game/model/SavedGame.h"
+#include "game/model/Settings.h"
 #include "game/scene/GameScene.h"
-#include "game/ui/Settings.h"
 
 namespace fs = std::filesystem;
 
@@ -83,7 +82,6 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "sortline: %s\n", err.c_str());
         return 2;
     }
-    engine::Random::Seed(seed);
 
     engine::AppConfig config;
     config.width = cl.width;
@@ -102,6 +100,8 @@ int main(int argc, char** argv) {
     if (!app.Init()) return 2;
 
     engine::Scene scene;
+    // The scene's own generator: the same seed gives the same game.
+    scene.GetRandom().Seed(seed);
     if (cl.demo) {
         BuildDemo(scene, app);
         return app.Run(scene);

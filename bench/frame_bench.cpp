@@ -67,9 +67,9 @@ class Mover : public Component {
 void BM_EngineFrame(benchmark::State& state) {
     const bool full = state.range(0) != 0;
     SetUpAssets();
-    Random::Seed(7);
     auto renderer = Renderer::CreateHeadless(W, H);
     Scene scene;
+    scene.GetRandom().Seed(7);
     scene.Create("Camera")->AddComponent<Camera>()->SetOrthographicSize(9.6f);
     for (int i = 0; i < SPRITES; ++i) {
         GameObject* go = scene.Create("Sprite");

@@ -72,19 +72,19 @@ struct LevelScene {
         spec.startLevel = -1;
         run = std::make_unique<HeadlessRun>(spec, nullptr);
         for (int i = 0; i < 3; ++i) run->Step();
-        Level& level = ModelManager::Instance->Levels().at(LEVEL);
+        Level& level = ModelManager::Instance()->Levels().at(LEVEL);
         level.SetItemsCreateInterval(1.0e9f);
-        GameManager::Instance->LoadLevel(LEVEL);
+        GameManager::Instance()->LoadLevel(LEVEL);
         run->Step();
         std::vector<Belt>& belts = level.Belts();
         for (int i = 0; i < LIVE_ITEMS; ++i) {
             Belt& belt = belts[static_cast<size_t>(i) % belts.size()];
             const float speed = belt.BeltSpeed();
             belt.SetBeltSpeed(speed * 0.002f);
-            GameManager::Instance->GenerateItem(belt);
+            GameManager::Instance()->GenerateItem(belt);
             belt.SetBeltSpeed(speed);
             // Spread along the belt, as a level in full swing has them.
-            GarbageItemView* item = GameManager::Instance->CurrGarbageItemViews().back();
+            GarbageItemView* item = GameManager::Instance()->CurrGarbageItemViews().back();
             const engine::Vec2 v = item->MoveSpeed();
             const engine::Vec2 dir = v / std::max(v.Length(), 1e-6f);
             const float along = 1.5f + 1.2f * static_cast<float>(i / static_cast<int>(belts.size()));
@@ -93,7 +93,7 @@ struct LevelScene {
         run->Step();
         quiet.Clear();
     }
-    size_t Live() const { return GameManager::Instance->NumCurrGarbageItemViews(); }
+    size_t Live() const { return GameManager::Instance()->NumCurrGarbageItemViews(); }
 };
 
 void BM_GameLogicFrame(benchmark::State& state) {

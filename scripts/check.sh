@@ -1,12 +1,15 @@
 #!/usr/bin/env bash
-# Everything CI checks, in order: the test suite, the same suite under ASan + UBSan (leaks
-# included) built with GCC and again with clang, the fuzz targets for a bounded number of runs,
-# the kill test of the save, a short soak (one round of the levels to warm up, then ten minutes
-# of game time), and the browser build played in headless chromium (its tools installed first,
-# as for make web).
+# Everything CI checks, in order: the include graph of game/ (its rooms in layers, no circle),
+# the test suite, the same suite under ASan + UBSan (leaks included) built with GCC and again with
+# clang, the fuzz targets for a bounded number of runs, the kill test of the save, a short soak
+# (one round of the levels to warm up, then ten minutes of game time), and the browser build
+# played in headless chromium (its tools installed first, as for make web).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs="$(nproc)"
+
+echo "== include graph"
+python3 scripts/include-graph.py
 
 echo "== tests"
 make --no-print-directory test

@@ -12,7 +12,6 @@
 #include "engine/app/App.h"
 #include "engine/assets/Assets.h"
 #include "engine/core/Log.h"
-#include "engine/core/Random.h"
 #include "engine/scene/Scene.h"
 #include "game/model/SavedGame.h"
 #include "game/scene/GameScene.h"
@@ -70,8 +69,6 @@ EM_BOOL VisibilityChanged(int, const EmscriptenVisibilityChangeEvent*, void*) {
 int main() {
     SavedGame::SetDataFolder(DATA_FOLDER);
     engine::Assets::SetRoot(RESOURCES);
-    engine::Random::Seed(static_cast<uint64_t>(std::time(nullptr)));
-
     // The canvas fills the page (web/shell.html): the window is its size in CSS pixels, and SDL
     // sizes the drawing buffer to that times the device pixel ratio.
     double cssW = 0, cssH = 0;
@@ -83,6 +80,8 @@ int main() {
     // each one runs its step even when it comes a little early (up to a quarter of a step).
     config.stepEarly = config.fixedStep / 4;
     g_page = new Page(config);
+    // The scene's own random generator, a new game at every visit.
+    g_page->scene.GetRandom().Seed(static_cast<uint64_t>(std::time(nullptr)));
     if (!g_page->app.Init()) {
         Fail("this browser gives no canvas to draw in");
         return 1;

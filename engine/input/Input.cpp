@@ -6,7 +6,15 @@
 
 namespace engine {
 
-bool Input::KeyReleased(int32_t key) {
+static_assert(static_cast<SDL_Keycode>(Key::Return) == SDLK_RETURN);
+static_assert(static_cast<SDL_Keycode>(Key::Escape) == SDLK_ESCAPE);
+static_assert(static_cast<SDL_Keycode>(Key::Space) == SDLK_SPACE);
+static_assert(static_cast<SDL_Keycode>(Key::A) == SDLK_a && static_cast<SDL_Keycode>(Key::M) == SDLK_m &&
+              static_cast<SDL_Keycode>(Key::S) == SDLK_s && static_cast<SDL_Keycode>(Key::T) == SDLK_t);
+static_assert(static_cast<SDL_Keycode>(Key::KeypadEnter) == SDLK_KP_ENTER);
+static_assert(static_cast<SDL_Keycode>(Key::Back) == SDLK_AC_BACK);
+
+bool Input::KeyReleased(Key key) {
     return std::find(s_keysUp.begin(), s_keysUp.end(), key) != s_keysUp.end();
 }
 
@@ -48,7 +56,7 @@ void Input::InjectPointerUp(Vec2 px) {
     s_events.push_back({Event::Kind::Up, px});
 }
 
-void Input::InjectKeyUp(int32_t key) {
+void Input::InjectKeyUp(Key key) {
     s_keysUp.push_back(key);
     s_events.push_back({Event::Kind::KeyUp, {}, key});
 }
@@ -133,7 +141,7 @@ void Input::HandleEvent(const SDL_Event& e) {
             InjectPointerUp(FingerPosition(e));
             break;
         case SDL_KEYUP:
-            if (!e.key.repeat) InjectKeyUp(e.key.keysym.sym);
+            if (!e.key.repeat) InjectKeyUp(static_cast<Key>(e.key.keysym.sym));
             break;
         default:
             break;

@@ -21,6 +21,22 @@ union SDL_Event;
 
 namespace engine {
 
+// A key, numbered as SDL numbers its key codes, so that the numbers a recording keeps go on
+// meaning the same keys. The keys the game reads have names; any other key released still
+// arrives, as its number.
+enum class Key : int32_t {
+    None = 0,
+    Return = 13,
+    Escape = 27,
+    Space = 32,
+    A = 'a',
+    M = 'm',
+    S = 's',
+    T = 't',
+    KeypadEnter = 0x40000058,
+    Back = 0x4000010E,  // the phone's back key ("AC Back")
+};
+
 class Input {
   public:
     // Screen position in pixels, y down from the top-left corner (SDL's convention).
@@ -31,8 +47,8 @@ class Input {
     // Where the pointer went down / up this frame (a press and release may share one frame).
     static Vec2 DownPosition() { return s_downPos; }
     static Vec2 UpPosition() { return s_upPos; }
-    // Key released this frame; `key` is an SDL keycode (SDLK_t, ...).
-    static bool KeyReleased(int32_t key);
+    // Key released this frame.
+    static bool KeyReleased(Key key);
 
     // Called by the app before polling events for a new frame.
     static void BeginFrame();
@@ -48,7 +64,7 @@ class Input {
     static void InjectPointerDown(Vec2 px);
     static void InjectPointerMove(Vec2 px);
     static void InjectPointerUp(Vec2 px);
-    static void InjectKeyUp(int32_t key);
+    static void InjectKeyUp(Key key);
     // Ends a held pointer without a release (a Cancel event at its last position); nothing when
     // no pointer is held.
     static void CancelPointer();
@@ -58,7 +74,7 @@ class Input {
     struct Event {
         enum class Kind : uint8_t { Down, Move, Up, KeyUp, Cancel } kind;
         Vec2 position;
-        int32_t key = 0;
+        Key key = Key::None;
     };
     static const std::vector<Event>& FrameEvents() { return s_events; }
 
@@ -77,7 +93,7 @@ class Input {
     static inline int64_t s_fingerId = 0;
     static inline Vec2 s_screenPixels{540, 960};
     static inline Vec2 s_pixelsPerPoint{1, 1};
-    static inline std::vector<int32_t> s_keysUp;
+    static inline std::vector<Key> s_keysUp;
     static inline std::vector<Event> s_events;
 };
 

@@ -61,7 +61,7 @@ void Canvas::FitToScreen() {
 }
 
 Vec2 Canvas::ScreenSize() {
-    if (s_screenOverride) return *s_screenOverride;
+    if (const Scene* scene = Scene::Current(); scene && scene->ScreenSize()) return *scene->ScreenSize();
     if (Renderer* r = Renderer::Current())
         return {static_cast<float>(r->Width()), static_cast<float>(r->Height())};
     if (App* app = App::Current())

@@ -65,11 +65,10 @@ class Canvas : public Component {
     // Draws the tree now (the render-system layer calls this).
     void Draw(Renderer& r);
 
-    // The screen size in pixels every canvas works with: the override when set, else the current
-    // renderer's, else the running app's, else the reference resolution of 1080 x 1920.
+    // The screen size in pixels every canvas works with: the one the scene being run was given
+    // (Scene::SetScreenSize: a headless run, a test), else the current renderer's, else the
+    // running app's, else the reference resolution of 1080 x 1920.
     static Vec2 ScreenSize();
-    // Tests and tools without a renderer set the screen size here; nullopt removes the override.
-    static void SetScreenSizeOverride(std::optional<Vec2> px) { s_screenOverride = px; }
 
     // Order of creation, for ties in sorting order.
     unsigned long long CreationIndex() const { return m_creationIndex; }
@@ -94,7 +93,6 @@ class Canvas : public Component {
     std::vector<DrawItem> m_drawScratch;
     unsigned long long m_creationIndex = 0;
     RectTransform* m_rect = nullptr;
-    static inline std::optional<Vec2> s_screenOverride;
     static inline unsigned long long s_created = 0;
 };
 

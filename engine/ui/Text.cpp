@@ -61,6 +61,140 @@ std::string TrimRight(const std::string& s) {
     return s.substr(0, n);
 }
 
+// A line as it will be drawn: its chunks, and the size an empty line takes.
+struct LaidLine {
+    std::vector<Chunk> chunks;
+    float emptySize;
+};
+
+// The first step of a layout, the wrap: the parsed lines become the lines drawn. Without wrapping
+// each parsed line is one. With it, a greedy word wrap at `widthPx` (a word that does not fit
+// starts a new line; a single word wider than the width stays whole on its own line); `balance`
+// then breaks each wrapped line at the narrowest width that needs no more lines, so the last line
+// is not left with a word or two. The words are measured once.
+std::vector<LaidLine> WrapLines(const std::vector<TextLine>& parsed, bool wrap, bool balance, float widthPx,
+                                float pixelScale) {
+    std::vector<LaidLine> lines;
+    for (const TextLine& line : parsed) {
+        if (!wrap) {
+            LaidLine l{{}, line.emptySize};
+            for (const TextRun& r : line.runs) l.chunks.push_back({r.text, r.style});
+            lines.push_back(std::move(l));
+            continue;
+        }
+        std::vector<Chunk> words;
+        for (const TextRun& r : line.runs) SplitWords(r, words);
+        std::vector<float> visible(words.size()), advance(words.size());
+        for (size_t i = 0; i < words.size(); ++i) {
+            TTF_Font* f = Fonts::Get(words[i].style.bold, PixelSize(words[i].style.size, pixelScale));
+            visible[i] = Measure(f, TrimRight(words[i].text));
+            advance[i] = Measure(f, words[i].text);
+        }
+        // Index of the first word of each line when wrapping at `width`.
+        auto breaks = [&](float width) {
+            std::vector<size_t> starts{0};
+            float used = 0;
+            for (size_t i = 0; i < words.size(); ++i) {
+                if (i > starts.back() && used + visible[i] > width) {
+                    starts.push_back(i);
+                    used = 0;
+                }
+                used += advance[i];
+            }
+            return starts;
+        };
+        std::vector<size_t> starts = breaks(widthPx);
+        if (balance && starts.size() > 1) {
+            float lo = 0, hi = widthPx;
+            for (int step = 0; step < 12 && hi - lo > 1; ++step) {
+                const float mid = (lo + hi) * 0.5f;
+                if (breaks(mid).size() <= starts.size())
+                    hi = mid;
+                else
+                    lo = mid;
+            }
+            starts = breaks(hi);
+        }
+        for (size_t k = 0; k < starts.size(); ++k) {
+            const size_t end = k + 1 < starts.size() ? starts[k + 1] : words.size();
+            LaidLine l{{},
+                       k == 0 || starts[k] >= words.size() ? line.emptySize : words[starts[k]].style.size};
+            for (size_t i = starts[k]; i < end; ++i) l.chunks.push_back(std::move(words[i]));
+            lines.push_back(std::move(l));
+        }
+    }
+    return lines;
+}
+
+// The second step, the merge: neighbouring chunks of one style become one run (drawn at once, so
+// kerning reaches across words); a wrapped line loses the spaces at its end.
+std::vector<Chunk> MergeRuns(std::vector<Chunk>& chunks, bool trimEnd) {
+    std::vector<Chunk> runs;
+    for (Chunk& c : chunks) {
+        if (!runs.empty() && runs.back().style == c.style)
+            runs.back().text += c.text;
+        else
+            runs.push_back(std::move(c));
+    }
+    if (trimEnd && !runs.empty()) runs.back().text = TrimRight(runs.back().text);
+    return runs;
+}
+
+// What the lay-out step draws with: the field's own boldness (an empty line's font), the pixel
+// scale, the outline's width, and whether to render the glyph images or only measure.
+struct LineStyle {
+    bool bold;
+    float pixelScale;
+    float outlineWidth;
+    bool measureOnly;
+};
+
+// The third step, the lay-out of one line at `top`: its height is the tallest run's line skip
+// (an empty line's font's), its runs sit side by side on one baseline. Appends the line to `out`
+// and moves `top` down past it.
+void LayOutLine(const std::vector<Chunk>& runs, float emptySize, const LineStyle& st, float& top,
+                Text::Layout& out) {
+    int ascent = 0, lineSkip = 0;
+    if (runs.empty()) {
+        TTF_Font* f = Fonts::Get(st.bold, PixelSize(emptySize, st.pixelScale));
+        ascent = TTF_FontAscent(f);
+        lineSkip = TTF_FontLineSkip(f);
+    }
+    for (const Chunk& c : runs) {
+        TTF_Font* f = Fonts::Get(c.style.bold, PixelSize(c.style.size, st.pixelScale));
+        ascent = std::max(ascent, TTF_FontAscent(f));
+        lineSkip = std::max(lineSkip, TTF_FontLineSkip(f));
+    }
+    std::vector<Text::Piece> pieces;
+    float x = 0;
+    for (const Chunk& c : runs) {
+        TTF_Font* f = Fonts::Get(c.style.bold, PixelSize(c.style.size, st.pixelScale));
+        const bool own = !(c.style.color == UNTAGGED);
+        auto img = st.measureOnly ? nullptr : RenderRun(f, c.text);
+        std::shared_ptr<Image> outline;
+        const int outlinePx =
+            st.outlineWidth > 0 ? std::max(1, static_cast<int>(std::lround(st.outlineWidth * st.pixelScale)))
+                                : 0;
+        if (img && outlinePx > 0)
+            outline = RenderRun(Fonts::Get(c.style.bold, PixelSize(c.style.size, st.pixelScale), outlinePx),
+                                c.text);
+        // Baselines line up: a smaller run sits lower by the difference of ascents.
+        if (img)
+            pieces.push_back({img,
+                              outline,
+                              static_cast<float>(outlinePx),
+                              {x, top + static_cast<float>(ascent - TTF_FontAscent(f))},
+                              own ? c.style.color : Color{1, 1, 1, 1},
+                              own});
+        x += Measure(f, c.text);
+    }
+    out.lines.push_back(std::move(pieces));
+    out.lineWidthPx.push_back(x);
+    out.lineTopPx.push_back(top);
+    out.widthPx = std::max(out.widthPx, x);
+    top += static_cast<float>(lineSkip);
+}
+
 }  // namespace
 
 void Text::SetText(std::string text) {
@@ -257,117 +391,11 @@ void Text::Build(float pixelScale, bool wrap, float wrapWidthPx, Layout& out, bo
             line.emptySize *= fit;
             for (TextRun& r : line.runs) r.style.size *= fit;
         }
-    struct LaidLine {
-        std::vector<Chunk> chunks;
-        float emptySize;
-    };
-    std::vector<LaidLine> lines;
     try {
-        for (const TextLine& line : parsed) {
-            if (!wrap) {
-                LaidLine l{{}, line.emptySize};
-                for (const TextRun& r : line.runs) l.chunks.push_back({r.text, r.style});
-                lines.push_back(std::move(l));
-                continue;
-            }
-            // Greedy word wrap: a word that does not fit starts a new line (a single word wider
-            // than the rectangle stays whole on its own line). The words are measured once.
-            std::vector<Chunk> words;
-            for (const TextRun& r : line.runs) SplitWords(r, words);
-            std::vector<float> visible(words.size()), advance(words.size());
-            for (size_t i = 0; i < words.size(); ++i) {
-                TTF_Font* f = Fonts::Get(words[i].style.bold, PixelSize(words[i].style.size, pixelScale));
-                visible[i] = Measure(f, TrimRight(words[i].text));
-                advance[i] = Measure(f, words[i].text);
-            }
-            // Index of the first word of each line when wrapping at `width`.
-            auto breaks = [&](float width) {
-                std::vector<size_t> starts{0};
-                float used = 0;
-                for (size_t i = 0; i < words.size(); ++i) {
-                    if (i > starts.back() && used + visible[i] > width) {
-                        starts.push_back(i);
-                        used = 0;
-                    }
-                    used += advance[i];
-                }
-                return starts;
-            };
-            std::vector<size_t> starts = breaks(wrapWidthPx);
-            // Balanced: the narrowest width that needs no more lines, so the last line is not
-            // left with a word or two.
-            if (m_balance && starts.size() > 1) {
-                float lo = 0, hi = wrapWidthPx;
-                for (int step = 0; step < 12 && hi - lo > 1; ++step) {
-                    const float mid = (lo + hi) * 0.5f;
-                    if (breaks(mid).size() <= starts.size())
-                        hi = mid;
-                    else
-                        lo = mid;
-                }
-                starts = breaks(hi);
-            }
-            for (size_t k = 0; k < starts.size(); ++k) {
-                const size_t end = k + 1 < starts.size() ? starts[k + 1] : words.size();
-                LaidLine l{
-                    {}, k == 0 || starts[k] >= words.size() ? line.emptySize : words[starts[k]].style.size};
-                for (size_t i = starts[k]; i < end; ++i) l.chunks.push_back(std::move(words[i]));
-                lines.push_back(std::move(l));
-            }
-        }
-
+        std::vector<LaidLine> lines = WrapLines(parsed, wrap, m_balance, wrapWidthPx, pixelScale);
+        const LineStyle style{m_bold, pixelScale, m_outlineWidth, measureOnly};
         float top = 0;
-        for (LaidLine& l : lines) {
-            // Neighbouring chunks of one style are drawn as one run (kerning across words).
-            std::vector<Chunk> runs;
-            for (Chunk& c : l.chunks) {
-                if (!runs.empty() && runs.back().style == c.style)
-                    runs.back().text += c.text;
-                else
-                    runs.push_back(std::move(c));
-            }
-            if (wrap && !runs.empty()) runs.back().text = TrimRight(runs.back().text);
-            int ascent = 0, lineSkip = 0;
-            if (runs.empty()) {
-                TTF_Font* f = Fonts::Get(m_bold, PixelSize(l.emptySize, pixelScale));
-                ascent = TTF_FontAscent(f);
-                lineSkip = TTF_FontLineSkip(f);
-            }
-            for (const Chunk& c : runs) {
-                TTF_Font* f = Fonts::Get(c.style.bold, PixelSize(c.style.size, pixelScale));
-                ascent = std::max(ascent, TTF_FontAscent(f));
-                lineSkip = std::max(lineSkip, TTF_FontLineSkip(f));
-            }
-            std::vector<Piece> pieces;
-            float x = 0;
-            for (const Chunk& c : runs) {
-                TTF_Font* f = Fonts::Get(c.style.bold, PixelSize(c.style.size, pixelScale));
-                const bool own = !(c.style.color == UNTAGGED);
-                auto img = measureOnly ? nullptr : RenderRun(f, c.text);
-                std::shared_ptr<Image> outline;
-                const int outlinePx =
-                    m_outlineWidth > 0
-                        ? std::max(1, static_cast<int>(std::lround(m_outlineWidth * pixelScale)))
-                        : 0;
-                if (img && outlinePx > 0)
-                    outline = RenderRun(
-                        Fonts::Get(c.style.bold, PixelSize(c.style.size, pixelScale), outlinePx), c.text);
-                // Baselines line up: a smaller run sits lower by the difference of ascents.
-                if (img)
-                    pieces.push_back({img,
-                                      outline,
-                                      static_cast<float>(outlinePx),
-                                      {x, top + static_cast<float>(ascent - TTF_FontAscent(f))},
-                                      own ? c.style.color : Color{1, 1, 1, 1},
-                                      own});
-                x += Measure(f, c.text);
-            }
-            out.lines.push_back(std::move(pieces));
-            out.lineWidthPx.push_back(x);
-            out.lineTopPx.push_back(top);
-            out.widthPx = std::max(out.widthPx, x);
-            top += static_cast<float>(lineSkip);
-        }
+        for (LaidLine& l : lines) LayOutLine(MergeRuns(l.chunks, wrap), l.emptySize, style, top, out);
         out.heightPx = top;
     } catch (const FontError& e) {
         static bool logged = false;

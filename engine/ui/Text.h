@@ -118,8 +118,9 @@ class Text : public Graphic {
         m_dirty = true;
         m_fitDirty = true;
     }
-    // `measureOnly` fills in the sizes without rendering the glyph images; `fit` multiplies every
-    // size.
+    // The layout in three steps: the parsed text (every size times `fit`) is wrapped into the
+    // lines drawn, each line's chunks of one style are merged into runs, and the runs are laid out
+    // line by line. `measureOnly` fills in the sizes without rendering the glyph images.
     void Build(float pixelScale, bool wrap, float wrapWidthPx, Layout& out, bool measureOnly = false,
                float fit = 1) const;
     float CurrentPixelScale() const;

@@ -5,6 +5,7 @@
 #include "engine/audio/Audio.h"
 #include "engine/core/Random.h"
 #include "engine/scene/Scene.h"
+#include "game/core/GameContext.h"
 
 using engine::Audio;
 
@@ -14,21 +15,6 @@ SoundsController::SoundsController() {
 }
 
 SoundsController::~SoundsController() = default;
-
-void SoundsController::Awake() {
-    if (!m_instance) m_instance = this;
-}
-
-void SoundsController::OnDestroy() {
-    if (m_instance.Get() == this) m_instance = nullptr;
-}
-
-SoundsController* SoundsController::Instance() {
-    if (SoundsController* s = m_instance.Get()) return s;
-    if (engine::Scene* scene = engine::Scene::Current())
-        m_instance = scene->FindObjectOfType<SoundsController>();
-    return m_instance.Get();
-}
 
 void SoundsController::SetClips(const Clips& clips) {
     m_clips = clips;

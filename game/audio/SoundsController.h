@@ -10,8 +10,9 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
+#include "game/core/GameContext.h"
 
-class SoundsController : public engine::Component {
+class SoundsController : public GamePart<SoundsController, &GameContext::soundsController> {
   public:
     using Clip = std::shared_ptr<engine::AudioClip>;
     using Channel = engine::AudioChannel;
@@ -25,9 +26,6 @@ class SoundsController : public engine::Component {
 
     SoundsController();
     ~SoundsController() override;
-
-    // The controller of the current scene: the cached one, else the first found in the scene.
-    static SoundsController* Instance();
 
     // Plays `clip` on a free shared channel; the channel used (also when it is switched off and
     // nothing sounded), or nullptr when all five are busy.
@@ -68,12 +66,8 @@ class SoundsController : public engine::Component {
     Channel& SfxSource(int i) { return *m_sfxSources.at(static_cast<size_t>(i)); }
     Channel& CollectItemsSource() { return *m_collectItemsSource; }
 
-    void Awake() override;
-    void OnDestroy() override;
-
   private:
     Clips m_clips;
     std::array<std::unique_ptr<Channel>, NUM_SFX_SOURCES> m_sfxSources;  // m_SFX_Source1 .. 5
     std::unique_ptr<Channel> m_collectItemsSource;
-    static inline engine::Ref<SoundsController> m_instance;
 };

@@ -43,7 +43,7 @@ int AutoPlayer::ReactionFrames() {
 }
 
 const Bin* AutoPlayer::ChooseBin(BinTypes itemType, bool wrong) {
-    const Level* level = GameManager::Instance ? GameManager::Instance->CurrLevel() : nullptr;
+    const Level* level = GameManager::Instance() ? GameManager::Instance()->CurrLevel() : nullptr;
     if (!level) return nullptr;
     std::vector<const Bin*> right, others;
     for (const Bin& b : level->Bins()) (b.BinType() == itemType ? right : others).push_back(&b);
@@ -72,7 +72,7 @@ std::optional<Vec2> AutoPlayer::NoTouchPoint(engine::Scene& scene, Vec2 at,
 }
 
 void AutoPlayer::StartMove(engine::Scene& scene) {
-    GameManager* game = GameManager::Instance;
+    GameManager* game = GameManager::Instance();
     const engine::Camera* cam = engine::Camera::Main(&scene);
     if (!game || !cam || game->GetGameStatus() == GameManager::GameStatus::Init) return;
 
@@ -85,7 +85,7 @@ void AutoPlayer::StartMove(engine::Scene& scene) {
             reachable.push_back(v);
     if (reachable.empty()) return;
 
-    const TutorialController* tutorial = TutorialController::Instance;
+    const TutorialController* tutorial = TutorialController::Instance();
     if (tutorial && tutorial->IsInTutorial()) {
         StartLesson(scene, *tutorial, *reachable.front(), live);
         return;

@@ -14,26 +14,25 @@
 #include "engine/scene/Scene.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+#include "game/core/GameContext.h"
 #include "game/field/BeltView.h"
 #include "game/field/BinView.h"
-#include "game/flow/GameManager.h"
 #include "game/model/ModelManager.h"
 #include "game/model/SavedGame.h"
 
 using engine::Vec2;
 
-ManagerView::~ManagerView() {
-    if (Instance == this) Instance = nullptr;
+void ManagerView::Connect(const GameContext& context) {
+    m_model = GameContext::Require(context.modelManager, "ManagerView", "ModelManager");
+}
+
+void ManagerView::SetCanvas(engine::Canvas* canvas) {
+    m_canvas = canvas;
 }
 
 void ManagerView::Start() {
-    Instance = this;
     engine::Log("ManagerView Starts up");
     Init();
-}
-
-void ManagerView::OnDestroy() {
-    if (Instance == this) Instance = nullptr;
 }
 
 void ManagerView::MeasureScreen() {
@@ -51,7 +50,6 @@ void ManagerView::MeasureScreen() {
 }
 
 void ManagerView::Init() {
-    if (engine::TrailRenderer* trail = m_trail.Get()) m_trailTransform = &trail->transform();
     MeasureScreen();
     engine::Logf("Width Pixel: {}", m_widthPixel);
     engine::Logf("Height Pixel: {}", m_heightPixel);
@@ -120,7 +118,7 @@ void ManagerView::OnAppEvent(engine::AppEvent event) {
 void ManagerView::PostInitDelay() {
     if (m_canvas) m_canvasScale = m_canvas->ScaleFactor();
     if (engine::App* app = engine::App::Current()) app->SetTargetFrameRate(TARGET_FRAME_RATE);
-    if (ModelManager::Instance) ModelManager::Instance->Init();
+    m_model->Init();
     if (m_hooks.uiInit) m_hooks.uiInit();
     engine::Log("AfterInit");
 }
@@ -145,7 +143,7 @@ void ManagerView::BuildLevel(Level& level) {
         m_levelBeltView.emplace_back(view);
         Belt& belt = level.Belts()[k];
         belt.SetBeltViewIndex(static_cast<int>(k));
-        if (view) view->Init(belt);
+        if (view) view->Init(belt, level.ItemsCreateInterval());
     }
 }
 
@@ -171,7 +169,7 @@ void ManagerView::UpdateTrail(Vec2 position, bool startTrail) {
         trail->Clear();
         trail->SetEnabled(true);
     }
-    if (m_trailTransform && trail) m_trailTransform->SetLocalPosition(position);
+    if (trail) trail->transform().SetLocalPosition(position);
 }
 
 void ManagerView::StopTrail() {
@@ -219,9 +217,9 @@ engine::Routine ManagerView::LevelSnapsRoutine() {
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
     engine::Log("Level snaps: " + folder.string());
-    const int count = ModelManager::Instance ? static_cast<int>(ModelManager::Instance->Levels().size()) : 0;
+    const int count = static_cast<int>(m_model->Levels().size());
     for (int i = 0; i < count; ++i) {
-        if (GameManager::Instance) GameManager::Instance->LoadLevel(i);
+        OnLevelWanted.Invoke(i);
         // The previous level's objects leave at the end of this frame: take the picture of the next.
         co_await engine::NextFrame{};
         const std::filesystem::path path =
@@ -238,13 +236,12 @@ User ManagerView::LoadGame() {
 }
 
 bool ManagerView::SaveGame() {
-    if (!ModelManager::Instance) return false;
-    return SavedGame::SaveGame(ModelManager::Instance->User());
+    return SavedGame::SaveGame(m_model->User());
 }
 
 void ManagerView::DeleteSave() {
     SavedGame::DeleteSave();
     // The record in memory goes too: otherwise the next save (a level's best score, leaving the
     // game) would write the deleted progress straight back.
-    if (ModelManager::Instance) ModelManager::Instance->StartFreshUser();
+    m_model->StartFreshUser();
 }

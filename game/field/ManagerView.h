@@ -4,9 +4,13 @@
 // level's bins and belts under the play field's item holder (replacing whatever the previous level
 // left there); converts play-field positions to canvas positions for effects over a bin; moves the
 // finger trail; writes a picture of every level's layout on request. One instance:
-// ManagerView::Instance, set when the scene starts.
+// ManagerView::Instance().
+//
+// The play field's events are its own: a body reaching one of the level's bins, a crate
+// completing, and the snapshot routine's wish for the next level; the game flow listens to them.
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,6 +20,8 @@
 #include "engine/scene/Ref.h"
 #include "engine/scene/Scene.h"
 #include "engine/time/Routine.h"
+#include "engine/ui/UIEvent.h"
+#include "game/core/GameContext.h"
 #include "game/core/Level.h"
 #include "game/core/ModelManagerTypes.h"
 #include "game/core/User.h"
@@ -27,8 +33,10 @@ class SpriteRenderer;
 class GameObject;
 class Transform;
 }  // namespace engine
+class BinView;
+class ModelManager;
 
-class ManagerView : public engine::Component {
+class ManagerView : public GamePart<ManagerView, &GameContext::managerView> {
   public:
     using BinTypes = ModelManagerTypes::BinTypes;
 
@@ -53,8 +61,6 @@ class ManagerView : public engine::Component {
     // Without a folder of their own, snapshots go into this folder inside the data folder.
     static constexpr const char* SNAPS_FOLDER = "snaps";
 
-    static inline ManagerView* Instance = nullptr;
-
     // The templates the play field and the screens create objects from; set by the scene.
     struct Templates {
         engine::Template garbageItem;
@@ -76,11 +82,9 @@ class ManagerView : public engine::Component {
         std::function<void()> snapsDone;
     };
 
-    ManagerView() = default;
-    ~ManagerView() override;
-
+    // Takes the data model from the scene's context.
+    void Connect(const GameContext& context);
     void Start() override;
-    void OnDestroy() override;
 
     // Start-up: screen fitting, then PostInitDelay at once or after WIDE_SCREEN_INIT_DELAY.
     void Init();
@@ -113,8 +117,16 @@ class ManagerView : public engine::Component {
     void DeleteSave();
     bool DebugMode() const { return m_debugMode; }
 
+    // A body touched the collider of one of the level's bins: the body's object, the bin, and
+    // the first contact point when there is one.
+    engine::UIEvent<engine::GameObject*, BinView*, std::optional<engine::Vec2>> OnItemHitBin;
+    // A bin's crate filled.
+    engine::UIEvent<BinView*> OnCrateComplete;
+    // The level snapshots want level `index` loaded.
+    engine::UIEvent<int> OnLevelWanted;
+
     // Scene references, set when the scene is assembled.
-    void SetCanvas(engine::Canvas* canvas) { m_canvas = canvas; }
+    void SetCanvas(engine::Canvas* canvas);
     void SetStaticItemsHolder(engine::GameObject* holder) { m_staticItemsHolder = holder; }
     void SetTrail(engine::TrailRenderer* trail) { m_trail = trail; }
     void SetCovers(engine::GameObject* top, engine::GameObject* bottom) {
@@ -162,12 +174,12 @@ class ManagerView : public engine::Component {
     void FitFloor();
     engine::Routine LevelSnapsRoutine();
 
-    engine::Canvas* m_canvas = nullptr;
+    engine::Ref<ModelManager> m_model;
+    engine::Ref<engine::Canvas> m_canvas;
     engine::Ref<engine::GameObject> m_staticItemsHolder;
     engine::Ref<engine::TrailRenderer> m_trail;
     engine::Ref<engine::GameObject> m_topCover;
     engine::Ref<engine::GameObject> m_bottomCover;
-    engine::Transform* m_trailTransform = nullptr;
     engine::Ref<engine::GameObject> m_dynamicItemsHolder;
     engine::Ref<engine::SpriteRenderer> m_floor;
     engine::Vec2 m_floorMinSize{};

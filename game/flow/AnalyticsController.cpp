@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "engine/analytics/Analytics.h"
+#include "game/core/GameContext.h"
 #include "game/model/SavedGame.h"
 
 namespace {
@@ -16,14 +17,6 @@ void OpenInDataFolder() {
     if (engine::Analytics::File() != wanted) engine::Analytics::SetFile(wanted);
 }
 }  // namespace
-
-AnalyticsController::AnalyticsController() {
-    Instance = this;
-}
-
-AnalyticsController::~AnalyticsController() {
-    if (Instance == this) Instance = nullptr;
-}
 
 void AnalyticsController::LogLevelStarted(int levelIndex) {
     OpenInDataFolder();

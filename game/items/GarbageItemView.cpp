@@ -19,13 +19,13 @@
 #include "engine/tween/TweenSystem.h"
 #include "engine/tween/Tweens.h"
 #include "game/audio/SoundsController.h"
+#include "game/core/GameContext.h"
+#include "game/core/Level.h"
 #include "game/field/BinView.h"
 #include "game/field/ManagerView.h"
-#include "game/flow/GameManager.h"
 #include "game/items/TutorialController.h"
 #include "game/model/ModelManager.h"
-#include "game/scene/ItemTemplates.h"
-#include "game/ui/Settings.h"
+#include "game/model/Settings.h"
 
 using engine::Vec2;
 
@@ -133,21 +133,24 @@ engine::Camera* MainCamera(const engine::Component& c) {
 
 void GarbageItemView::Awake() {
     // The marker is part of the template, so it can be shown before Init.
-    if (engine::GameObject* marker = gameObject()->Find(ItemTemplates::DRAG_INDICATION))
+    if (engine::GameObject* marker = gameObject()->Find(DRAG_INDICATION))
         m_dragIndication = marker->GetComponent<engine::SpriteRenderer>();
 }
 
 void GarbageItemView::Init(std::shared_ptr<GarbageItem> garbageItem, const Belt& belt, int sorting) {
+    constexpr const char* WHO = "GarbageItemView";
+    const GameContext& context = GameContext::Of(scene());
+    m_field = GameContext::Require(context.managerView, WHO, "ManagerView");
+    m_model = GameContext::Require(context.modelManager, WHO, "ModelManager");
+    m_sounds = GameContext::Require(context.soundsController, WHO, "SoundsController");
+    m_tutorial = GameContext::Require(context.tutorialController, WHO, "TutorialController");
     engine::GameObject* go = gameObject();
     m_spriteRenderer = go->GetComponent<engine::SpriteRenderer>();
     m_garbageItemModel = std::move(garbageItem);
     m_spriteRenderer->SetSprite(m_garbageItemModel->Sprite());
 
     if (m_garbageItemModel->BinType() == BinTypes::LotBag) {
-        const engine::Template& fromField =
-            ManagerView::Instance ? ManagerView::Instance->BoostIndicationTemplate() : engine::Template{};
-        engine::GameObject* boost =
-            scene().Instantiate(fromField ? fromField : ItemTemplates::BoostIndication(), go);
+        engine::GameObject* boost = scene().Instantiate(m_field->BoostIndicationTemplate(), go);
         boost->transform().SetLocalPosition({0, 0});
         boost->transform().SetLocalScale(1.0f);
         m_boostIndication = engine::Ref<engine::GameObject>(boost);
@@ -157,16 +160,15 @@ void GarbageItemView::Init(std::shared_ptr<GarbageItem> garbageItem, const Belt&
             engine::SpriteRenderer* badge = nullptr;
             for (const auto& child : boost->Children())
                 if ((badge = child->GetComponentInChildren<engine::SpriteRenderer>(true))) break;
-            if (badge && clears && ModelManager::Instance) {
+            if (badge && clears) {
                 badge->SetEnabled(true);
-                if (auto shown = ModelManager::Instance->GetItemByGroup(*clears, "",
-                                                                        m_garbageItemModel->InternalIndex()))
+                if (auto shown = m_model->GetItemByGroup(*clears, "", m_garbageItemModel->InternalIndex()))
                     badge->SetSprite(shown->Sprite());
             }
         }
     }
 
-    if (engine::GameObject* trail = go->Find(ItemTemplates::ITEM_TRAIL))
+    if (engine::GameObject* trail = go->Find(ITEM_TRAIL))
         m_trail = trail->GetComponent<engine::TrailRenderer>();
     else
         m_trail = go->GetComponentInChildren<engine::TrailRenderer>(true);
@@ -237,7 +239,7 @@ bool GarbageItemView::CheckOutOfBounds() {
     const bool out =
         p.y < -OUT_OF_BOUNDS_Y || p.x > OUT_OF_BOUNDS_X || p.x < -OUT_OF_BOUNDS_X || p.y > OUT_OF_BOUNDS_Y;
     if (!out) return false;
-    if (GameManager::Instance) GameManager::Instance->GarbageItemHitOutOfBounds(this);
+    OnOutOfBounds.Invoke(this);
     scene().Destroy(gameObject());
     return true;
 }
@@ -286,7 +288,7 @@ void GarbageItemView::FollowPointer(Vec2 pointer) {
     // An orthographic camera's rays run straight into the screen: the point at `distance` along it
     // has the ray origin's x and y.
     transform().SetPosition(ray.origin + ray.direction * distance + startDist);
-    if (ManagerView::Instance) ManagerView::Instance->UpdateTrail(transform().Position(), false);
+    m_field->UpdateTrail(transform().Position(), false);
 }
 
 void GarbageItemView::NewStartDrag(Vec2 pointer, std::optional<Vec2> offsetMousePosition) {
@@ -295,7 +297,7 @@ void GarbageItemView::NewStartDrag(Vec2 pointer, std::optional<Vec2> offsetMouse
     m_intialMouseOffset = {};
     if (offsetMousePosition && cam)
         m_intialMouseOffset = cam->WorldToScreenPoint(transform().LocalPosition()) - *offsetMousePosition;
-    if (SoundsController* sounds = SoundsController::Instance()) sounds->PlayDrag(true);
+    m_sounds->PlayDrag(true);
 
     m_itemStatus = ItemStatus::Dragging;
     transform().SetLocalScale(DRAG_SCALE);
@@ -308,7 +310,7 @@ void GarbageItemView::NewStartDrag(Vec2 pointer, std::optional<Vec2> offsetMouse
         const engine::Ray ray = cam->ScreenPointToRay(pointer);
         startDist = world - (ray.origin + ray.direction * distance);
     }
-    if (ManagerView::Instance) ManagerView::Instance->UpdateTrail(world, true);
+    m_field->UpdateTrail(world, true);
     SetTrailLit(true);
     m_startDragTime = engine::Time::GameTimeF();
     m_startDragPos = pointer;
@@ -322,7 +324,7 @@ void GarbageItemView::CancelDrag() {
     ReturnToBelt();
 }
 
-void GarbageItemView::AttemptSwipe(Vec2 pointer) {
+void GarbageItemView::AttemptSwipe(Vec2 pointer, Level* level) {
     if (m_dragIndicationActiveInLevel) EnableDisableDragIndication(false);
     if (m_itemStatus != ItemStatus::Dragging) return;
     if (engine::GameObject* boost = m_boostIndication.Get()) boost->SetActive(false);
@@ -330,7 +332,6 @@ void GarbageItemView::AttemptSwipe(Vec2 pointer) {
     bool throwGoesAhead = false;
     std::optional<BinTypes> aimedAt;
     engine::Camera* cam = MainCamera(*this);
-    Level* level = GameManager::Instance ? GameManager::Instance->CurrLevel() : nullptr;
     if (engine::Time::GameTimeF() - m_startDragTime < MAX_SWIPE_TIME && cam) {
         const Vec2 v = ScreenDeltaUp(m_startDragPos, pointer);
         const float swipeAngle = Angle360(v.y, v.x);
@@ -358,17 +359,16 @@ void GarbageItemView::AttemptSwipe(Vec2 pointer) {
         throwGoesAhead = m_swipe.Length() > MIN_SWIPE_DISTANCE;
     }
 
-    TutorialController* tutorial = TutorialController::Instance;
-    if (throwGoesAhead && (!tutorial || tutorial->CanSwipe())) {
-        if (tutorial) tutorial->ItemSuccesfullySwiped();
-        if (SoundsController* sounds = SoundsController::Instance()) sounds->PlayWoosh(1.0f);
+    if (throwGoesAhead && m_tutorial->CanSwipe()) {
+        m_tutorial->ItemSuccesfullySwiped();
+        m_sounds->PlayWoosh(1.0f);
         transform().SetLocalScale(FLY_SCALE);
         // Only a throw that goes ahead binds the item to its bin; a refused or too short one
         // leaves it free for any bin (and keeps an aim a boost gave it).
         if (aimedAt) m_autoSwipeToBinActive = aimedAt;
         m_moveSpeed = m_swipe;
         m_itemStatus = ItemStatus::Flying;
-        if (GameManager::Instance) GameManager::Instance->RemoveItemFromListAndFixIndication(this);
+        OnThrown.Invoke(this);
     } else {
         ReturnToBelt();
     }
@@ -376,7 +376,7 @@ void GarbageItemView::AttemptSwipe(Vec2 pointer) {
 
 void GarbageItemView::ReturnToBelt() {
     if (m_dragIndicationActiveInLevel) EnableDisableDragIndication(true);
-    if (SoundsController* sounds = SoundsController::Instance()) sounds->PlayDrag(false);
+    m_sounds->PlayDrag(false);
     m_spriteRenderer->SetSortingOrder(m_orgSorting);
     SetTrailLit(false);
     if (engine::GameObject* boost = m_boostIndication.Get()) boost->SetActive(true);
@@ -417,6 +417,38 @@ void GarbageItemView::ItemHitBin(BinView* binView, std::optional<Vec2> contactPo
         m_binSpinRoutine = StartRoutine(GarbageItemToBinAnim(self, binView, entrySpeed, contactPoint));
 }
 
+Vec2 GarbageItemView::FlightPoint(const Flight& flight, float progress) {
+    const float a = SpiralAngle(flight.startAngle, progress);
+    const float r = (flight.startRadius - progress * flight.startRadius) *
+                        (flight.radiusFit + (1.0f - flight.radiusFit) * FitGlide(progress)) +
+                    flight.radiusChange;
+    return {flight.centre.x + r * std::cos(a) + flight.offset.x,
+            flight.centre.y + r * std::sin(a) + flight.offset.y};
+}
+
+engine::Routine GarbageItemView::Spiral(engine::Transform& t, Flight flight) {
+    const float itemStartScale = t.LocalScale().x;
+    float timeCounter = 0;
+    bool trailOff = false;
+    while (timeCounter < flight.time) {
+        timeCounter += engine::Time::DeltaTime();
+        const float progress = timeCounter / flight.time;
+        if (!trailOff && progress > FLIGHT_TRAIL_OFF) {
+            SetTrailLit(false);
+            trailOff = true;
+        }
+        if (flight.greys) {
+            const float g = 1.0f - FINAL_COLOR * progress;
+            m_spriteRenderer->SetColor({g, g, g, 1});
+        }
+        const float s = itemStartScale - FINAL_SIZE * progress;
+        t.SetLocalScale({s, s});
+        t.SetLocalPosition(FlightPoint(flight, progress));
+        if (flight.flat) t.SetZ(0);
+        co_await engine::EndOfFrame{};
+    }
+}
+
 engine::Routine GarbageItemView::GarbageItemToBinAnim(engine::Ref<engine::GameObject> garbageItem,
                                                       BinView* binView, float entrySpeed,
                                                       std::optional<Vec2> /*contactPoint*/) {
@@ -427,48 +459,29 @@ engine::Routine GarbageItemView::GarbageItemToBinAnim(engine::Ref<engine::GameOb
     engine::Transform* slot = binView->GetBinSlot(binSlotIndex);
     if (isMatch) binView->IncCurrSlotIndex();
     const bool isBinFull = binView->IsBinFull();
-    const Vec2 targetVector = bin.BinCenter() + (slot ? slot->LocalPosition() : Vec2{});
     engine::Transform& t = garbageItem->transform();
     const Vec2 start = t.LocalPosition();
     // The spiral turns about the slot itself and starts where the item is: the slot row is the
     // crate's opening, so the item closes in on the place the crate then shows it in. (Raised
     // above the row, as a throw's aim point is, a spiral over a bin with another bin above it
     // would circle over that other bin.)
-    const float startRadius = Vec2::Distance(start, targetVector);
-    const float startAngle = std::atan2(start.y - targetVector.y, start.x - targetVector.x);
-    engine::Logf("Start Angle: {}", startAngle);
+    Flight flight;
+    flight.centre = bin.BinCenter() + (slot ? slot->LocalPosition() : Vec2{});
+    flight.startRadius = Vec2::Distance(start, flight.centre);
+    flight.startAngle = std::atan2(start.y - flight.centre.y, start.x - flight.centre.x);
+    engine::Logf("Start Angle: {}", flight.startAngle);
     const std::optional<engine::Rect> room = CrateFlightRoom(*binView);
-    const float radiusFit =
-        room ? SpiralFit(targetVector - bin.BinCenter(), startRadius, startAngle, *room) : 1.0f;
-    const float endRotation = -TOTAL_ROTATION;
-    const float animTime = FlightTime(entrySpeed);
-    const float itemStartScale = t.LocalScale().x;
-    float timeCounter = 0;
-    bool trailOff = false;
+    if (room)
+        flight.radiusFit =
+            SpiralFit(flight.centre - bin.BinCenter(), flight.startRadius, flight.startAngle, *room);
+    flight.time = FlightTime(entrySpeed);
+    flight.flat = true;
+    co_await Spiral(t, flight);
 
-    while (true) {
-        if (timeCounter >= animTime) {
-            m_spriteRenderer->SetEnabled(false);
-            if (!binRef) co_return;
-            if (isMatch) binView->EnableSlotItem(binSlotIndex, m_spriteRenderer->GetSprite());
-            if (isBinFull) binView->FlyBin();
-            co_return;
-        }
-        timeCounter += engine::Time::DeltaTime();
-        const float progress = timeCounter / animTime;
-        if (!trailOff && progress > FLIGHT_TRAIL_OFF) {
-            SetTrailLit(false);
-            trailOff = true;
-        }
-        const float a = startAngle + progress * endRotation * -0.017453292f;
-        const float s = itemStartScale - FINAL_SIZE * progress;
-        t.SetLocalScale({s, s});
-        const float r =
-            (startRadius - progress * startRadius) * (radiusFit + (1.0f - radiusFit) * FitGlide(progress));
-        t.SetLocalPosition({targetVector.x + r * std::cos(a), targetVector.y + r * std::sin(a)});
-        t.SetZ(0);
-        co_await engine::EndOfFrame{};
-    }
+    m_spriteRenderer->SetEnabled(false);
+    if (!binRef) co_return;
+    if (isMatch) binView->EnableSlotItem(binSlotIndex, m_spriteRenderer->GetSprite());
+    if (isBinFull) binView->FlyBin();
 }
 
 engine::Routine GarbageItemView::GarbageItemToLotBagAnim(engine::Ref<engine::GameObject> garbageItem,
@@ -477,41 +490,25 @@ engine::Routine GarbageItemView::GarbageItemToLotBagAnim(engine::Ref<engine::Gam
     engine::Ref<BinView> binRef(binView);
     const Bin bin = binView->GetModel();
     const float offsetY = GetCenterOffsetY(bin);
-    const Vec2 centre = bin.BinCenter();
     engine::Transform& t = garbageItem->transform();
     const Vec2 start = t.LocalPosition();
-    const float startRadius = Vec2::Distance(start, centre);
-    const float startAngle = std::atan2(start.y - centre.y + offsetY, start.x - centre.x);
-    engine::Logf("Start Angle: {}", startAngle);
-    const float endRotation = -TOTAL_ROTATION;
-    const float animTime = FlightTime(entrySpeed);
-    const float tinyRadiusChange = engine::Random::Range(-LOT_BAG_RADIUS_SPREAD, LOT_BAG_RADIUS_SPREAD);
-    const float itemStartScale = t.LocalScale().x;
-    engine::SpriteRenderer* spriteRenderer = m_spriteRenderer;
-    float timeCounter = 0;
-    bool trailOff = false;
-
-    while (timeCounter < animTime) {
-        timeCounter += engine::Time::DeltaTime();
-        const float progress = timeCounter / animTime;
-        if (!trailOff && progress > FLIGHT_TRAIL_OFF) {
-            SetTrailLit(false);
-            trailOff = true;
-        }
-        const float a = startAngle + progress * endRotation * -0.017453292f;
-        const float g = 1.0f - FINAL_COLOR * progress;
-        spriteRenderer->SetColor({g, g, g, 1});
-        const float s = itemStartScale - FINAL_SIZE * progress;
-        t.SetLocalScale({s, s});
-        const float r = startRadius - progress * startRadius + tinyRadiusChange;
-        t.SetLocalPosition({centre.x + r * std::cos(a), centre.y + r * std::sin(a) + offsetY});
-        co_await engine::EndOfFrame{};
-    }
+    // About the bag's centre, drawn raised by the bag's offset; each item comes to rest a little
+    // nearer or farther than the last.
+    Flight flight;
+    flight.centre = bin.BinCenter();
+    flight.offset = {0, offsetY};
+    flight.startRadius = Vec2::Distance(start, flight.centre);
+    flight.startAngle = std::atan2(start.y - flight.centre.y + offsetY, start.x - flight.centre.x);
+    engine::Logf("Start Angle: {}", flight.startAngle);
+    flight.time = FlightTime(entrySpeed);
+    flight.radiusChange = engine::Random::Range(-LOT_BAG_RADIUS_SPREAD, LOT_BAG_RADIUS_SPREAD);
+    flight.greys = true;
+    co_await Spiral(t, flight);
 
     if (!binRef) co_return;
     engine::GameObject* bag = binView->gameObject();
     garbageItem->SetParent(bag, true);
-    spriteRenderer->SetSortingOrder(IN_BAG_SORTING);
+    m_spriteRenderer->SetSortingOrder(IN_BAG_SORTING);
     co_await engine::EndOfFrame{};
     // Each later item rests a little nearer to the viewer.
     t.SetZ(LOT_BAG_DEPTH_BASE - static_cast<float>(bag->ChildCount()));

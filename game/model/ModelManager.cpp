@@ -6,15 +6,12 @@
 #include "engine/assets/Assets.h"
 #include "engine/core/Random.h"
 #include "engine/render/Sprite.h"
+#include "game/core/GameContext.h"
 #include "game/model/LevelReader.h"
 #include "game/model/SavedGame.h"
 
-ModelManager::ModelManager() {
-    Instance = this;
-}
-
-ModelManager::~ModelManager() {
-    if (Instance == this) Instance = nullptr;
+ModelManager* ModelManager::Instance() {
+    return GameContext::CurrentPart(&GameContext::modelManager);
 }
 
 void ModelManager::Init() {

@@ -1,7 +1,8 @@
 #pragma once
 // Owner of the game's data for the whole run: the item catalogue with its lookups and random
 // choices, the special scores of the lot-bag items, the levels, the player's record and the boosts
-// collected. One instance, reachable as ModelManager::Instance.
+// collected. One a game scene (held by the scene, which enters it in its context), reachable as
+// ModelManager::Instance().
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -11,24 +12,26 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/scene/Ref.h"
 #include "game/core/Boost.h"
 #include "game/core/GarbageItem.h"
 #include "game/core/Level.h"
 #include "game/core/ModelManagerTypes.h"
 #include "game/core/User.h"
 
-class ModelManager : public ModelManagerTypes {
+// An Object, so that the scene's parts can hold it as a Ref like any other part.
+class ModelManager : public engine::Object, public ModelManagerTypes {
   public:
-    // The one instance: set by the constructor, cleared by the destructor.
-    static inline ModelManager* Instance = nullptr;
+    // The data model of the scene being run, or null.
+    static ModelManager* Instance();
 
     // The resource holding the levels.
     static constexpr const char* LEVELS_RESOURCE = "Data/levels";
 
     using Catalogue = std::map<BinTypes, std::vector<std::shared_ptr<GarbageItem>>>;
 
-    ModelManager();
-    ~ModelManager();
+    ModelManager() = default;
+    ~ModelManager() override = default;
     ModelManager(const ModelManager&) = delete;
     ModelManager& operator=(const ModelManager&) = delete;
 

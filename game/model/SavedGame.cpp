@@ -1,6 +1,5 @@
 #include "game/model/SavedGame.h"
 
-#include <SDL.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -12,6 +11,7 @@
 #include <optional>
 #include <vector>
 
+#include "engine/app/Platform.h"
 #include "engine/core/Files.h"
 #include "engine/core/FolderLock.h"
 #include "engine/core/Log.h"
@@ -62,14 +62,13 @@ void SavedGame::SetDataFolder(const fs::path& folder) {
 fs::path SavedGame::DataFolder() {
     State& s = S();
     if (!s.folder) {
-        if (char* pref = SDL_GetPrefPath("Sortline", "Sortline")) {
-            s.folder = fs::path(pref);
-            SDL_free(pref);
-        } else {
-            s.folder = fs::path();  // no home folder: nowhere to keep the game
-        }
+        s.folder = PlayersFolder();  // empty without a home folder: nowhere to keep the game
     }
     return *s.folder;
+}
+
+fs::path SavedGame::PlayersFolder() {
+    return engine::Platform::UserDataFolder(ORGANISATION, APPLICATION);
 }
 
 fs::path SavedGame::SavePath() {

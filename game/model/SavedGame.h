@@ -16,6 +16,13 @@ class SavedGame {
     static constexpr const char* BAD_SUFFIX = ".bad";
     // A saved User is about 400 bytes; anything far larger is not one, and is not read whole.
     static constexpr std::uintmax_t MAX_FILE_SIZE = 64 * 1024;
+    // The names the platform's per-user folder of the game is found by.
+    static constexpr const char* ORGANISATION = "Sortline";
+    static constexpr const char* APPLICATION = "Sortline";
+
+    // The player's own folder: the platform's per-user data folder for the game
+    // (~/.local/share/Sortline/Sortline, under $XDG_DATA_HOME when set); empty without a home.
+    static std::filesystem::path PlayersFolder();
 
     // The folder the save lives in: set by the program (its --data-dir, or the platform's
     // per-user data folder). Until set, the platform's folder for the game. Empty when there is

@@ -6,10 +6,8 @@
 namespace engine {
 class GameObject;
 }
+struct GameContext;
 class BoostsView;
-class GameManager;
-class ManagerView;
-class ModelManager;
 
 namespace BoostTemplates {
 
@@ -33,8 +31,7 @@ inline constexpr float ROW_Y = SAFE_BOTTOM + SLOT_SIZE * 0.5f;
 engine::Template BoostButton();
 
 // Builds the tray under `parent` (a holder that fills the canvas), hands the button template to
-// the play-field manager, the tray to the game flow, and the saved-tray restore to the data model.
-BoostsView* BuildBoostTray(engine::Scene& scene, engine::GameObject* parent, GameManager* game,
-                           ManagerView* managerView, ModelManager* model);
+// the context's play-field manager and the saved-tray restore to its data model.
+BoostsView* BuildBoostTray(engine::Scene& scene, engine::GameObject* parent, const GameContext& context);
 
 }  // namespace BoostTemplates

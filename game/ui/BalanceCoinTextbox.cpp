@@ -6,7 +6,7 @@
 #include "engine/core/Math.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Text.h"
-#include "game/items/UIController.h"
+#include "game/ui/UIController.h"
 
 engine::Text* BalanceCoinTextbox::TextField() {
     if (!m_text) m_text = gameObject()->GetComponent<engine::Text>();

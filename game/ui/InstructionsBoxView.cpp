@@ -14,7 +14,6 @@
 #include "game/field/BeltView.h"
 #include "game/field/BinView.h"
 #include "game/field/ManagerView.h"
-#include "game/scene/FieldTemplates.h"
 
 using engine::Vec2;
 
@@ -116,7 +115,7 @@ std::vector<InstructionsBoxView::Span> InstructionsBoxView::Obstacles() const {
         if (Horizontal(belt->GetModel()))
             add(belt->gameObject());
         else
-            add(belt->gameObject()->Find(FieldTemplates::BELT_GATE));
+            add(belt->Gate() ? belt->Gate()->gameObject() : nullptr);
     }
     return out;
 }

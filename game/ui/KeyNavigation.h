@@ -10,32 +10,39 @@
 #include <functional>
 
 #include "engine/scene/Component.h"
+#include "engine/scene/Ref.h"
 
 namespace engine {
 class Button;
 class GameObject;
 }  // namespace engine
+struct GameContext;
 class DevPanelView;
 class LevelSummaryView;
+class ModelManager;
 class PausePanel;
 class SettingsPanel;
+class UIController;
 
 class KeyNavigation : public engine::Component {
   public:
+    // The screens the keys act on (none of them under the navigation: held weakly).
     struct Parts {
-        engine::GameObject* splash = nullptr;
-        engine::Button* startButton = nullptr;
-        engine::GameObject* menu = nullptr;
-        PausePanel* pause = nullptr;
-        SettingsPanel* settings = nullptr;
-        DevPanelView* devPanel = nullptr;
-        LevelSummaryView* summary = nullptr;
-        engine::Button* tryAgainButton = nullptr;
-        engine::Button* normalCoinsButton = nullptr;
+        engine::Ref<engine::GameObject> splash;
+        engine::Ref<engine::Button> startButton;
+        engine::Ref<engine::GameObject> menu;
+        engine::Ref<PausePanel> pause;
+        engine::Ref<SettingsPanel> settings;
+        engine::Ref<DevPanelView> devPanel;
+        engine::Ref<LevelSummaryView> summary;
+        engine::Ref<engine::Button> tryAgainButton;
+        engine::Ref<engine::Button> normalCoinsButton;
         // Saves and ends the program (the window's close button does the same).
         std::function<void()> quit;
     };
     void SetParts(Parts parts) { m_parts = std::move(parts); }
+    // Takes the screens and the data model (the level to play next) from the scene's context.
+    void Connect(const GameContext& context);
 
     void Update() override;
     // What the keys do, on the screen in front now.
@@ -51,5 +58,7 @@ class KeyNavigation : public engine::Component {
     bool GoOnFromPanel();
     void SummaryNext();
 
+    engine::Ref<UIController> m_ui;
+    engine::Ref<ModelManager> m_model;
     Parts m_parts;
 };

@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "engine/scene/Component.h"
-#include "game/ui/Settings.h"
+#include "game/model/Settings.h"
 
 namespace engine {
 class Button;

@@ -98,10 +98,8 @@ TEST(RichTextTest, PlainModeKeepsTagsAsCharacters) {
 
 class CanvasTest : public ::testing::Test {
   protected:
-    void TearDown() override { Canvas::SetScreenSizeOverride(std::nullopt); }
-
     Canvas* MakeCanvas(Vec2 screen, float match = 0) {
-        Canvas::SetScreenSizeOverride(screen);
+        scene.SetScreenSize(screen);
         GameObject* go = scene.Create("Canvas");
         Canvas* c = go->AddComponent<Canvas>();
         c->SetMatchWidthOrHeight(match);
@@ -138,7 +136,7 @@ TEST_F(CanvasTest, ScaleFactorFitsWidthOrHeight) {
     Canvas* c = MakeCanvas({1080, 1920});
     for (const Case& k : cases) {
         SCOPED_TRACE(testing::Message() << k.screen.x << "x" << k.screen.y << " match " << k.match);
-        Canvas::SetScreenSizeOverride(k.screen);
+        scene.SetScreenSize(k.screen);
         c->SetMatchWidthOrHeight(k.match);
         EXPECT_NEAR(c->ScaleFactor(), k.factor, 1e-4f);
         ExpectNear(c->Size(), k.screen / k.factor, 0.05f);
@@ -492,9 +490,9 @@ TEST_F(TextTest, PreferredWidthFollowsTextSizeAndTags) {
     t->SetBold(true);
     EXPECT_GT(t->PreferredWidth(), w8);
     // Canvas units: the same on a screen of twice the size.
-    Canvas::SetScreenSizeOverride(Vec2{1080, 1920});
+    scene.SetScreenSize(Vec2{1080, 1920});
     EXPECT_NEAR(t->PreferredWidth() / 2, t->LayoutFor(0.5f).widthPx, 6);
-    Canvas::SetScreenSizeOverride(std::nullopt);
+    scene.SetScreenSize(std::nullopt);
 }
 
 TEST_F(TextTest, ColourTagsFieldColourAndTheGlyphCache) {
@@ -702,9 +700,8 @@ TEST_F(TextTest, AScaledUpTextIsRenderedAtTheSizeShown) {
 class RoutingTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        Time::Reset();
         Input::Reset();
-        Canvas::SetScreenSizeOverride(Vec2{1080, 1920});
+        scene.SetScreenSize(Vec2{1080, 1920});
         GameObject* c = scene.Create("Canvas");
         canvas = c->AddComponent<Canvas>();
         GameObject* s = scene.Create("Surface", c);
@@ -715,10 +712,7 @@ class RoutingTest : public ::testing::Test {
         button->onClick.AddListener([this] { ++clicks; });
         testutil::StepFrames(scene, 1);
     }
-    void TearDown() override {
-        Input::Reset();
-        Canvas::SetScreenSizeOverride(std::nullopt);
-    }
+    void TearDown() override { Input::Reset(); }
     Button* MakeButton(GameObject* parent, Vec2 pos) {
         GameObject* go = scene.Create("Button", parent);
         go->AddComponent<RectTransform>(Vec2{300, 200})->SetAnchoredPosition(pos);

@@ -33,11 +33,11 @@
 #include "game/field/ManagerView.h"
 #include "game/flow/GameManager.h"
 #include "game/items/GarbageItemView.h"
-#include "game/items/UIController.h"
 #include "game/model/ModelManager.h"
 #include "game/model/SavedGame.h"
+#include "game/model/Settings.h"
 #include "game/scene/GameScene.h"
-#include "game/ui/Settings.h"
+#include "game/ui/UIController.h"
 
 namespace {
 
@@ -51,9 +51,7 @@ class RealWindowTest : public ::testing::Test {
     void SetUp() override {
         if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X display (run through run_on_xvfb.sh)";
         SavedGame::SetDataFolder(m_data.Path());
-        engine::Time::Reset();
         engine::Input::Reset();
-        engine::Canvas::SetScreenSizeOverride(std::nullopt);
         engine::AppConfig config;
         config.fitDisplay = true;
         m_app = std::make_unique<engine::App>(config);
@@ -62,7 +60,7 @@ class RealWindowTest : public ::testing::Test {
         m_scene = std::make_unique<engine::Scene>();
         m_parts = BuildGameScene(*m_scene);
         Run(0.5);
-        ASSERT_NE(UIController::Instance, nullptr);
+        ASSERT_NE(UIController::Instance(), nullptr);
         // This process's shown window (SDL names its process on the window).
         m_windowId =
             Output("xdotool search --onlyvisible --pid " + std::to_string(getpid()) + " | head -n 1");
@@ -107,13 +105,13 @@ class RealWindowTest : public ::testing::Test {
     }
 
     void StartLevel(int level) {
-        UIController::Instance->HideStartScreens();
-        ModelManager::Instance->Levels().at(static_cast<size_t>(level)).SetItemsCreateInterval(1.0e6f);
-        GameManager::Instance->LoadLevel(level);
+        UIController::Instance()->HideStartScreens();
+        ModelManager::Instance()->Levels().at(static_cast<size_t>(level)).SetItemsCreateInterval(1.0e6f);
+        GameManager::Instance()->LoadLevel(level);
         Run(0.5);
     }
     engine::Ref<GarbageItemView> Spawn(const std::string& entry, Vec2 at) {
-        return testutil::SpawnStillItem(*GameManager::Instance, entry, at);
+        return testutil::SpawnStillItem(*GameManager::Instance(), entry, at);
     }
     // A world point as xdotool's window coordinates (window points).
     std::string At(Vec2 world) {
@@ -136,7 +134,7 @@ class RealWindowTest : public ::testing::Test {
         const engine::Camera& cam = *m_parts.camera;
         EXPECT_GE(cam.VisibleSize().x, ManagerView::PLAY_AREA_WIDTH - 1e-3f);
         EXPECT_GE(cam.VisibleSize().y, ManagerView::PLAY_AREA_HEIGHT - 1e-3f);
-        for (const Bin& bin : GameManager::Instance->CurrLevel()->Bins()) {
+        for (const Bin& bin : GameManager::Instance()->CurrLevel()->Bins()) {
             const Vec2 p = cam.WorldToScreenPoint(bin.BinCenter());
             EXPECT_TRUE(p.x > 0 && p.x < m_app->ScreenWidth() && p.y > 0 && p.y < m_app->ScreenHeight());
         }
@@ -185,7 +183,7 @@ class RealWindowTest : public ::testing::Test {
     testutil::TempDir m_data;
     std::unique_ptr<engine::App> m_app;
     std::unique_ptr<engine::Scene> m_scene;
-    GameSceneParts m_parts;
+    GameContext m_parts;
     std::string m_windowId;
 };
 
@@ -248,7 +246,7 @@ TEST_F(RealWindowTest, F11AndAltEnterSwitchFullscreenAndBack) {
         << "now " << m_app->ScreenWidth() << "x" << m_app->ScreenHeight();
     EXPECT_FALSE(m_app->Fullscreen());
     EXPECT_FALSE(Settings::Current().Fullscreen());
-    EXPECT_EQ(GameManager::Instance->CurrLevelIndex(), 3);  // the Enter was the window's
+    EXPECT_EQ(GameManager::Instance()->CurrLevelIndex(), 3);  // the Enter was the window's
     Run(0.1);
     DragAndFlick();
 }

@@ -24,7 +24,7 @@ class BoostTrayTest : public PlayFixture {
         return user;
     }
     int EffectsPlayed() const {
-        return static_cast<int>(UIController::Instance->GetScreens().boostEffectsHolder->Children().size());
+        return static_cast<int>(UIController::Instance()->GetScreens().boostEffectsHolder->Children().size());
     }
 };
 
@@ -81,7 +81,7 @@ TEST_F(BoostTrayTest, AButtonActsOnItsFirstTapOnly) {
 
 TEST_F(BoostTrayTest, IconsShowTheSweptItemInItsBinColourOrAChosenPicture) {
     Start(Saved({{0, {0, 2}}, {1, {4, 0}}, {2, {5, 1}}, {3, {6, 1}}, {4, {1, 99}}}));
-    auto& catalogue = ModelManager::Instance->GarbageModel();
+    auto& catalogue = ModelManager::Instance()->GarbageModel();
     auto lotBagItem = [&](const std::string& name) {
         for (const auto& item : catalogue.at(BinTypes::LotBag))
             if (item->Name() == name) return item->Sprite();
@@ -133,7 +133,7 @@ TEST_F(BoostTrayTest, TrayPicturesReadAsTheirBinColourOnceTinted) {
     for (BinTypes type :
          {BinTypes::Red, BinTypes::Green, BinTypes::Orange, BinTypes::Yellow, BinTypes::Purple}) {
         const engine::Color tint = ManagerView::GetBinSplashSprayColor(type);
-        for (const auto& item : ModelManager::Instance->GarbageModel().at(type)) {
+        for (const auto& item : ModelManager::Instance()->GarbageModel().at(type)) {
             SCOPED_TRACE(BoostView::TrayIconPath(type, item->Name()));
             auto icon = engine::SpriteAssets::Load(BoostView::TrayIconPath(type, item->Name()));
             const engine::Image& img = *icon->image;
@@ -159,7 +159,7 @@ TEST_F(BoostTrayTest, TrayPicturesReadAsTheirBinColourOnceTinted) {
 TEST_F(BoostTrayTest, ATapDuringTheTutorialIsIgnoredAndTheBoostWorksAfterwards) {
     Start(Saved({{0, {1, 1}}}));
     StartLevel(0);
-    ASSERT_TRUE(TutorialController::Instance->IsInTutorial());
+    ASSERT_TRUE(TutorialController::Instance()->IsInTutorial());
     TapSlot(0);
     ASSERT_NE(Tray().ViewAt(0), nullptr);
     EXPECT_TRUE(Tray().ViewAt(0)->HasAction());

@@ -15,7 +15,7 @@ class SettingsTest : public ComfortFixture {
     // The menu, reached from a level as the player does (the splash covers it at start-up).
     void ToMenu() {
         PlayLevel(1);
-        UIController::Instance->BackToMenuClicked();
+        UIController::Instance()->BackToMenuClicked();
         Step();
     }
     void OpenSettings() {
@@ -75,7 +75,7 @@ TEST_F(SettingsTest, ChoicesMadeOnThePanelSurviveARestart) {
     EXPECT_EQ(engine::Localization::Language(), "de");
     EXPECT_EQ(engine::Audio::ListenerVolume(), 0.0f);
     PlayLevel(3);
-    EXPECT_EQ(UIController::Instance->GetScreens().levelText->GetText(), "Level 3");
+    EXPECT_EQ(UIController::Instance()->GetScreens().levelText->GetText(), "Level 3");
     for (BinView* bin : m_scene->FindObjectsOfType<BinView>())
         EXPECT_FALSE(bin->Symbol() && bin->Symbol()->gameObject()->ActiveSelf());
 }
@@ -149,7 +149,7 @@ TEST_F(SettingsTest, AFileNotOfTheGamesShapeGivesTheDefaultsWithOneLine) {
     Start();
     EXPECT_TRUE(Settings::Current() == Settings{});
     EXPECT_TRUE(m_log.Contains("Settings not used"));
-    EXPECT_NE(ModelManager::Instance, nullptr);
+    EXPECT_NE(ModelManager::Instance(), nullptr);
 }
 
 }  // namespace

@@ -99,10 +99,10 @@ TEST_F(AutoPlayerTest, ThePlayerTakesTheTutorialsThreeLessonsThenPlaysLevelOne) 
         const GarbageItemView* current = nullptr;
         for (long long f = 0; f < 60LL * 60 * 10 && !session.Done(); ++f) {
             run.Step();
-            const TutorialController* tutorial = TutorialController::Instance;
+            const TutorialController* tutorial = TutorialController::Instance();
             if (!tutorial || !tutorial->IsInTutorial()) continue;
             if (lessons.empty() || lessons.back() != tutorial->Phase()) lessons.push_back(tutorial->Phase());
-            const auto live = GameManager::Instance->CurrGarbageItemViews();
+            const auto live = GameManager::Instance()->CurrGarbageItemViews();
             if (!live.empty() && live.front() != current) ++items;
             current = live.empty() ? nullptr : live.front();
         }

@@ -39,14 +39,14 @@ TEST_P(ScreenFitting, FitsCameraCanvasAndCoversAndStartsTheModel) {
         EXPECT_NEAR(m_camera->VisibleSize().x, ManagerView::SCREEN_WIDTH_REF, 1e-3f);
     }
     EXPECT_EQ(m_log.Count("AfterInit"), c.delayed ? 0 : 1);
-    EXPECT_EQ(ModelManager::Instance->Levels().size(), c.delayed ? 0u : 11u);
+    EXPECT_EQ(ModelManager::Instance()->Levels().size(), c.delayed ? 0u : 11u);
 
     // The wide-screen wait is 0.2 s: not yet at 0.18 s, done by 0.22 s.
     Step(10);  // 1 + 10 frames: 0.183 s
     EXPECT_EQ(m_log.Count("AfterInit"), c.delayed ? 0 : 1);
     Step(3);
     EXPECT_EQ(m_log.Count("AfterInit"), 1);
-    EXPECT_EQ(ModelManager::Instance->Levels().size(), 11u);
+    EXPECT_EQ(ModelManager::Instance()->Levels().size(), 11u);
     EXPECT_NEAR(m_camera->OrthographicSize(), c.orthoFinal, 1e-4f);
     EXPECT_NEAR(m_view->WidthPixel(), m_canvas->Size().x, 1e-3f);
     EXPECT_NEAR(m_view->HeightPixel(), m_canvas->Size().y, 1e-3f);
@@ -249,7 +249,7 @@ TEST_F(FieldFixture, RunningLevelDrawsFieldBinsBeltsAndCovers) {
         red->IncCurrSlotIndex();
         red->IsBinFull();
         red->EnableSlotItem(
-            k, ModelManager::Instance->GetItemByGroup(ModelManagerTypes::BinTypes::Red, "", k)->Sprite());
+            k, ModelManager::Instance()->GetItemByGroup(ModelManagerTypes::BinTypes::Red, "", k)->Sprite());
     }
     auto capture = [&](const std::string& name) {
         auto image = m_renderer->Capture();
@@ -278,7 +278,7 @@ TEST_F(FieldFixture, RunningLevelDrawsFieldBinsBeltsAndCovers) {
     red->IncCurrSlotIndex();
     red->IsBinFull();
     red->EnableSlotItem(
-        3, ModelManager::Instance->GetItemByGroup(ModelManagerTypes::BinTypes::Red, "", 3)->Sprite());
+        3, ModelManager::Instance()->GetItemByGroup(ModelManagerTypes::BinTypes::Red, "", 3)->Sprite());
     capture("CrateFull.png");
     Step(1);
     red->FlyBin();

@@ -24,20 +24,21 @@
 #include "engine/time/Time.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+#include "game/core/LevelScore.h"
 #include "game/field/BinView.h"
 #include "game/field/ManagerView.h"
 #include "game/flow/GameManager.h"
-#include "game/flow/LevelScore.h"
 #include "game/items/GarbageItemView.h"
-#include "game/items/UIController.h"
+#include "game/items/PointerController.h"
 #include "game/model/ModelManager.h"
 #include "game/model/SavedGame.h"
+#include "game/model/Settings.h"
 #include "game/scene/BoostTemplates.h"
 #include "game/scene/GameScene.h"
 #include "game/scene/ScreenTemplates.h"
 #include "game/ui/LevelSummaryView.h"
 #include "game/ui/PausePanel.h"
-#include "game/ui/Settings.h"
+#include "game/ui/UIController.h"
 
 namespace {
 
@@ -58,10 +59,7 @@ class ScreenInputTest : public ::testing::Test {
     // after start-up: the splash is up.
     void Open(int w = 540, int h = 960, float scale = 1) {
         SavedGame::SetDataFolder(m_data.Path());
-        engine::Time::Reset();
         engine::Input::Reset();
-        engine::Random::Seed(5);
-        engine::Canvas::SetScreenSizeOverride(std::nullopt);
         engine::AppConfig config;
         config.headless = true;
         config.width = w;
@@ -71,9 +69,10 @@ class ScreenInputTest : public ::testing::Test {
         ASSERT_TRUE(m_app->Init());
         SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
         m_scene = std::make_unique<engine::Scene>();
+        m_scene->GetRandom().Seed(5);
         m_parts = BuildGameScene(*m_scene);
         Frames(5);
-        ASSERT_NE(UIController::Instance, nullptr);
+        ASSERT_NE(UIController::Instance(), nullptr);
     }
 
     // Runs `n` frames of the app; false when the app ended before.
@@ -85,18 +84,18 @@ class ScreenInputTest : public ::testing::Test {
 
     // The level with its creation timer stopped: the test makes the items it needs.
     void StartLevel(int level) {
-        UIController::Instance->HideStartScreens();
-        ModelManager::Instance->Levels().at(static_cast<size_t>(level)).SetItemsCreateInterval(1.0e6f);
+        UIController::Instance()->HideStartScreens();
+        ModelManager::Instance()->Levels().at(static_cast<size_t>(level)).SetItemsCreateInterval(1.0e6f);
         Game().LoadLevel(level);
         Frames(20);  // the HUD has faded in
     }
-    GameManager& Game() { return *GameManager::Instance; }
+    GameManager& Game() { return *GameManager::Instance(); }
     engine::Camera& Camera() { return *m_parts.camera; }
     engine::GameObject* Find(const std::string& name) const { return m_scene->FindByName(name); }
     BinView* BinOf(BinTypes type) const { return testutil::BinOf(*m_scene, type); }
 
     engine::Ref<GarbageItemView> Spawn(const std::string& entry, Vec2 at) {
-        return testutil::SpawnStillItem(*GameManager::Instance, entry, at);
+        return testutil::SpawnStillItem(*GameManager::Instance(), entry, at);
     }
 
     Vec2 Pixels() const {
@@ -161,7 +160,7 @@ class ScreenInputTest : public ::testing::Test {
         const Vec2 d = PixelOf(GarbageItemView::AimPoint(BinOf(type)->GetModel())) - PixelOf(Pos(item));
         return d * (1.0f / d.Length());
     }
-    PausePanel& Pause() { return *PausePanel::Instance; }
+    PausePanel& Pause() { return *PausePanel::Instance(); }
     std::filesystem::path Shot(const std::string& name) {
         return testutil::Shot(*m_scene, m_data.Path(), name);
     }
@@ -177,7 +176,7 @@ class ScreenInputTest : public ::testing::Test {
     testutil::TempDir m_data;
     std::unique_ptr<engine::App> m_app;
     std::unique_ptr<engine::Scene> m_scene;
-    GameSceneParts m_parts;
+    GameContext m_parts;
 };
 
 // After every change of size the camera shows the whole play field (all bins), the covers fill a
@@ -194,7 +193,7 @@ TEST_F(ScreenInputTest, EverySizeChangeRefitsTheFieldAndTouchLandsOnTheItem) {
     const Case cases[] = {{540, 960, 9.6f, false},   {720, 1440, 10.8f, true}, {1080, 2340, 11.7f, true},
                           {1536, 2048, 9.6f, false}, {720, 1280, 9.6f, false}, {1080, 1920, 9.6f, false},
                           {540, 960, 9.6f, false}};
-    engine::GameObject* cover = ManagerView::Instance->BottomCover();
+    engine::GameObject* cover = ManagerView::Instance()->BottomCover();
     const engine::Ref<GarbageItemView> item = Spawn("GRN_1", {0, 2.5f});
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
@@ -225,7 +224,7 @@ TEST_F(ScreenInputTest, EverySizeChangeRefitsTheFieldAndTouchLandsOnTheItem) {
         // A finger pressed on an item picks it, here and now.
         Finger(SDL_FINGERDOWN, 1, PixelOf(Pos(item)));
         ASSERT_TRUE(Frames());
-        EXPECT_EQ(UIController::Instance->ClosestGarbageItemView(), item.Get());
+        EXPECT_EQ(PointerController::Instance()->ClosestGarbageItemView(), item.Get());
         EXPECT_EQ(item->GetItemStatus(), Status::Dragging);
         Frames(25);  // held past a flick's time: the release sets it back on its belt
         Finger(SDL_FINGERUP, 1, PixelOf(Pos(item)));
@@ -293,7 +292,7 @@ TEST_F(ScreenInputTest, ALostReleaseNeverLocksTouch) {
     ASSERT_TRUE(Frames());
     EXPECT_EQ(a->GetItemStatus(), Status::Dragging);
     EXPECT_EQ(b->GetItemStatus(), Status::OnBelt);
-    EXPECT_EQ(UIController::Instance->ClosestGarbageItemView(), a.Get());
+    EXPECT_EQ(PointerController::Instance()->ClosestGarbageItemView(), a.Get());
 
     // Finger 1's release is lost; it comes down again on B.
     Frames(25);
@@ -389,8 +388,8 @@ TEST_F(ScreenInputTest, BackAndEnterActOnTheScreenInFront) {
         std::function<void(ScreenInputTest&, bool running)> check;
     };
     auto toMenu = [](ScreenInputTest& t) {
-        UIController::Instance->HideStartScreens();
-        UIController::Instance->BackToMenuClicked();
+        UIController::Instance()->HideStartScreens();
+        UIController::Instance()->BackToMenuClicked();
         t.Frames(2);
     };
     auto inLevel = [](ScreenInputTest& t) { t.StartLevel(2); };

@@ -21,13 +21,13 @@
 #include "game/field/ManagerView.h"
 #include "game/flow/ScoringController.h"
 #include "game/items/TutorialController.h"
+#include "game/model/Settings.h"
 #include "game/scene/BoostTemplates.h"
 #include "game/scene/FieldTemplates.h"
 #include "game/ui/DevPanelView.h"
 #include "game/ui/InventoryHUDView.h"
 #include "game/ui/LevelSummaryView.h"
 #include "game/ui/PausePanel.h"
-#include "game/ui/Settings.h"
 #include "game/ui/SettingsPanel.h"
 
 namespace {
@@ -70,7 +70,7 @@ class LayoutCheckTest : public ScreensFixture, public ::testing::WithParamInterf
     }
 
     engine::Canvas& TheCanvas() { return *m_parts.canvas->GetComponent<engine::Canvas>(); }
-    engine::GameObject* Canvas() { return m_parts.canvas; }
+    engine::GameObject* Canvas() { return m_parts.canvas.Get(); }
     engine::GameObject* Path(const std::string& path) {
         engine::GameObject* go = Canvas();
         size_t from = 0;
@@ -96,7 +96,7 @@ class LayoutCheckTest : public ScreensFixture, public ::testing::WithParamInterf
             Frames(1);
             TheCanvas().Draw(*m_renderer);
         }
-        layoutcheck::Checker check(m_scene, TheCanvas(), m_parts.camera, state + " | " + m_tag);
+        layoutcheck::Checker check(m_scene, TheCanvas(), m_parts.camera.Get(), state + " | " + m_tag);
         check.CheckTexts();
         EXPECT_GT(check.TextsMeasured(), 0) << state << " | " << m_tag << ": no text measured";
         for (const char* group :
@@ -148,7 +148,8 @@ class LayoutCheckTest : public ScreensFixture, public ::testing::WithParamInterf
     }
     // The popups under the dynamic items holder lie inside the screen less a margin.
     void PopupsOnScreen(layoutcheck::Checker& check) {
-        check.CheckOnScreen(UI().GetScreens().dynamicItemsHolder, POPUP_MARGIN * TheCanvas().ScaleFactor());
+        check.CheckOnScreen(UI().GetScreens().dynamicItemsHolder.Get(),
+                            POPUP_MARGIN * TheCanvas().ScaleFactor());
     }
 
     static constexpr float MAX_BANNER_ALPHA = 0.85f;
@@ -215,7 +216,7 @@ TEST_P(LayoutCheckTest, EveryTextFitsAndNothingCollides) {
     for (const std::string& word : UI().PositiveFeedbacks())
         if (word.size() > longestPraise.size()) longestPraise = word;
     for (int level = 1; level <= ManagerView::NUM_LEVELS; ++level) {
-        ModelManager::Instance->Levels().at(static_cast<size_t>(level)).SetItemsCreateInterval(1.0e6f);
+        ModelManager::Instance()->Levels().at(static_cast<size_t>(level)).SetItemsCreateInterval(1.0e6f);
         Game().LoadLevel(level);
         Frames(2);
         for (const std::string& text : {T("swipeToRecycle"), T("speedIncreased"), longestPraise}) {
@@ -240,7 +241,7 @@ TEST_P(LayoutCheckTest, EveryTextFitsAndNothingCollides) {
         Check("popups at bin " + std::to_string(static_cast<int>(bin->GetModel().BinType())),
               [&](layoutcheck::Checker& c) {
                   PopupsOnScreen(c);
-                  c.CheckGroup(UI().GetScreens().dynamicItemsHolder);
+                  c.CheckGroup(UI().GetScreens().dynamicItemsHolder.Get());
               });
         // Halfway through their life and near its end they have grown and moved: still on screen.
         const std::string type = std::to_string(static_cast<int>(bin->GetModel().BinType()));
@@ -252,15 +253,15 @@ TEST_P(LayoutCheckTest, EveryTextFitsAndNothingCollides) {
     }
 
     // A full tray, then the pause panel over it.
-    ModelManager::Instance->FillBoosts();
-    ModelManager::Instance->FillBoosts();
+    ModelManager::Instance()->FillBoosts();
+    ModelManager::Instance()->FillBoosts();
     Seconds(2.5f);
     Check("full tray");
-    ASSERT_NE(PausePanel::Instance, nullptr);
-    PausePanel::Instance->PauseClicked();
+    ASSERT_NE(PausePanel::Instance(), nullptr);
+    PausePanel::Instance()->PauseClicked();
     Frames(2);
     Check("pause");
-    PausePanel::Instance->ResumeClicked();
+    PausePanel::Instance()->ResumeClicked();
     Frames(2);
 
     // The summary at 0, 1 and 3 stars, with a large balance and a potion that rolls over.
@@ -303,13 +304,12 @@ TEST_P(LayoutCheckTest, EveryTextFitsAndNothingCollides) {
 // The check itself on a screen made to fail: a caption wider than its box and its plate, a label
 // off the screen's edge, two buttons on top of each other, a text over a sprite of the field.
 TEST(LayoutCheckerTest, NamesEachTextThatLeavesItsBoxAndEachPairThatCollides) {
-    engine::Canvas::SetScreenSizeOverride(engine::Vec2{1080, 1920});
     auto renderer = engine::Renderer::CreateHeadless(1080, 1920);
     ASSERT_NE(renderer, nullptr);
     engine::Scene scene;
+    scene.SetScreenSize(engine::Vec2{1080, 1920});
     engine::GameObject* cameraObject = scene.Create("Camera");
     auto* camera = cameraObject->AddComponent<engine::Camera>();
-    camera->SetScreenSize({1080, 1920});
     camera->SetOrthographicSize(9.6f);
     engine::GameObject* root = scene.Create("Canvas");
     root->AddComponent<engine::RectTransform>(engine::Vec2{1080, 1920});
@@ -353,7 +353,6 @@ TEST(LayoutCheckerTest, NamesEachTextThatLeavesItsBoxAndEachPairThatCollides) {
         << all;
     EXPECT_NE(all.find("lies over a belt machine"), std::string::npos) << all;
     EXPECT_EQ(check.TextsMeasured(), 2);
-    engine::Canvas::SetScreenSizeOverride(std::nullopt);
 }
 
 std::vector<LayoutCase> Cases() {

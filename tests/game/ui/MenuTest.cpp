@@ -126,7 +126,7 @@ TEST_F(ScreensFixture, DeleteSaveStartsAfreshAndStaysDeletedThroughLeavingAndRes
     saved.Powerups()[0] = static_cast<int>(Boost::BoostTypes::Green);
     saved.PowerupsIndex()[0] = 1;
     Start(saved);
-    BoostsView& tray = *Game().BoostsView();
+    BoostsView& tray = *BoostsView::Instance();
     ASSERT_NE(tray.ViewAt(0), nullptr);
     UI().SplashScreenClicked();
     Frames(20);
@@ -148,7 +148,7 @@ TEST_F(ScreensFixture, DeleteSaveStartsAfreshAndStaysDeletedThroughLeavingAndRes
 
     // The run goes on as a first start: the record, the tray, the inventory and the menu.
     EXPECT_EQ(Player(), User());
-    EXPECT_TRUE(ModelManager::Instance->CurrBoosts().empty());
+    EXPECT_TRUE(ModelManager::Instance()->CurrBoosts().empty());
     Frames(2);
     EXPECT_EQ(tray.ViewAt(0), nullptr);
     EXPECT_EQ(UI().GetScreens().inventoryHUD->CoinsText()->Amount(), 0);
@@ -169,13 +169,13 @@ TEST_F(ScreensFixture, DeleteSaveStartsAfreshAndStaysDeletedThroughLeavingAndRes
     engine::Scene next;
     testutil::BuildSeededGameScene(next, m_screen, 11);
     testutil::Frames(next, 20);
-    ASSERT_NE(ModelManager::Instance, nullptr);
-    EXPECT_EQ(ModelManager::Instance->User(), User());
+    ASSERT_NE(ModelManager::Instance(), nullptr);
+    EXPECT_EQ(ModelManager::Instance()->User(), User());
 }
 
 TEST_F(ScreensFixture, BackToMenuRightAfterTheLastItemEndsNoLevel) {
     Start();
-    Level& level = ModelManager::Instance->Levels().at(2);
+    Level& level = ModelManager::Instance()->Levels().at(2);
     level.Items().assign(1, "RED_0");
     level.SetNumItems(1);
     Tap(Find(ScreenTemplates::START_BUTTON));

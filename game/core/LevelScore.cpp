@@ -1,4 +1,4 @@
-#include "game/flow/LevelScore.h"
+#include "game/core/LevelScore.h"
 
 void LevelScore::SetTotalAndBaseScores(int levelBaseScore, int maxScore) {
     m_levelBaseScore = levelBaseScore;

@@ -2,9 +2,8 @@
 // The screen controller. It runs the screens: start-up (splash, menu of level buttons, HUD
 // listeners), the level-select menu and its buttons, the in-game HUD with its praise words, boost
 // effects and comets, the instruction box, and the clean-up of short-lived screen objects between
-// levels. It also handles the play surface's touches: a press picks the item nearest to the finger
-// (or, away from every item, the oldest one), a release drops it on the bin under it or hands it
-// back to the item to throw or return to its belt.
+// levels. One instance: UIController::Instance(). (The play surface's touches are the
+// PointerController's.)
 #include <functional>
 #include <string>
 #include <vector>
@@ -15,6 +14,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/time/Routine.h"
 #include "engine/tween/TweenSystem.h"
+#include "game/core/GameContext.h"
 
 namespace engine {
 class Button;
@@ -24,19 +24,17 @@ class ParticleSystem;
 class Text;
 }  // namespace engine
 class BalanceCoinTextbox;
-class GarbageItemView;
+class GameManager;
 class InventoryHUDView;
 class LevelSummaryView;
+class ManagerView;
+class ModelManager;
+class PausePanel;
+class SoundsController;
 class User;
 
-class UIController : public engine::Component {
+class UIController : public GamePart<UIController, &GameContext::uiController> {
   public:
-    static inline UIController* Instance = nullptr;
-
-    // Farthest distance, in play-field units, from the press to an item it picks.
-    static constexpr float PICK_DISTANCE = 1.0f;
-    // Tag on the collider objects of the bins.
-    static constexpr const char* BINS_TAG = "Bins";
     static constexpr float INST_FADE_TIME = 0.35f;
     static constexpr float COINS_FLIGHT_TIME = 1.25f;
     static constexpr float IN_GAME_HUD_FADE_TIME = 0.25f;
@@ -44,35 +42,36 @@ class UIController : public engine::Component {
     // Height of the instruction box's particle emitter, in canvas units.
     static constexpr float INST_EFFECT_HEIGHT = 75.0f;
 
-    // The screens' objects, set by the scene.
+    // The screens' objects, set by the scene (on the canvas, not under the controller: held weakly).
     struct Screens {
-        engine::GameObject* inGameHUD = nullptr;
-        engine::Text* levelText = nullptr;
-        engine::Text* itemsLeftText = nullptr;
-        engine::Text* scoreText = nullptr;
-        engine::GameObject* menuLevelsHolder = nullptr;
-        engine::GameObject* menuScreen = nullptr;
-        engine::GameObject* splashScreen = nullptr;
-        engine::Button* spalshStartButton = nullptr;
-        engine::GameObject* dynamicItemsHolder = nullptr;
-        engine::GameObject* boostEffectsHolder = nullptr;
-        engine::Text* instructions = nullptr;
-        engine::CanvasGroup* instructionsHolder = nullptr;
-        engine::ParticleSystem* instructionsPS = nullptr;
+        engine::Ref<engine::GameObject> inGameHUD;
+        engine::Ref<engine::Text> levelText;
+        engine::Ref<engine::Text> itemsLeftText;
+        engine::Ref<engine::Text> scoreText;
+        engine::Ref<engine::GameObject> menuLevelsHolder;
+        engine::Ref<engine::GameObject> menuScreen;
+        engine::Ref<engine::GameObject> splashScreen;
+        engine::Ref<engine::Button> spalshStartButton;
+        engine::Ref<engine::GameObject> dynamicItemsHolder;
+        engine::Ref<engine::GameObject> boostEffectsHolder;
+        engine::Ref<engine::Text> instructions;
+        engine::Ref<engine::CanvasGroup> instructionsHolder;
+        engine::Ref<engine::ParticleSystem> instructionsPS;
         // Sizes and places the instruction box for the text it was just given.
         std::function<void()> layoutInstructions;
         engine::Template cometGroup;  // its root carries a Comet
         engine::Template coinsComet;  // one flying object: a child "Comet", the first child hidden on landing
         engine::Template menuButton;  // a level button, carrying a MenuButtonView
         engine::Template boostEffect;
-        LevelSummaryView* levelSummary = nullptr;
-        InventoryHUDView* inventoryHUD = nullptr;
+        engine::Ref<LevelSummaryView> levelSummary;
+        engine::Ref<InventoryHUDView> inventoryHUD;
     };
     void SetScreens(Screens screens) { m_screens = std::move(screens); }
     const Screens& GetScreens() const { return m_screens; }
 
-    void Awake() override;
-    void OnDestroy() override;
+    // Takes the game flow, the data model, the play field, the pause layer and the sounds from the
+    // scene's context.
+    void Connect(const GameContext& context);
     // Progress is never lost: the player's record is saved when the app goes to the background
     // and when it quits; a level in play pauses when the app goes to the background.
     void OnAppEvent(engine::AppEvent event) override;
@@ -130,26 +129,21 @@ class UIController : public engine::Component {
     bool AutoHidePending() const { return static_cast<bool>(m_autoHideInstructions); }
 
     const std::vector<std::string>& PositiveFeedbacks() const { return m_positiveFeedbacks; }
-    engine::GameObject* DynamicItemsHolder() const { return m_screens.dynamicItemsHolder; }
-    engine::CanvasGroup* InGameHUDCanvasGroup() const { return m_inGameHUDCanvasGroup; }
-
-    // Bound to the play surface's pointer events, each with the screen position (pixels) of its
-    // own event: a press picks its item at the press point, a release drops or throws it from
-    // there, a cancel (the press ended without a release) sends the held item back to its belt.
-    void PointerDown(engine::Vec2 pointer);
-    void PointerUp(engine::Vec2 pointer);
-    void PointerCancel();
-
-    GarbageItemView* ClosestGarbageItemView() const;
+    engine::GameObject* DynamicItemsHolder() const;
+    engine::CanvasGroup* InGameHUDCanvasGroup() const;
 
   private:
     void StartInstructionsFade(float from, float to);
 
+    engine::Ref<GameManager> m_game;
+    engine::Ref<ModelManager> m_model;
+    engine::Ref<ManagerView> m_field;
+    engine::Ref<PausePanel> m_pause;
+    engine::Ref<SoundsController> m_sounds;
     Screens m_screens;
-    engine::Ref<GarbageItemView> m_closestGarbageItemView;
     std::vector<std::string> m_positiveFeedbacks;
     engine::RoutineHandle m_autoHideInstructions;
     engine::TweenHandle m_instructionsFade;
-    engine::CanvasGroup* m_inGameHUDCanvasGroup = nullptr;
+    engine::Ref<engine::CanvasGroup> m_inGameHUDCanvasGroup;
     bool m_initialised = false;  // Init has run: the data model holds the saved record
 };

@@ -1,4 +1,4 @@
-#include "game/items/UIController.h"
+#include "game/ui/UIController.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,8 +6,6 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/i18n/Localization.h"
-#include "engine/physics/Collider2D.h"
-#include "engine/physics/PolygonCollider2D.h"
 #include "engine/render/Camera.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/TrailRenderer.h"
@@ -19,12 +17,10 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/audio/SoundsController.h"
-#include "game/field/BinView.h"
+#include "game/core/GameContext.h"
 #include "game/field/ManagerView.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/ScoringController.h"
-#include "game/items/GarbageItemView.h"
-#include "game/items/TutorialController.h"
 #include "game/model/ModelManager.h"
 #include "game/model/SavedGame.h"
 #include "game/ui/BalanceCoinTextbox.h"
@@ -37,32 +33,37 @@ using engine::GameObject;
 using engine::Vec2;
 namespace Tweens = engine::Tweens;
 
-void UIController::Awake() {
-    Instance = this;
+void UIController::Connect(const GameContext& context) {
+    constexpr const char* WHO = "UIController";
+    m_game = GameContext::Require(context.gameManager, WHO, "GameManager");
+    m_model = GameContext::Require(context.modelManager, WHO, "ModelManager");
+    m_field = GameContext::Require(context.managerView, WHO, "ManagerView");
+    m_pause = GameContext::Require(context.pausePanel, WHO, "PausePanel");
+    m_sounds = GameContext::Require(context.soundsController, WHO, "SoundsController");
 }
 
-void UIController::OnDestroy() {
-    if (Instance == this) Instance = nullptr;
+engine::GameObject* UIController::DynamicItemsHolder() const {
+    return m_screens.dynamicItemsHolder.Get();
+}
+
+engine::CanvasGroup* UIController::InGameHUDCanvasGroup() const {
+    return m_inGameHUDCanvasGroup.Get();
 }
 
 void UIController::OnAppEvent(engine::AppEvent event) {
     if (event != engine::AppEvent::WillEnterBackground && event != engine::AppEvent::Quit) return;
-    if (event == engine::AppEvent::WillEnterBackground)
-        if (PausePanel* pause = PausePanel::Instance) pause->Pause();
+    if (event == engine::AppEvent::WillEnterBackground) m_pause->Pause();
     // Before start-up has read the saved record, the one in memory is empty: saving it would
     // overwrite the player's progress.
     if (!m_initialised) return;
-    if (ModelManager* model = ModelManager::Instance) SavedGame::SaveGame(model->User());
+    SavedGame::SaveGame(m_model->User());
 }
 
 void UIController::LanguageChanged() {
     BuildPositiveFeedbackList();
     UpdateMenuScores(ManagerView::NUM_LEVELS);
-    if (GameManager* game = GameManager::Instance) {
-        HandleLevelChange(game->CurrLevelIndex());
-        if (m_screens.scoreText && game->GetScoringController())
-            HandleScoreChange(game->GetScoringController()->CurrGameScore());
-    }
+    HandleLevelChange(m_game->CurrLevelIndex());
+    if (m_screens.scoreText) HandleScoreChange(m_game->GetScoringController()->CurrGameScore());
     // Counters format their amounts in the language's grouping.
     for (BalanceCoinTextbox* box : scene().FindObjectsOfType<BalanceCoinTextbox>(true))
         box->SetAmount(box->Amount());
@@ -82,8 +83,7 @@ void UIController::Init() {
 }
 
 void UIController::RegisterToEvents() {
-    GameManager* game = GameManager::Instance;
-    if (!game) return;
+    GameManager* game = m_game.Get();
     engine::Ref<UIController> self(this);
     game->OnLevelChange.AddListener([self](int level) {
         if (UIController* ui = self.Get()) ui->HandleLevelChange(level);
@@ -101,7 +101,7 @@ void UIController::RegisterToEvents() {
 }
 
 void UIController::BuildMenuItems(int numLevels) {
-    GameObject* holder = m_screens.menuLevelsHolder;
+    GameObject* holder = m_screens.menuLevelsHolder.Get();
     if (!holder) return;
     for (const auto& child : holder->Children()) scene().Destroy(child.get());
     // The old buttons leave at the end of the frame; the new ones come after them.
@@ -119,8 +119,7 @@ void UIController::BuildMenuItems(int numLevels) {
             });
     }
     // Refresh the new buttons (those after the ones being destroyed).
-    if (!ModelManager::Instance) return;
-    const User& user = ModelManager::Instance->User();
+    const User& user = m_model->User();
     const int a = NextLevelToPlay(user);
     for (int i = 0; i < numLevels; ++i) {
         GameObject* child = holder->Child(first + static_cast<size_t>(i));
@@ -136,9 +135,9 @@ int UIController::NextLevelToPlay(const User& user) {
 }
 
 void UIController::UpdateMenuScores(int numLevels) {
-    GameObject* holder = m_screens.menuLevelsHolder;
-    if (!holder || !ModelManager::Instance) return;
-    const User& user = ModelManager::Instance->User();
+    GameObject* holder = m_screens.menuLevelsHolder.Get();
+    if (!holder) return;
+    const User& user = m_model->User();
     const int a = NextLevelToPlay(user);
     for (int i = 0; i < numLevels && i < static_cast<int>(holder->ChildCount()); ++i) {
         MenuButtonView* view = holder->Child(static_cast<size_t>(i))->GetComponent<MenuButtonView>();
@@ -150,13 +149,12 @@ void UIController::UpdateMenuScores(int numLevels) {
 
 void UIController::SplashScreenClicked() {
     if (m_screens.splashScreen) m_screens.splashScreen->SetActive(false);
-    const int a = ModelManager::Instance ? NextLevelToPlay(ModelManager::Instance->User()) : 1;
-    MenuButtonClicked(a);
+    MenuButtonClicked(NextLevelToPlay(m_model->User()));
 }
 
 void UIController::MenuButtonClicked(int index) {
     if (m_screens.menuScreen) m_screens.menuScreen->SetActive(false);
-    if (GameManager::Instance) GameManager::Instance->LoadLevel(index);
+    m_game->LoadLevel(index);
 }
 
 void UIController::HideStartScreens() {
@@ -173,33 +171,30 @@ void UIController::BackToMenuClicked() {
     if (m_screens.menuScreen) m_screens.menuScreen->SetActive(true);
     // Items still on the field would go on reaching bins and edges behind the menu: the field is
     // emptied, the next level builds its own.
-    if (ManagerView* mv = ManagerView::Instance)
-        if (GameObject* field = mv->StaticItemsHolder())
-            for (const auto& child : field->Children()) scene().Destroy(child.get());
+    if (GameObject* field = m_field->StaticItemsHolder())
+        for (const auto& child : field->Children()) scene().Destroy(child.get());
     // The box goes at once (a fade-out from a hidden box would flash it).
     m_instructionsFade.Cancel();
     if (m_autoHideInstructions) StopRoutine(m_autoHideInstructions);
     m_autoHideInstructions = {};
     FadeInstructions(0);
     if (m_inGameHUDCanvasGroup) m_inGameHUDCanvasGroup->SetAlpha(0);
-    if (GameManager* game = GameManager::Instance) {
-        // A level whose last item was just handled would otherwise still end, and its summary
-        // would start the next level behind the menu.
-        game->CancelInvoke("LevelDone");
-        game->Reset();
-    }
+    // A level whose last item was just handled would otherwise still end, and its summary would
+    // start the next level behind the menu.
+    m_game->CancelInvoke("LevelDone");
+    m_game->Reset();
 }
 
 void UIController::GardenClicked() {}
 
 void UIController::StoreClicked() {
-    if (ManagerView::Instance) ManagerView::Instance->DeleteSave();
+    m_field->DeleteSave();
     // The menu shows the fresh player at once: level 1 open, no scores or stars.
     UpdateMenuScores(ManagerView::NUM_LEVELS);
 }
 
 void UIController::Reset() {
-    for (GameObject* holder : {m_screens.boostEffectsHolder, m_screens.dynamicItemsHolder})
+    for (GameObject* holder : {m_screens.boostEffectsHolder.Get(), m_screens.dynamicItemsHolder.Get()})
         if (holder)
             for (const auto& child : holder->Children()) scene().Destroy(child.get());
 }
@@ -261,7 +256,7 @@ void UIController::PlayPositiveFeedback() {
 
 void UIController::PlayBoostEffect(engine::Component* boostView) {
     if (!m_screens.boostEffect || !m_screens.boostEffectsHolder) return;
-    GameObject* effect = scene().Instantiate(m_screens.boostEffect, m_screens.boostEffectsHolder);
+    GameObject* effect = scene().Instantiate(m_screens.boostEffect, m_screens.boostEffectsHolder.Get());
     if (!effect) return;
     GameObject* slot = boostView && boostView->gameObject() ? boostView->gameObject()->Parent() : nullptr;
     // The holder fills the canvas about its centre: the slot's place on the canvas (the tray is
@@ -272,8 +267,7 @@ void UIController::PlayBoostEffect(engine::Component* boostView) {
                                                   : slot->transform().LocalPosition());
     }
     effect->transform().SetLocalScale(1.0f);
-    if (SoundsController* sounds = SoundsController::Instance())
-        sounds->PlayClip(sounds->GetClips().boostCollected, 1, 1);
+    m_sounds->PlayClip(m_sounds->GetClips().boostCollected, 1, 1);
 }
 
 void UIController::PlayComet(GameObject* start_from, GameObject* end_target, int numObjectsToFly,
@@ -285,9 +279,8 @@ void UIController::PlayComet(GameObject* start_from, GameObject* end_target, int
     GameObject* parent = start_from;
     Vec2 at{0, 0};
     if (!engine::RectOf(start_from)) {
-        parent = m_screens.dynamicItemsHolder;
-        if (ManagerView* mv = ManagerView::Instance)
-            at = mv->WorldToCanvas(start_from->transform().Position());
+        parent = m_screens.dynamicItemsHolder.Get();
+        at = m_field->WorldToCanvas(start_from->transform().Position());
     }
     GameObject* group = scene().Instantiate(m_screens.cometGroup, parent);
     if (!group) return;
@@ -327,7 +320,7 @@ void UIController::ShowInstructions(const std::string& text, float autoHide, std
     if (addEffect && m_screens.instructionsPS && m_screens.instructions) {
         // As wide as the text is drawn (wrapped and fitted to the box).
         const float w = m_screens.instructions->LaidOutSize().x;
-        engine::ParticleSystem* ps = m_screens.instructionsPS;
+        engine::ParticleSystem* ps = m_screens.instructionsPS.Get();
         ps->Main().burstCount = static_cast<int>(w);
         // The emitter sits behind the text on the play field: canvas units become world units.
         engine::Camera* cam = engine::Camera::Main(&scene());
@@ -363,90 +356,4 @@ void UIController::HideInstructions() {
 
 void UIController::FadeInstructions(float value) {
     if (m_screens.instructionsHolder) m_screens.instructionsHolder->SetAlpha(value);
-}
-
-// --- touches --------------------------------------------------------------------------------------
-
-GarbageItemView* UIController::ClosestGarbageItemView() const {
-    return m_closestGarbageItemView.Get();
-}
-
-void UIController::PointerDown(Vec2 pointer) {
-    engine::Camera* cam = engine::Camera::Main(&scene());
-    GameManager* game = GameManager::Instance;
-    if (!cam || !game) return;
-    // An item still held from a press whose release never came goes back first.
-    PointerCancel();
-    const Vec2 world = cam->ScreenToWorldPoint(pointer);
-
-    m_closestGarbageItemView = {};
-    GarbageItemView* closest = nullptr;
-    float bestDistance = PICK_DISTANCE;
-    const std::vector<GarbageItemView*> items = game->CurrGarbageItemViews();
-    for (GarbageItemView* item : items) {
-        if (!item) continue;
-        const float d = Vec2::Distance(item->transform().LocalPosition(), world);
-        if (d < bestDistance) {
-            closest = item;
-            bestDistance = d;
-        }
-    }
-
-    TutorialController* tutorial = TutorialController::Instance;
-    if (closest) {
-        if (tutorial) tutorial->m_noTouchSwipeStarted = false;
-        m_closestGarbageItemView = engine::Ref<GarbageItemView>(closest);
-        closest->NewStartDrag(pointer);
-        return;
-    }
-
-    // A press away from every item throws the oldest one with the finger's motion.
-    if (tutorial && !tutorial->CanNoTouchSwipe()) return;
-    GarbageItemView* oldest = nullptr;
-    for (GarbageItemView* item : items)
-        if (item) {
-            oldest = item;
-            break;
-        }
-    if (!oldest) return;
-    if (tutorial)
-        tutorial->m_noTouchSwipeStarted =
-            tutorial->Phase() == TutorialController::TutorialPhase::NoTouchSwipe;
-    m_closestGarbageItemView = engine::Ref<GarbageItemView>(oldest);
-    oldest->NewStartDrag(pointer, pointer);
-}
-
-void UIController::PointerCancel() {
-    GarbageItemView* item = m_closestGarbageItemView.Get();
-    if (!item || item->GetItemStatus() != GarbageItemView::ItemStatus::Dragging) return;
-    if (ManagerView::Instance) ManagerView::Instance->StopTrail();
-    item->CancelDrag();
-    m_closestGarbageItemView = {};
-}
-
-void UIController::PointerUp(Vec2 pointer) {
-    GarbageItemView* item = m_closestGarbageItemView.Get();
-    if (!item) return;
-
-    // A drop needs the item still in the hand: one a boost has thrown meanwhile flies on.
-    BinView* bin = nullptr;
-    if (item->GetItemStatus() == GarbageItemView::ItemStatus::Dragging && item->Collider()) {
-        for (engine::Collider2D* other : item->Collider()->Overlaps()) {
-            if (other->IsTrigger()) continue;
-            engine::GameObject* holder = other->gameObject();
-            if (!holder->CompareTag(BINS_TAG)) continue;
-            if (holder->Parent()) bin = holder->Parent()->GetComponent<BinView>();
-            break;
-        }
-    }
-
-    if (!bin) {
-        if (ManagerView::Instance) ManagerView::Instance->StopTrail();
-        item->AttemptSwipe(pointer);
-        m_closestGarbageItemView = {};
-        return;
-    }
-    item->SetItemStatus(GarbageItemView::ItemStatus::Flying);
-    if (GameManager::Instance)
-        GameManager::Instance->GarbageItemHitBin(item->gameObject(), bin, std::nullopt);
 }

@@ -1,4 +1,4 @@
-#include "game/ui/Settings.h"
+#include "game/model/Settings.h"
 
 #include <algorithm>
 #include <nlohmann/json.hpp>
@@ -7,11 +7,6 @@
 #include "engine/core/Files.h"
 #include "engine/core/Log.h"
 #include "engine/i18n/Localization.h"
-#include "engine/scene/Scene.h"
-#include "game/audio/SoundsController.h"
-#include "game/field/BinView.h"
-#include "game/items/GarbageItemView.h"
-#include "game/items/UIController.h"
 #include "game/model/SavedGame.h"
 
 namespace fs = std::filesystem;
@@ -106,13 +101,12 @@ void Settings::Apply() {
     const Settings& s = Current();
     if (s.m_language != engine::Localization::Language() || s.m_language.empty())
         engine::Localization::Init(s.m_language);
-    if (SoundsController* sounds = SoundsController::Instance()) sounds->DisableEnableMixer(!s.m_soundOn);
-    if (engine::Scene* scene = engine::Scene::Current()) {
-        for (BinView* bin : scene->FindObjectsOfType<BinView>(true)) bin->ShowSymbol(s.m_colourBlindSymbols);
-        for (GarbageItemView* item : scene->FindObjectsOfType<GarbageItemView>(true))
-            item->ShowSymbol(s.m_colourBlindSymbols);
-    }
-    if (UIController* ui = UIController::Instance) ui->LanguageChanged();
+    OnApply().Invoke(s);
+}
+
+engine::UIEvent<const Settings&>& Settings::OnApply() {
+    static engine::UIEvent<const Settings&> listeners;
+    return listeners;
 }
 
 void Settings::ChangeSound(bool on) {

@@ -5,10 +5,16 @@
 // save file, which keeps its own format. The file is read back only in exactly the shape it is
 // written in (or the shape of the earlier version, without "fullscreen"); anything else gives the
 // defaults and one log line. A change is applied to the game at once and saved.
+//
+// Applying sets the language of the texts and then tells whoever listens to OnApply (the game
+// scene: the sound mixer, the symbols on the bins and items, the screens' captions), so the
+// settings know nothing of the parts that follow them.
 #include <array>
 #include <filesystem>
 #include <optional>
 #include <string>
+
+#include "engine/ui/UIEvent.h"
 
 class Settings {
   public:
@@ -40,9 +46,10 @@ class Settings {
     static void Load();
     // Writes Current() (a temporary file renamed over the old one); false after a log line.
     static bool Save();
-    // Gives the current settings to the game: the language to the texts, the sound to the
-    // mixer, the symbols to the bins and items in play.
+    // Gives the current settings to the game: the language to the texts, then OnApply.
     static void Apply();
+    // Raised by Apply with the settings in use.
+    static engine::UIEvent<const Settings&>& OnApply();
 
     // Each change applies and saves at once.
     static void ChangeSound(bool on);
