@@ -32,6 +32,7 @@ struct RunOptions {
     int timeoutSeconds = 0;            // 0: wait as long as it takes; else kill it then
     std::string workingFolder;         // empty: the test's own
     std::vector<std::string> wrapper;  // a program that runs it, e.g. {"setpriv", ..., "--"}
+    std::string program;               // empty: the game as built; else this copy of it
     // Not empty: end it with SIGTERM, as a desktop's "close" does, once its standard error holds
     // this text (or after a minute at most).
     std::string stopWhen;
@@ -45,7 +46,7 @@ class ProgramRun {
         : m_options(std::move(options)) {
         m_outFile = (m_io.Path() / "out").string();
         m_errFile = (m_io.Path() / "err").string();
-        args.insert(args.begin(), SORTLINE_EXE);
+        args.insert(args.begin(), m_options.program.empty() ? SORTLINE_EXE : m_options.program);
         args.insert(args.begin(), m_options.wrapper.begin(), m_options.wrapper.end());
         std::vector<char*> argv;
         for (auto& a : args) argv.push_back(a.data());

@@ -439,12 +439,20 @@ TEST_F(ReliabilityTest, ASaveThatCannotBeReadOrSetAsideIsLeftAlone) {
     WriteAll(data / "gamesave.save", SaveBytes(played));
     fs::permissions(data / "gamesave.save", fs::perms::none);
     RunOptions options;
+    std::vector<std::string> args = Autoplay(data, "1-1");
     if (::geteuid() == 0) {
-        // Root reads every file: run as nobody, in a folder nobody owns.
+        // Root reads every file: run as nobody, in a folder nobody owns. The build tree may sit
+        // in a folder only root can enter (a clone into `mktemp -d`), so nobody runs a copy of
+        // the program and its resources kept in the test's own folder.
         ASSERT_EQ(::chown(data.c_str(), 65534, 65534), 0);
         options.wrapper = {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups", "--"};
+        const fs::path copy = Folder("program");
+        fs::copy_file(SORTLINE_EXE, copy / "sortline");
+        fs::copy(SORTLINE_RESOURCES_DIR, copy / "resources", fs::copy_options::recursive);
+        options.program = (copy / "sortline").string();
+        args.insert(args.end(), {"--resources", (copy / "resources").string()});
     }
-    ProgramResult r = RunProgram(Autoplay(data, "1-1"), {}, {}, options);
+    ProgramResult r = RunProgram(args, {}, {}, options);
     EXPECT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(CountLines(Said(r), "cannot be read"), 1) << Said(r);
     EXPECT_EQ(CountLines(Said(r), "not a saved game"), 0) << Said(r);
