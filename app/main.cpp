@@ -1,56 +1,39 @@
 // Sortline's entry point: reads the command line, then runs one of the tools, the engine sandbox,
 // or the game, in a window or headless.
-#include <SDL.h>
-
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
+#include <optional>
 
 #include "CommandLine.h"
+#include "DataFolder.h"
 #include "Demo.h"
 #include "engine/app/App.h"
 #include "engine/assets/Assets.h"
 #include "engine/core/Log.h"
-#include "engine/core/Random.h"
 #include "engine/scene/Scene.h"
 #include "game/dev/DevCommands.h"
 #include "game/dev/DevTools.h"
 #include "game/dev/LevelReport.h"
 #include "game/model/LevelReader.h"
 #include "game/model/SavedGame.h"
+#include "game/model/Settings.h"
 #include "game/scene/GameScene.h"
 
 namespace fs = std::filesystem;
 
-namespace {
-
-// The folder for the saved game and logs: --data-dir, else SDL's per-user folder for the game.
-bool SetUpDataFolder(const CommandLine& cl) {
-    fs::path dir;
-    if (!cl.dataDir.empty()) {
-        dir = cl.dataDir;
-    } else if (char* pref = SDL_GetPrefPath("Sortline", "Sortline")) {
-        dir = pref;
-        SDL_free(pref);
-    } else {
-        dir = fs::current_path();
-    }
-    std::error_code ec;
-    fs::create_directories(dir, ec);
-    SavedGame::SetDataFolder(dir);
-    return true;
-}
-
-}  // namespace
-
 int main(int argc, char** argv) {
     CommandLine cl;
     if (std::string err = cl.Parse(argc, argv); !err.empty()) {
-        std::fprintf(stderr, "sortline: %s\n%s", err.c_str(), CommandLine::Usage());
+        std::fprintf(stderr, "sortline: %s\n%s", err.c_str(), CommandLine::Usage().c_str());
         return 2;
     }
     if (cl.help) {
-        std::fputs(CommandLine::Usage(), stdout);
+        std::fputs(CommandLine::Usage().c_str(), stdout);
+        return 0;
+    }
+    if (cl.version) {
+        std::puts(CommandLine::VersionLine().c_str());
         return 0;
     }
 
@@ -65,6 +48,16 @@ int main(int argc, char** argv) {
 
     if (!cl.dumpSave.empty()) return RunDumpSave(cl.dumpSave);
     if (cl.checkLevels) return RunCheckLevels(cl.checkLevelsFile);
+
+    // From here on the run reads and writes the player's files: choose their folder first.
+    std::string folderError;
+    std::optional<DataFolder> data = DataFolder::Choose(cl.dataDir, cl.DeveloperRun(), folderError);
+    if (!data) {
+        std::fprintf(stderr, "sortline: %s\n", folderError.c_str());
+        return 2;
+    }
+    SavedGame::SetDataFolder(data->Path());
+    SavedGame::ClaimDataFolder();
 
     if (cl.levelReport) {
         LevelReportOptions report;
@@ -81,7 +74,6 @@ int main(int argc, char** argv) {
 
     uint64_t seed =
         cl.seed ? *cl.seed : (cl.headless ? 1 : static_cast<unsigned long long>(std::time(nullptr)));
-    SetUpDataFolder(cl);
     // Autoplay, recording and replays; a replay brings its own seed, screen, start level and length.
     DevTools dev({cl.autoplay, cl.levelsLast, cl.recordFile, cl.replayFile, cl.reportJson, cl.headless});
     int startLevel = cl.levelsFirst ? *cl.levelsFirst : cl.level.value_or(GameSceneOptions{}.startLevel);
@@ -90,12 +82,16 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "sortline: %s\n", err.c_str());
         return 2;
     }
-    engine::Random::Seed(seed);
 
     engine::AppConfig config;
     config.width = cl.width;
     config.height = cl.height;
     config.headless = cl.headless;
+    // The window fits the display unless a size is asked for (a recording keeps its size, so
+    // that its replay meets the same screen); fullscreen when asked or as the player left it.
+    config.fitDisplay = !cl.sizeGiven && cl.recordFile.empty() && cl.replayFile.empty();
+    Settings::Load();
+    config.fullscreen = cl.fullscreen || (config.fitDisplay && Settings::Current().Fullscreen());
     config.frames = frames;
     config.screenshot = cl.screenshot;
     // Level snapshots are pictures taken while the game runs: headless, every frame is drawn.
@@ -104,12 +100,15 @@ int main(int argc, char** argv) {
     if (!app.Init()) return 2;
 
     engine::Scene scene;
+    // The scene's own generator: the same seed gives the same game.
+    scene.GetRandom().Seed(seed);
     if (cl.demo) {
         BuildDemo(scene, app);
         return app.Run(scene);
     }
     GameSceneOptions options;
     options.startLevel = startLevel;
+    options.debugMode = cl.dev;
     if (!cl.snapsDir.empty()) {
         fs::create_directories(cl.snapsDir, ec);
         options.snapsFolder = cl.snapsDir;

@@ -77,9 +77,9 @@ double Seconds(std::chrono::steady_clock::time_point a, std::chrono::steady_cloc
 void BM_EngineFrame(benchmark::State& state) {
     const bool full = state.range(0) != 0;
     SetUpAssets();
-    Random::Seed(7);
     auto renderer = Renderer::CreateHeadless(W, H);
     Scene scene;
+    scene.GetRandom().Seed(7);
     scene.Create("Camera")->AddComponent<Camera>()->SetOrthographicSize(9.6f);
     for (int i = 0; i < SPRITES; ++i) {
         GameObject* go = scene.Create("Sprite");

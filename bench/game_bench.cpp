@@ -81,9 +81,9 @@ struct LevelScene {
         spec.height = size.h;
         run = std::make_unique<HeadlessRun>(spec, nullptr);
         for (int i = 0; i < 3; ++i) run->Step();
-        Level& level = ModelManager::Instance->Levels().at(LEVEL);
+        Level& level = ModelManager::Instance()->Levels().at(LEVEL);
         level.SetItemsCreateInterval(1.0e9f);
-        GameManager::Instance->LoadLevel(LEVEL);
+        GameManager::Instance()->LoadLevel(LEVEL);
         run->Step();
         // The next item is always the list's first entry (no creation tick has run): each item
         // takes its turn there, so the belts carry the level's own mix.
@@ -95,10 +95,10 @@ struct LevelScene {
             const float speed = belt.BeltSpeed();
             belt.SetBeltSpeed(speed * 0.002f);
             entries[0] = list[static_cast<size_t>(i) % list.size()];
-            GameManager::Instance->GenerateItem(belt);
+            GameManager::Instance()->GenerateItem(belt);
             belt.SetBeltSpeed(speed);
             // Spread along the belt, as a level in full swing has them.
-            GarbageItemView* item = GameManager::Instance->CurrGarbageItemViews().back();
+            GarbageItemView* item = GameManager::Instance()->CurrGarbageItemViews().back();
             const engine::Vec2 v = item->MoveSpeed();
             const engine::Vec2 dir = v / std::max(v.Length(), 1e-6f);
             const int k = i / static_cast<int>(belts.size());
@@ -109,7 +109,7 @@ struct LevelScene {
         run->Step();
         quiet.Clear();
     }
-    size_t Live() const { return GameManager::Instance->NumCurrGarbageItemViews(); }
+    size_t Live() const { return GameManager::Instance()->NumCurrGarbageItemViews(); }
 };
 
 void BM_GameLogicFrame(benchmark::State& state) {

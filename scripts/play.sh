@@ -3,7 +3,7 @@
 set -euo pipefail
 exe="$1"; shift || true
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
-  echo "No display found; run headless instead: $exe --headless --frames 600 --screenshot shot.png"
+  echo "No display found; run headless instead: $exe --headless --frames 600 --screenshot shot.png" >&2
   exit 0
 fi
 exec "$exe" "$@"

@@ -1,8 +1,14 @@
 #include "engine/analytics/Analytics.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <ctime>
-#include <fstream>
 
 #include "engine/core/Log.h"
 
@@ -14,6 +20,8 @@ constexpr size_t RECENT_MAX = 256;
 
 struct State {
     std::filesystem::path file;
+    int fd = -1;               // open while an event is written
+    bool tailChecked = false;  // the torn-line check, once per file
     long long events = 0;
     std::vector<nlohmann::json> recent;
     bool writeFailureLogged = false;
@@ -33,10 +41,81 @@ std::string UtcNow() {
     return buf;
 }
 
+void CloseFile(State& s) {
+    if (s.fd >= 0) ::close(s.fd);
+    s.fd = -1;
+}
+
+void WriteFailed(State& s, const std::string& why) {
+    if (!s.writeFailureLogged) Logf("Analytics: cannot write {}: {}", s.file.string(), why);
+    s.writeFailureLogged = true;
+}
+
+// An earlier run cut off (a crash, a full disk) may have left part of a line at the end: cut back
+// to the last whole line, so that the next event does not run on from it.
+void CutTornLine(int fd, off_t size) {
+    char buf[4096];
+    for (off_t end = size; end > 0;) {
+        const off_t start = std::max<off_t>(0, end - static_cast<off_t>(sizeof buf));
+        const ssize_t n = ::pread(fd, buf, static_cast<size_t>(end - start), start);
+        if (n != end - start) return;  // cannot tell: leave it as it is
+        for (ssize_t i = n; i-- > 0;) {
+            if (buf[i] != '\n') continue;
+            const off_t keep = start + i + 1;
+            if (keep != size) (void)!::ftruncate(fd, keep);
+            return;
+        }
+        end = start;
+    }
+    if (size > 0) (void)!::ftruncate(fd, 0);  // not one whole line in it
+}
+
+bool OpenFile(State& s) {
+    if (s.fd >= 0) return true;
+    // Never through a link (someone else's file in a folder they can write), never a pipe.
+    const int fd =
+        ::open(s.file.c_str(), O_RDWR | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        WriteFailed(s, std::strerror(errno));
+        return false;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        WriteFailed(s, "not a regular file");
+        return false;
+    }
+    if (!s.tailChecked) CutTornLine(fd, st.st_size);
+    s.tailChecked = true;
+    s.fd = fd;
+    return true;
+}
+
+// Appends `text` whole, or takes back the part that got in.
+bool AppendWhole(int fd, const std::string& text, off_t sizeBefore, int& err) {
+    const char* p = text.data();
+    size_t left = text.size();
+    while (left > 0) {
+        const ssize_t n = ::write(fd, p, left);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            err = n < 0 ? errno : EIO;
+            // Take back the part that got in; should even that fail, the next start cuts it.
+            if (left != text.size()) (void)!::ftruncate(fd, sizeBefore);
+            return false;
+        }
+        p += n;
+        left -= static_cast<size_t>(n);
+    }
+    return true;
+}
+
 }  // namespace
 
 void Analytics::SetFile(const std::filesystem::path& path) {
+    CloseFile(S());
     S().file = path;
+    S().tailChecked = false;
     S().writeFailureLogged = false;
 }
 
@@ -46,6 +125,12 @@ void Analytics::Open(const std::filesystem::path& dataFolder) {
 
 const std::filesystem::path& Analytics::File() {
     return S().file;
+}
+
+std::filesystem::path Analytics::RolledFile() {
+    const std::filesystem::path& f = S().file;
+    if (f.empty()) return {};
+    return f.parent_path() / (f.stem().string() + ".1" + f.extension().string());
 }
 
 void Analytics::LogEvent(const std::string& name,
@@ -59,14 +144,27 @@ void Analytics::LogEvent(const std::string& name,
     const std::string line = event.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
     if (s.recent.size() == RECENT_MAX) s.recent.erase(s.recent.begin());
     s.recent.push_back(nlohmann::json::parse(line));
-    if (s.file.empty()) return;
-    std::ofstream out(s.file, std::ios::app | std::ios::binary);
-    if (out) out << line << '\n';
-    out.flush();
-    if (!out && !s.writeFailureLogged) {
-        Logf("Analytics: cannot write {}", s.file.string());
-        s.writeFailureLogged = true;
+    if (s.file.empty() || !OpenFile(s)) return;
+
+    const std::string text = line + '\n';
+    struct stat st {};
+    if (::fstat(s.fd, &st) != 0) {
+        WriteFailed(s, std::strerror(errno));
+        return CloseFile(s);
     }
+    if (st.st_size > 0 && static_cast<std::uintmax_t>(st.st_size) + text.size() > MAX_FILE_SIZE) {
+        // Full: the file becomes the older one (the one before goes) and a new file starts.
+        CloseFile(s);
+        if (::rename(s.file.c_str(), RolledFile().c_str()) != 0)
+            return WriteFailed(
+                s, "cannot roll it over to " + RolledFile().string() + ": " + std::strerror(errno));
+        if (!OpenFile(s)) return;
+        st.st_size = 0;
+    }
+    int err = 0;
+    if (!AppendWhole(s.fd, text, st.st_size, err)) WriteFailed(s, std::strerror(err));
+    // Opened for each event, as events are few: a file removed or moved meanwhile starts afresh.
+    CloseFile(s);
 }
 
 long long Analytics::Events() {
@@ -79,7 +177,9 @@ const std::vector<nlohmann::json>& Analytics::Recent() {
 
 void Analytics::Reset() {
     State& s = S();
+    CloseFile(s);
     s.file.clear();
+    s.tailChecked = false;
     s.events = 0;
     s.recent.clear();
     s.writeFailureLogged = false;

@@ -4,6 +4,10 @@
 //   {"event":"level_started","params":{"level":3},"seq":1,"time":"2024-05-01T10:00:00Z"}
 // Fire and forget: when the file cannot be written the event is dropped after one log line, and
 // the game goes on. Without a file the events are only counted and kept in memory.
+// Each event is written as one whole line or not at all (a disk that fills up mid-line has the
+// part cut off again, and a torn last line left by a crash is cut when the file is next opened).
+// The file is never followed through a link. It is kept under MAX_FILE_SIZE by rolling it over
+// to one older file ("analytics.1.jsonl", replacing the one before), so about twice that is kept.
 #include <filesystem>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -15,12 +19,16 @@ namespace engine {
 class Analytics {
   public:
     static constexpr const char* FILE_NAME = "analytics.jsonl";
+    static constexpr const char* ROLLED_FILE_NAME = "analytics.1.jsonl";
+    static constexpr std::uintmax_t MAX_FILE_SIZE = 1024 * 1024;
 
     // Appends to `path` from now on (empty: no file).
     static void SetFile(const std::filesystem::path& path);
     // Appends to <dataFolder>/analytics.jsonl.
     static void Open(const std::filesystem::path& dataFolder);
     static const std::filesystem::path& File();
+    // Where the file goes when it is full: "analytics.1.jsonl" beside "analytics.jsonl".
+    static std::filesystem::path RolledFile();
 
     static void LogEvent(const std::string& name,
                          const std::vector<std::pair<std::string, nlohmann::json>>& params = {});

@@ -6,15 +6,29 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 
+#include "engine/assets/Assets.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/Sprite.h"
 #include "engine/scene/Scene.h"
 
 namespace engine {
+
+namespace {
+
+// How long the window manager is given to tell the size of the window's frame.
+constexpr int FRAME_WAIT_STEPS = 20;
+constexpr Uint32 FRAME_WAIT_STEP_MS = 10;
+
+constexpr const char* NO_WINDOW_ADVICE =
+    "run headless instead: sortline --headless --frames 600 --screenshot shot.png";
+
+}  // namespace
 
 bool ParseSize(const std::string& text, int& w, int& h) {
     auto x = text.find('x');
@@ -28,6 +42,20 @@ bool ParseSize(const std::string& text, int& w, int& h) {
     w = a;
     h = b;
     return true;
+}
+
+void App::FitAspect(int maxW, int maxH, int refW, int refH, int& w, int& h) {
+    maxW = std::max(1, maxW);
+    maxH = std::max(1, maxH);
+    const double aspect = refW > 0 && refH > 0 ? static_cast<double>(refW) / refH : 9.0 / 16.0;
+    h = maxH;
+    w = static_cast<int>(std::floor(h * aspect));
+    if (w > maxW) {
+        w = maxW;
+        h = static_cast<int>(std::floor(w / aspect));
+    }
+    w = std::max(1, w);
+    h = std::max(1, h);
 }
 
 App::App(AppConfig config) : m_config(std::move(config)) {
@@ -45,6 +73,10 @@ App::~App() {
 bool App::Init() {
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "1");
+    // The phone's back key arrives as SDL_SCANCODE_AC_BACK instead of closing the app.
+    SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+    SDL_SetHint(SDL_HINT_APP_NAME, m_config.title.c_str());
+    m_clock = std::make_unique<FrameClock>(m_config.fixedStep, m_config.maxCatchUpSteps, m_config.stepEarly);
     if (m_config.headless) {
         // Headless needs no video device: the software renderer draws into a surface.
         if (SDL_Init(SDL_INIT_EVENTS) != 0) {
@@ -52,40 +84,180 @@ bool App::Init() {
             return false;
         }
         m_sdlInit = true;
-        m_renderer = Renderer::CreateHeadless(m_config.width, m_config.height);
+        const float scale = m_config.headlessPixelsPerPoint > 0 ? m_config.headlessPixelsPerPoint : 1.0f;
+        m_config.headlessPixelsPerPoint = scale;
+        m_points = {static_cast<float>(m_config.width), static_cast<float>(m_config.height)};
+        m_renderer = Renderer::CreateHeadless(static_cast<int>(std::lround(m_config.width * scale)),
+                                              static_cast<int>(std::lround(m_config.height * scale)));
+        if (!m_renderer) return false;
+        m_config.width = m_renderer->Width();
+        m_config.height = m_renderer->Height();
+        m_pixelsPerPoint = {scale, scale};
+        Input::SetScreen({static_cast<float>(m_config.width), static_cast<float>(m_config.height)},
+                         m_pixelsPerPoint);
         Audio::Init(true);
-        return m_renderer != nullptr;
+        return true;
     }
+    if (!InitWindow()) return false;
+    Audio::Init(false);
+    return true;
+}
+
+bool App::InitWindow() {
+#if defined(__linux__) && !defined(__ANDROID__) && !defined(__EMSCRIPTEN__)
+    // On a Wayland session, Wayland itself; X11 where there is none. A driver the player names in
+    // SDL_VIDEODRIVER comes first.
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "wayland,x11");
+#endif
+    // The window's class and app id, unless the player set them.
+    SDL_setenv("SDL_VIDEO_X11_WMCLASS", m_config.appId.c_str(), 0);
+    SDL_setenv("SDL_VIDEO_WAYLAND_WMCLASS", m_config.appId.c_str(), 0);
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        Logf(
-            "cannot open a window ({}); run headless instead: sortline --headless --frames 600 --screenshot "
-            "shot.png",
-            SDL_GetError());
+        Logf("cannot open a window ({}); {}", SDL_GetError(), NO_WINDOW_ADVICE);
         return false;
     }
     m_sdlInit = true;
-    m_window = SDL_CreateWindow(m_config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                m_config.width, m_config.height, SDL_WINDOW_ALLOW_HIGHDPI);
+
+    int w = m_config.width, h = m_config.height;
+    SDL_Rect usable{};
+    const bool haveUsable =
+        m_config.fitDisplay && SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0;
+    bool fullscreen = m_config.fullscreen;
+    if (haveUsable) {
+        FitAspect(usable.w, usable.h, m_config.referenceWidth, m_config.referenceHeight, w, h);
+        SDL_Rect display{};
+        if (SDL_GetDisplayBounds(0, &display) == 0 && display.w < display.h) fullscreen = true;  // a phone
+    }
+    Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_RESIZABLE;
+    if (fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    m_window =
+        SDL_CreateWindow(m_config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
     if (!m_window) {
-        Logf(
-            "cannot open a window ({}); run headless instead: sortline --headless --frames 600 --screenshot "
-            "shot.png",
-            SDL_GetError());
+        Logf("cannot open a window ({}); {}", SDL_GetError(), NO_WINDOW_ADVICE);
         return false;
     }
+    m_fullscreen = (SDL_GetWindowFlags(m_window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    SDL_SetWindowMinimumSize(m_window, MIN_WINDOW_SIZE, MIN_WINDOW_SIZE);
+    // The frame around the window counts against the usable area too. The window manager tells
+    // its size a moment after the window shows (there is none to wait for without a manager, or
+    // when SDL cannot tell).
+    if (haveUsable && !fullscreen) {
+        int top = 0, left = 0, bottom = 0, right = 0;
+        bool known = false;
+        for (int i = 0; i < FRAME_WAIT_STEPS && !known; ++i) {
+            if (SDL_GetWindowBordersSize(m_window, &top, &left, &bottom, &right) != 0) break;
+            known = top > 0 || left > 0 || bottom > 0 || right > 0;
+            if (!known) {
+                SDL_PumpEvents();
+                SDL_Delay(FRAME_WAIT_STEP_MS);
+            }
+        }
+        if (known && (h + top + bottom > usable.h || w + left + right > usable.w)) {
+            FitAspect(usable.w - left - right, usable.h - top - bottom, m_config.referenceWidth,
+                      m_config.referenceHeight, w, h);
+            // The windowed size and place: also what the window comes back to from fullscreen.
+            SDL_SetWindowSize(m_window, w, h);
+            SDL_SetWindowPosition(m_window, usable.x + left + (usable.w - left - right - w) / 2,
+                                  usable.y + top + (usable.h - top - bottom - h) / 2);
+        }
+    }
+    SetIcon();
     m_renderer = Renderer::CreateForWindow(m_window, m_config.vsync);
     if (!m_renderer) {
         Log("cannot create a renderer for the window");
         return false;
     }
+    int pw = 0, ph = 0;
+    SDL_GetWindowSize(m_window, &pw, &ph);
+    m_points = {static_cast<float>(std::max(1, pw)), static_cast<float>(std::max(1, ph))};
     m_config.width = m_renderer->Width();
     m_config.height = m_renderer->Height();
-    Audio::Init(false);
+    m_pixelsPerPoint = {m_config.width / m_points.x, m_config.height / m_points.y};
+    Input::SetScreen({static_cast<float>(m_config.width), static_cast<float>(m_config.height)},
+                     m_pixelsPerPoint);
     return true;
+}
+
+void App::SetIcon() {
+    if (m_config.icon.empty() || !m_window) return;
+    try {
+        const std::shared_ptr<const Image> icon = Image::Load(Assets::PathOf(m_config.icon).string());
+        SDL_Surface* surface =
+            SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(icon->Data()), icon->Width(),
+                                               icon->Height(), 32, icon->Width() * 4, SDL_PIXELFORMAT_RGBA32);
+        if (!surface) {
+            Logf("no window icon: {}", SDL_GetError());
+            return;
+        }
+        SDL_SetWindowIcon(m_window, surface);  // SDL keeps its own copy
+        SDL_FreeSurface(surface);
+    } catch (const AssetError& e) {
+        Logf("no window icon: {}", e.what());
+    }
 }
 
 void App::Screenshot(const std::string& path) {
     if (Scene* s = Scene::Current()) s->GetSystem<RenderSystem>().RequestScreenshot(path);
+}
+
+void App::Close() {
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    if (SDL_PushEvent(&quit) == 1) return;
+    // No event queue to go through: the components hear it now.
+    if (Scene* s = Scene::Current()) s->SendAppEvent(AppEvent::Quit);
+    m_quit = true;
+}
+
+bool App::SetFullscreen(bool on) {
+    if (on == m_fullscreen) return true;
+    if (m_window && SDL_SetWindowFullscreen(m_window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+        Logf("cannot {} fullscreen: {}", on ? "go" : "leave", SDL_GetError());
+        return false;
+    }
+    m_fullscreen = on;
+    if (m_fullscreenListener) m_fullscreenListener(on);
+    return true;
+}
+
+bool App::FullscreenKey(const SDL_Event& e) {
+    const SDL_Keycode key = e.key.keysym.sym;
+    const bool enter = key == SDLK_RETURN || key == SDLK_KP_ENTER;
+    if (key != SDLK_F11 && !(enter && (e.key.keysym.mod & KMOD_ALT))) return false;
+    if (!e.key.repeat) SetFullscreen(!m_fullscreen);
+    m_swallowKeyUp = key;
+    return true;
+}
+
+void App::SizeChanged(Scene& scene, int pointsW, int pointsH) {
+    if (m_window) {
+        SDL_GetWindowSize(m_window, &pointsW, &pointsH);
+        m_renderer->Resize(0, 0);
+        // The desktop may have switched fullscreen itself (its own key, a maximise).
+        const bool fullscreen = (SDL_GetWindowFlags(m_window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+        if (fullscreen != m_fullscreen) {
+            m_fullscreen = fullscreen;
+            if (m_fullscreenListener) m_fullscreenListener(fullscreen);
+        }
+    } else if (m_renderer) {
+        if (pointsW <= 0 || pointsH <= 0) return;
+        const float scale = m_config.headlessPixelsPerPoint;
+        if (!m_renderer->Resize(static_cast<int>(std::lround(pointsW * scale)),
+                                static_cast<int>(std::lround(pointsH * scale))))
+            return;
+    }
+    if (!m_renderer || pointsW <= 0 || pointsH <= 0) return;
+    const Vec2 points{static_cast<float>(pointsW), static_cast<float>(pointsH)};
+    const int pw = m_renderer->Width(), ph = m_renderer->Height();
+    if (points == m_points && pw == m_config.width && ph == m_config.height) return;
+    m_points = points;
+    m_config.width = pw;
+    m_config.height = ph;
+    m_pixelsPerPoint = {pw / points.x, ph / points.y};
+    // A press held across the change would end at a place measured on the old screen.
+    Input::CancelPointer();
+    Input::SetScreen({static_cast<float>(pw), static_cast<float>(ph)}, m_pixelsPerPoint);
+    scene.SendAppEvent(AppEvent::ScreenSizeChanged);
 }
 
 void App::PumpEvents(Scene& scene) {
@@ -94,32 +266,56 @@ void App::PumpEvents(Scene& scene) {
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
             case SDL_QUIT:
-                scene.SendAppEvent(AppEvent::Quit);
-                m_quit = true;
-                break;
             case SDL_APP_TERMINATING:
                 scene.SendAppEvent(AppEvent::Quit);
                 m_quit = true;
                 break;
             case SDL_APP_WILLENTERBACKGROUND:
+                Input::CancelPointer();
                 scene.SendAppEvent(AppEvent::WillEnterBackground);
                 break;
             case SDL_APP_DIDENTERFOREGROUND:
                 scene.SendAppEvent(AppEvent::DidEnterForeground);
                 break;
             case SDL_WINDOWEVENT:
-                if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST ||
-                    e.window.event == SDL_WINDOWEVENT_MINIMIZED) {
-                    if (m_focused) scene.SendAppEvent(AppEvent::WillEnterBackground);
-                    m_focused = false;
-                } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED ||
-                           e.window.event == SDL_WINDOWEVENT_RESTORED) {
-                    if (!m_focused) scene.SendAppEvent(AppEvent::DidEnterForeground);
-                    m_focused = true;
+                switch (e.window.event) {
+                    case SDL_WINDOWEVENT_FOCUS_LOST:
+                    case SDL_WINDOWEVENT_MINIMIZED:
+                    case SDL_WINDOWEVENT_HIDDEN:  // (a browser tab gone to the background)
+                        // A finger or button held as the window goes may never be released here.
+                        Input::CancelPointer();
+                        if (m_focused) scene.SendAppEvent(AppEvent::WillEnterBackground);
+                        m_focused = false;
+                        break;
+                    case SDL_WINDOWEVENT_FOCUS_GAINED:
+                    case SDL_WINDOWEVENT_RESTORED:
+                    case SDL_WINDOWEVENT_SHOWN:
+                        if (!m_focused) scene.SendAppEvent(AppEvent::DidEnterForeground);
+                        m_focused = true;
+                        break;
+                    case SDL_WINDOWEVENT_SIZE_CHANGED:
+                        SizeChanged(scene, e.window.data1, e.window.data2);
+                        break;
+                    default:
+                        break;
                 }
                 break;
+            case SDL_DISPLAYEVENT:
+                // A turned phone: the window's new size (when it has one yet) is read again.
+                if (e.display.event == SDL_DISPLAYEVENT_ORIENTATION && m_window) SizeChanged(scene, 0, 0);
+                break;
+            case SDL_KEYDOWN:
+                if (!FullscreenKey(e)) Input::HandleEvent(e);
+                break;
+            case SDL_KEYUP:
+                if (m_swallowKeyUp != 0 && e.key.keysym.sym == m_swallowKeyUp) {
+                    m_swallowKeyUp = 0;
+                    break;
+                }
+                Input::HandleEvent(e);
+                break;
             default:
-                Input::HandleEvent(e, m_config.width, m_config.height);
+                Input::HandleEvent(e);
                 break;
         }
     }
@@ -132,47 +328,54 @@ void App::StepOnce(Scene& scene, bool render, const std::function<void()>& befor
     ++m_framesRun;
 }
 
-int App::Run(Scene& scene, const std::function<void()>& beforeStep) {
+bool App::RunFrame(Scene& scene, const std::function<void()>& beforeStep, double frameTime) {
+    m_wait = 0;
+    if (Done()) return false;
     if (m_config.headless) {
         // As fast as it can: one logic step per frame, drawn only when a picture is wanted.
-        while (!m_quit && (m_config.frames < 0 || m_framesRun < m_config.frames)) {
-            PumpEvents(scene);
-            if (m_quit) break;
-            bool last = m_config.frames >= 0 && m_framesRun + 1 == m_config.frames;
-            bool render = m_config.renderHeadless || (last && !m_config.screenshot.empty());
-            if (last && !m_config.screenshot.empty()) Screenshot(m_config.screenshot);
-            StepOnce(scene, render, beforeStep);
-        }
-        return 0;
+        PumpEvents(scene);
+        if (m_quit) return false;
+        const bool last = m_config.frames >= 0 && m_framesRun + 1 == m_config.frames;
+        const bool render = m_config.renderHeadless || (last && !m_config.screenshot.empty());
+        if (last && !m_config.screenshot.empty()) Screenshot(m_config.screenshot);
+        StepOnce(scene, render, beforeStep);
+        return !Done();
     }
 
-    const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
-    FrameClock clock(m_config.fixedStep, m_config.maxCatchUpSteps);
-    uint64_t last = SDL_GetPerformanceCounter();
-    double elapsed = m_config.fixedStep;  // the first frame steps at once
-    while (!m_quit && (m_config.frames < 0 || m_framesRun < m_config.frames)) {
-        int steps = clock.Advance(elapsed);
-        if (steps == 0) {
-            // Nothing due yet: wait for the next step rather than spin.
-            const double frameTime = 1.0 / std::max(1, m_config.targetFrameRate);
-            double wait = std::min(clock.UntilNextStep(), frameTime);
-            SDL_Delay(static_cast<Uint32>(std::max(0.0, wait * 1000.0)));
-        } else {
-            PumpEvents(scene);
-            for (int i = 0; i < steps && !m_quit; ++i) {
-                if (i > 0) Input::BeginFrame();  // this frame's pointer events reach the first step only
-                bool lastStep = i == steps - 1;
-                if (lastStep && m_config.frames >= 0 && m_framesRun + 1 == m_config.frames &&
-                    !m_config.screenshot.empty())
-                    Screenshot(m_config.screenshot);
-                StepOnce(scene, lastStep, beforeStep);
-            }
-        }
-        uint64_t now = SDL_GetPerformanceCounter();
-        elapsed = (now - last) / freq;
-        last = now;
+    // The first frame steps at once; later ones as much logic as the wall time since the last.
+    const double now = frameTime >= 0 ? frameTime
+                                      : static_cast<double>(SDL_GetPerformanceCounter()) /
+                                            static_cast<double>(SDL_GetPerformanceFrequency());
+    const double elapsed = m_lastFrameTime < 0 ? m_config.fixedStep : now - m_lastFrameTime;
+    m_lastFrameTime = now;
+    const int steps = m_clock->Advance(elapsed);
+    if (steps == 0) {
+        // Nothing due yet: the caller waits for the next step rather than spin.
+        const double frameTime = 1.0 / std::max(1, m_config.targetFrameRate);
+        m_wait = std::min(m_clock->UntilNextStep(), frameTime);
+        return true;
     }
-    return 0;
+    PumpEvents(scene);
+    for (int i = 0; i < steps && !m_quit; ++i) {
+        if (i > 0) Input::BeginFrame();  // this frame's pointer events reach the first step only
+        const bool lastStep = i == steps - 1;
+        if (lastStep && m_config.frames >= 0 && m_framesRun + 1 == m_config.frames &&
+            !m_config.screenshot.empty())
+            Screenshot(m_config.screenshot);
+        StepOnce(scene, lastStep, beforeStep);
+    }
+    return !Done();
+}
+
+int App::Run(Scene& scene, const std::function<void()>& beforeStep) {
+    while (RunFrame(scene, beforeStep))
+        if (m_wait > 0) SDL_Delay(static_cast<Uint32>(m_wait * 1000.0));
+    return ExitCode(scene);
+}
+
+int App::ExitCode(Scene& scene) {
+    // A picture asked for on the command line that could not be written fails the run.
+    return scene.GetSystem<RenderSystem>().FailedScreenshots() > 0 ? 1 : 0;
 }
 
 }  // namespace engine

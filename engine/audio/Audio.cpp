@@ -2,8 +2,12 @@
 
 #include <AL/al.h>
 #include <AL/alc.h>
+#if defined(__linux__)
+#include <dlfcn.h>
+#endif
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 
@@ -21,6 +25,31 @@ struct AudioState {
     std::map<std::string, std::shared_ptr<AudioClip>> cache;
 };
 
+#if defined(__linux__)
+void IgnoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
+#endif
+
+// Without a sound device the audio libraries would print a screen of their own errors (OpenAL's
+// "AL lib: (EE)" lines, ALSA's "ALSA lib ..." lines) before our one line says the game runs
+// silent. Both are told to keep quiet, unless a developer asked OpenAL for its log
+// (ALSOFT_LOGLEVEL), who then gets everything.
+void QuietAudioLibraries() {
+    if (std::getenv("ALSOFT_LOGLEVEL")) return;
+    // OpenAL reads its log level when it is first used.
+    setenv("ALSOFT_LOGLEVEL", "0", 0);
+#if defined(__linux__)
+    // OpenAL loads ALSA itself when it looks for a device; its error handler is ALSA's global,
+    // so setting it on the library loaded here silences OpenAL's use of it too. The library
+    // stays loaded. Where there is no ALSA, there is nothing to silence.
+    static void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
+    if (!alsa) return;
+    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+    using SetHandler = int (*)(Handler);
+    if (auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler")))
+        set(IgnoreAlsaError);
+#endif
+}
+
 // Never destroyed, so channels and clips that outlive main's statics can still unregister.
 AudioState& State() {
     static AudioState* s = new AudioState;
@@ -31,6 +60,7 @@ AudioState& State() {
 void Audio::Init(bool forceHeadless) {
     Shutdown();
     if (forceHeadless) return;
+    QuietAudioLibraries();
     AudioState& s = State();
     s.device = alcOpenDevice(nullptr);
     if (s.device) {
@@ -71,28 +101,17 @@ bool Audio::DeviceOpen() {
 
 std::shared_ptr<AudioClip> Audio::LoadClip(const std::string& rel) {
     namespace fs = std::filesystem;
-    fs::path base = Assets::PathOf(rel);
-    std::vector<fs::path> candidates;
-    if (base.has_extension()) {
-        candidates.push_back(base);
-    } else {
-        for (const char* ext : {".wav", ".ogg"}) {
-            fs::path p = base;
-            p += ext;
-            candidates.push_back(p);
-        }
-    }
+    const fs::path base = Assets::PathOf(rel);
+    fs::path path = base;
+    if (!path.has_extension()) path += ".wav";
     AudioState& s = State();
-    for (const fs::path& p : candidates) {
-        std::string key = p.string();
-        if (auto it = s.cache.find(key); it != s.cache.end()) return it->second;
-        std::error_code ec;
-        if (!fs::is_regular_file(p, ec)) continue;
-        auto clip = AudioClip::Load(key);
-        s.cache.emplace(key, clip);
-        return clip;
-    }
-    throw AssetError("missing resource: " + base.string());
+    std::string key = path.string();
+    if (auto it = s.cache.find(key); it != s.cache.end()) return it->second;
+    std::error_code ec;
+    if (!fs::is_regular_file(path, ec)) throw AssetError("missing resource: " + base.string());
+    auto clip = AudioClip::Load(key);
+    s.cache.emplace(key, clip);
+    return clip;
 }
 
 void Audio::ClearClipCache() {

@@ -40,8 +40,8 @@ class Audio {
     static void Shutdown();
     static bool IsHeadless();
 
-    // A clip under the resource root; `rel` may omit the extension (".wav", then ".ogg" are
-    // tried). Clips are cached by full path. Throws AssetError naming the path when missing.
+    // A clip under the resource root; `rel` may omit the extension ".wav". Clips are cached by
+    // full path. Throws AssetError naming the path when missing.
     static std::shared_ptr<AudioClip> LoadClip(const std::string& rel);
     static void ClearClipCache();
 

@@ -2,7 +2,6 @@
 
 #include <AL/al.h>
 #include <SDL.h>
-#include <vorbis/vorbisfile.h>
 
 #include <algorithm>
 #include <cstring>
@@ -49,56 +48,6 @@ std::shared_ptr<AudioClip> LoadWav(const std::string& path, const std::string& n
     return std::make_shared<AudioClip>(name, outChannels, spec.freq, std::move(samples));
 }
 
-std::shared_ptr<AudioClip> LoadOgg(const std::string& path, const std::string& name) {
-    OggVorbis_File vf;
-    if (ov_fopen(path.c_str(), &vf) != 0)
-        throw AssetError("cannot load sound: " + path + " (not Ogg Vorbis)");
-    vorbis_info* info = ov_info(&vf, -1);
-    if (!info || info->channels < 1 || info->rate <= 0) {
-        ov_clear(&vf);
-        throw AssetError("cannot load sound: " + path + " (bad stream)");
-    }
-    const int inChannels = info->channels;
-    const int outChannels = inChannels == 2 ? 2 : 1;
-    const int rate = static_cast<int>(info->rate);
-    std::vector<int16_t> interleaved;
-    if (ogg_int64_t total = ov_pcm_total(&vf, -1); total > 0)
-        interleaved.reserve(static_cast<size_t>(total) * inChannels);
-    char chunk[8192];
-    int section = 0;
-    for (;;) {
-        long got = ov_read(&vf, chunk, sizeof chunk, 0 /*little endian*/, 2, 1, &section);
-        if (got == 0) break;
-        if (got < 0) {
-            if (got == OV_HOLE) continue;  // a gap in the stream: keep what follows
-            ov_clear(&vf);
-            throw AssetError("cannot decode sound: " + path);
-        }
-        if (ov_info(&vf, section)->channels != inChannels) {
-            ov_clear(&vf);
-            throw AssetError("cannot decode sound: " + path + " (channel count changes)");
-        }
-        size_t n = static_cast<size_t>(got) / 2;
-        for (size_t i = 0; i < n; ++i) {
-            auto lo = static_cast<uint8_t>(chunk[2 * i]);
-            auto hi = static_cast<uint8_t>(chunk[2 * i + 1]);
-            interleaved.push_back(static_cast<int16_t>(static_cast<uint16_t>(lo | (hi << 8))));
-        }
-    }
-    ov_clear(&vf);
-    if (inChannels == outChannels)
-        return std::make_shared<AudioClip>(name, outChannels, rate, std::move(interleaved));
-    // More than two channels (surround layouts): average them into one.
-    size_t frames = interleaved.size() / inChannels;
-    std::vector<int16_t> mono(frames);
-    for (size_t f = 0; f < frames; ++f) {
-        long sum = 0;
-        for (int c = 0; c < inChannels; ++c) sum += interleaved[f * inChannels + c];
-        mono[f] = static_cast<int16_t>(sum / inChannels);
-    }
-    return std::make_shared<AudioClip>(name, 1, rate, std::move(mono));
-}
-
 }  // namespace
 
 AudioClip::AudioClip(std::string name, int channels, int sampleRate, std::vector<int16_t> samples)
@@ -127,7 +76,6 @@ std::shared_ptr<AudioClip> AudioClip::Load(const std::string& fullPath) {
     std::string ext = Lower(p.extension().string());
     std::string name = p.stem().string();
     if (ext == ".wav") return LoadWav(fullPath, name);
-    if (ext == ".ogg") return LoadOgg(fullPath, name);
     throw AssetError("unknown sound format: " + fullPath);
 }
 

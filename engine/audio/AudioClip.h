@@ -17,10 +17,10 @@ class AudioClip {
     AudioClip(const AudioClip&) = delete;
     AudioClip& operator=(const AudioClip&) = delete;
 
-    // Reads a WAV (through SDL) or an OGG Vorbis file (through libvorbisfile), chosen by the
-    // extension (".wav" / ".ogg", any case). Other sample formats are converted to 16-bit; more
-    // than two channels are mixed down (WAV to stereo by SDL, OGG to mono). Throws AssetError naming the path
-    // when the file is missing or cannot be decoded.
+    // Reads a WAV file (through SDL; the extension ".wav", any case): every sound the game ships
+    // is one. Other sample formats are converted to 16-bit, more than two channels are mixed down
+    // to stereo. Throws AssetError naming the path when the file is missing, cannot be decoded or
+    // has another extension.
     static std::shared_ptr<AudioClip> Load(const std::string& fullPath);
 
     const std::string& Name() const { return m_name; }  // file stem, e.g. "itemHitBin"

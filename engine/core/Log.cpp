@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <mutex>
+#include <string>
 
 namespace engine {
 namespace {
@@ -18,9 +19,10 @@ void Log(std::string_view line) {
         if (!c->m_echo) echo = false;
     }
     if (echo) {
-        std::fwrite(line.data(), 1, line.size(), stdout);
-        std::fputc('\n', stdout);
-        std::fflush(stdout);
+        // One write per line: standard error is unbuffered, and a line must not be split.
+        std::string whole(line);
+        whole += '\n';
+        std::fwrite(whole.data(), 1, whole.size(), stderr);
     }
 }
 

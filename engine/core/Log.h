@@ -1,5 +1,6 @@
 #pragma once
-// Plain log lines to stdout. Tests install a capture to read what the game logged.
+// Plain log lines to standard error, so that standard output carries only what a command was
+// asked for (a report, a table) and can be piped. Tests install a capture to read what was logged.
 #include <fmt/format.h>
 
 #include <functional>
@@ -9,7 +10,7 @@
 
 namespace engine {
 
-// Writes one line (a newline is added) to stdout and to every active capture.
+// Writes one line (a newline is added) to standard error and to every active capture.
 void Log(std::string_view line);
 
 template <typename... Args>
@@ -18,7 +19,7 @@ void Logf(fmt::format_string<Args...> f, Args&&... args) {
 }
 
 // While alive, collects every logged line; nests (inner and outer captures both see lines).
-// `echo` false keeps the lines off stdout while the capture lives (quiet tests).
+// `echo` false keeps the lines off standard error while the capture lives (quiet tests).
 class LogCapture {
   public:
     explicit LogCapture(bool echo = false);

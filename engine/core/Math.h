@@ -111,6 +111,19 @@ inline float Round(float v) {
 inline int RoundToInt(float v) {
     return static_cast<int>(std::nearbyint(v));
 }
+// Truncates toward zero, held at the int range (NaN gives 0): a plain cast of a float beyond it
+// is undefined.
+inline int TruncToIntSaturating(float v) {
+    if (!(v == v)) return 0;
+    if (v >= 2147483648.0f) return 2147483647;
+    if (v <= -2147483648.0f) return -2147483647 - 1;
+    return static_cast<int>(v);
+}
+// a + b, held at the int range instead of wrapping.
+constexpr int AddSaturating(int a, int b) {
+    const long long sum = static_cast<long long>(a) + b;
+    return sum > 2147483647LL ? 2147483647 : (sum < -2147483648LL ? -2147483647 - 1 : static_cast<int>(sum));
+}
 inline bool Approximately(float a, float b) {
     return std::fabs(b - a) < std::max(1e-6f * std::max(std::fabs(a), std::fabs(b)), 1e-6f * 8);
 }

@@ -2,9 +2,6 @@
 
 namespace engine {
 namespace {
-Random::State g_state{{0x9E3779B9u, 0x243F6A88u, 0xB7E15162u, 0x0A1B2C3Du}};
-uint64_t g_seed = 0;
-
 inline uint32_t Rotl(uint32_t x, int k) {
     return (x << k) | (x >> (32 - k));
 }
@@ -17,23 +14,19 @@ uint64_t SplitMix(uint64_t& x) {
 }
 }  // namespace
 
-void Random::Seed(uint64_t seed) {
-    g_seed = seed;
+void RandomGenerator::Seed(uint64_t seed) {
+    m_seed = seed;
     uint64_t x = seed;
     uint64_t a = SplitMix(x), b = SplitMix(x);
-    g_state.s[0] = static_cast<uint32_t>(a);
-    g_state.s[1] = static_cast<uint32_t>(a >> 32);
-    g_state.s[2] = static_cast<uint32_t>(b);
-    g_state.s[3] = static_cast<uint32_t>(b >> 32);
-    if ((g_state.s[0] | g_state.s[1] | g_state.s[2] | g_state.s[3]) == 0) g_state.s[0] = 1;
+    m_state.s[0] = static_cast<uint32_t>(a);
+    m_state.s[1] = static_cast<uint32_t>(a >> 32);
+    m_state.s[2] = static_cast<uint32_t>(b);
+    m_state.s[3] = static_cast<uint32_t>(b >> 32);
+    if ((m_state.s[0] | m_state.s[1] | m_state.s[2] | m_state.s[3]) == 0) m_state.s[0] = 1;
 }
 
-uint64_t Random::CurrentSeed() {
-    return g_seed;
-}
-
-uint32_t Random::NextU32() {
-    uint32_t* s = g_state.s;
+uint32_t RandomGenerator::NextU32() {
+    uint32_t* s = m_state.s;
     const uint32_t result = Rotl(s[1] * 5, 7) * 9;
     const uint32_t t = s[1] << 9;
     s[2] ^= s[0];
@@ -45,7 +38,7 @@ uint32_t Random::NextU32() {
     return result;
 }
 
-int Random::Range(int a, int b) {
+int RandomGenerator::Range(int a, int b) {
     if (b <= a) return a;
     uint64_t span = static_cast<uint64_t>(static_cast<int64_t>(b) - a);
     // Multiply-shift keeps the result unbiased enough for a game and identical everywhere.
@@ -53,19 +46,12 @@ int Random::Range(int a, int b) {
     return static_cast<int>(a + static_cast<int64_t>(r));
 }
 
-float Random::Value() {
+float RandomGenerator::Value() {
     return static_cast<float>(NextU32() >> 8) / static_cast<float>(0xFFFFFF);
 }
 
-float Random::Range(float a, float b) {
+float RandomGenerator::Range(float a, float b) {
     return a + (b - a) * Value();
-}
-
-Random::State Random::GetState() {
-    return g_state;
-}
-void Random::SetState(const State& st) {
-    g_state = st;
 }
 
 }  // namespace engine

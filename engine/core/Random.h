@@ -1,29 +1,59 @@
 #pragma once
-// The one seedable random generator of the game. Same seed, same sequence, on every platform:
-// the generator (xoshiro128**) and the conversions are our own, not the standard library's
+// The seedable random generator of the game. Same seed, same sequence, on every platform: the
+// generator (xoshiro128**) and the conversions are our own, not the standard library's
 // distributions, whose results differ between implementations.
+//
+// Each scene has a generator of its own (RandomGenerator); Random draws from the one of the scene
+// being run, or, while no scene is, from one generator of the process.
 #include <cstdint>
 
 namespace engine {
 
-class Random {
+class RandomGenerator {
   public:
-    static void Seed(uint64_t seed);
-    static uint64_t CurrentSeed();
-    // Integer in [a, b); returns a when b <= a.
-    static int Range(int a, int b);
-    // Float in [a, b] (both ends included).
-    static float Range(float a, float b);
-    // Float in [0, 1].
-    static float Value();
-    static uint32_t NextU32();
-
     // Full generator state, so replays and tests can save and restore it.
     struct State {
         uint32_t s[4];
     };
-    static State GetState();
-    static void SetState(const State& st);
+
+    void Seed(uint64_t seed);
+    uint64_t CurrentSeed() const { return m_seed; }
+    // Integer in [a, b); returns a when b <= a.
+    int Range(int a, int b);
+    // Float in [a, b] (both ends included).
+    float Range(float a, float b);
+    // Float in [0, 1].
+    float Value();
+    uint32_t NextU32();
+    State GetState() const { return m_state; }
+    void SetState(const State& st) { m_state = st; }
+
+  private:
+    State m_state{{0x9E3779B9u, 0x243F6A88u, 0xB7E15162u, 0x0A1B2C3Du}};
+    uint64_t m_seed = 0;
+};
+
+class Random {
+  public:
+    using State = RandomGenerator::State;
+
+    static void Seed(uint64_t seed) { s_generator->Seed(seed); }
+    static uint64_t CurrentSeed() { return s_generator->CurrentSeed(); }
+    static int Range(int a, int b) { return s_generator->Range(a, b); }
+    static float Range(float a, float b) { return s_generator->Range(a, b); }
+    static float Value() { return s_generator->Value(); }
+    static uint32_t NextU32() { return s_generator->NextU32(); }
+    static State GetState() { return s_generator->GetState(); }
+    static void SetState(const State& st) { s_generator->SetState(st); }
+
+    // The generator drawn from now: the scene that becomes the one being run hands in its own
+    // (null: the process's generator again).
+    static RandomGenerator& Current() { return *s_generator; }
+    static void SetCurrent(RandomGenerator* generator) { s_generator = generator ? generator : &s_process; }
+
+  private:
+    static inline RandomGenerator s_process;
+    static inline RandomGenerator* s_generator = &s_process;
 };
 
 }  // namespace engine

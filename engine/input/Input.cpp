@@ -6,7 +6,17 @@
 
 namespace engine {
 
-bool Input::KeyReleased(int32_t key) { return std::find(s_keysUp.begin(), s_keysUp.end(), key) != s_keysUp.end(); }
+static_assert(static_cast<SDL_Keycode>(Key::Return) == SDLK_RETURN);
+static_assert(static_cast<SDL_Keycode>(Key::Escape) == SDLK_ESCAPE);
+static_assert(static_cast<SDL_Keycode>(Key::Space) == SDLK_SPACE);
+static_assert(static_cast<SDL_Keycode>(Key::A) == SDLK_a && static_cast<SDL_Keycode>(Key::M) == SDLK_m &&
+              static_cast<SDL_Keycode>(Key::S) == SDLK_s && static_cast<SDL_Keycode>(Key::T) == SDLK_t);
+static_assert(static_cast<SDL_Keycode>(Key::KeypadEnter) == SDLK_KP_ENTER);
+static_assert(static_cast<SDL_Keycode>(Key::Back) == SDLK_AC_BACK);
+
+bool Input::KeyReleased(Key key) {
+    return std::find(s_keysUp.begin(), s_keysUp.end(), key) != s_keysUp.end();
+}
 
 void Input::BeginFrame() {
     s_down = s_up = false;
@@ -19,6 +29,12 @@ void Input::Reset() {
     s_held = false;
     s_touchActive = false;
     s_position = s_downPos = s_upPos = {};
+}
+
+void Input::SetScreen(Vec2 pixels, Vec2 pixelsPerPoint) {
+    s_screenPixels = pixels;
+    s_pixelsPerPoint = {pixelsPerPoint.x > 0 ? pixelsPerPoint.x : 1,
+                        pixelsPerPoint.y > 0 ? pixelsPerPoint.y : 1};
 }
 
 void Input::InjectPointerDown(Vec2 px) {
@@ -40,43 +56,92 @@ void Input::InjectPointerUp(Vec2 px) {
     s_events.push_back({Event::Kind::Up, px});
 }
 
-void Input::InjectKeyUp(int32_t key) {
+void Input::InjectKeyUp(Key key) {
     s_keysUp.push_back(key);
     s_events.push_back({Event::Kind::KeyUp, {}, key});
 }
 
-void Input::HandleEvent(const SDL_Event& e, int screenW, int screenH) {
+void Input::CancelPointer() {
+    s_touchActive = false;
+    if (!s_held) return;
+    s_held = false;
+    s_events.push_back({Event::Kind::Cancel, s_position});
+}
+
+Vec2 Input::FingerPosition(const SDL_Event& e) {
+    return {e.tfinger.x * s_screenPixels.x, e.tfinger.y * s_screenPixels.y};
+}
+
+bool Input::FingerStillDown(int64_t touchId, int64_t fingerId) {
+    // Only a device SDL has seen can be asked (events pushed by a program name devices SDL has
+    // never heard of).
+    bool known = false;
+    for (int i = 0, n = SDL_GetNumTouchDevices(); i < n && !known; ++i)
+        known = SDL_GetTouchDevice(i) == static_cast<SDL_TouchID>(touchId);
+    if (!known) return true;
+    for (int i = 0, n = SDL_GetNumTouchFingers(static_cast<SDL_TouchID>(touchId)); i < n; ++i)
+        if (const SDL_Finger* f = SDL_GetTouchFinger(static_cast<SDL_TouchID>(touchId), i);
+            f && f->id == static_cast<SDL_FingerID>(fingerId))
+            return true;
+    return false;
+}
+
+void Input::FingerDown(const SDL_Event& e) {
+    if (s_touchActive) {
+        // The same finger down again, or the held finger gone from the screen: its release was
+        // lost, and the press it held ends here. Any other finger is a second one, ignored.
+        const bool lost = (e.tfinger.touchId == s_touchId && e.tfinger.fingerId == s_fingerId) ||
+                          !FingerStillDown(s_touchId, s_fingerId);
+        if (!lost) return;
+        CancelPointer();
+    } else if (s_held) {
+        return;  // the mouse holds the pointer
+    }
+    s_touchActive = true;
+    s_touchId = e.tfinger.touchId;
+    s_fingerId = e.tfinger.fingerId;
+    InjectPointerDown(FingerPosition(e));
+}
+
+void Input::HandleEvent(const SDL_Event& e) {
+    auto mouse = [](int x, int y) {
+        return Vec2{static_cast<float>(x) * s_pixelsPerPoint.x, static_cast<float>(y) * s_pixelsPerPoint.y};
+    };
     switch (e.type) {
+        // The mouse drives the pointer while no finger holds it; the mouse events SDL makes up
+        // from touches are left out (the finger events are handled themselves).
         case SDL_MOUSEBUTTONDOWN:
-            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
-            InjectPointerDown({static_cast<float>(e.button.x), static_cast<float>(e.button.y)});
+            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || s_touchActive)
+                break;
+            // A press while the button was already down: its release was lost (the window lost
+            // the mouse meanwhile).
+            if (s_held) CancelPointer();
+            InjectPointerDown(mouse(e.button.x, e.button.y));
             break;
         case SDL_MOUSEMOTION:
-            if (e.motion.which == SDL_TOUCH_MOUSEID) break;
-            InjectPointerMove({static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)});
+            if (e.motion.which == SDL_TOUCH_MOUSEID || s_touchActive) break;
+            InjectPointerMove(mouse(e.motion.x, e.motion.y));
             break;
         case SDL_MOUSEBUTTONUP:
-            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
-            InjectPointerUp({static_cast<float>(e.button.x), static_cast<float>(e.button.y)});
+            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || s_touchActive)
+                break;
+            if (!s_held) break;
+            InjectPointerUp(mouse(e.button.x, e.button.y));
             break;
-        // Touch: only the first finger down drives the pointer until it lifts.
         case SDL_FINGERDOWN:
-            if (s_touchActive) break;
-            s_touchActive = true;
-            s_fingerId = e.tfinger.fingerId;
-            InjectPointerDown({e.tfinger.x * screenW, e.tfinger.y * screenH});
+            FingerDown(e);
             break;
         case SDL_FINGERMOTION:
-            if (!s_touchActive || e.tfinger.fingerId != s_fingerId) break;
-            InjectPointerMove({e.tfinger.x * screenW, e.tfinger.y * screenH});
+            if (!s_touchActive || e.tfinger.fingerId != s_fingerId || e.tfinger.touchId != s_touchId) break;
+            InjectPointerMove(FingerPosition(e));
             break;
         case SDL_FINGERUP:
-            if (!s_touchActive || e.tfinger.fingerId != s_fingerId) break;
+            if (!s_touchActive || e.tfinger.fingerId != s_fingerId || e.tfinger.touchId != s_touchId) break;
             s_touchActive = false;
-            InjectPointerUp({e.tfinger.x * screenW, e.tfinger.y * screenH});
+            InjectPointerUp(FingerPosition(e));
             break;
         case SDL_KEYUP:
-            if (!e.key.repeat) InjectKeyUp(e.key.keysym.sym);
+            if (!e.key.repeat) InjectKeyUp(static_cast<Key>(e.key.keysym.sym));
             break;
         default:
             break;

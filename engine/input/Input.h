@@ -1,6 +1,17 @@
 #pragma once
 // One pointer (the mouse, or the first finger of a touch screen) and key releases, as seen in the
 // current frame. The app feeds SDL events; tests and the autoplay player inject the same events.
+//
+// Every pointer event of a frame is kept in order with its own position (FrameEvents), so a
+// press, the moves and the release that all fall into one frame can be handled one by one.
+// Positions are pixels of what is drawn: mouse events come in window points and are scaled by
+// the screen's pixels per point (2 on a high-density display), fingers come as 0..1 of the window
+// and are scaled by its size in pixels.
+//
+// Touch: the first finger down drives the pointer until it lifts; a second finger is ignored
+// meanwhile, and so is the mouse. A held pointer whose release never comes (the window lost
+// focus, the app went to the background, the screen changed size, or a new finger came down
+// after the held one was gone) ends with a Cancel event instead of an Up.
 #include <cstdint>
 #include <vector>
 
@@ -10,8 +21,24 @@ union SDL_Event;
 
 namespace engine {
 
+// A key, numbered as SDL numbers its key codes, so that the numbers a recording keeps go on
+// meaning the same keys. The keys the game reads have names; any other key released still
+// arrives, as its number.
+enum class Key : int32_t {
+    None = 0,
+    Return = 13,
+    Escape = 27,
+    Space = 32,
+    A = 'a',
+    M = 'm',
+    S = 's',
+    T = 't',
+    KeypadEnter = 0x40000058,
+    Back = 0x4000010E,  // the phone's back key ("AC Back")
+};
+
 class Input {
-public:
+  public:
     // Screen position in pixels, y down from the top-left corner (SDL's convention).
     static Vec2 PointerPosition() { return s_position; }
     static bool PointerHeld() { return s_held; }
@@ -20,36 +47,53 @@ public:
     // Where the pointer went down / up this frame (a press and release may share one frame).
     static Vec2 DownPosition() { return s_downPos; }
     static Vec2 UpPosition() { return s_upPos; }
-    // Key released this frame; `key` is an SDL keycode (SDLK_t, ...).
-    static bool KeyReleased(int32_t key);
+    // Key released this frame.
+    static bool KeyReleased(Key key);
 
     // Called by the app before polling events for a new frame.
     static void BeginFrame();
-    // Feeds one SDL event; screen size (for touch coordinates, which SDL gives as 0..1).
-    static void HandleEvent(const SDL_Event& e, int screenW, int screenH);
+    // Feeds one SDL event, mapped with the screen set by SetScreen.
+    static void HandleEvent(const SDL_Event& e);
+    // The screen the events are mapped to: its size in pixels and its pixels per window point
+    // (x and y). The app sets it at start-up and after every change of size.
+    static void SetScreen(Vec2 pixels, Vec2 pixelsPerPoint);
+    static Vec2 ScreenPixels() { return s_screenPixels; }
+    static Vec2 PixelsPerPoint() { return s_pixelsPerPoint; }
 
     // Injected events (same effect as the SDL ones).
     static void InjectPointerDown(Vec2 px);
     static void InjectPointerMove(Vec2 px);
     static void InjectPointerUp(Vec2 px);
-    static void InjectKeyUp(int32_t key);
+    static void InjectKeyUp(Key key);
+    // Ends a held pointer without a release (a Cancel event at its last position); nothing when
+    // no pointer is held.
+    static void CancelPointer();
     static void Reset();
 
-    // Events of the frame in order, for recording.
+    // Events of the frame in order, for routing and recording.
     struct Event {
-        enum class Kind : uint8_t { Down, Move, Up, KeyUp } kind;
+        enum class Kind : uint8_t { Down, Move, Up, KeyUp, Cancel } kind;
         Vec2 position;
-        int32_t key = 0;
+        Key key = Key::None;
     };
     static const std::vector<Event>& FrameEvents() { return s_events; }
 
-private:
+  private:
+    static void FingerDown(const SDL_Event& e);
+    static Vec2 FingerPosition(const SDL_Event& e);
+    // Whether SDL's own touch state still lists the finger (false when SDL knows the device and
+    // the finger is not on it; true when SDL does not know the device, so it cannot tell).
+    static bool FingerStillDown(int64_t touchId, int64_t fingerId);
+
     static inline Vec2 s_position{};
     static inline Vec2 s_downPos{}, s_upPos{};
     static inline bool s_held = false, s_down = false, s_up = false;
     static inline bool s_touchActive = false;
+    static inline int64_t s_touchId = 0;
     static inline int64_t s_fingerId = 0;
-    static inline std::vector<int32_t> s_keysUp;
+    static inline Vec2 s_screenPixels{540, 960};
+    static inline Vec2 s_pixelsPerPoint{1, 1};
+    static inline std::vector<Key> s_keysUp;
     static inline std::vector<Event> s_events;
 };
 

@@ -44,6 +44,8 @@ Camera* Camera::Main(const Scene* scene) {
 
 Vec2 Camera::ScreenSize() const {
     if (m_screenSize.x > 0 && m_screenSize.y > 0) return m_screenSize;
+    if (gameObject())
+        if (const std::optional<Vec2> given = gameObject()->scene().ScreenSize()) return *given;
     if (const Renderer* r = Renderer::Current(); r && r->Width() > 0 && r->Height() > 0)
         return {static_cast<float>(r->Width()), static_cast<float>(r->Height())};
     return {1080, 1920};

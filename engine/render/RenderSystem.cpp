@@ -89,7 +89,8 @@ void RenderSystem::OnRender(Scene& scene) {
     if (!m_screenshots.empty()) {
         std::vector<std::string> paths;
         paths.swap(m_screenshots);
-        for (const std::string& p : paths) r->CaptureToPng(p);  // a failure logs its own line
+        for (const std::string& p : paths)
+            if (!r->CaptureToPng(p)) ++m_failedScreenshots;  // a failure logs its own line
     }
     r->CollectTextures();
 }

@@ -29,6 +29,8 @@ class RenderSystem : public SceneSystem {
 
     // Writes a PNG of the next rendered frame (after all layers).
     void RequestScreenshot(std::string path);
+    // Screenshots asked for that could not be written (each said why in a log line).
+    int FailedScreenshots() const { return m_failedScreenshots; }
     void OnRender(Scene& scene) override;
 
     // The colour the frame is cleared to (default: the floor's dark slate).
@@ -54,6 +56,7 @@ class RenderSystem : public SceneSystem {
     int m_nextLayerId = 1;
     bool m_drawingLayers = false;
     std::vector<std::string> m_screenshots;
+    int m_failedScreenshots = 0;
     Color m_clearColor = Color::Bytes(38, 50, 56);
     std::vector<WorldRenderer*> m_drawList;  // kept between frames so drawing does not allocate
     // The scene's renderers that take part, so a frame need not look at the others.

@@ -43,8 +43,13 @@ class Renderer {
     // The renderer in use (the last one created that is still alive), or nullptr.
     static Renderer* Current();
 
+    // Size of the target in pixels.
     virtual int Width() const = 0;
     virtual int Height() const = 0;
+    // The target changed size: a window's renderer reads its new size in pixels; an off-screen
+    // one is made anew at w x h pixels (the frame drawn so far is lost). False, after one log
+    // line, when the new target cannot be had (the old one stays).
+    virtual bool Resize(int w, int h) = 0;
     virtual SDL_Renderer* Native() const = 0;
 
     virtual void BeginFrame(Color clear) = 0;

@@ -82,11 +82,7 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SDL_Surface* surface, bool soft
 }
 
 SdlRenderer::~SdlRenderer() {
-    for (auto& [id, entry] : m_textures) {
-        ForgetKept(entry);
-        if (entry.texture) SDL_DestroyTexture(entry.texture);
-    }
-    m_textures.clear();
+    DropTextures();
     SDL_DestroyRenderer(m_renderer);
     if (m_surface) SDL_FreeSurface(m_surface);
 }
@@ -102,6 +98,40 @@ void SdlRenderer::UpdateSize() {
         m_w = w;
         m_h = h;
     }
+}
+
+void SdlRenderer::DropTextures() {
+    for (auto& [id, entry] : m_textures) {
+        ForgetKept(entry);
+        if (entry.texture) SDL_DestroyTexture(entry.texture);
+    }
+    m_textures.clear();
+    ++m_hintStamp;  // the pictures' hints point at entries let go
+}
+
+bool SdlRenderer::Resize(int w, int h) {
+    if (!m_surface) {
+        UpdateSize();
+        return true;
+    }
+    if (w == m_w && h == m_h) return true;
+    SDL_Surface* surface =
+        w > 0 && h > 0 ? SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, m_surface->format->format) : nullptr;
+    SDL_Renderer* renderer = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
+    if (!renderer) {
+        Logf("cannot make the off-screen surface {}x{}: {}", w, h, SDL_GetError());
+        if (surface) SDL_FreeSurface(surface);
+        return false;
+    }
+    // Textures belong to the renderer that made them: they are uploaded again on first use.
+    DropTextures();
+    SDL_DestroyRenderer(m_renderer);
+    SDL_FreeSurface(m_surface);
+    m_renderer = renderer;
+    m_surface = surface;
+    SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_BLEND);
+    UpdateSize();
+    return true;
 }
 
 void SdlRenderer::BeginFrame(Color clear) {

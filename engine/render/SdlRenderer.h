@@ -63,6 +63,7 @@ class SdlRenderer final : public Renderer {
 
     int Width() const override { return m_w; }
     int Height() const override { return m_h; }
+    bool Resize(int w, int h) override;
     SDL_Renderer* Native() const override { return m_renderer; }
     bool Headless() const { return m_surface != nullptr; }
     bool Software() const { return m_software; }
@@ -198,6 +199,7 @@ class SdlRenderer final : public Renderer {
     void PruneScaled(CachedTexture& entry);
     bool Upload(CachedTexture& entry, const Image& image);
     void UpdateSize();
+    void DropTextures();
     // The SDL calls of drawing, each written to the call log when there is one.
     void SetClipRect(const SDL_Rect* rect);
     void SetDrawBlend(SDL_BlendMode mode);

@@ -11,6 +11,7 @@
 #include <mutex>
 
 #include "engine/assets/Assets.h"
+#include "engine/core/Files.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -151,6 +152,26 @@ std::shared_ptr<Image> Image::Load(const std::string& fullPath) {
     return img;
 }
 
+namespace {
+// An SDL stream that appends what is written to a string: the PNG is encoded in memory and then
+// written to the file by us, so that every error of the writing is seen (the image library's own
+// file writing does not report a failure to flush, such as a full disk).
+size_t SDLCALL AppendToString(SDL_RWops* rw, const void* data, size_t size, size_t count) {
+    static_cast<std::string*>(rw->hidden.unknown.data1)->append(static_cast<const char*>(data), size * count);
+    return count;
+}
+Sint64 SDLCALL StringSize(SDL_RWops* rw) {
+    return static_cast<Sint64>(static_cast<std::string*>(rw->hidden.unknown.data1)->size());
+}
+Sint64 SDLCALL StringTell(SDL_RWops* rw, Sint64 offset, int whence) {
+    return offset == 0 && whence != RW_SEEK_SET ? StringSize(rw) : -1;
+}
+int SDLCALL StringClose(SDL_RWops* rw) {
+    SDL_FreeRW(rw);
+    return 0;
+}
+}  // namespace
+
 bool Image::SavePng(const std::string& fullPath) const {
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(Data()), m_w, m_h, 32, m_w * 4,
                                                         SDL_PIXELFORMAT_RGBA32);
@@ -158,10 +179,25 @@ bool Image::SavePng(const std::string& fullPath) const {
         Log("cannot write picture " + fullPath + ": " + SDL_GetError());
         return false;
     }
-    int rc = IMG_SavePNG(s, fullPath.c_str());
+    std::string png;
+    SDL_RWops* rw = SDL_AllocRW();
+    int rc = -1;
+    if (rw) {
+        rw->hidden.unknown.data1 = &png;
+        rw->write = AppendToString;
+        rw->size = StringSize;
+        rw->seek = StringTell;
+        rw->close = StringClose;
+        rc = IMG_SavePNG_RW(s, rw, 1);
+    }
     SDL_FreeSurface(s);
     if (rc != 0) {
         Log("cannot write picture " + fullPath + ": " + IMG_GetError());
+        return false;
+    }
+    std::string error;
+    if (!Files::WriteFile(fullPath, png, error)) {
+        Log("cannot write picture " + fullPath + ": " + error);
         return false;
     }
     return true;

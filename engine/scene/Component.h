@@ -5,8 +5,14 @@
 //   Update     every frame while enabled and its object is active,
 //   OnEnable / OnDisable when it starts or stops taking part,
 //   OnDestroy  when it (or its object) is destroyed at the end of the frame,
-//   OnAppEvent for app events (background, foreground, quit),
+//   OnAppEvent for app events (background, foreground, quit, a new screen size),
 //   OnContactBegin when its object's collider starts touching another.
+//
+// What a component keeps beyond one call: another scene object or component only as a Ref (a
+// weak handle that reads as gone once its object is destroyed). A raw pointer or reference is kept
+// only into the component's own subtree (its object, that object's children and their
+// components, all destroyed with it, such as the parts a template wires together) or into a plain
+// record that outlives every component of the scene (the data model's levels).
 #include <functional>
 #include <string>
 #include <vector>
@@ -22,7 +28,9 @@ class Transform;
 class Scene;
 struct StartSlot;
 
-enum class AppEvent { WillEnterBackground, DidEnterForeground, Quit };
+// ScreenSizeChanged: the window was resized, went fullscreen or back, or the display turned; the
+// new size is already the renderer's and the pointer's.
+enum class AppEvent { WillEnterBackground, DidEnterForeground, Quit, ScreenSizeChanged };
 
 struct Contact {
     Ref<GameObject> other;

@@ -49,15 +49,23 @@ struct Scene::InvokeEntry {
     bool dead = false;
 };
 
-Scene::Scene() : m_previous(s_current), m_root(std::make_unique<GameObject>(this, "")) {
-    s_current = this;
+void Scene::MakeCurrent(Scene* scene) {
+    s_current = scene;
+    Time::SetCurrent(scene ? &scene->m_clock : nullptr);
+    Random::SetCurrent(scene ? &scene->m_random : nullptr);
+}
+
+Scene::Scene() : m_root(std::make_unique<GameObject>(this, "")) {
+    s_alive.push_back(this);
+    MakeCurrent(this);
 }
 
 Scene::~Scene() {
     Clear();
     m_systems.clear();
     m_root.reset();
-    if (s_current == this) s_current = m_previous;
+    std::erase(s_alive, this);
+    if (s_current == this) MakeCurrent(s_alive.empty() ? nullptr : s_alive.back());
 }
 
 GameObject* Scene::Create(std::string name, GameObject* parent) {
@@ -213,7 +221,7 @@ void Scene::ClearStarts() {
 
 void Scene::Step(float dt, bool render) {
     Scene* prev = s_current;
-    s_current = this;
+    MakeCurrent(this);
     Time::Advance(dt);
     for (size_t i = 0; i < m_systems.size(); ++i) m_systems[i].system->OnInput(*this);
     RunStarts();
@@ -226,7 +234,7 @@ void Scene::Step(float dt, bool render) {
         for (size_t i = 0; i < m_systems.size(); ++i) m_systems[i].system->OnRender(*this);
     RunRoutines(true);
     FlushDestroys();
-    s_current = prev ? prev : this;
+    MakeCurrent(prev ? prev : this);
 }
 
 void Scene::RunStarts() {

@@ -3,13 +3,19 @@
 // per-scene systems (input, tweens, physics, rendering) that plug into the frame's phases:
 //   1 input  2 Start/Update  3 routines and delayed calls  4 tweens  5 physics  6 render
 //   7 end-of-frame routines  8 deferred destroys.
+// It also keeps what is the scene's own and not the process's: its game time (Time reads the
+// clock of the scene being run), its random generator (Random draws from it) and, when it is
+// given one, the size of the screen it is shown on.
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <typeindex>
 #include <vector>
 
+#include "engine/core/Random.h"
 #include "engine/scene/GameObject.h"
+#include "engine/time/Clock.h"
 #include "engine/time/Routine.h"
 
 namespace engine {
@@ -39,8 +45,18 @@ class Scene {
     Scene(const Scene&) = delete;
     Scene& operator=(const Scene&) = delete;
 
-    // The scene the game is running (the last one constructed that is still alive).
+    // The scene the game is running (the last one constructed that is still alive, or the one
+    // being stepped).
     static Scene* Current() { return s_current; }
+
+    // The scene's game time, from zero when it was made, and its random generator (unseeded until
+    // Seed is called on it, or on Random while it is the scene being run).
+    Clock& GetClock() { return m_clock; }
+    RandomGenerator& GetRandom() { return m_random; }
+    // The screen the scene is shown on, in pixels, when it is not the app's or the renderer's (a
+    // headless run, a test): the canvas and the cameras fit themselves to it.
+    void SetScreenSize(std::optional<Vec2> pixels) { m_screenSize = pixels; }
+    std::optional<Vec2> ScreenSize() const { return m_screenSize; }
 
     GameObject* Create(std::string name, GameObject* parent = nullptr);
     GameObject* Instantiate(const Template& t, GameObject* parent = nullptr) { return t(*this, parent); }
@@ -146,8 +162,16 @@ class Scene {
     void NotifyDestroyTree(GameObject* go);
     void DestroyComponentNow(Component* c);
 
+    // Makes `scene` the one being run: Time and Random follow it.
+    static void MakeCurrent(Scene* scene);
+
     static inline Scene* s_current = nullptr;
-    Scene* m_previous = nullptr;
+    // The scenes alive, oldest first: when the current one goes, the last made of the others is
+    // current again (whatever order they go in).
+    static inline std::vector<Scene*> s_alive;
+    Clock m_clock;
+    RandomGenerator m_random;
+    std::optional<Vec2> m_screenSize;
     std::unique_ptr<GameObject> m_root;
     std::vector<SystemSlot> m_systems;
     // The components waiting for Start: a list in queue order, each slot labelled with a number

@@ -19,7 +19,7 @@ void Canvas::Awake() {
     m_creationIndex = ++s_created;
     m_rect = gameObject()->GetComponent<RectTransform>();
     if (!m_rect) m_rect = gameObject()->AddComponent<RectTransform>();
-    UpdateRect();
+    FitToScreen();
 }
 
 void Canvas::OnEnable() {
@@ -32,6 +32,10 @@ void Canvas::OnDisable() {
 
 void Canvas::OnDestroy() {
     UnregisterLayer();
+}
+
+void Canvas::OnAppEvent(AppEvent event) {
+    if (event == AppEvent::ScreenSizeChanged) FitToScreen();
 }
 
 void Canvas::SetSortingOrder(int order) {
@@ -50,14 +54,14 @@ void Canvas::UnregisterLayer() {
     m_registered = false;
 }
 
-void Canvas::UpdateRect() {
+void Canvas::FitToScreen() {
     if (!m_rect) return;
     m_rect->SetFillParent(false);
     m_rect->SetSize(Size());
 }
 
 Vec2 Canvas::ScreenSize() {
-    if (s_screenOverride) return *s_screenOverride;
+    if (const Scene* scene = Scene::Current(); scene && scene->ScreenSize()) return *scene->ScreenSize();
     if (Renderer* r = Renderer::Current())
         return {static_cast<float>(r->Width()), static_cast<float>(r->Height())};
     if (App* app = App::Current())
@@ -114,7 +118,7 @@ void Canvas::CollectDrawOrder(std::vector<DrawItem>& out) const {
 }
 
 void Canvas::Draw(Renderer& r) {
-    UpdateRect();
+    FitToScreen();
     CollectDrawOrder(m_drawScratch);
     const Affine toScreen = CanvasToScreenMatrix();
     const float scale = ScaleFactor();

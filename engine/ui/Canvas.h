@@ -31,11 +31,19 @@ class Canvas : public Component {
     void OnEnable() override;
     void OnDisable() override;
     void OnDestroy() override;
+    // A new screen size: the canvas's rectangle follows at once.
+    void OnAppEvent(AppEvent event) override;
 
     Vec2 ReferenceResolution() const { return m_reference; }
-    void SetReferenceResolution(Vec2 r) { m_reference = r; }
+    void SetReferenceResolution(Vec2 r) {
+        m_reference = r;
+        FitToScreen();
+    }
     float MatchWidthOrHeight() const { return m_match; }
-    void SetMatchWidthOrHeight(float m) { m_match = Mathf::Clamp01(m); }
+    void SetMatchWidthOrHeight(float m) {
+        m_match = Mathf::Clamp01(m);
+        FitToScreen();
+    }
     int SortingOrder() const { return m_sortingOrder; }
     void SetSortingOrder(int order);
 
@@ -50,14 +58,17 @@ class Canvas : public Component {
     // Canvas space -> screen pixels as an affine map.
     Affine CanvasToScreenMatrix() const;
 
+    // Sizes the canvas object's rectangle to the screen in canvas units (drawing and pointer
+    // routing call this, so a new screen size is followed at once).
+    void FitToScreen();
+
     // Draws the tree now (the render-system layer calls this).
     void Draw(Renderer& r);
 
-    // The screen size in pixels every canvas works with: the override when set, else the current
-    // renderer's, else the running app's, else the reference resolution of 1080 x 1920.
+    // The screen size in pixels every canvas works with: the one the scene being run was given
+    // (Scene::SetScreenSize: a headless run, a test), else the current renderer's, else the
+    // running app's, else the reference resolution of 1080 x 1920.
     static Vec2 ScreenSize();
-    // Tests and tools without a renderer set the screen size here; nullopt removes the override.
-    static void SetScreenSizeOverride(std::optional<Vec2> px) { s_screenOverride = px; }
 
     // Order of creation, for ties in sorting order.
     unsigned long long CreationIndex() const { return m_creationIndex; }
@@ -74,7 +85,6 @@ class Canvas : public Component {
   private:
     void RegisterLayer();
     void UnregisterLayer();
-    void UpdateRect();
 
     Vec2 m_reference{1080, 1920};
     float m_match = 0;
@@ -83,7 +93,6 @@ class Canvas : public Component {
     std::vector<DrawItem> m_drawScratch;
     unsigned long long m_creationIndex = 0;
     RectTransform* m_rect = nullptr;
-    static inline std::optional<Vec2> s_screenOverride;
     static inline unsigned long long s_created = 0;
 };
 

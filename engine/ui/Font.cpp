@@ -1,7 +1,9 @@
 #include "engine/ui/Font.h"
 
 #include <SDL_ttf.h>
+#ifndef __EMSCRIPTEN__
 #include <fontconfig/fontconfig.h>
+#endif
 
 #include <filesystem>
 #include <map>
@@ -14,6 +16,13 @@
 namespace engine {
 
 namespace {
+
+#ifdef __EMSCRIPTEN__
+// A page has no fontconfig: the web build puts the two faces at fixed paths in its data.
+std::string LookUp(bool bold) {
+    return bold ? "/fonts/DejaVuSans-Bold.ttf" : "/fonts/DejaVuSans.ttf";
+}
+#else
 
 struct Match {
     std::string file, family;
@@ -58,6 +67,7 @@ std::string LookUp(bool bold) {
     throw FontError("No font for '" + wanted +
                     "' and no sans-serif fallback found through fontconfig (install fonts-dejavu-core)");
 }
+#endif
 
 // The whole file, or nothing when it cannot be read (the font then fails to open, as before).
 std::vector<uint8_t> ReadFile(const std::string& path) {
@@ -88,7 +98,9 @@ struct State {
     ~State() {
         for (auto& [k, f] : open) TTF_CloseFont(f.font);
         if (!open.empty() && TTF_WasInit()) TTF_Quit();
+#ifndef __EMSCRIPTEN__
         if (g_fontconfigStarted) FcFini();
+#endif
     }
 };
 

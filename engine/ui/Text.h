@@ -6,9 +6,16 @@
 // Lines are aligned left, centred or right in the rectangle and the block of lines is centred
 // vertically. With wrapping on, lines break at spaces to fit the rectangle's width.
 //
-// Each run of characters in one style is rendered once into an image at the canvas's pixel scale
-// and kept until the text, its style or the scale changes, so a label that does not change costs
-// one textured quad per run and frame.
+// Best fit (off by default) keeps the text inside its rectangle: when the lines, wrapped first if
+// wrapping is on, are wider or taller than the rectangle (less the outline), every size of the
+// text, tags included, is set smaller by one factor, as far as a floor for the field's own size.
+// The factor is found on the canvas's pixel scale, so the same text fits the same way at any size
+// it is shown at.
+//
+// Each run of characters in one style is rendered once into an image at the pixel scale it is
+// shown at (the canvas's, or more when the text is scaled up, so a grown text stays sharp) and
+// kept until the text, its style or the scale changes, so a label that does not change costs one
+// textured quad per run and frame.
 #include <memory>
 #include <string>
 #include <vector>
@@ -38,6 +45,20 @@ class Text : public Graphic {
     void SetRichText(bool rich);
     bool Wrap() const { return m_wrap; }
     void SetWrap(bool wrap);
+    // Wrapped lines balanced: each line that wraps is broken at the narrowest width that needs no
+    // more lines, so its lines come out about as long as each other.
+    bool BalancedWrap() const { return m_balance; }
+    void SetBalancedWrap(bool balance);
+    // Best fit on or off; `minSize` is the smallest the field's own font size is set to (kept at
+    // most the font size).
+    void SetBestFit(bool on, float minSize = 0);
+    bool BestFit() const { return m_bestFit; }
+    float MinFontSize() const { return m_minFontSize; }
+    // The factor best fit sets every size of the text to now: 1 when it fits as set (or best fit
+    // is off), less when it was set smaller.
+    float FitScale();
+    // The field's own font size as drawn (font size x fit scale).
+    float FittedFontSize() { return m_fontSize * FitScale(); }
 
     // An outline of `width` canvas units around the glyphs (0: none), drawn beneath them in
     // `color` (its alpha multiplied by the field's).
@@ -49,6 +70,14 @@ class Text : public Graphic {
     float PreferredWidth();
     // Height of the block of lines, in canvas units (wrapping applied when on).
     float PreferredHeight();
+    // Width and height of the block of lines as drawn, in canvas units: wrapped, best-fitted and
+    // with the outline round it.
+    Vec2 LaidOutSize();
+
+    // The rectangle the drawn glyphs cover (their outline included), in this object's own space
+    // (canvas units, like its RectTransform's LocalRect), laid out as they are drawn on the screen
+    // now. False when nothing would be drawn (no text, no canvas).
+    bool InkRect(Rect& out);
 
     // The text as a reader sees it (tags removed).
     std::string VisibleText() const;
@@ -64,6 +93,9 @@ class Text : public Graphic {
         Vec2 offsetPx;
         Color color;
         bool ownColor;  // from a colour tag
+        // Bounds of the inked pixels of `outline` (or of `image` without one), found on first use.
+        mutable Rect inkPx{};
+        mutable bool inkKnown = false;
     };
     struct Layout {
         std::vector<std::vector<Piece>> lines;
@@ -71,17 +103,35 @@ class Text : public Graphic {
         std::vector<float> lineTopPx;
         float widthPx = 0, heightPx = 0;
     };
-    // The layout at `pixelScale` screen pixels per canvas unit (cached).
+    // The layout at `pixelScale` screen pixels per canvas unit, best fit found at that scale
+    // (cached).
     const Layout& LayoutFor(float pixelScale);
     // Width the text wraps at in pixels, -1 when it does not wrap.
     float WrapWidthPx(float pixelScale) const;
     bool LayoutValid(float pixelScale, float wrapWidthPx) const;
+    // The pixel scale a text drawn through `toScreen` on a canvas of `pixelScale` is rendered at:
+    // the canvas's, or a larger step when the text is shown noticeably scaled up.
+    static float RenderScale(const Affine& toScreen, float pixelScale);
 
   private:
-    void MarkDirty() { m_dirty = true; }
-    // `measureOnly` fills in the sizes without rendering the glyph images.
-    void Build(float pixelScale, bool wrap, float wrapWidthPx, Layout& out, bool measureOnly = false) const;
+    void MarkDirty() {
+        m_dirty = true;
+        m_fitDirty = true;
+    }
+    // The layout in three steps: the parsed text (every size times `fit`) is wrapped into the
+    // lines drawn, each line's chunks of one style are merged into runs, and the runs are laid out
+    // line by line. `measureOnly` fills in the sizes without rendering the glyph images.
+    void Build(float pixelScale, bool wrap, float wrapWidthPx, Layout& out, bool measureOnly = false,
+               float fit = 1) const;
     float CurrentPixelScale() const;
+    float FitScaleAt(float pixelScale);
+    // The pixel scale to lay out at when drawn through `toScreen`; `remember` notes the scale
+    // shown (the draw does, a measure does not).
+    float ShownScale(const Affine& toScreen, float pixelScale, bool remember);
+    const Layout& LayoutAt(float layoutScale, float fitScale);
+    // Left edge of line `li` and the top of the block, in this object's space.
+    float LineLeft(const Layout& layout, size_t li, float inv) const;
+    float BlockTop(const Layout& layout, float inv) const;
     static void DrawPiece(Renderer& r, const Image& image, float x0, float blockTop, Vec2 offsetPx,
                           const Affine& toScreen, float inv, bool snap, Color c);
 
@@ -91,13 +141,24 @@ class Text : public Graphic {
     Align m_align = Align::Center;
     bool m_rich = true;
     bool m_wrap = false;
+    bool m_balance = false;
     Color m_outlineColor{0, 0, 0, 1};
     float m_outlineWidth = 0;
+    bool m_bestFit = false;
+    float m_minFontSize = 0;
 
     Layout m_layout;
     bool m_dirty = true;
     float m_layoutScale = 0;
     float m_layoutWrapWidth = -1;
+    float m_layoutFit = 1;
+    float m_lastShownScale = 0;
+
+    // The best-fit factor found last and what it was found for.
+    float m_fit = 1;
+    bool m_fitDirty = true;
+    float m_fitPixelScale = 0;
+    Vec2 m_fitBox{-1, -1};
 };
 
 }  // namespace engine

@@ -107,12 +107,16 @@ void UISystem::OnInput(Scene& scene) {
         if (e.kind == m_lastRouted.kind && e.position == m_lastRouted.position && e.key == m_lastRouted.key)
             start = m_routed;
     }
+    if (start < events.size())
+        for (Canvas* c : m_canvases) c->FitToScreen();
     for (size_t i = start; i < events.size(); ++i) {
         const Input::Event e = events[i];
         if (e.kind == Input::Event::Kind::Down)
             PointerDown(scene, e.position);
         else if (e.kind == Input::Event::Kind::Up)
             PointerUp(scene, e.position);
+        else if (e.kind == Input::Event::Kind::Cancel)
+            PointerCancel(scene, e.position);
     }
     m_routed = events.size();
     if (m_routed > 0) m_lastRouted = events.back();
@@ -120,7 +124,7 @@ void UISystem::OnInput(Scene& scene) {
 
 void UISystem::PointerDown(Scene& scene, Vec2 px) {
     // A press while another is held (a lost release) ends the earlier one without a click.
-    if (m_press == Press::Button) ReleaseButton();
+    if (m_press != Press::None) PointerCancel(scene, px);
     bool blocked = false;
     if (Button* b = ButtonAt(px, &blocked)) {
         m_pressed = b;
@@ -152,6 +156,15 @@ void UISystem::PointerUp(Scene& scene, Vec2 px) {
     if (press != Press::Surface) return;
     for (PointerSurface* s : Surfaces(scene))
         if (s->IsActiveAndEnabled()) s->onPointerUp.Invoke(px);
+}
+
+void UISystem::PointerCancel(Scene& scene, Vec2 px) {
+    const Press press = m_press;
+    m_press = Press::None;
+    if (press == Press::Button) ReleaseButton();
+    if (press != Press::Surface) return;
+    for (PointerSurface* s : scene.FindObjectsOfType<PointerSurface>())
+        if (s->IsActiveAndEnabled()) s->onPointerCancel.Invoke(px);
 }
 
 Button* UISystem::PressedButton() const {

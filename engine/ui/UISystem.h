@@ -10,6 +10,11 @@
 //   - a raycast-target graphic above every such button takes the press and gives it to nobody.
 //   - anything else goes to every active PointerSurface: onPointerDown now, onPointerUp on the
 //     release of the same press.
+//   - a cancelled press (Input's Cancel event) gives no click; a surface press ends with
+//     onPointerCancel. A press while another is held (its release was lost) cancels that one first.
+// Each event is handled at its own position, in the order the frame received them. The canvases
+// are fitted to the screen before routing, so a press right after a change of size meets the
+// new layout.
 // Buttons whose canvas groups are not interactable, block no raycasts or have alpha 0 are passed
 // over, as are non-interactable buttons.
 #include <vector>
@@ -57,6 +62,7 @@ class UISystem : public SceneSystem {
     enum class Press { None, Button, Surface, Blocked };
     void PointerDown(Scene& scene, Vec2 px);
     void PointerUp(Scene& scene, Vec2 px);
+    void PointerCancel(Scene& scene, Vec2 px);
     void ReleaseButton();
     // The play surfaces a press goes to, in tree order.
     std::vector<PointerSurface*> Surfaces(Scene& scene) const;

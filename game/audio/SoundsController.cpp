@@ -1,8 +1,11 @@
 #include "game/audio/SoundsController.h"
 
+#include <algorithm>
+
 #include "engine/audio/Audio.h"
 #include "engine/core/Random.h"
 #include "engine/scene/Scene.h"
+#include "game/core/GameContext.h"
 
 using engine::Audio;
 
@@ -12,21 +15,6 @@ SoundsController::SoundsController() {
 }
 
 SoundsController::~SoundsController() = default;
-
-void SoundsController::Awake() {
-    if (!m_instance) m_instance = this;
-}
-
-void SoundsController::OnDestroy() {
-    if (m_instance.Get() == this) m_instance = nullptr;
-}
-
-SoundsController* SoundsController::Instance() {
-    if (SoundsController* s = m_instance.Get()) return s;
-    if (engine::Scene* scene = engine::Scene::Current())
-        m_instance = scene->FindObjectOfType<SoundsController>();
-    return m_instance.Get();
-}
 
 void SoundsController::SetClips(const Clips& clips) {
     m_clips = clips;
@@ -51,7 +39,8 @@ SoundsController::Channel* SoundsController::PlayClip(const Clip& clip, float vo
 
 void SoundsController::PlayScoreBin(int index) {
     m_collectItemsSource->SetClip(m_clips.itemHitBin);
-    m_collectItemsSource->SetPitch(1.0f + 0.25f * static_cast<float>(index));
+    m_collectItemsSource->SetPitch(
+        std::min(1.0f + SCORE_BIN_PITCH_STEP * static_cast<float>(index), MAX_SCORE_BIN_PITCH));
     m_collectItemsSource->Play();
 }
 

@@ -10,19 +10,22 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
+#include "game/core/GameContext.h"
 
-class SoundsController : public engine::Component {
+class SoundsController : public GamePart<SoundsController, &GameContext::soundsController> {
   public:
     using Clip = std::shared_ptr<engine::AudioClip>;
     using Channel = engine::AudioChannel;
 
     static constexpr int NUM_SFX_SOURCES = 5;
+    // The bin-hit pitch rises by this much for each step of the run ...
+    static constexpr float SCORE_BIN_PITCH_STEP = 0.25f;
+    // ... up to this: a run of 8 reaches it. Higher, the clip's mallet tone leaves the ear's
+    // 1-3 kHz band and rings under a tenth of a second, a squeak instead of the same hit.
+    static constexpr float MAX_SCORE_BIN_PITCH = 3.0f;
 
     SoundsController();
     ~SoundsController() override;
-
-    // The controller of the current scene: the cached one, else the first found in the scene.
-    static SoundsController* Instance();
 
     // Plays `clip` on a free shared channel; the channel used (also when it is switched off and
     // nothing sounded), or nullptr when all five are busy.
@@ -30,6 +33,8 @@ class SoundsController : public engine::Component {
     // The first shared channel that is not playing, or nullptr.
     Channel* GetFreeAudioSource();
 
+    // The bin-hit sound on its own channel at pitch 1 + SCORE_BIN_PITCH_STEP x `index`, at most
+    // MAX_SCORE_BIN_PITCH; a new hit restarts it.
     void PlayScoreBin(int index);
     void PlayMistake();
     void PlayStar();
@@ -61,12 +66,8 @@ class SoundsController : public engine::Component {
     Channel& SfxSource(int i) { return *m_sfxSources.at(static_cast<size_t>(i)); }
     Channel& CollectItemsSource() { return *m_collectItemsSource; }
 
-    void Awake() override;
-    void OnDestroy() override;
-
   private:
     Clips m_clips;
     std::array<std::unique_ptr<Channel>, NUM_SFX_SOURCES> m_sfxSources;  // m_SFX_Source1 .. 5
     std::unique_ptr<Channel> m_collectItemsSource;
-    static inline engine::Ref<SoundsController> m_instance;
 };

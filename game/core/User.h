@@ -8,6 +8,13 @@ class User {
     static constexpr int NUM_LEVEL_ENTRIES = 11;
     // Slots of the boost tray.
     static constexpr int NUM_POWER_UP_SLOTS = 5;
+    // The balance never goes beyond this (it still shows in full on the counters, grouped).
+    static constexpr int MAX_COINS = 999'999'999;
+    // Whole potions beyond 2^24 can no longer be counted one by one in a float.
+    static constexpr float MAX_POTION = 16777216.0f;
+    // Item indices are written with up to four digits in the level file.
+    static constexpr int MAX_ITEM_INDEX = 9999;
+    static constexpr int MAX_STARS = 3;
     using LevelArray = std::array<int, NUM_LEVEL_ENTRIES>;
     using SlotArray = std::array<int, NUM_POWER_UP_SLOTS>;
 

@@ -2,14 +2,17 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <vector>
 
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/Scene.h"
+#include "engine/ui/UISystem.h"
 #include "game/core/Level.h"
 #include "game/flow/GameManager.h"
 #include "game/items/GarbageItemView.h"
+#include "game/items/TutorialController.h"
 
 using engine::Vec2;
 
@@ -40,7 +43,7 @@ int AutoPlayer::ReactionFrames() {
 }
 
 const Bin* AutoPlayer::ChooseBin(BinTypes itemType, bool wrong) {
-    const Level* level = GameManager::Instance ? GameManager::Instance->CurrLevel() : nullptr;
+    const Level* level = GameManager::Instance() ? GameManager::Instance()->CurrLevel() : nullptr;
     if (!level) return nullptr;
     std::vector<const Bin*> right, others;
     for (const Bin& b : level->Bins()) (b.BinType() == itemType ? right : others).push_back(&b);
@@ -49,8 +52,27 @@ const Bin* AutoPlayer::ChooseBin(BinTypes itemType, bool wrong) {
     return right.empty() ? nullptr : right.front();
 }
 
+std::optional<Vec2> AutoPlayer::NoTouchPoint(engine::Scene& scene, Vec2 at,
+                                             const std::vector<GarbageItemView*>& live,
+                                             bool clearOfButtons) const {
+    const engine::Camera* cam = engine::Camera::Main(&scene);
+    if (!cam) return std::nullopt;
+    const engine::UISystem* ui = clearOfButtons ? &scene.GetSystem<engine::UISystem>() : nullptr;
+    for (int k = 0; k < 8; ++k) {
+        const Vec2 p = at + Vec2{NO_TOUCH_CLEARANCE, 0}.Rotated(45.0f * static_cast<float>(k));
+        const Vec2 px = cam->WorldToScreenPoint(p);
+        bool clear = OnScreen(*cam, px);
+        for (GarbageItemView* v : live)
+            if (v && (v->transform().LocalPosition() - p).Length() < NO_TOUCH_CLEARANCE) clear = false;
+        // A press on a screen button goes to the button, not to the play field.
+        if (clear && ui && ui->ButtonAt(px)) clear = false;
+        if (clear) return p;
+    }
+    return std::nullopt;
+}
+
 void AutoPlayer::StartMove(engine::Scene& scene) {
-    GameManager* game = GameManager::Instance;
+    GameManager* game = GameManager::Instance();
     const engine::Camera* cam = engine::Camera::Main(&scene);
     if (!game || !cam || game->GetGameStatus() == GameManager::GameStatus::Init) return;
 
@@ -63,6 +85,12 @@ void AutoPlayer::StartMove(engine::Scene& scene) {
             reachable.push_back(v);
     if (reachable.empty()) return;
 
+    const TutorialController* tutorial = TutorialController::Instance();
+    if (tutorial && tutorial->IsInTutorial()) {
+        StartLesson(scene, *tutorial, *reachable.front(), live);
+        return;
+    }
+
     const float err = 1.0f - m_skill;
     // The oldest item is the next to leave the field; a less careful player takes any.
     GarbageItemView* item = reachable.front();
@@ -74,41 +102,68 @@ void AutoPlayer::StartMove(engine::Scene& scene) {
 
     const Vec2 at = item->transform().LocalPosition();
     const Vec2 aim = GarbageItemView::AimPoint(*bin);
-    ++m_moves;
-    m_item = engine::Ref<GarbageItemView>(item);
-    m_frame = 0;
 
     // A flick is quicker than a drag; an item already close to its bin is dragged (a throw that
     // starts that close does not go ahead).
-    const bool flick = (aim - at).Length() > 2.0f && Chance() < 0.5f + 0.4f * m_skill;
+    const bool flick = (aim - at).Length() > MIN_FLICK_DISTANCE && Chance() < 0.5f + 0.4f * m_skill;
     if (flick) {
-        Vec2 dir = (aim - at) / (aim - at).Length();
-        const float length = FLICK_LENGTH * cam->ScreenSize().x / cam->PixelsPerUnit();
-        m_from = at;
+        Vec2 from = at;
         // Now and then the press lands away from every item: the oldest item in play is thrown.
-        if (Chance() < err * 0.2f) {
-            for (int k = 0; k < 8; ++k) {
-                const Vec2 p = at + Vec2{NO_TOUCH_CLEARANCE, 0}.Rotated(45.0f * static_cast<float>(k));
-                bool clear = OnScreen(*cam, cam->WorldToScreenPoint(p));
-                for (GarbageItemView* v : live)
-                    if (v && (v->transform().LocalPosition() - p).Length() < NO_TOUCH_CLEARANCE)
-                        clear = false;
-                if (clear) {
-                    m_from = p;
-                    break;
-                }
-            }
-        }
-        m_to = m_from + dir * length;
-        m_moveFrames = FLICK_FRAMES;
-        m_phase = Phase::Flicking;
+        if (Chance() < err * 0.2f) from = NoTouchPoint(scene, at, live, false).value_or(at);
+        BeginFlick(scene, *item, from, aim - at);
     } else {
-        m_from = at;
-        m_to = bin->BinCenter();
-        m_moveFrames = static_cast<int>(
-            std::lround(SLOWEST_DRAG_FRAMES + (FASTEST_DRAG_FRAMES - SLOWEST_DRAG_FRAMES) * m_skill));
-        m_phase = Phase::Dragging;
+        BeginDrag(scene, *item, *bin);
     }
+}
+
+void AutoPlayer::StartLesson(engine::Scene& scene, const TutorialController& tutorial, GarbageItemView& item,
+                             const std::vector<GarbageItemView*>& live) {
+    // The tutorial is played as its instructions say, one lesson at a time, without the errors of
+    // free play: the item goes to its own bin.
+    const Bin* bin = ChooseBin(item.GetBinType(), false);
+    if (!bin) return;
+    const Vec2 at = item.transform().LocalPosition();
+    const Vec2 aim = GarbageItemView::AimPoint(*bin);
+    switch (tutorial.Phase()) {
+        case TutorialController::TutorialPhase::Drag:
+            BeginDrag(scene, item, *bin);
+            return;
+        case TutorialController::TutorialPhase::Swipe:
+            // Too close to its bin for a throw: wait for the next item rather than drag this one.
+            if ((aim - at).Length() > MIN_FLICK_DISTANCE) BeginFlick(scene, item, at, aim - at);
+            return;
+        case TutorialController::TutorialPhase::NoTouchSwipe:
+            if ((aim - at).Length() <= MIN_FLICK_DISTANCE) return;
+            // The swipe starts on the play field away from the item and from every button.
+            if (const std::optional<Vec2> from = NoTouchPoint(scene, at, live, true))
+                BeginFlick(scene, item, *from, aim - at);
+            return;
+    }
+}
+
+void AutoPlayer::BeginDrag(engine::Scene& scene, GarbageItemView& item, const Bin& bin) {
+    ++m_moves;
+    m_item = engine::Ref<GarbageItemView>(&item);
+    m_frame = 0;
+    m_from = item.transform().LocalPosition();
+    m_to = bin.BinCenter();
+    m_moveFrames = static_cast<int>(
+        std::lround(SLOWEST_DRAG_FRAMES + (FASTEST_DRAG_FRAMES - SLOWEST_DRAG_FRAMES) * m_skill));
+    m_phase = Phase::Dragging;
+    engine::Input::InjectPointerDown(ToScreen(scene, m_from));
+}
+
+void AutoPlayer::BeginFlick(engine::Scene& scene, GarbageItemView& item, Vec2 from, Vec2 towards) {
+    const engine::Camera* cam = engine::Camera::Main(&scene);
+    if (!cam) return;
+    ++m_moves;
+    m_item = engine::Ref<GarbageItemView>(&item);
+    m_frame = 0;
+    const float length = FLICK_LENGTH * cam->ScreenSize().x / cam->PixelsPerUnit();
+    m_from = from;
+    m_to = m_from + towards / towards.Length() * length;
+    m_moveFrames = FLICK_FRAMES;
+    m_phase = Phase::Flicking;
     engine::Input::InjectPointerDown(ToScreen(scene, m_from));
 }
 

@@ -1,14 +1,16 @@
 #pragma once
 // A simulated player that acts only through the pointer, as a person would: it picks an item on a
 // belt and drags it onto its bin or flicks it towards the bin, and taps through the screens
-// between levels. SKILL (0..1) sets how quickly it reacts and how often it errs: a wrong bin, a
-// throw so late that the item is lost, or a flick that misses the item and so throws the oldest
-// one in play. Its choices come from its own generator (seeded), never from the game's, so a
-// recorded session replays without it.
+// between levels. In the tutorial it does what each lesson asks: it drags the item into a bin,
+// then flicks it, then flicks from a press on the play field away from the item. SKILL (0..1) sets how
+// quickly it reacts and how often it errs: a wrong bin, a throw so late that the item is lost, or a flick
+// that misses the item and so throws the oldest one in play. Its choices come from its own generator
+// (seeded), never from the game's, so a recorded session replays without it.
 #include <cstdint>
 #include <functional>
 #include <optional>
 #include <random>
+#include <vector>
 
 #include "engine/core/Math.h"
 #include "engine/scene/Ref.h"
@@ -19,6 +21,7 @@ class Scene;
 }
 class GarbageItemView;
 class Bin;
+class TutorialController;
 
 class AutoPlayer {
   public:
@@ -35,6 +38,8 @@ class AutoPlayer {
     static constexpr int FASTEST_DRAG_FRAMES = 14;
     // A press this far (play-field units) from every item touches none of them.
     static constexpr float NO_TOUCH_CLEARANCE = 1.6f;
+    // An item closer than this to its bin's aim point is dragged: a throw would not go ahead.
+    static constexpr float MIN_FLICK_DISTANCE = 2.0f;
     // How long it looks at a screen before tapping it, seconds.
     static constexpr float SCREEN_READ_TIME = 0.5f;
     // Frames between two looks for a screen waiting for a tap.
@@ -62,6 +67,17 @@ class AutoPlayer {
     float Chance() { return std::uniform_real_distribution<float>(0.0f, 1.0f)(m_rng); }
     int ReactionFrames();
     void StartMove(engine::Scene& scene);
+    // The tutorial's move for the lesson being taught, with the oldest item in play.
+    void StartLesson(engine::Scene& scene, const TutorialController& tutorial, GarbageItemView& item,
+                     const std::vector<GarbageItemView*>& live);
+    void BeginDrag(engine::Scene& scene, GarbageItemView& item, const Bin& bin);
+    // A flick from world point `from` in the direction `towards`.
+    void BeginFlick(engine::Scene& scene, GarbageItemView& item, engine::Vec2 from, engine::Vec2 towards);
+    // A world point near `at`, on the screen, clear of every item (and, when asked, of every
+    // screen button); nothing when there is none.
+    std::optional<engine::Vec2> NoTouchPoint(engine::Scene& scene, engine::Vec2 at,
+                                             const std::vector<GarbageItemView*>& live,
+                                             bool clearOfButtons) const;
     const Bin* ChooseBin(BinTypes itemType, bool wrong);
     engine::Vec2 ToScreen(engine::Scene& scene, engine::Vec2 world) const;
 

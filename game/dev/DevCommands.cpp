@@ -3,11 +3,11 @@
 #include <fmt/format.h>
 
 #include <cmath>
-#include <fstream>
-#include <sstream>
+#include <span>
 #include <vector>
 
 #include "engine/assets/Assets.h"
+#include "engine/core/Files.h"
 #include "game/flow/ScoringController.h"
 #include "game/model/LevelReader.h"
 #include "game/model/ModelManager.h"
@@ -35,18 +35,10 @@ int RunCheckLevels(const std::string& fileOrEmpty, std::FILE* out, std::FILE* er
         ModelManager model;
         model.BuildSpeicalItemsDictionary();
         model.BuildDataModel();
-        if (fileOrEmpty.empty()) {
+        if (fileOrEmpty.empty())
             model.BuildLevelsModel();
-        } else {
-            std::ifstream in(fileOrEmpty, std::ios::binary);
-            if (!in) {
-                fmt::print(err, "{}: cannot open the levels file\n", fileOrEmpty);
-                return 2;
-            }
-            std::ostringstream text;
-            text << in.rdbuf();
-            model.BuildLevelsModel(text.str(), fileOrEmpty);
-        }
+        else
+            model.BuildLevelsModelFromFile(fileOrEmpty);
         fmt::print(out, "{:>5}  {:<28}  {:>5}  {:>5}  {:>8}  {:>9}\n", "level", "bins", "belts", "items",
                    "interval", "max score");
         const auto& levels = model.Levels();
@@ -72,23 +64,18 @@ int RunCheckLevels(const std::string& fileOrEmpty, std::FILE* out, std::FILE* er
 }
 
 int RunDumpSave(const std::string& file, std::FILE* out, std::FILE* err) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        fmt::print(err, "{}: cannot open the save file\n", file);
+    using Status = engine::Files::ReadResult::Status;
+    const engine::Files::ReadResult read = engine::Files::ReadRegularFile(file, SavedGame::MAX_FILE_SIZE);
+    if (read.status == Status::Missing || read.status == Status::Unreadable) {
+        fmt::print(err, "{}: cannot read the save file: {}\n", file, read.error);
         return 2;
     }
-    std::vector<uint8_t> bytes(static_cast<size_t>(SavedGame::MAX_FILE_SIZE) + 1);
-    in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    bytes.resize(static_cast<size_t>(in.gcount()));
-    if (in.bad()) {
-        fmt::print(err, "{}: cannot read the save file\n", file);
+    if (!read.Ok()) {
+        fmt::print(err, "{}: not a saved game: it {}\n", file, read.error);
         return 2;
     }
-    if (bytes.size() > SavedGame::MAX_FILE_SIZE) {
-        fmt::print(err, "{}: not a saved game: far too large\n", file);
-        return 2;
-    }
-    const UserNrbf::DecodeResult decoded = UserNrbf::Decode(bytes);
+    const auto* data = reinterpret_cast<const uint8_t*>(read.data.data());
+    const UserNrbf::DecodeResult decoded = UserNrbf::Decode(std::span<const uint8_t>(data, read.data.size()));
     if (!decoded.user) {
         fmt::print(err, "{}: not a saved game: {}\n", file, decoded.error);
         return 2;

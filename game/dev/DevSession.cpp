@@ -62,7 +62,7 @@ DevSession::DevSession(Options options) : m_options(options) {
 }
 
 DevSession::~DevSession() {
-    if (GameManager* game = GameManager::Instance) {
+    if (GameManager* game = GameManager::Instance()) {
         if (m_levelChangeListener >= 0) game->OnLevelChange.RemoveListener(m_levelChangeListener);
         if (m_scoreChangeListener >= 0) game->OnScoreChange.RemoveListener(m_scoreChangeListener);
     }
@@ -70,7 +70,7 @@ DevSession::~DevSession() {
 
 void DevSession::Attach(engine::Scene& scene) {
     m_scene = &scene;
-    if (GameManager* game = GameManager::Instance) {
+    if (GameManager* game = GameManager::Instance()) {
         m_levelChangeListener = game->OnLevelChange.AddListener([this](int) {
             m_levelStartFrame = engine::Time::FrameCount();
             m_wrongBins = 0;
@@ -79,7 +79,7 @@ void DevSession::Attach(engine::Scene& scene) {
         // Every scored hit reports the running score; a wrong bin is the one hit that leaves the
         // run of correct hits at 0 (loading a level reports a score too, before it starts).
         m_scoreChangeListener = game->OnScoreChange.AddListener([this](int) {
-            GameManager* g = GameManager::Instance;
+            GameManager* g = GameManager::Instance();
             const ScoringController* s = g ? g->GetScoringController() : nullptr;
             if (s && g->GetGameStatus() != GameManager::GameStatus::Init && s->CurrGeneralMulti() == 0)
                 ++m_wrongBins;
@@ -90,7 +90,7 @@ void DevSession::Attach(engine::Scene& scene) {
 }
 
 void DevSession::WrapSummaryHook() {
-    GameManager* game = GameManager::Instance;
+    GameManager* game = GameManager::Instance();
     if (!game) return;
     auto& hook = game->GetHooks().showSummary;
     // A screen may connect itself during start-up: wrap whatever is there whenever it changed.
@@ -99,12 +99,12 @@ void DevSession::WrapSummaryHook() {
 }
 
 void DevSession::SummaryOpened(const LevelScore& score, std::function<void()> done, bool hasScreen) {
-    GameManager* game = GameManager::Instance;
+    GameManager* game = GameManager::Instance();
     LevelResult r;
     r.level = game ? game->CurrLevelIndex() : -1;
     r.score = score;
     if (game && game->CurrLevel()) {
-        r.maxScore = ScoringController::GetMaxScoreLevel(*game->CurrLevel(), r.level);
+        r.maxScore = game->GetScoringController()->GetMaxScoreLevel(*game->CurrLevel(), r.level);
         r.stars = ScoringController::NumStars(score.TotalScore(), r.maxScore);
     }
     if (game && game->GetScoringController())
@@ -121,7 +121,7 @@ std::optional<engine::Vec2> DevSession::ScreenTapPoint() const {
     if (!m_scene) return std::nullopt;
     // While a level runs the play field has the pointer; the screens wait for it only between
     // levels (this is asked on every idle frame, so the scene is not searched during play).
-    if (GameManager* game = GameManager::Instance) {
+    if (GameManager* game = GameManager::Instance()) {
         const GameManager::GameStatus st = game->GetGameStatus();
         if (st == GameManager::GameStatus::Playing || st == GameManager::GameStatus::ItemsDone)
             return std::nullopt;
@@ -158,8 +158,8 @@ std::optional<engine::Vec2> DevSession::ScreenTapPoint() const {
 }
 
 void DevSession::BeforeStep(long long frame) {
-    if (!m_startUser && ModelManager::Instance && !ModelManager::Instance->Levels().empty())
-        m_startUser = ModelManager::Instance->User();
+    if (!m_startUser && ModelManager::Instance() && !ModelManager::Instance()->Levels().empty())
+        m_startUser = ModelManager::Instance()->User();
     WrapSummaryHook();
 
     if (const Replay* replay = m_options.replay) {
@@ -180,7 +180,10 @@ void DevSession::BeforeStep(long long frame) {
                     engine::Input::InjectPointerUp({e.x, e.y});
                     break;
                 case engine::Input::Event::Kind::KeyUp:
-                    engine::Input::InjectKeyUp(e.key);
+                    engine::Input::InjectKeyUp(static_cast<engine::Key>(e.key));
+                    break;
+                case engine::Input::Event::Kind::Cancel:
+                    engine::Input::CancelPointer();
                     break;
             }
         }
@@ -191,7 +194,7 @@ void DevSession::BeforeStep(long long frame) {
     const auto& events = engine::Input::FrameEvents();
     if (m_options.record)
         for (const engine::Input::Event& e : events)
-            m_recorded.push_back({frame, e.kind, e.position.x, e.position.y, e.key});
+            m_recorded.push_back({frame, e.kind, e.position.x, e.position.y, static_cast<int32_t>(e.key)});
 
     // A summary without a screen closes on a tap.
     if (m_pendingSummaryDone) {

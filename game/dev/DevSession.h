@@ -15,10 +15,10 @@
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "game/core/LevelScore.h"
 #include "game/core/User.h"
 #include "game/dev/AutoPlayer.h"
 #include "game/dev/Replay.h"
-#include "game/flow/LevelScore.h"
 
 namespace engine {
 class Scene;

@@ -2,24 +2,13 @@
 
 #include <fmt/format.h>
 
-#include <random>
-
 #include "engine/app/App.h"
+#include "engine/core/Files.h"
 #include "engine/core/Log.h"
 #include "game/dev/StateHash.h"
 #include "game/model/SavedGame.h"
 
 namespace fs = std::filesystem;
-
-// With a JSON report on stdout the game's log lines are kept off it (and dropped every frame, so a
-// long run does not hoard them).
-class QuietLog {
-  public:
-    void Drop() { m_capture.Clear(); }
-
-  private:
-    engine::LogCapture m_capture{false};
-};
 
 DevTools::DevTools(DevToolOptions options) : m_options(std::move(options)) {}
 
@@ -47,16 +36,17 @@ std::string DevTools::Prepare(uint64_t& seed, int& width, int& height, int& star
         startLevel = m_replay->startLevel;
         frames = m_replay->frames;
         // The player's record as it was: a fresh folder holds it, the real save is never touched.
-        std::random_device rd;
-        for (int i = 0; i < 100 && m_replayFolder.empty(); ++i) {
-            fs::path p = fs::temp_directory_path() / fmt::format("sortline-replay-{:08x}", rd());
-            std::error_code ec;
-            if (fs::create_directory(p, ec)) m_replayFolder = p;
-        }
-        if (m_replayFolder.empty()) return "cannot make a temporary folder for the replay";
+        // The folders of replays that were killed go first; this one is held while it plays.
+        engine::Files::RemoveStaleTempFolders(REPLAY_FOLDER_PREFIX, STALE_REPLAY_FOLDER_AGE);
+        std::string error;
+        m_replayFolder = engine::Files::MakeTempFolder(REPLAY_FOLDER_PREFIX, error);
+        if (m_replayFolder.empty()) return "cannot make a temporary folder for the replay: " + error;
         SavedGame::SetDataFolder(m_replayFolder);
+        SavedGame::ClaimDataFolder();
         if (!SavedGame::SaveGame(m_replay->user)) return "cannot write the replay's player record";
     }
+    if (!m_options.recordFile.empty())
+        if (std::string err = Replay::CheckRecordFile(m_options.recordFile); !err.empty()) return err;
     m_seed = seed;
     m_width = width;
     m_height = height;
@@ -71,7 +61,6 @@ std::string DevTools::Prepare(uint64_t& seed, int& width, int& height, int& star
         o.lastLevel = m_replay ? -1 : m_options.lastLevel.value_or(-1);
         m_session = std::make_unique<DevSession>(o);
     }
-    if (m_options.reportJson) m_quiet = std::make_unique<QuietLog>();
     return {};
 }
 
@@ -84,11 +73,9 @@ void DevTools::BeforeStep() {
     if (!m_session || !m_app) return;
     m_session->BeforeStep(m_app->FramesRun());
     if (m_session->Done()) m_app->RequestQuit();
-    if (m_quiet) m_quiet->Drop();
 }
 
 int DevTools::Finish(int exitCode) {
-    m_quiet.reset();
     if (m_session && !m_options.recordFile.empty()) {
         Replay r;
         r.build = Replay::CurrentBuild();
@@ -107,10 +94,7 @@ int DevTools::Finish(int exitCode) {
     }
     if (m_options.reportJson && m_session)
         std::fputs(DevSession::ResultsJson(m_session->Results()).c_str(), stdout);
-    if (m_options.headless) {
-        // With a report on stdout, the hash goes beside it on stderr.
-        std::FILE* to = m_options.reportJson ? stderr : stdout;
-        std::fprintf(to, "State hash: %s\n", StateHash::ComputeText().c_str());
-    }
+    // A diagnostic like the log: standard output carries only the report.
+    if (m_options.headless) engine::Log("State hash: " + StateHash::ComputeText());
     return exitCode;
 }

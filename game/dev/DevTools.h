@@ -3,6 +3,7 @@
 // --record FILE, --replay FILE, --report json, and the state hash printed at the end of every
 // headless run. The program calls Prepare before it opens the app, Attach once the scene is built,
 // BeforeStep before every logic step, and Finish when the run is over.
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -29,6 +30,11 @@ struct DevToolOptions {
 
 class DevTools {
   public:
+    // A replay plays in a folder "sortline-replay-XXXXXXXX" in the system's temporary folder; one
+    // that no run holds and that is older than this is left from a killed run and removed.
+    static constexpr const char* REPLAY_FOLDER_PREFIX = "sortline-replay-";
+    static constexpr std::chrono::seconds STALE_REPLAY_FOLDER_AGE{60};
+
     explicit DevTools(DevToolOptions options);
     ~DevTools();
     DevTools(const DevTools&) = delete;
@@ -42,14 +48,14 @@ class DevTools {
     bool Active() const { return static_cast<bool>(m_session); }
     void Attach(engine::Scene& scene, engine::App& app);
     void BeforeStep();
-    // Writes the recording, prints the report (stdout) and the state hash; returns the exit code.
+    // Writes the recording, prints the report (standard output) and logs the state hash; returns the
+    // exit code.
     int Finish(int exitCode);
 
   private:
     DevToolOptions m_options;
     std::optional<Replay> m_replay;
     std::unique_ptr<DevSession> m_session;
-    std::unique_ptr<class QuietLog> m_quiet;
     engine::App* m_app = nullptr;
     uint64_t m_seed = 0;
     int m_width = 0, m_height = 0, m_startLevel = 0;

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <random>
 
+#include "engine/core/Files.h"
 #include "engine/core/Log.h"
 #include "game/dev/HeadlessRun.h"
 #include "game/model/SavedGame.h"
@@ -22,12 +23,8 @@ constexpr long long HOUR_OF_FRAMES = 60LL * 60 * 60;
 class ScratchFolder {
   public:
     ScratchFolder() {
-        std::random_device rd;
-        for (int i = 0; i < 100 && m_path.empty(); ++i) {
-            fs::path p = fs::temp_directory_path() / fmt::format("sortline-report-{:08x}", rd());
-            std::error_code ec;
-            if (fs::create_directory(p, ec)) m_path = p;
-        }
+        std::string error;  // empty Path() when there is no usable temporary folder
+        m_path = engine::Files::MakeTempFolder("sortline-report-", error);
     }
     ~ScratchFolder() {
         std::error_code ec;

@@ -5,17 +5,18 @@
 #include <bit>
 #include <charconv>
 #include <cmath>
-#include <fstream>
 #include <system_error>
 
 #include "engine/assets/Assets.h"
+#include "engine/core/Files.h"
 #include "game/dev/StateHash.h"
+#include "game/model/SavedGame.h"
 
 namespace {
 
 using Kind = engine::Input::Event::Kind;
 
-constexpr const char* GAME_VERSION = "0.1.0";
+constexpr const char* GAME_VERSION = SORTLINE_VERSION;
 
 const char* KindName(Kind k) {
     switch (k) {
@@ -27,6 +28,8 @@ const char* KindName(Kind k) {
             return "up";
         case Kind::KeyUp:
             return "key";
+        case Kind::Cancel:
+            return "cancel";
     }
     return "?";
 }
@@ -66,6 +69,128 @@ bool ParseHex32(std::string_view s, uint32_t& out) {
     return r.ec == std::errc{} && r.ptr == s.data() + s.size();
 }
 
+// The readers of the lines, one for each kind of record: each takes its line (split into fields,
+// when its record has fields) into the replay and returns "", or returns why the line is not one.
+using Fields = std::vector<std::string_view>;
+using LineReader = std::string (*)(std::string_view line, const Fields& f, Replay& r);
+
+std::string ReadMagic(std::string_view line, const Fields&, Replay&) {
+    if (line != Replay::MAGIC)
+        return fmt::format("not a replay: the first line must be \"{}\"", Replay::MAGIC);
+    return {};
+}
+
+std::string ReadBuild(std::string_view line, const Fields&, Replay& r) {
+    // The build is free text of printable characters (it is compared, never interpreted).
+    if (line.substr(0, 6) != "build " || line.size() == 6 || line.size() > 200)
+        return "expected \"build TEXT\"";
+    for (char c : line)
+        if (static_cast<unsigned char>(c) < 0x20 || static_cast<unsigned char>(c) > 0x7e)
+            return "the build holds a character that is not printable";
+    r.build = std::string(line.substr(6));
+    return {};
+}
+
+std::string ReadSeed(std::string_view, const Fields& f, Replay& r) {
+    if (f.size() != 2 || f[0] != "seed" || !ParseInt(f[1], r.seed)) return "expected \"seed N\"";
+    return {};
+}
+
+std::string ReadSize(std::string_view, const Fields& f, Replay& r) {
+    if (f.size() != 2 || f[0] != "size") return "expected \"size WxH\"";
+    const size_t x = f[1].find('x');
+    if (x == std::string_view::npos || !ParseInt(f[1].substr(0, x), r.width) ||
+        !ParseInt(f[1].substr(x + 1), r.height) || r.width < 16 || r.height < 16 || r.width > 8192 ||
+        r.height > 8192)
+        return "expected \"size WxH\" with sides of 16 to 8192 pixels";
+    return {};
+}
+
+std::string ReadLevel(std::string_view, const Fields& f, Replay& r) {
+    if (f.size() != 2 || f[0] != "level" || !ParseInt(f[1], r.startLevel) || r.startLevel < -1 ||
+        r.startLevel > Replay::MAX_LEVEL)
+        return fmt::format("expected \"level K\" with K from -1 to {}", Replay::MAX_LEVEL);
+    return {};
+}
+
+std::string ReadUser(std::string_view, const Fields& f, Replay& r) {
+    constexpr size_t N = 1 + 2 * User::NUM_LEVEL_ENTRIES + 2 * User::NUM_POWER_UP_SLOTS + 2;
+    if (f.size() != N || f[0] != "user") return fmt::format("expected \"user\" and {} values", N - 1);
+    size_t i = 1;
+    bool ok = true;
+    for (int& v : r.user.LevelScores()) ok = ok && ParseInt(f[i++], v);
+    for (int& v : r.user.LevelStars()) ok = ok && ParseInt(f[i++], v);
+    for (int& v : r.user.Powerups()) ok = ok && ParseInt(f[i++], v);
+    for (int& v : r.user.PowerupsIndex()) ok = ok && ParseInt(f[i++], v);
+    int coins = 0;
+    uint32_t potion = 0;
+    ok = ok && ParseInt(f[i++], coins) && ParseHex32(f[i++], potion);
+    if (!ok) return "a user value is not a whole number (the potion: 8 hex digits)";
+    r.user.SetCurrCoins(coins);
+    r.user.SetCurrPotion(std::bit_cast<float>(potion));
+    // The same values a save may hold: the replay plays from this record.
+    if (const std::string why = SavedGame::ValuesOutOfRange(r.user); !why.empty())
+        return "the player's record holds " + why;
+    return {};
+}
+
+// The header: its lines in their order, each with whether it is split into fields and its reader.
+struct HeaderLine {
+    bool fields;
+    LineReader read;
+};
+constexpr HeaderLine HEADER[] = {{false, ReadMagic}, {false, ReadBuild}, {true, ReadSeed},
+                                 {true, ReadSize},   {true, ReadLevel},  {true, ReadUser}};
+
+std::string ReadFrames(std::string_view, const Fields& f, Replay& r) {
+    if (f.size() != 2 || !ParseInt(f[1], r.frames) || r.frames < 0 || r.frames > Replay::MAX_FRAMES)
+        return fmt::format("expected \"frames N\" with N from 0 to {}", Replay::MAX_FRAMES);
+    if (!r.events.empty() && r.events.back().frame >= r.frames) return "an event comes after the last frame";
+    return {};
+}
+
+std::string ReadKey(const Fields& f, ReplayEvent& e) {
+    if (f.size() != 3 || !ParseInt(f[1], e.frame) || !ParseInt(f[2], e.key))
+        return "expected \"key FRAME KEYCODE\"";
+    return {};
+}
+
+std::string ReadPointer(const Fields& f, ReplayEvent& e) {
+    if (f.size() != 4 || !ParseInt(f[1], e.frame) || !ParseFloat(f[2], e.x) || !ParseFloat(f[3], e.y))
+        return fmt::format("expected \"{} FRAME X Y\"", KindName(e.kind));
+    if (std::abs(e.x) > Replay::MAX_COORDINATE || std::abs(e.y) > Replay::MAX_COORDINATE)
+        return "a pointer position is far off the screen";
+    return {};
+}
+
+// The event records: their first word, their kind and their reader.
+struct EventRecord {
+    std::string_view name;
+    Kind kind;
+    std::string (*read)(const Fields& f, ReplayEvent& e);
+};
+constexpr EventRecord EVENTS[] = {{"down", Kind::Down, ReadPointer},
+                                  {"move", Kind::Move, ReadPointer},
+                                  {"up", Kind::Up, ReadPointer},
+                                  {"cancel", Kind::Cancel, ReadPointer},
+                                  {"key", Kind::KeyUp, ReadKey}};
+
+// One event line: read by its record's reader, then kept in frame order.
+std::string ReadEvent(std::string_view, const Fields& f, Replay& r) {
+    const EventRecord* record = nullptr;
+    for (const EventRecord& e : EVENTS)
+        if (f[0] == e.name) record = &e;
+    if (!record) return fmt::format("unknown record \"{}\"", f[0].substr(0, 20));
+    ReplayEvent e;
+    e.kind = record->kind;
+    if (std::string why = record->read(f, e); !why.empty()) return why;
+    if (e.frame < 0 || e.frame >= Replay::MAX_FRAMES) return "an event's frame is out of range";
+    if (!r.events.empty() && e.frame < r.events.back().frame) return "events are not in frame order";
+    if (r.events.size() >= Replay::MAX_EVENTS) return "too many events";
+    r.events.push_back(e);
+    return {};
+}
+
 }  // namespace
 
 std::string Replay::CurrentBuild() {
@@ -103,11 +228,12 @@ Replay::ParseResult Replay::Parse(std::string_view text) {
         return result;
     }
     Replay r;
-    std::vector<std::string_view> f;
+    Fields f;
     size_t pos = 0;
     int lineNo = 0;
-    // The fixed header lines, in order; then events; then "frames N" and "end".
-    enum class Expect { Magic, Build, Seed, Size, Level, User, Body, End, Nothing } expect = Expect::Magic;
+    // The header's lines, in order; then events; then "frames N" and "end".
+    size_t headerLine = 0;
+    enum class Part { Header, Body, End, Nothing } part = Part::Header;
     auto fail = [&](const std::string& why) {
         result.error = fmt::format("line {}: {}", lineNo, why);
         return result;
@@ -121,110 +247,33 @@ Replay::ParseResult Replay::Parse(std::string_view text) {
         std::string_view line = text.substr(pos, nl - pos);
         pos = nl + 1;
         ++lineNo;
-        if (expect == Expect::Nothing) return fail("text after \"end\"");
-        if (expect == Expect::Magic) {
-            if (line != MAGIC) return fail(fmt::format("not a replay: the first line must be \"{}\"", MAGIC));
-            expect = Expect::Build;
-            continue;
-        }
-        if (expect == Expect::Build) {
-            // The build is free text of printable characters (it is compared, never interpreted).
-            if (line.substr(0, 6) != "build " || line.size() == 6 || line.size() > 200)
-                return fail("expected \"build TEXT\"");
-            for (char c : line)
-                if (static_cast<unsigned char>(c) < 0x20 || static_cast<unsigned char>(c) > 0x7e)
-                    return fail("the build holds a character that is not printable");
-            r.build = std::string(line.substr(6));
-            expect = Expect::Seed;
-            continue;
-        }
-        if (!SplitFields(line, f)) return fail("malformed line (empty field)");
-        switch (expect) {
-            case Expect::Seed:
-                if (f.size() != 2 || f[0] != "seed" || !ParseInt(f[1], r.seed))
-                    return fail("expected \"seed N\"");
-                expect = Expect::Size;
+        if (part == Part::Nothing) return fail("text after \"end\"");
+        const bool fields = part != Part::Header || HEADER[headerLine].fields;
+        if (fields && !SplitFields(line, f)) return fail("malformed line (empty field)");
+        std::string why;
+        switch (part) {
+            case Part::Header:
+                why = HEADER[headerLine].read(line, f, r);
+                if (why.empty() && ++headerLine == std::size(HEADER)) part = Part::Body;
                 break;
-            case Expect::Size: {
-                if (f.size() != 2 || f[0] != "size") return fail("expected \"size WxH\"");
-                const size_t x = f[1].find('x');
-                if (x == std::string_view::npos || !ParseInt(f[1].substr(0, x), r.width) ||
-                    !ParseInt(f[1].substr(x + 1), r.height) || r.width < 16 || r.height < 16 ||
-                    r.width > 8192 || r.height > 8192)
-                    return fail("expected \"size WxH\" with sides of 16 to 8192 pixels");
-                expect = Expect::Level;
-                break;
-            }
-            case Expect::Level:
-                if (f.size() != 2 || f[0] != "level" || !ParseInt(f[1], r.startLevel) || r.startLevel < -1 ||
-                    r.startLevel > MAX_LEVEL)
-                    return fail(fmt::format("expected \"level K\" with K from -1 to {}", MAX_LEVEL));
-                expect = Expect::User;
-                break;
-            case Expect::User: {
-                constexpr size_t N = 1 + 2 * User::NUM_LEVEL_ENTRIES + 2 * User::NUM_POWER_UP_SLOTS + 2;
-                if (f.size() != N || f[0] != "user")
-                    return fail(fmt::format("expected \"user\" and {} values", N - 1));
-                size_t i = 1;
-                bool ok = true;
-                for (int& v : r.user.LevelScores()) ok = ok && ParseInt(f[i++], v);
-                for (int& v : r.user.LevelStars()) ok = ok && ParseInt(f[i++], v);
-                for (int& v : r.user.Powerups()) ok = ok && ParseInt(f[i++], v);
-                for (int& v : r.user.PowerupsIndex()) ok = ok && ParseInt(f[i++], v);
-                int coins = 0;
-                uint32_t potion = 0;
-                ok = ok && ParseInt(f[i++], coins) && ParseHex32(f[i++], potion);
-                if (!ok) return fail("a user value is not a whole number (the potion: 8 hex digits)");
-                r.user.SetCurrCoins(coins);
-                r.user.SetCurrPotion(std::bit_cast<float>(potion));
-                expect = Expect::Body;
-                break;
-            }
-            case Expect::Body: {
+            case Part::Body:
                 if (f[0] == "frames") {
-                    if (f.size() != 2 || !ParseInt(f[1], r.frames) || r.frames < 0 || r.frames > MAX_FRAMES)
-                        return fail(fmt::format("expected \"frames N\" with N from 0 to {}", MAX_FRAMES));
-                    if (!r.events.empty() && r.events.back().frame >= r.frames)
-                        return fail("an event comes after the last frame");
-                    expect = Expect::End;
-                    break;
-                }
-                ReplayEvent e;
-                if (f[0] == "key") {
-                    if (f.size() != 3 || !ParseInt(f[1], e.frame) || !ParseInt(f[2], e.key))
-                        return fail("expected \"key FRAME KEYCODE\"");
-                    e.kind = Kind::KeyUp;
+                    why = ReadFrames(line, f, r);
+                    if (why.empty()) part = Part::End;
                 } else {
-                    if (f[0] == "down")
-                        e.kind = Kind::Down;
-                    else if (f[0] == "move")
-                        e.kind = Kind::Move;
-                    else if (f[0] == "up")
-                        e.kind = Kind::Up;
-                    else
-                        return fail(fmt::format("unknown record \"{}\"", f[0].substr(0, 20)));
-                    if (f.size() != 4 || !ParseInt(f[1], e.frame) || !ParseFloat(f[2], e.x) ||
-                        !ParseFloat(f[3], e.y))
-                        return fail(fmt::format("expected \"{} FRAME X Y\"", KindName(e.kind)));
-                    if (std::abs(e.x) > MAX_COORDINATE || std::abs(e.y) > MAX_COORDINATE)
-                        return fail("a pointer position is far off the screen");
+                    why = ReadEvent(line, f, r);
                 }
-                if (e.frame < 0 || e.frame >= MAX_FRAMES) return fail("an event's frame is out of range");
-                if (!r.events.empty() && e.frame < r.events.back().frame)
-                    return fail("events are not in frame order");
-                if (r.events.size() >= MAX_EVENTS) return fail("too many events");
-                r.events.push_back(e);
                 break;
-            }
-            case Expect::End:
-                if (line != "end") return fail("expected \"end\"");
-                expect = Expect::Nothing;
+            case Part::End:
+                if (line != "end") why = "expected \"end\"";
+                part = Part::Nothing;
                 break;
-            default:
-                return fail("unexpected line");
+            case Part::Nothing:
+                break;
         }
+        if (!why.empty()) return fail(why);
     }
-    if (expect != Expect::Nothing) {
+    if (part != Part::Nothing) {
         ++lineNo;
         return fail("the replay ends early (no \"end\" line)");
     }
@@ -234,32 +283,43 @@ Replay::ParseResult Replay::Parse(std::string_view text) {
 
 Replay::ParseResult Replay::ReadFile(const std::filesystem::path& path) {
     ParseResult result;
-    std::error_code ec;
-    const std::uintmax_t size = std::filesystem::file_size(path, ec);
-    if (ec) {
-        result.error = fmt::format("{}: cannot read the replay ({})", path.string(), ec.message());
-        return result;
-    }
-    if (size > MAX_FILE_SIZE) {
+    const engine::Files::ReadResult read = engine::Files::ReadRegularFile(path, MAX_FILE_SIZE);
+    if (read.status == engine::Files::ReadResult::Status::TooLarge) {
         result.error = fmt::format("{}: not a replay: far too large", path.string());
         return result;
     }
-    std::ifstream in(path, std::ios::binary);
-    std::string text(static_cast<size_t>(size), '\0');
-    if (!in || !in.read(text.data(), static_cast<std::streamsize>(text.size()))) {
-        result.error = fmt::format("{}: cannot read the replay", path.string());
+    if (read.status == engine::Files::ReadResult::Status::NotAFile) {
+        result.error = fmt::format("{}: not a replay: it {}", path.string(), read.error);
         return result;
     }
-    result = Parse(text);
+    if (!read.Ok()) {
+        result.error = fmt::format("{}: cannot read the replay ({})", path.string(), read.error);
+        return result;
+    }
+    result = Parse(read.data);
     if (!result.replay) result.error = path.string() + ": " + result.error;
     return result;
 }
 
+std::string Replay::CheckRecordFile(const std::filesystem::path& path) {
+    using Status = engine::Files::ReadResult::Status;
+    const engine::Files::ReadResult read = engine::Files::ReadRegularFile(path, MAX_FILE_SIZE);
+    if (read.status == Status::Missing) return {};
+    if (read.Ok() && read.data.starts_with(std::string(MAGIC) + "\n")) return {};
+    if (read.status == Status::Unreadable)
+        return fmt::format("{}: cannot read it to see whether it is a recording ({})", path.string(),
+                           read.error);
+    return fmt::format("{}: there is a file there that is not a recording; it is not overwritten",
+                       path.string());
+}
+
 bool Replay::WriteFile(const std::filesystem::path& path, std::string& error) const {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    const std::string text = ToText();
-    if (!out || !out.write(text.data(), static_cast<std::streamsize>(text.size())) || !out.flush()) {
-        error = fmt::format("{}: cannot write the replay", path.string());
+    // Checked again: the file may have appeared while the session ran.
+    error = CheckRecordFile(path);
+    if (!error.empty()) return false;
+    std::string why;
+    if (!engine::Files::ReplaceFile(path, ToText(), why)) {
+        error = fmt::format("{}: cannot write the replay: {}", path.string(), why);
         return false;
     }
     return true;

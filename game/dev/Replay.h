@@ -12,6 +12,7 @@
 //   down <frame> <x> <y>        pointer pressed at screen pixel (x, y) before logic frame <frame>
 //   move <frame> <x> <y>
 //   up <frame> <x> <y>
+//   cancel <frame> <x> <y>      a held pointer ended without a release (focus lost, new screen size)
 //   key <frame> <keycode>       a key released
 //   frames <N>                  logic frames the session ran
 //   end
@@ -64,8 +65,12 @@ struct Replay {
     static ParseResult Parse(std::string_view text);
     // Reads and parses a file; a file too large or unreadable is refused with a reason.
     static ParseResult ReadFile(const std::filesystem::path& path);
-    // Writes the text to `path`; false with a reason in `error` when it cannot.
+    // Writes the text to `path`; false with a reason in `error` when it cannot, or when a file
+    // that is not a recording is there (CheckRecordFile).
     bool WriteFile(const std::filesystem::path& path, std::string& error) const;
+    // Empty when a recording may be written to `path`: nothing is there, or a recording is; else
+    // why not (--record never overwrites a file of another kind).
+    static std::string CheckRecordFile(const std::filesystem::path& path);
 };
 
 struct Replay::ParseResult {

@@ -44,7 +44,7 @@ uint64_t StateHash::Fnv1a(std::string_view bytes, uint64_t h) {
 uint64_t StateHash::Compute() {
     Hasher h;
     h.Int(engine::Time::FrameCount());
-    if (ModelManager* model = ModelManager::Instance) {
+    if (ModelManager* model = ModelManager::Instance()) {
         const User& u = model->User();
         for (int v : u.LevelScores()) h.Int(v);
         for (int v : u.LevelStars()) h.Int(v);
@@ -53,7 +53,7 @@ uint64_t StateHash::Compute() {
         h.Int(u.CurrCoins());
         h.Float(u.CurrPotion());
     }
-    GameManager* game = GameManager::Instance;
+    GameManager* game = GameManager::Instance();
     if (!game) return h.Value();
     h.Int(game->CurrLevelIndex());
     h.Int(static_cast<int>(game->GetGameStatus()));

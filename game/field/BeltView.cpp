@@ -4,14 +4,12 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/GameObject.h"
 #include "engine/time/Time.h"
-#include "game/flow/GameManager.h"
 
 using engine::Vec2;
 
-void BeltView::Init(const Belt& belt) {
+void BeltView::Init(const Belt& belt, float levelCreateInterval) {
     m_belt = belt;
-    const Level* level = GameManager::Instance ? GameManager::Instance->CurrLevel() : nullptr;
-    m_levelCreateInterval = level ? level->ItemsCreateInterval() : 0.0f;
+    m_levelCreateInterval = levelCreateInterval;
     const Vec2 v = belt.GetBeltSpeed();
     m_moveSpeed = v;
     // In the belt's own turned frame, so that the marks drift with the items on screen.

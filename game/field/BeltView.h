@@ -49,9 +49,10 @@ class BeltView : public engine::Component {
     };
     void SetParts(Parts parts) { m_parts = std::move(parts); }
 
-    // Takes a copy of the record (later speed changes of the level's record do not move the dirt),
-    // places the view and starts it moving.
-    void Init(const Belt& belt);
+    // Takes a copy of the record (later speed changes of the level's record do not move the dirt)
+    // and the creation interval its level has now (the lamp's lit time), places the view and
+    // starts it moving.
+    void Init(const Belt& belt, float levelCreateInterval);
     void SetVisual();
     void StartBeltMoving() { m_beltMoving = true; }
     void GenerateBeltBGItem();

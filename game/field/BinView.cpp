@@ -9,15 +9,18 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/GameObject.h"
 #include "engine/tween/Tweens.h"
+#include "game/core/GameContext.h"
 #include "game/field/DummyBinView.h"
 #include "game/field/ManagerView.h"
-#include "game/flow/GameManager.h"
 #include "game/model/ModelManager.h"
-#include "game/ui/Settings.h"
+#include "game/model/Settings.h"
 
 using engine::Vec2;
 
 void BinView::Init(const Bin& bin) {
+    const GameContext& context = GameContext::Of(scene());
+    m_field = GameContext::Require(context.managerView, "BinView", "ManagerView");
+    m_model = GameContext::Require(context.modelManager, "BinView", "ModelManager");
     m_bin = bin;
     SetVisual();
 }
@@ -28,11 +31,11 @@ void BinView::SetVisual() {
     const auto type = static_cast<size_t>(m_bin.BinType());
     if (m_parts.binBody && type < m_parts.binBodies.size() && m_parts.binBodies[type])
         m_parts.binBody->SetSprite(m_parts.binBodies[type]);
-    if (m_bin.BinType() != ModelManagerTypes::BinTypes::LotBag && m_parts.binSign && ModelManager::Instance) {
-        if (auto item = ModelManager::Instance->GetItemByGroup(m_bin.BinType(), "", m_bin.BinCurrItemIndex()))
+    if (m_bin.BinType() != ModelManagerTypes::BinTypes::LotBag && m_parts.binSign) {
+        if (auto item = m_model->GetItemByGroup(m_bin.BinType(), "", m_bin.BinCurrItemIndex()))
             m_parts.binSign->SetSprite(item->Sprite());
     }
-    if (ManagerView::Instance) m_CanvasPosition = ManagerView::Instance->WorldToCanvas(centre);
+    m_CanvasPosition = m_field->WorldToCanvas(centre);
     ShowSymbol(Settings::Current().ColourBlindSymbols());
 }
 
@@ -105,7 +108,7 @@ void BinView::BinContactBegin(engine::GameObject* other) {
     std::vector<Vec2> points;
     if (m_parts.binCollider) points = m_parts.binCollider->ContactPoints();
     const Vec2 point = points.empty() ? Vec2{0, 0} : points.front();
-    if (GameManager::Instance) GameManager::Instance->GarbageItemHitBin(other, this, point);
+    m_field->OnItemHitBin.Invoke(other, this, point);
 }
 
 engine::Transform* BinView::GetBinSlot(int slotIndex) const {
@@ -157,8 +160,8 @@ void BinView::FlyBin() {
         if (auto* dummy = copy ? copy->GetComponent<DummyBinView>() : nullptr)
             dummy->Init(m_parts.binSign ? m_parts.binSign->GetSprite() : nullptr);
     }
-    ManagerView* mv = ManagerView::Instance;
-    if (mv && mv->ClearCrateEffectTemplate()) {
+    ManagerView* mv = m_field.Get();
+    if (mv->ClearCrateEffectTemplate()) {
         const Vec2 p = transform().LocalPosition();
         const Vec2 cp = mv->WorldToCanvas({p.x, p.y + CLEAR_CRATE_EFFECT_Y});
         if (engine::GameObject* effect =
@@ -172,7 +175,7 @@ void BinView::FlyBin() {
             }
         }
     }
-    if (GameManager::Instance) GameManager::Instance->CrateComplete(this);
+    mv->OnCrateComplete.Invoke(this);
     for (int k = 0; k < CRATE_SIZE && k < static_cast<int>(m_parts.crateItemsSprites.size()); ++k)
         if (engine::SpriteRenderer* slot = m_parts.crateItemsSprites[static_cast<size_t>(k)])
             slot->gameObject()->SetActive(false);

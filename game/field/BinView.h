@@ -1,9 +1,11 @@
 #pragma once
 // The scene object of one bin: sits at the bin's centre, shows its sign (an item of its colour),
 // knows its canvas position for popups and effects over it, reports every body touching its
-// collider to the game flow, and keeps a crate of four slots showing the correctly sorted items.
+// collider (through the play field's OnItemHitBin), and keeps a crate of four slots showing the
+// correctly sorted items.
 // When the fourth lands the crate is complete: the sign rises and fades, a burst of particles in
-// the bin's colours plays over it, the crate bonus is scored and the crate empties.
+// the bin's colours plays over it, the play field's OnCrateComplete scores the crate bonus and the
+// crate empties.
 // A colour bin also carries the symbol of its colour (a shape of its own, for players who do not
 // tell the colours apart), shown while the colour-blind symbols are on, and it pulses briefly
 // when it is the bin an item thrown into another one belonged in.
@@ -14,6 +16,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/Ref.h"
 #include "engine/scene/Scene.h"
 #include "engine/tween/TweenSystem.h"
 #include "game/core/Bin.h"
@@ -25,6 +28,8 @@ class SpriteRenderer;
 class Transform;
 struct Sprite;
 }  // namespace engine
+class ManagerView;
+class ModelManager;
 
 class BinView : public engine::Component {
   public:
@@ -56,6 +61,7 @@ class BinView : public engine::Component {
     };
     void SetParts(Parts parts) { m_parts = std::move(parts); }
 
+    // Shows `bin`; the play field and the data model come from the scene's context.
     void Init(const Bin& bin);
     void SetVisual();
     // A body touched the bin's collider (reported by the collider's own object).
@@ -105,6 +111,8 @@ class BinView : public engine::Component {
     std::vector<Pulsed> PulsedParts();
 
     Parts m_parts;
+    engine::Ref<ManagerView> m_field;
+    engine::Ref<ModelManager> m_model;
     engine::SpriteRenderer* m_symbol = nullptr;
     engine::TweenHandle m_hintTween;
     std::vector<Pulsed> m_pulsed;

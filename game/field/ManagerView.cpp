@@ -1,36 +1,38 @@
 #include "game/field/ManagerView.h"
 
+#include <cmath>
+#include <filesystem>
 #include <string>
 
 #include "engine/app/App.h"
 #include "engine/core/Log.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/render/TrailRenderer.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+#include "game/core/GameContext.h"
 #include "game/field/BeltView.h"
 #include "game/field/BinView.h"
-#include "game/flow/GameManager.h"
 #include "game/model/ModelManager.h"
 #include "game/model/SavedGame.h"
 
 using engine::Vec2;
 
-ManagerView::~ManagerView() {
-    if (Instance == this) Instance = nullptr;
+void ManagerView::Connect(const GameContext& context) {
+    m_model = GameContext::Require(context.modelManager, "ManagerView", "ModelManager");
+}
+
+void ManagerView::SetCanvas(engine::Canvas* canvas) {
+    m_canvas = canvas;
 }
 
 void ManagerView::Start() {
-    Instance = this;
     engine::Log("ManagerView Starts up");
     Init();
-}
-
-void ManagerView::OnDestroy() {
-    if (Instance == this) Instance = nullptr;
 }
 
 void ManagerView::MeasureScreen() {
@@ -48,7 +50,6 @@ void ManagerView::MeasureScreen() {
 }
 
 void ManagerView::Init() {
-    if (engine::TrailRenderer* trail = m_trail.Get()) m_trailTransform = &trail->transform();
     MeasureScreen();
     engine::Logf("Width Pixel: {}", m_widthPixel);
     engine::Logf("Height Pixel: {}", m_heightPixel);
@@ -60,29 +61,64 @@ void ManagerView::Init() {
     engine::Logf("Aspect: {}", aspect);
     engine::Logf("Screen: {}", m_screenHeight / m_screenWidth);
 
-    // The camera shows exactly SCREEN_WIDTH_REF across the width of any screen.
-    if (cam) cam->SetOrthographicSize(m_screenHeight * SCREEN_WIDTH_REF / m_screenWidth * 0.5f);
-
-    const float r = 1.0f / aspect;
-    if (r > TALL_SCREEN_RATIO) {
-        if (engine::GameObject* top = m_topCover.Get()) top->SetActive(true);
-        if (engine::GameObject* bottom = m_bottomCover.Get()) bottom->SetActive(true);
-    }
-    if (r >= PORTRAIT_RATIO) {
+    if (FitScreen()) {
         PostInitDelay();
         return;
     }
-    // Wider than 9:16: show the full reference height and let the canvas follow the height.
-    if (cam) cam->SetOrthographicSize(SCREEN_HEIGHT_REF * 0.5f);
-    if (m_canvas) m_canvas->SetMatchWidthOrHeight(1);
-    MeasureScreen();
+    // A wider screen gives the canvas time to lay itself out anew.
     Invoke(&ManagerView::PostInitDelay, WIDE_SCREEN_INIT_DELAY, "PostInitDelay");
+}
+
+bool ManagerView::FitScreen() {
+    MeasureScreen();
+    engine::Camera* cam = engine::Camera::Main(&scene());
+    // The camera shows exactly SCREEN_WIDTH_REF across the width of any screen.
+    if (cam) cam->SetOrthographicSize(m_screenHeight * SCREEN_WIDTH_REF / m_screenWidth * 0.5f);
+
+    const float r = 1.0f / (cam ? cam->Aspect() : m_screenWidth / m_screenHeight);
+    // Taller than 16:9 by more than a little: the covers fill what shows above and below.
+    const bool tall = r > TALL_SCREEN_RATIO;
+    for (engine::GameObject* cover : {m_topCover.Get(), m_bottomCover.Get()})
+        if (cover && cover->ActiveSelf() != tall) cover->SetActive(tall);
+    const bool portrait = r >= PORTRAIT_RATIO;
+    if (!portrait && cam) {
+        // Wider than 9:16: show the full reference height and let the canvas follow the height.
+        cam->SetOrthographicSize(SCREEN_HEIGHT_REF * 0.5f);
+    }
+    if (m_canvas) m_canvas->SetMatchWidthOrHeight(portrait ? 0.0f : 1.0f);
+    MeasureScreen();
+    FitFloor();
+    return portrait;
+}
+
+void ManagerView::SetFloor(engine::SpriteRenderer* floor) {
+    m_floor = floor;
+    m_floorMinSize = floor ? floor->TiledSize() : Vec2{};
+}
+
+void ManagerView::FitFloor() {
+    engine::SpriteRenderer* floor = m_floor.Get();
+    engine::Camera* cam = engine::Camera::Main(&scene());
+    if (!floor || !cam || !floor->GetSprite()) return;
+    const Vec2 tile = floor->GetSprite()->WorldSize();
+    const Vec2 view = cam->VisibleSize();
+    // Whole tiles added on both sides keep the pattern where it lies under the field.
+    auto cover = [](float least, float needed, float tileSize) {
+        if (needed <= least || tileSize <= 0) return least;
+        return least + 2 * tileSize * std::ceil((needed - least) / (2 * tileSize));
+    };
+    const Vec2 size{cover(m_floorMinSize.x, view.x, tile.x), cover(m_floorMinSize.y, view.y, tile.y)};
+    if (size != floor->TiledSize()) floor->SetTiledSize(size);
+}
+
+void ManagerView::OnAppEvent(engine::AppEvent event) {
+    if (event == engine::AppEvent::ScreenSizeChanged) FitScreen();
 }
 
 void ManagerView::PostInitDelay() {
     if (m_canvas) m_canvasScale = m_canvas->ScaleFactor();
     if (engine::App* app = engine::App::Current()) app->SetTargetFrameRate(TARGET_FRAME_RATE);
-    if (ModelManager::Instance) ModelManager::Instance->Init();
+    m_model->Init();
     if (m_hooks.uiInit) m_hooks.uiInit();
     engine::Log("AfterInit");
 }
@@ -107,7 +143,7 @@ void ManagerView::BuildLevel(Level& level) {
         m_levelBeltView.emplace_back(view);
         Belt& belt = level.Belts()[k];
         belt.SetBeltViewIndex(static_cast<int>(k));
-        if (view) view->Init(belt);
+        if (view) view->Init(belt, level.ItemsCreateInterval());
     }
 }
 
@@ -133,7 +169,7 @@ void ManagerView::UpdateTrail(Vec2 position, bool startTrail) {
         trail->Clear();
         trail->SetEnabled(true);
     }
-    if (m_trailTransform && trail) m_trailTransform->SetLocalPosition(position);
+    if (trail) trail->transform().SetLocalPosition(position);
 }
 
 void ManagerView::StopTrail() {
@@ -170,16 +206,25 @@ void ManagerView::MakeLevelSnaps() {
     StartRoutine(LevelSnapsRoutine());
 }
 
+std::filesystem::path ManagerView::LevelSnapsFolder() const {
+    if (!m_snapsFolder.empty()) return m_snapsFolder;
+    return SavedGame::DataFolder() / SNAPS_FOLDER;
+}
+
 engine::Routine ManagerView::LevelSnapsRoutine() {
     m_makingSnaps = true;
-    const int count = ModelManager::Instance ? static_cast<int>(ModelManager::Instance->Levels().size()) : 0;
+    const std::filesystem::path folder = LevelSnapsFolder();
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    engine::Log("Level snaps: " + folder.string());
+    const int count = static_cast<int>(m_model->Levels().size());
     for (int i = 0; i < count; ++i) {
-        if (GameManager::Instance) GameManager::Instance->LoadLevel(i);
+        OnLevelWanted.Invoke(i);
         // The previous level's objects leave at the end of this frame: take the picture of the next.
         co_await engine::NextFrame{};
-        std::string path = std::string(LEVEL_SNAP_NAME) + std::to_string(i) + ".png";
-        if (!m_snapsFolder.empty()) path = m_snapsFolder + "/" + path;
-        scene().GetSystem<engine::RenderSystem>().RequestScreenshot(path);
+        const std::filesystem::path path =
+            folder / (std::string(LEVEL_SNAP_NAME) + std::to_string(i) + ".png");
+        scene().GetSystem<engine::RenderSystem>().RequestScreenshot(path.string());
         co_await engine::WaitSeconds{LEVEL_SNAP_WAIT};
     }
     m_makingSnaps = false;
@@ -191,10 +236,12 @@ User ManagerView::LoadGame() {
 }
 
 bool ManagerView::SaveGame() {
-    if (!ModelManager::Instance) return false;
-    return SavedGame::SaveGame(ModelManager::Instance->User());
+    return SavedGame::SaveGame(m_model->User());
 }
 
 void ManagerView::DeleteSave() {
     SavedGame::DeleteSave();
+    // The record in memory goes too: otherwise the next save (a level's best score, leaving the
+    // game) would write the deleted progress straight back.
+    m_model->StartFreshUser();
 }

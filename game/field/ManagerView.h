@@ -1,10 +1,16 @@
 #pragma once
-// The play-field manager: fits the camera and the canvas to the screen at start-up and then starts
-// the data model and the screens; builds a level's bins and belts under the play field's item
-// holder (replacing whatever the previous level left there); converts play-field positions to
-// canvas positions for effects over a bin; moves the finger trail; writes a picture of every
-// level's layout on request. One instance: ManagerView::Instance, set when the scene starts.
+// The play-field manager: fits the camera and the canvas to the screen at start-up (and again
+// whenever the screen changes size) and then starts the data model and the screens; builds a
+// level's bins and belts under the play field's item holder (replacing whatever the previous level
+// left there); converts play-field positions to canvas positions for effects over a bin; moves the
+// finger trail; writes a picture of every level's layout on request. One instance:
+// ManagerView::Instance().
+//
+// The play field's events are its own: a body reaching one of the level's bins, a crate
+// completing, and the snapshot routine's wish for the next level; the game flow listens to them.
+#include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,6 +20,8 @@
 #include "engine/scene/Ref.h"
 #include "engine/scene/Scene.h"
 #include "engine/time/Routine.h"
+#include "engine/ui/UIEvent.h"
+#include "game/core/GameContext.h"
 #include "game/core/Level.h"
 #include "game/core/ModelManagerTypes.h"
 #include "game/core/User.h"
@@ -21,11 +29,14 @@
 
 namespace engine {
 class Canvas;
+class SpriteRenderer;
 class GameObject;
 class Transform;
 }  // namespace engine
+class BinView;
+class ModelManager;
 
-class ManagerView : public engine::Component {
+class ManagerView : public GamePart<ManagerView, &GameContext::managerView> {
   public:
     using BinTypes = ModelManagerTypes::BinTypes;
 
@@ -47,8 +58,8 @@ class ManagerView : public engine::Component {
     static constexpr int TARGET_FRAME_RATE = 60;
     // Snapshot pictures are named this followed by the level index.
     static constexpr const char* LEVEL_SNAP_NAME = "SomeLevel";
-
-    static inline ManagerView* Instance = nullptr;
+    // Without a folder of their own, snapshots go into this folder inside the data folder.
+    static constexpr const char* SNAPS_FOLDER = "snaps";
 
     // The templates the play field and the screens create objects from; set by the scene.
     struct Templates {
@@ -71,14 +82,18 @@ class ManagerView : public engine::Component {
         std::function<void()> snapsDone;
     };
 
-    ManagerView() = default;
-    ~ManagerView() override;
-
+    // Takes the data model from the scene's context.
+    void Connect(const GameContext& context);
     void Start() override;
-    void OnDestroy() override;
 
     // Start-up: screen fitting, then PostInitDelay at once or after WIDE_SCREEN_INIT_DELAY.
     void Init();
+    // Fits the camera, the covers and the canvas to the screen as it is now (at start-up, and
+    // again after every change of screen size): the camera shows 10.8 units across, or the full
+    // reference height on a screen wider than 9:16, where the canvas then follows the height; the
+    // covers show on screens taller than TALL_SCREEN_RATIO. True on a screen of 16:9 or taller.
+    bool FitScreen();
+    void OnAppEvent(engine::AppEvent event) override;
     void PostInitDelay();
     // Replaces the play field with the level's bins, then its belts. Sets each belt's view index.
     void BuildLevel(Level& level);
@@ -95,14 +110,23 @@ class ManagerView : public engine::Component {
     void DebugModeEnabled() { m_debugMode = true; }
 
     // The save file: the saved user (a fresh one when there is none); a save of the data model's
-    // user (its arrays shared, coins and potion copied); removal of the file, the run going on.
+    // user (its arrays shared, coins and potion copied); removal of the file, after which the run
+    // goes on with the fresh user (ModelManager::StartFreshUser).
     User LoadGame();
     bool SaveGame();
     void DeleteSave();
     bool DebugMode() const { return m_debugMode; }
 
+    // A body touched the collider of one of the level's bins: the body's object, the bin, and
+    // the first contact point when there is one.
+    engine::UIEvent<engine::GameObject*, BinView*, std::optional<engine::Vec2>> OnItemHitBin;
+    // A bin's crate filled.
+    engine::UIEvent<BinView*> OnCrateComplete;
+    // The level snapshots want level `index` loaded.
+    engine::UIEvent<int> OnLevelWanted;
+
     // Scene references, set when the scene is assembled.
-    void SetCanvas(engine::Canvas* canvas) { m_canvas = canvas; }
+    void SetCanvas(engine::Canvas* canvas);
     void SetStaticItemsHolder(engine::GameObject* holder) { m_staticItemsHolder = holder; }
     void SetTrail(engine::TrailRenderer* trail) { m_trail = trail; }
     void SetCovers(engine::GameObject* top, engine::GameObject* bottom) {
@@ -110,11 +134,16 @@ class ManagerView : public engine::Component {
         m_bottomCover = bottom;
     }
     void SetDynamicItemsHolder(engine::GameObject* holder) { m_dynamicItemsHolder = holder; }
+    // The tiled floor under the play field: its size as built is the least it keeps; on a screen
+    // that shows more (a landscape window), FitScreen widens it by whole tiles on both sides.
+    void SetFloor(engine::SpriteRenderer* floor);
     Templates& GetTemplates() { return m_templates; }
     Hooks& GetHooks() { return m_hooks; }
-    // Folder the level snapshots go into (empty: the working folder).
+    // Folder the level snapshots go into (empty: SNAPS_FOLDER inside the data folder).
     void SetSnapsFolder(std::string folder) { m_snapsFolder = std::move(folder); }
     const std::string& SnapsFolder() const { return m_snapsFolder; }
+    // Where the next snapshots will be written.
+    std::filesystem::path LevelSnapsFolder() const;
 
     // Properties.
     engine::GameObject* StaticItemsHolder() const { return m_staticItemsHolder.Get(); }
@@ -142,15 +171,18 @@ class ManagerView : public engine::Component {
 
   private:
     void MeasureScreen();
+    void FitFloor();
     engine::Routine LevelSnapsRoutine();
 
-    engine::Canvas* m_canvas = nullptr;
+    engine::Ref<ModelManager> m_model;
+    engine::Ref<engine::Canvas> m_canvas;
     engine::Ref<engine::GameObject> m_staticItemsHolder;
     engine::Ref<engine::TrailRenderer> m_trail;
     engine::Ref<engine::GameObject> m_topCover;
     engine::Ref<engine::GameObject> m_bottomCover;
-    engine::Transform* m_trailTransform = nullptr;
     engine::Ref<engine::GameObject> m_dynamicItemsHolder;
+    engine::Ref<engine::SpriteRenderer> m_floor;
+    engine::Vec2 m_floorMinSize{};
     Templates m_templates;
     std::vector<engine::Ref<BeltView>> m_levelBeltView;
     float m_widthPixel = 0;

@@ -3,24 +3,20 @@
 #include <filesystem>
 
 #include "engine/analytics/Analytics.h"
+#include "game/core/GameContext.h"
 #include "game/model/SavedGame.h"
 
 namespace {
 // Events follow the saved game: when the data folder changes (another --data-dir, a test's own
-// folder), the next event goes to the file in the new folder.
+// folder), the next event goes to the file in the new folder. A game that may not write there
+// (another game holds the folder) keeps its events in memory only.
 void OpenInDataFolder() {
-    const std::filesystem::path wanted = SavedGame::DataFolder() / engine::Analytics::FILE_NAME;
-    if (engine::Analytics::File() != wanted) engine::Analytics::Open(SavedGame::DataFolder());
+    const std::filesystem::path wanted = SavedGame::CanWriteDataFolder()
+                                             ? SavedGame::DataFolder() / engine::Analytics::FILE_NAME
+                                             : std::filesystem::path();
+    if (engine::Analytics::File() != wanted) engine::Analytics::SetFile(wanted);
 }
 }  // namespace
-
-AnalyticsController::AnalyticsController() {
-    Instance = this;
-}
-
-AnalyticsController::~AnalyticsController() {
-    if (Instance == this) Instance = nullptr;
-}
 
 void AnalyticsController::LogLevelStarted(int levelIndex) {
     OpenInDataFolder();

@@ -2,13 +2,12 @@
 // Reports level progress to the analytics client: a level started, failed or completed (with its
 // index and score) and the tutorial completed. It keeps no state and decides nothing; the game flow
 // says when. Events go to "analytics.jsonl" in the game's data folder, one JSON object a line.
-// One instance: AnalyticsController::Instance.
+// One instance: AnalyticsController::Instance().
 #include "engine/scene/Component.h"
+#include "game/core/GameContext.h"
 
-class AnalyticsController : public engine::Component {
+class AnalyticsController : public GamePart<AnalyticsController, &GameContext::analyticsController> {
   public:
-    static inline AnalyticsController* Instance = nullptr;
-
     // Event names and parameter names as they appear in the file.
     static constexpr const char* LEVEL_STARTED = "level_started";
     static constexpr const char* LEVEL_FAILED = "level_failed";
@@ -16,9 +15,6 @@ class AnalyticsController : public engine::Component {
     static constexpr const char* TUTORIAL_COMPLETED = "tutorial_completed";
     static constexpr const char* LEVEL_PARAM = "level";
     static constexpr const char* SCORE_PARAM = "score";
-
-    AnalyticsController();
-    ~AnalyticsController() override;
 
     void LogLevelStarted(int levelIndex);
     void LogLevelFailed(int levelIndex, int score);

@@ -1,7 +1,5 @@
 #include "game/flow/GameManager.h"
 
-#include <SDL_keycode.h>
-
 #include <algorithm>
 #include <cstdlib>
 
@@ -11,6 +9,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/time/Time.h"
 #include "game/audio/SoundsController.h"
+#include "game/core/GameContext.h"
 #include "game/field/BeltView.h"
 #include "game/field/BinView.h"
 #include "game/field/ManagerView.h"
@@ -18,22 +17,51 @@
 #include "game/flow/ScoringController.h"
 #include "game/items/GarbageItemView.h"
 #include "game/items/TutorialController.h"
-#include "game/items/UIController.h"
 #include "game/model/ModelManager.h"
 #include "game/model/SavedGame.h"
-#include "game/ui/BoostView.h"
-#include "game/ui/BoostsView.h"
 
-GameManager::GameManager() {
-    Instance = this;
-}
+void GameManager::Connect(const GameContext& context) {
+    constexpr const char* WHO = "GameManager";
+    m_scoringController = GameContext::Require(context.scoringController, WHO, "ScoringController");
+    m_model = GameContext::Require(context.modelManager, WHO, "ModelManager");
+    m_field = GameContext::Require(context.managerView, WHO, "ManagerView");
+    m_tutorial = GameContext::Require(context.tutorialController, WHO, "TutorialController");
+    m_analytics = GameContext::Require(context.analyticsController, WHO, "AnalyticsController");
+    m_sounds = GameContext::Require(context.soundsController, WHO, "SoundsController");
 
-GameManager::~GameManager() {
-    if (Instance == this) Instance = nullptr;
+    engine::Ref<GameManager> self(this);
+    m_field->OnItemHitBin.AddListener(
+        [self](engine::GameObject* item, BinView* bin, std::optional<engine::Vec2> contactPoint) {
+            if (GameManager* g = self.Get()) g->GarbageItemHitBin(item, bin, contactPoint);
+        });
+    m_field->OnCrateComplete.AddListener([self](BinView* bin) {
+        if (GameManager* g = self.Get()) g->CrateComplete(bin);
+    });
+    m_field->OnLevelWanted.AddListener([self](int level) {
+        if (GameManager* g = self.Get()) g->LoadLevel(level);
+    });
+    m_tutorial->OnItemWanted.AddListener([self](Belt& belt) {
+        if (GameManager* g = self.Get()) g->GenerateItem(belt);
+    });
+    // The tutorial is over only when it hands over to level 1.
+    m_tutorial->OnTutorialComplete.AddListener([self] {
+        GameManager* g = self.Get();
+        if (!g) return;
+        g->m_analytics->LogTutorialComplete();
+        g->LoadLevel(1);
+    });
+    m_scoringController->OnLotBagItemCollected.AddListener(
+        [self](const std::string& name, int internalIndex, BinView* bin) {
+            if (GameManager* g = self.Get()) g->LotBagItemCollected(name, internalIndex, bin);
+        });
 }
 
 std::string GameManager::Localize(const std::string& key) const {
     return m_hooks.localize ? m_hooks.localize(key) : key;
+}
+
+ScoringController* GameManager::GetScoringController() const {
+    return m_scoringController.Get();
 }
 
 void GameManager::StartButtonClicked() {
@@ -43,34 +71,34 @@ void GameManager::StartButtonClicked() {
 void GameManager::LoadLevel(int levelIndex) {
     Reset();
     OnLevelChange.Invoke(levelIndex);
-    m_currLevel = &ModelManager::Instance->Levels().at(static_cast<size_t>(levelIndex));
+    m_currLevel = &m_model->Levels().at(static_cast<size_t>(levelIndex));
     RestoreLevelPace(levelIndex);
-    m_currLevel->SetMaxScore(ScoringController::GetMaxScoreLevel(*m_currLevel, levelIndex));
+    m_currLevel->SetMaxScore(m_scoringController->GetMaxScoreLevel(*m_currLevel, levelIndex));
     engine::Log("Max Score:  " + std::to_string(m_currLevel->MaxScore()));
     m_currLevelIndex = levelIndex;
-    if (ManagerView::Instance) ManagerView::Instance->BuildLevel(*m_currLevel);
+    m_field->BuildLevel(*m_currLevel);
     OnItemsLeftChange.Invoke(0, m_currLevel->NumItems());
     if (m_hooks.fadeGameHUD) m_hooks.fadeGameHUD(true);
     if (levelIndex == 1) {
         if (m_hooks.showInstructions)
             m_hooks.showInstructions(Localize("swipeToRecycle"), LEVEL_ONE_INSTRUCTIONS_TIME);
     } else if (levelIndex == 0) {
-        if (TutorialController::Instance) TutorialController::Instance->TutorialStarted();
+        m_tutorial->TutorialStarted(*m_currLevel);
     }
-    if (AnalyticsController::Instance) AnalyticsController::Instance->LogLevelStarted(m_currLevelIndex);
+    m_analytics->LogLevelStarted(m_currLevelIndex);
     m_gameStatus = GameStatus::Playing;
 }
 
 void GameManager::Reset() {
-    if (TutorialController::Instance) TutorialController::Instance->EndTutorial();
+    m_tutorial->EndTutorial();
     // Comets still flying go with the screen objects below: their boosts take their slots now.
-    if (::BoostsView* tray = m_boostsView.Get()) tray->LandReservedBoosts();
+    OnLevelReset.Invoke();
     m_currGarbageItemViews.clear();
     if (m_hooks.uiReset) m_hooks.uiReset();
     m_timeCounter = 0;
     m_itemsCreated = 0;
     OnScoreChange.Invoke(0);
-    if (m_scoringController) m_scoringController->Reset();
+    m_scoringController->Reset();
     m_gameStatus = GameStatus::Init;
 }
 
@@ -99,23 +127,20 @@ void GameManager::Update() {
             }
         }
     }
+#ifndef __EMSCRIPTEN__  // the browser page has no development keys
     ReadDevelopmentKeys();
+#endif
 }
 
 void GameManager::ReadDevelopmentKeys() {
-    if (engine::Input::KeyReleased(SDLK_t)) {
-        if (m_hooks.playBoostEffectSlot0) {
-            m_hooks.playBoostEffectSlot0();
-        } else if (::BoostsView* tray = m_boostsView.Get()) {
-            if (BoostView* first = tray->ViewAt(0); first && UIController::Instance)
-                UIController::Instance->PlayBoostEffect(first);
-        }
-    }
-    if (engine::Input::KeyReleased(SDLK_a)) BoostAllItems(BinTypes::Red, 1);
-    if (engine::Input::KeyReleased(SDLK_m)) {
-        if (ManagerView::Instance) ManagerView::Instance->MakeLevelSnaps();
-    }
-    if (engine::Input::KeyReleased(SDLK_s)) {
+    // The keys are a developer's: a player who happens to press them changes nothing.
+    if (!m_field->DebugMode()) return;
+    using engine::Input;
+    using engine::Key;
+    if (Input::KeyReleased(Key::T) && m_hooks.playBoostEffectSlot0) m_hooks.playBoostEffectSlot0();
+    if (Input::KeyReleased(Key::A)) BoostAllItems(BinTypes::Red, 1);
+    if (Input::KeyReleased(Key::M)) m_field->MakeLevelSnaps();
+    if (Input::KeyReleased(Key::S)) {
         LevelScore sample;
         sample.SetRecycleScore(200000);
         sample.SetLotBagScore(170000);
@@ -138,7 +163,7 @@ int EntryInternalIndex(const std::string& s) {
 }  // namespace
 
 void GameManager::GenerateItem(Belt& belt) {
-    ManagerView* mv = ManagerView::Instance;
+    ManagerView* mv = m_field.Get();
     const auto& entries = m_currLevel->Items();
     if (m_itemsCreated < 0 || static_cast<size_t>(m_itemsCreated) >= entries.size()) {
         engine::Log("No item entry " + std::to_string(m_itemsCreated));
@@ -148,7 +173,7 @@ void GameManager::GenerateItem(Belt& belt) {
     const std::string code = s.substr(0, 3);
     const int internalIndex = EntryInternalIndex(s);
     const BinTypes binType = ModelManager::GroupToBinType(code);
-    std::shared_ptr<GarbageItem> item = ModelManager::Instance->GetItemByGroup(binType, s, internalIndex);
+    std::shared_ptr<GarbageItem> item = m_model->GetItemByGroup(binType, s, internalIndex);
     if (!item) {
         // An entry that names no catalogue item is skipped; the level goes on with the next one.
         engine::Log("No catalogue item for entry " + s);
@@ -161,6 +186,13 @@ void GameManager::GenerateItem(Belt& belt) {
     engine::GameObject* go = scene().Instantiate(mv->GarbageItemTemplate(), mv->StaticItemsHolder());
     go->SetName(item->Name() + "_" + std::to_string(m_itemsCreated));
     GarbageItemView* view = go->GetComponent<GarbageItemView>();
+    engine::Ref<GameManager> self(this);
+    view->OnOutOfBounds.AddListener([self](GarbageItemView* v) {
+        if (GameManager* g = self.Get()) g->GarbageItemHitOutOfBounds(v);
+    });
+    view->OnThrown.AddListener([self](GarbageItemView* v) {
+        if (GameManager* g = self.Get()) g->RemoveItemFromListAndFixIndication(v);
+    });
     m_currGarbageItemViews.emplace_back(view);
     ShowItemDragIndicationIfNeeded();
     auto& beltViews = mv->LevelBeltView();
@@ -213,20 +245,20 @@ void GameManager::GarbageItemHitBin(engine::GameObject* itemObject, BinView* bin
     if (item->AutoSwipeToBinActive() && *item->AutoSwipeToBinActive() != binView->GetModel().BinType())
         return;
 
-    if (TutorialController::Instance && TutorialController::Instance->IsInTutorial()) {
-        if (SoundsController* sounds = SoundsController::Instance()) sounds->PlayScoreBin(1);
-    } else if (m_scoringController) {
+    if (m_tutorial->IsInTutorial()) {
+        m_sounds->PlayScoreBin(1);
+    } else {
         OnScoreChange.Invoke(m_scoringController->ScoreBin(binView, item));
     }
     RemoveItemFromListAndFixIndication(item);
     item->ItemHitBin(binView, contactPoint);
-    if (TutorialController::Instance) TutorialController::Instance->ItemWentToBin();
+    m_tutorial->ItemWentToBin();
 }
 
 void GameManager::GarbageItemHitOutOfBounds(GarbageItemView* item) {
-    if (TutorialController::Instance) TutorialController::Instance->ItemOutOfBounds();
+    m_tutorial->ItemOutOfBounds();
     RemoveItemFromListAndFixIndication(item);
-    if (m_scoringController) m_scoringController->OutOfBounds();
+    m_scoringController->OutOfBounds();
 }
 
 void GameManager::RemoveItemFromListAndFixIndication(GarbageItemView* item) {
@@ -244,23 +276,23 @@ void GameManager::ShowItemDragIndicationIfNeeded() {
 }
 
 void GameManager::CrateComplete(BinView* binView) {
-    if (m_scoringController) m_scoringController->ScoreCrateComplete(binView);
+    m_scoringController->ScoreCrateComplete(binView);
 }
 
 void GameManager::LevelDone() {
     if (m_hooks.fadeGameHUD) m_hooks.fadeGameHUD(false);
     LevelScore levelScore = m_scoringController->GetScore(*m_currLevel);
-    const int maxScore = ScoringController::GetMaxScoreLevel(*m_currLevel, m_currLevelIndex);
+    const int maxScore = m_scoringController->GetMaxScoreLevel(*m_currLevel, m_currLevelIndex);
     const int total = levelScore.TotalScore();
     const int stars = ScoringController::NumStars(total, maxScore);
-    User& user = ModelManager::Instance->User();
+    User& user = m_model->User();
     if (stars == 0) {
-        if (AnalyticsController::Instance)
-            AnalyticsController::Instance->LogLevelFailed(m_currLevelIndex, total);
+        m_analytics->LogLevelFailed(m_currLevelIndex, total);
     } else {
-        user.SetCurrPotion(user.CurrPotion() + levelScore.OrganicMatter() / 100.0f);
-        if (AnalyticsController::Instance)
-            AnalyticsController::Instance->LogLevelComplete(m_currLevelIndex, total);
+        // Held within what a save may hold, so the save still loads.
+        user.SetCurrPotion(
+            std::min(user.CurrPotion() + levelScore.OrganicMatter() / 100.0f, ::User::MAX_POTION));
+        m_analytics->LogLevelComplete(m_currLevelIndex, total);
     }
     const bool newBest = total > user.LevelScores().at(static_cast<size_t>(m_currLevelIndex));
     if (newBest) SaveLevelScore(total, stars);
@@ -272,7 +304,7 @@ void GameManager::LevelDone() {
 
 void GameManager::SaveLevelScore(int totalScore, int numStars) {
     if (m_currLevelIndex == 0) return;
-    User& user = ModelManager::Instance->User();
+    User& user = m_model->User();
     user.LevelScores().at(static_cast<size_t>(m_currLevelIndex)) = totalScore;
     user.LevelStars().at(static_cast<size_t>(m_currLevelIndex)) = numStars;
     SavedGame::SaveGame(user);
@@ -281,7 +313,7 @@ void GameManager::SaveLevelScore(int totalScore, int numStars) {
 void GameManager::LevelSummaryClosed(bool levelComplete) {
     m_gameStatus = GameStatus::Init;
     if (levelComplete) {
-        const int last = static_cast<int>(ModelManager::Instance->Levels().size()) - 1;
+        const int last = static_cast<int>(m_model->Levels().size()) - 1;
         m_currLevelIndex = m_currLevelIndex >= last ? 1 : m_currLevelIndex + 1;
     }
     LoadLevel(m_currLevelIndex);
@@ -295,15 +327,7 @@ std::vector<GarbageItemView*> GameManager::GetBeltItems(BinTypes binType) const 
     return out;
 }
 
-::BoostsView* GameManager::BoostsView() const {
-    return m_boostsView.Get();
-}
-
-void GameManager::SetBoostsView(::BoostsView* view) {
-    m_boostsView = engine::Ref<::BoostsView>(view);
-}
-
-void GameManager::UseBoost(const Boost& boost, BoostView* boostView) {
+void GameManager::UseBoost(const Boost& boost, int slot) {
     using BoostTypes = Boost::BoostTypes;
     const int i = boost.BoostItemInternalIndex();
     switch (boost.BoostType()) {
@@ -329,15 +353,12 @@ void GameManager::UseBoost(const Boost& boost, BoostView* boostView) {
                 BoostAllItems(t, i);
             break;
     }
-    if (!boostView) return;
-    const int slot = boostView->BoostIndex();
-    if (slot >= 0 && slot < User::NUM_POWER_UP_SLOTS && ModelManager::Instance) {
-        User& user = ModelManager::Instance->User();
+    if (slot >= 0 && slot < User::NUM_POWER_UP_SLOTS) {
+        User& user = m_model->User();
         user.Powerups()[static_cast<size_t>(slot)] = -1;
         user.PowerupsIndex()[static_cast<size_t>(slot)] = -1;
         SavedGame::SaveGame(user);
     }
-    if (UIController::Instance) UIController::Instance->PlayBoostEffect(boostView);
 }
 
 void GameManager::BoostAllItems(BinTypes binType, int internalIndex) {
@@ -351,36 +372,8 @@ void GameManager::BoostAllItems(BinTypes binType, int internalIndex) {
 }
 
 void GameManager::LotBagItemCollected(const std::string& itemName, int internalIndex, BinView* binView) {
-    std::optional<Boost> boost = ModelManager::Instance->LotBagItemCollected(itemName, internalIndex);
-    if (!boost) return;
-    ::BoostsView* tray = m_boostsView.Get();
-    if (!tray) return;
-    const int slot = tray->GetOpenSlotIndex();
-    if (slot == -1) return;
-    // The slot is the boost's from now on: in the player's record (saved at once, so a restart
-    // keeps it) and in the tray, so the next coin gets the next open slot.
-    User& user = ModelManager::Instance->User();
-    user.Powerups()[static_cast<size_t>(slot)] = static_cast<int>(boost->BoostType());
-    user.PowerupsIndex()[static_cast<size_t>(slot)] = boost->BoostItemInternalIndex();
-    SavedGame::SaveGame(user);
-    const int ticket = tray->ReserveSlot(slot, *boost);
-    engine::Ref<GameManager> self(this);
-    auto arrived = [self, slot, ticket] {
-        if (GameManager* g = self.Get()) g->BoostArrived(slot, ticket);
-    };
-    engine::GameObject* target = tray->BoostsBG()[static_cast<size_t>(slot)];
-    if (UIController::Instance && binView && target)
-        UIController::Instance->PlayComet(binView->gameObject(), target, 1, nullptr, 0, 0, arrived, 3);
-    else
-        arrived();
-}
-
-void GameManager::BoostArrived(int slot, int ticket) {
-    ::BoostsView* tray = m_boostsView.Get();
-    if (!tray) return;
-    BoostView* view = tray->FillReservedSlot(slot, ticket);
-    if (SoundsController* sounds = SoundsController::Instance()) sounds->PlayBoostColected();
-    if (view && UIController::Instance) UIController::Instance->PlayBoostEffect(view);
+    std::optional<Boost> boost = m_model->LotBagItemCollected(itemName, internalIndex);
+    if (boost) OnBoostCollected.Invoke(*boost, binView);
 }
 
 std::vector<GarbageItemView*> GameManager::CurrGarbageItemViews() const {

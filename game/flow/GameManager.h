@@ -2,7 +2,12 @@
 // The game flow controller: holds the level being played, the game status, the item-creation timer
 // and the live items; starts a level, creates its items on its belts at the level's interval, raises
 // the pace in later levels, takes every hit and miss, ends the level with its score, stars, save and
-// summary, and picks the next level when the summary closes. One instance: GameManager::Instance.
+// summary, and picks the next level when the summary closes. One instance: GameManager::Instance().
+//
+// It hears of hits and misses through events of the rooms below it: the play field reports bodies
+// reaching a bin and crates completing, each item its leaving the field and its throw, the tutorial
+// its wish for a new item and its end, the scoring a coin in the lot bag. What it tells the screens
+// goes out the same way: listener lists (OnLevelChange ...) and the hooks the screens set.
 #include <functional>
 #include <map>
 #include <optional>
@@ -15,20 +20,24 @@
 #include "engine/ui/UIEvent.h"
 #include "game/core/Belt.h"
 #include "game/core/Boost.h"
+#include "game/core/GameContext.h"
 #include "game/core/Level.h"
+#include "game/core/LevelScore.h"
 #include "game/core/ModelManagerTypes.h"
-#include "game/flow/LevelScore.h"
 
 namespace engine {
 class GameObject;
 }
-class ScoringController;
+class AnalyticsController;
 class BinView;
-class BoostsView;
-class BoostView;
 class GarbageItemView;
+class ManagerView;
+class ModelManager;
+class ScoringController;
+class SoundsController;
+class TutorialController;
 
-class GameManager : public engine::Component {
+class GameManager : public GamePart<GameManager, &GameContext::gameManager> {
   public:
     using BinTypes = ModelManagerTypes::BinTypes;
 
@@ -41,14 +50,13 @@ class GameManager : public engine::Component {
     // The first level index whose pace rises while it is played.
     static constexpr int FIRST_SPEED_UP_LEVEL = 5;
 
-    static inline GameManager* Instance = nullptr;
+    // Takes its collaborators from the scene's context (the scoring, the data model, the play
+    // field, the tutorial, the analytics client and the sounds, all required) and listens to the
+    // events of those below it.
+    void Connect(const GameContext& context);
 
-    GameManager();
-    ~GameManager() override;
-
-    // Connections to the screens. Each is optional: an unset hook is skipped, so the flow runs with
-    // whatever parts the scene has. The tutorial, the analytics client, the boost tray and the
-    // comets are called directly.
+    // Connections to the screens, set by them. An unset hook is skipped: the flow runs the same
+    // without screens (a summary then closes only through its `done`).
     struct Hooks {
         // Screens.
         std::function<void()> uiReset;
@@ -62,11 +70,7 @@ class GameManager : public engine::Component {
     };
     Hooks& GetHooks() { return m_hooks; }
 
-    void SetScoringController(ScoringController* s) { m_scoringController = s; }
-    ScoringController* GetScoringController() const { return m_scoringController; }
-    // The boost tray (set when the scene is assembled).
-    ::BoostsView* BoostsView() const;
-    void SetBoostsView(::BoostsView* view);
+    ScoringController* GetScoringController() const;
 
     // Operations of the flow.
     void StartButtonClicked();
@@ -87,18 +91,15 @@ class GameManager : public engine::Component {
     void LevelSummaryClosed(bool levelComplete);
     // The live items whose catalogue item has `binType`, in list order.
     std::vector<GarbageItemView*> GetBeltItems(BinTypes binType) const;
-    // Uses a boost tapped in the tray: throws its items into their bins, empties its slot in the
-    // player's record (saved at once) and plays the boost effect over the slot.
-    void UseBoost(const Boost& boost, BoostView* boostView);
+    // Uses a boost tapped in tray slot `slot` (-1: none): throws its items into their bins and
+    // empties its slot in the player's record (saved at once).
+    void UseBoost(const Boost& boost, int slot);
     // Throws every live item of `binType` whose catalogue index is `internalIndex` into the level's
     // first bin of that type; nothing when the level has no such bin.
     void BoostAllItems(BinTypes binType, int internalIndex);
-    // A lot-bag item reached the lot bag. A coin becomes a boost: it is recorded in the next open
-    // tray slot of the player's record (saved at once), the slot is kept for it, and a comet flies
-    // it from the bag to the slot. Nothing more when the tray is full.
+    // A lot-bag item reached the lot bag. A coin becomes a boost of the data model, and
+    // OnBoostCollected takes it to the tray.
     void LotBagItemCollected(const std::string& itemName, int internalIndex, BinView* binView);
-    // The comet of a collected boost arrived at tray slot `slot`: the boost takes its place there.
-    void BoostArrived(int slot, int ticket);
 
     void Update() override;
 
@@ -118,6 +119,12 @@ class GameManager : public engine::Component {
     engine::UIEvent<int> OnLevelChange;
     engine::UIEvent<int> OnScoreChange;
     engine::UIEvent<int, int> OnItemsLeftChange;
+    // A level is being reset, before its live items are let go: boosts still on their way to the
+    // tray land there now.
+    engine::UIEvent<> OnLevelReset;
+    // A coin caught in the lot bag (a bin of the level, or null) became `boost`: the tray keeps
+    // it in its next open slot, in the player's record too, and flies it there from the bag.
+    engine::UIEvent<const Boost&, BinView*> OnBoostCollected;
 
   private:
     // The pace a level starts with: its create interval and belt speeds as first loaded.
@@ -126,11 +133,18 @@ class GameManager : public engine::Component {
         std::vector<float> beltSpeeds;
     };
     void RestoreLevelPace(int levelIndex);
+    // The development keys, read each frame outside the tutorial, only in debug mode
+    // (ManagerView::DebugMode): T plays the boost effect of tray slot 0, A throws the red items of
+    // catalogue index 1, M writes the level snapshots, S opens the summary on a fixed sample.
     void ReadDevelopmentKeys();
     std::string Localize(const std::string& key) const;
 
-    ScoringController* m_scoringController = nullptr;
-    engine::Ref<::BoostsView> m_boostsView;
+    engine::Ref<ScoringController> m_scoringController;
+    engine::Ref<ModelManager> m_model;
+    engine::Ref<ManagerView> m_field;
+    engine::Ref<TutorialController> m_tutorial;
+    engine::Ref<AnalyticsController> m_analytics;
+    engine::Ref<SoundsController> m_sounds;
     GameStatus m_gameStatus = GameStatus::Init;
     float m_timeCounter = 0;
     int m_itemsCreated = 0;

@@ -8,10 +8,10 @@
 #include "engine/core/Random.h"
 #include "engine/scene/GameObject.h"
 #include "game/audio/SoundsController.h"
+#include "game/core/GameContext.h"
 #include "game/core/GarbageItem.h"
 #include "game/field/BinView.h"
 #include "game/field/ManagerView.h"
-#include "game/flow/GameManager.h"
 #include "game/flow/ScoreView.h"
 #include "game/items/GarbageItemView.h"
 #include "game/model/ModelManager.h"
@@ -30,6 +30,15 @@ int R(float v) {
     return engine::Mathf::RoundToInt(v);
 }
 }  // namespace
+
+void ScoringController::Awake() {
+    GameContext::Of(scene()).scoringController = this;
+}
+
+void ScoringController::Connect(const GameContext& context) {
+    m_model = GameContext::Require(context.modelManager, "ScoringController", "ModelManager");
+    m_sounds = GameContext::Require(context.soundsController, "ScoringController", "SoundsController");
+}
 
 void ScoringController::Reset() {
     m_lastScoredBin.reset();
@@ -54,8 +63,7 @@ int ScoringController::ScoreBin(BinTypes binType, const GarbageItem& item, BinVi
         int base = BASE_ITEM_SCORE;
         if (binType == BinTypes::LotBag) {
             base = item.SpecialValue();
-            if (GameManager::Instance)
-                GameManager::Instance->LotBagItemCollected(item.Name(), item.InternalIndex(), binView);
+            OnLotBagItemCollected.Invoke(item.Name(), item.InternalIndex(), binView);
         }
         points = ToInt(static_cast<int64_t>(base) * m_currGeneralMulti);
         text = HitText(points, m_currGeneralMulti);
@@ -173,10 +181,8 @@ int ScoringController::NumStars(int total, int maxScore) {
     return 0;
 }
 
-int ScoringController::GetMaxScoreLevel(const Level& level, int maxCombo) {
-    static const std::map<std::string, int> NONE;
-    return GetMaxScoreLevel(
-        level, maxCombo, ModelManager::Instance ? ModelManager::Instance->LotBagItemsSpecialScore() : NONE);
+int ScoringController::GetMaxScoreLevel(const Level& level, int maxCombo) const {
+    return GetMaxScoreLevel(level, maxCombo, m_model->LotBagItemsSpecialScore());
 }
 
 int ScoringController::GetMaxScoreLevel(const Level& level, int maxCombo,
@@ -217,12 +223,10 @@ engine::GameObject* ScoringController::CreatePopup(BinView* binView) {
 }
 
 void ScoringController::GenerateScoreItem(const std::string& text, BinView* binView, bool success) {
-    if (SoundsController* sounds = SoundsController::Instance()) {
-        if (success)
-            sounds->PlayScoreBin(m_currGeneralMulti);
-        else
-            sounds->PlayClip(sounds->GetClips().mistake, 1.0f, 1.0f);
-    }
+    if (success)
+        m_sounds->PlayScoreBin(m_currGeneralMulti);
+    else
+        m_sounds->PlayClip(m_sounds->GetClips().mistake, 1.0f, 1.0f);
     if (engine::GameObject* previous = m_score.Get()) scene().Destroy(previous);
     m_score.Reset();
     engine::GameObject* popup = CreatePopup(binView);

@@ -2,7 +2,8 @@
 // Scoring rules of the level being played: points for every bin hit (with the general multiplier
 // of consecutive correct hits and the same-bin bonus of a run into one bin), lost items, crate
 // bonuses, organic matter, the level's result record and the level's maximum-score estimate. It also
-// raises the score popups over the bins.
+// raises the score popups over the bins, and tells the game flow of every coin caught in the lot
+// bag (OnLotBagItemCollected).
 #include <functional>
 #include <map>
 #include <optional>
@@ -11,16 +12,20 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
 #include "engine/scene/Scene.h"
+#include "engine/ui/UIEvent.h"
 #include "game/core/Level.h"
+#include "game/core/LevelScore.h"
 #include "game/core/ModelManagerTypes.h"
-#include "game/flow/LevelScore.h"
 
 namespace engine {
 class GameObject;
 }
+struct GameContext;
 class BinView;
 class GarbageItemView;
 class GarbageItem;
+class ModelManager;
+class SoundsController;
 
 class ScoringController : public engine::Component {
   public:
@@ -37,6 +42,11 @@ class ScoringController : public engine::Component {
     static constexpr float SCORE_FACTOR = 1.5f;
     static constexpr int BASE_SCORE_FONT_SIZE = 60;
     static constexpr float POSITIVE_FEEDBACK_ODDS = 0.78f;
+
+    // Enters the scene's context (the game flow holds it: it has no Instance of its own).
+    void Awake() override;
+    // Takes the data model (the special scores) and the sounds from the scene's context.
+    void Connect(const GameContext& context);
 
     // Clears the level's counters (the remembered popup is kept).
     void Reset();
@@ -69,8 +79,8 @@ class ScoringController : public engine::Component {
     // The score of an ideal run of the level's item list with the general multiplier capped at
     // `maxCombo` (the game passes the level's index): multipliers run 1, 2, ..., maxCombo, then
     // 2, ..., maxCombo again; then the save-all-items, longest-combo and perfect-game shares.
-    // Special scores come from ModelManager::Instance (none when there is no instance).
-    static int GetMaxScoreLevel(const Level& level, int maxCombo);
+    // Special scores come from the data model.
+    int GetMaxScoreLevel(const Level& level, int maxCombo) const;
     static int GetMaxScoreLevel(const Level& level, int maxCombo,
                                 const std::map<std::string, int>& specialScores);
 
@@ -80,6 +90,9 @@ class ScoringController : public engine::Component {
     void SetScoreTextTemplate(engine::Template t) { m_scoreTextTemplate = std::move(t); }
     // Called after about one multiplied hit in five (the praise message of the screens).
     void SetPositiveFeedback(std::function<void()> fn) { m_positiveFeedback = std::move(fn); }
+
+    // A correct hit into the lot bag: the item's name and catalogue index, and the bag.
+    engine::UIEvent<const std::string&, int, BinView*> OnLotBagItemCollected;
 
     // Counters, for the screens and for tests.
     int CurrGameScore() const { return m_currGameScore; }
@@ -110,6 +123,8 @@ class ScoringController : public engine::Component {
     int m_recycleScore = 0;
     engine::Ref<engine::GameObject> m_score;
 
+    engine::Ref<ModelManager> m_model;
+    engine::Ref<SoundsController> m_sounds;
     engine::Ref<engine::GameObject> m_popupHolder;
     engine::Template m_scoreTextTemplate;
     std::function<void()> m_positiveFeedback;

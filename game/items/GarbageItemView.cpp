@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <vector>
 
 #include "engine/core/Log.h"
@@ -18,13 +19,13 @@
 #include "engine/tween/TweenSystem.h"
 #include "engine/tween/Tweens.h"
 #include "game/audio/SoundsController.h"
+#include "game/core/GameContext.h"
+#include "game/core/Level.h"
 #include "game/field/BinView.h"
 #include "game/field/ManagerView.h"
-#include "game/flow/GameManager.h"
 #include "game/items/TutorialController.h"
 #include "game/model/ModelManager.h"
-#include "game/scene/ItemTemplates.h"
-#include "game/ui/Settings.h"
+#include "game/model/Settings.h"
 
 using engine::Vec2;
 
@@ -50,6 +51,11 @@ constexpr float FLIGHT_SPEED_DIVISOR = 100.0f;
 constexpr float FLIGHT_TRAIL_OFF = 0.25f;
 constexpr float LOT_BAG_RADIUS_SPREAD = 0.35f;
 constexpr float LOT_BAG_DEPTH_BASE = 500.0f;
+// A colour-bin flight keeps over its own bin (see CrateFlightRoom): where its spiral would leave
+// that room, the radius closes in faster over this first part of the flight, to the share of the
+// start radius that fits, and goes on closing from there. The fit is found on this many points.
+constexpr float FLIGHT_FIT_TIME = 0.25f;
+constexpr int FLIGHT_FIT_SAMPLES = 32;
 
 // Angle of (x, y) in degrees, in [0, 360).
 float Angle360(float y, float x) {
@@ -66,6 +72,57 @@ float FlightTime(float entrySpeed) {
     return std::max(MIN_FLIGHT_TIME, MAX_FLIGHT_TIME - entrySpeed / FLIGHT_SPEED_DIVISOR);
 }
 
+// The spiral's angle (radians) at progress t: three quarters of a turn, anticlockwise.
+float SpiralAngle(float startAngle, float t) {
+    return startAngle + t * -GarbageItemView::TOTAL_ROTATION * -0.017453292f;
+}
+
+// 1 at the start of a flight, falling to 0 at FLIGHT_FIT_TIME.
+float FitGlide(float t) {
+    const float u = std::max(0.0f, 1.0f - t / FLIGHT_FIT_TIME);
+    return u * u;
+}
+
+// The room a colour-bin flight may use, in its bin's local units, measured on the crate: the
+// width of the slot row, from one slot spacing above the row (stacked bins stand further apart
+// than that) down to as far below the bin's centre as the row is above it. Empty for a bin
+// without a crate row.
+std::optional<engine::Rect> CrateFlightRoom(const BinView& binView) {
+    const engine::Transform* first = binView.GetBinSlot(0);
+    const engine::Transform* second = binView.GetBinSlot(1);
+    const engine::Transform* last = binView.GetBinSlot(BinView::CRATE_SIZE - 1);
+    if (!first || !second || !last) return std::nullopt;
+    const float spacing = second->LocalPosition().x - first->LocalPosition().x;
+    const float row = first->LocalPosition().y;
+    const float left = first->LocalPosition().x - spacing / 2;
+    const float right = last->LocalPosition().x + spacing / 2;
+    return engine::Rect{left, -row, right - left, 2 * row + spacing};
+}
+
+// The share of its start radius a spiral about `target` (in the room's units) keeps once it has
+// closed in, so that it stays inside `room`: 1 when the whole spiral fits as it is. Points the
+// start alone puts outside (the item is still coming in from there) bind nothing.
+float SpiralFit(Vec2 target, float radius, float startAngle, const engine::Rect& room) {
+    float fit = 1.0f;
+    for (int i = 1; i < FLIGHT_FIT_SAMPLES; ++i) {
+        const float t = static_cast<float>(i) / FLIGHT_FIT_SAMPLES;
+        const float a = SpiralAngle(startAngle, t);
+        const float glide = FitGlide(t);
+        const float r = radius * (1.0f - t);
+        const struct {
+            float v, lo, hi;
+        } axes[] = {{r * std::cos(a), room.x - target.x, room.x + room.w - target.x},
+                    {r * std::sin(a), room.y - target.y, room.y + room.h - target.y}};
+        for (const auto& axis : axes) {
+            if (std::fabs(axis.v) < 1e-6f) continue;
+            // The radius factor that just reaches the room's edge on this axis.
+            const float reach = (axis.v > 0 ? axis.hi : axis.lo) / axis.v;
+            if (reach >= glide && glide < 1.0f) fit = std::min(fit, (reach - glide) / (1.0f - glide));
+        }
+    }
+    return std::max(fit, 0.0f);
+}
+
 // Screen movement (pixels, y down) as a world-oriented vector (y up).
 Vec2 ScreenDeltaUp(Vec2 from, Vec2 to) {
     return {to.x - from.x, from.y - to.y};
@@ -79,21 +136,24 @@ engine::Camera* MainCamera(const engine::Component& c) {
 
 void GarbageItemView::Awake() {
     // The marker is part of the template, so it can be shown before Init.
-    if (engine::GameObject* marker = gameObject()->Find(ItemTemplates::DRAG_INDICATION))
+    if (engine::GameObject* marker = gameObject()->Find(DRAG_INDICATION))
         m_dragIndication = marker->GetComponent<engine::SpriteRenderer>();
 }
 
 void GarbageItemView::Init(std::shared_ptr<GarbageItem> garbageItem, const Belt& belt, int sorting) {
+    constexpr const char* WHO = "GarbageItemView";
+    const GameContext& context = GameContext::Of(scene());
+    m_field = GameContext::Require(context.managerView, WHO, "ManagerView");
+    m_model = GameContext::Require(context.modelManager, WHO, "ModelManager");
+    m_sounds = GameContext::Require(context.soundsController, WHO, "SoundsController");
+    m_tutorial = GameContext::Require(context.tutorialController, WHO, "TutorialController");
     engine::GameObject* go = gameObject();
     m_spriteRenderer = go->GetComponent<engine::SpriteRenderer>();
     m_garbageItemModel = std::move(garbageItem);
     m_spriteRenderer->SetSprite(m_garbageItemModel->Sprite());
 
     if (m_garbageItemModel->BinType() == BinTypes::LotBag) {
-        const engine::Template& fromField =
-            ManagerView::Instance ? ManagerView::Instance->BoostIndicationTemplate() : engine::Template{};
-        engine::GameObject* boost =
-            scene().Instantiate(fromField ? fromField : ItemTemplates::BoostIndication(), go);
+        engine::GameObject* boost = scene().Instantiate(m_field->BoostIndicationTemplate(), go);
         boost->transform().SetLocalPosition({0, 0});
         boost->transform().SetLocalScale(1.0f);
         m_boostIndication = engine::Ref<engine::GameObject>(boost);
@@ -103,16 +163,15 @@ void GarbageItemView::Init(std::shared_ptr<GarbageItem> garbageItem, const Belt&
             engine::SpriteRenderer* badge = nullptr;
             for (const auto& child : boost->Children())
                 if ((badge = child->GetComponentInChildren<engine::SpriteRenderer>(true))) break;
-            if (badge && clears && ModelManager::Instance) {
+            if (badge && clears) {
                 badge->SetEnabled(true);
-                if (auto shown = ModelManager::Instance->GetItemByGroup(*clears, "",
-                                                                        m_garbageItemModel->InternalIndex()))
+                if (auto shown = m_model->GetItemByGroup(*clears, "", m_garbageItemModel->InternalIndex()))
                     badge->SetSprite(shown->Sprite());
             }
         }
     }
 
-    if (engine::GameObject* trail = go->Find(ItemTemplates::ITEM_TRAIL))
+    if (engine::GameObject* trail = go->Find(ITEM_TRAIL))
         m_trail = trail->GetComponent<engine::TrailRenderer>();
     else
         m_trail = go->GetComponentInChildren<engine::TrailRenderer>(true);
@@ -171,16 +230,9 @@ void GarbageItemView::Update() {
                                          m_moveSpeed * engine::Time::DeltaTime());
             CheckOutOfBounds();
             break;
-        case ItemStatus::Dragging: {
-            engine::Camera* cam = MainCamera(*this);
-            if (!cam) break;
-            const engine::Ray ray = cam->ScreenPointToRay(engine::Input::PointerPosition());
-            // An orthographic camera's rays run straight into the screen: the point at `distance`
-            // along it has the ray origin's x and y.
-            transform().SetPosition(ray.origin + ray.direction * distance + startDist);
-            if (ManagerView::Instance) ManagerView::Instance->UpdateTrail(transform().Position(), false);
+        case ItemStatus::Dragging:
+            FollowPointer(engine::Input::PointerPosition());
             break;
-        }
         case ItemStatus::InBin:
         case ItemStatus::OutOfBounds:
             break;
@@ -192,7 +244,7 @@ bool GarbageItemView::CheckOutOfBounds() {
     const bool out =
         p.y < -OUT_OF_BOUNDS_Y || p.x > OUT_OF_BOUNDS_X || p.x < -OUT_OF_BOUNDS_X || p.y > OUT_OF_BOUNDS_Y;
     if (!out) return false;
-    if (GameManager::Instance) GameManager::Instance->GarbageItemHitOutOfBounds(this);
+    OnOutOfBounds.Invoke(this);
     scene().Destroy(gameObject());
     return true;
 }
@@ -233,14 +285,24 @@ void GarbageItemView::SetTrailLit(bool lit) {
     m_trail->SetEnabled(lit);
 }
 
-void GarbageItemView::NewStartDrag(std::optional<Vec2> offsetMousePosition) {
+void GarbageItemView::FollowPointer(Vec2 pointer) {
+    if (m_itemStatus != ItemStatus::Dragging) return;
+    engine::Camera* cam = MainCamera(*this);
+    if (!cam) return;
+    const engine::Ray ray = cam->ScreenPointToRay(pointer);
+    // An orthographic camera's rays run straight into the screen: the point at `distance` along it
+    // has the ray origin's x and y.
+    transform().SetPosition(ray.origin + ray.direction * distance + startDist);
+    m_field->UpdateTrail(transform().Position(), false);
+}
+
+void GarbageItemView::NewStartDrag(Vec2 pointer, std::optional<Vec2> offsetMousePosition) {
     if (m_dragIndicationActiveInLevel) EnableDisableDragIndication(false);
     engine::Camera* cam = MainCamera(*this);
-    const Vec2 pointer = engine::Input::PointerPosition();
     m_intialMouseOffset = {};
     if (offsetMousePosition && cam)
         m_intialMouseOffset = cam->WorldToScreenPoint(transform().LocalPosition()) - *offsetMousePosition;
-    if (SoundsController* sounds = SoundsController::Instance()) sounds->PlayDrag(true);
+    m_sounds->PlayDrag(true);
 
     m_itemStatus = ItemStatus::Dragging;
     transform().SetLocalScale(DRAG_SCALE);
@@ -253,14 +315,21 @@ void GarbageItemView::NewStartDrag(std::optional<Vec2> offsetMousePosition) {
         const engine::Ray ray = cam->ScreenPointToRay(pointer);
         startDist = world - (ray.origin + ray.direction * distance);
     }
-    if (ManagerView::Instance) ManagerView::Instance->UpdateTrail(world, true);
+    m_field->UpdateTrail(world, true);
     SetTrailLit(true);
     m_startDragTime = engine::Time::GameTimeF();
     m_startDragPos = pointer;
+    m_startDragWorld =
+        cam ? cam->ScreenToWorldPoint(m_startDragPos + m_intialMouseOffset) : transform().LocalPosition();
     m_spriteRenderer->SetSortingOrder(HELD_SORTING);
 }
 
-void GarbageItemView::AttemptSwipe() {
+void GarbageItemView::CancelDrag() {
+    if (m_itemStatus != ItemStatus::Dragging) return;
+    ReturnToBelt();
+}
+
+void GarbageItemView::AttemptSwipe(Vec2 pointer, Level* level) {
     if (m_dragIndicationActiveInLevel) EnableDisableDragIndication(false);
     if (m_itemStatus != ItemStatus::Dragging) return;
     if (engine::GameObject* boost = m_boostIndication.Get()) boost->SetActive(false);
@@ -268,11 +337,10 @@ void GarbageItemView::AttemptSwipe() {
     bool throwGoesAhead = false;
     std::optional<BinTypes> aimedAt;
     engine::Camera* cam = MainCamera(*this);
-    Level* level = GameManager::Instance ? GameManager::Instance->CurrLevel() : nullptr;
     if (engine::Time::GameTimeF() - m_startDragTime < MAX_SWIPE_TIME && cam) {
-        const Vec2 v = ScreenDeltaUp(m_startDragPos, engine::Input::PointerPosition());
+        const Vec2 v = ScreenDeltaUp(m_startDragPos, pointer);
         const float swipeAngle = Angle360(v.y, v.x);
-        const Vec2 origin = cam->ScreenToWorldPoint(m_startDragPos + m_intialMouseOffset);
+        const Vec2 origin = m_startDragWorld;
 
         std::vector<Bin*> bins;
         if (level) {
@@ -296,17 +364,16 @@ void GarbageItemView::AttemptSwipe() {
         throwGoesAhead = m_swipe.Length() > MIN_SWIPE_DISTANCE;
     }
 
-    TutorialController* tutorial = TutorialController::Instance;
-    if (throwGoesAhead && (!tutorial || tutorial->CanSwipe())) {
-        if (tutorial) tutorial->ItemSuccesfullySwiped();
-        if (SoundsController* sounds = SoundsController::Instance()) sounds->PlayWoosh(1.0f);
+    if (throwGoesAhead && m_tutorial->CanSwipe()) {
+        m_tutorial->ItemSuccesfullySwiped();
+        m_sounds->PlayWoosh(1.0f);
         transform().SetLocalScale(FLY_SCALE);
         // Only a throw that goes ahead binds the item to its bin; a refused or too short one
         // leaves it free for any bin (and keeps an aim a boost gave it).
         if (aimedAt) m_autoSwipeToBinActive = aimedAt;
         m_moveSpeed = m_swipe;
         m_itemStatus = ItemStatus::Flying;
-        if (GameManager::Instance) GameManager::Instance->RemoveItemFromListAndFixIndication(this);
+        OnThrown.Invoke(this);
     } else {
         ReturnToBelt();
     }
@@ -314,15 +381,13 @@ void GarbageItemView::AttemptSwipe() {
 
 void GarbageItemView::ReturnToBelt() {
     if (m_dragIndicationActiveInLevel) EnableDisableDragIndication(true);
-    if (SoundsController* sounds = SoundsController::Instance()) sounds->PlayDrag(false);
+    m_sounds->PlayDrag(false);
     m_spriteRenderer->SetSortingOrder(m_orgSorting);
     SetTrailLit(false);
     if (engine::GameObject* boost = m_boostIndication.Get()) boost->SetActive(true);
     transform().SetLocalScale(ORG_SCALE);
 
-    Vec2 p = transform().LocalPosition();
-    if (engine::Camera* cam = MainCamera(*this))
-        p = cam->ScreenToWorldPoint(m_startDragPos + m_intialMouseOffset);
+    Vec2 p = m_startDragWorld;
     if (m_isVertical)
         p.x = m_orgStartX;
     else
@@ -357,6 +422,38 @@ void GarbageItemView::ItemHitBin(BinView* binView, std::optional<Vec2> contactPo
         m_binSpinRoutine = StartRoutine(GarbageItemToBinAnim(self, binView, entrySpeed, contactPoint));
 }
 
+Vec2 GarbageItemView::FlightPoint(const Flight& flight, float progress) {
+    const float a = SpiralAngle(flight.startAngle, progress);
+    const float r = (flight.startRadius - progress * flight.startRadius) *
+                        (flight.radiusFit + (1.0f - flight.radiusFit) * FitGlide(progress)) +
+                    flight.radiusChange;
+    return {flight.centre.x + r * std::cos(a) + flight.offset.x,
+            flight.centre.y + r * std::sin(a) + flight.offset.y};
+}
+
+engine::Routine GarbageItemView::Spiral(engine::Transform& t, Flight flight) {
+    const float itemStartScale = t.LocalScale().x;
+    float timeCounter = 0;
+    bool trailOff = false;
+    while (timeCounter < flight.time) {
+        timeCounter += engine::Time::DeltaTime();
+        const float progress = timeCounter / flight.time;
+        if (!trailOff && progress > FLIGHT_TRAIL_OFF) {
+            SetTrailLit(false);
+            trailOff = true;
+        }
+        if (flight.greys) {
+            const float g = 1.0f - FINAL_COLOR * progress;
+            m_spriteRenderer->SetColor({g, g, g, 1});
+        }
+        const float s = itemStartScale - FINAL_SIZE * progress;
+        t.SetLocalScale({s, s});
+        t.SetLocalPosition(FlightPoint(flight, progress));
+        if (flight.flat) t.SetZ(0);
+        co_await engine::EndOfFrame{};
+    }
+}
+
 engine::Routine GarbageItemView::GarbageItemToBinAnim(engine::Ref<engine::GameObject> garbageItem,
                                                       BinView* binView, float entrySpeed,
                                                       std::optional<Vec2> /*contactPoint*/) {
@@ -367,41 +464,29 @@ engine::Routine GarbageItemView::GarbageItemToBinAnim(engine::Ref<engine::GameOb
     engine::Transform* slot = binView->GetBinSlot(binSlotIndex);
     if (isMatch) binView->IncCurrSlotIndex();
     const bool isBinFull = binView->IsBinFull();
-    const Vec2 targetVector = bin.BinCenter() + (slot ? slot->LocalPosition() : Vec2{});
-    const float offsetY = GetCenterOffsetY(bin);
     engine::Transform& t = garbageItem->transform();
     const Vec2 start = t.LocalPosition();
-    const float startRadius = Vec2::Distance(start, targetVector);
-    const float startAngle = std::atan2(start.y - targetVector.y + offsetY, start.x - targetVector.x);
-    engine::Logf("Start Angle: {}", startAngle);
-    const float endRotation = -TOTAL_ROTATION;
-    const float animTime = FlightTime(entrySpeed);
-    const float itemStartScale = t.LocalScale().x;
-    float timeCounter = 0;
-    bool trailOff = false;
+    // The spiral turns about the slot itself and starts where the item is: the slot row is the
+    // crate's opening, so the item closes in on the place the crate then shows it in. (Raised
+    // above the row, as a throw's aim point is, a spiral over a bin with another bin above it
+    // would circle over that other bin.)
+    Flight flight;
+    flight.centre = bin.BinCenter() + (slot ? slot->LocalPosition() : Vec2{});
+    flight.startRadius = Vec2::Distance(start, flight.centre);
+    flight.startAngle = std::atan2(start.y - flight.centre.y, start.x - flight.centre.x);
+    engine::Logf("Start Angle: {}", flight.startAngle);
+    const std::optional<engine::Rect> room = CrateFlightRoom(*binView);
+    if (room)
+        flight.radiusFit =
+            SpiralFit(flight.centre - bin.BinCenter(), flight.startRadius, flight.startAngle, *room);
+    flight.time = FlightTime(entrySpeed);
+    flight.flat = true;
+    co_await Spiral(t, flight);
 
-    while (true) {
-        if (timeCounter >= animTime) {
-            m_spriteRenderer->SetEnabled(false);
-            if (!binRef) co_return;
-            if (isMatch) binView->EnableSlotItem(binSlotIndex, m_spriteRenderer->GetSprite());
-            if (isBinFull) binView->FlyBin();
-            co_return;
-        }
-        timeCounter += engine::Time::DeltaTime();
-        const float progress = timeCounter / animTime;
-        if (!trailOff && progress > FLIGHT_TRAIL_OFF) {
-            SetTrailLit(false);
-            trailOff = true;
-        }
-        const float a = startAngle + progress * endRotation * -0.017453292f;
-        const float s = itemStartScale - FINAL_SIZE * progress;
-        t.SetLocalScale({s, s});
-        const float r = startRadius - progress * startRadius;
-        t.SetLocalPosition({targetVector.x + r * std::cos(a), targetVector.y + r * std::sin(a) + offsetY});
-        t.SetZ(0);
-        co_await engine::EndOfFrame{};
-    }
+    m_spriteRenderer->SetEnabled(false);
+    if (!binRef) co_return;
+    if (isMatch) binView->EnableSlotItem(binSlotIndex, m_spriteRenderer->GetSprite());
+    if (isBinFull) binView->FlyBin();
 }
 
 engine::Routine GarbageItemView::GarbageItemToLotBagAnim(engine::Ref<engine::GameObject> garbageItem,
@@ -410,41 +495,25 @@ engine::Routine GarbageItemView::GarbageItemToLotBagAnim(engine::Ref<engine::Gam
     engine::Ref<BinView> binRef(binView);
     const Bin bin = binView->GetModel();
     const float offsetY = GetCenterOffsetY(bin);
-    const Vec2 centre = bin.BinCenter();
     engine::Transform& t = garbageItem->transform();
     const Vec2 start = t.LocalPosition();
-    const float startRadius = Vec2::Distance(start, centre);
-    const float startAngle = std::atan2(start.y - centre.y + offsetY, start.x - centre.x);
-    engine::Logf("Start Angle: {}", startAngle);
-    const float endRotation = -TOTAL_ROTATION;
-    const float animTime = FlightTime(entrySpeed);
-    const float tinyRadiusChange = engine::Random::Range(-LOT_BAG_RADIUS_SPREAD, LOT_BAG_RADIUS_SPREAD);
-    const float itemStartScale = t.LocalScale().x;
-    engine::SpriteRenderer* spriteRenderer = m_spriteRenderer;
-    float timeCounter = 0;
-    bool trailOff = false;
-
-    while (timeCounter < animTime) {
-        timeCounter += engine::Time::DeltaTime();
-        const float progress = timeCounter / animTime;
-        if (!trailOff && progress > FLIGHT_TRAIL_OFF) {
-            SetTrailLit(false);
-            trailOff = true;
-        }
-        const float a = startAngle + progress * endRotation * -0.017453292f;
-        const float g = 1.0f - FINAL_COLOR * progress;
-        spriteRenderer->SetColor({g, g, g, 1});
-        const float s = itemStartScale - FINAL_SIZE * progress;
-        t.SetLocalScale({s, s});
-        const float r = startRadius - progress * startRadius + tinyRadiusChange;
-        t.SetLocalPosition({centre.x + r * std::cos(a), centre.y + r * std::sin(a) + offsetY});
-        co_await engine::EndOfFrame{};
-    }
+    // About the bag's centre, drawn raised by the bag's offset; each item comes to rest a little
+    // nearer or farther than the last.
+    Flight flight;
+    flight.centre = bin.BinCenter();
+    flight.offset = {0, offsetY};
+    flight.startRadius = Vec2::Distance(start, flight.centre);
+    flight.startAngle = std::atan2(start.y - flight.centre.y + offsetY, start.x - flight.centre.x);
+    engine::Logf("Start Angle: {}", flight.startAngle);
+    flight.time = FlightTime(entrySpeed);
+    flight.radiusChange = engine::Random::Range(-LOT_BAG_RADIUS_SPREAD, LOT_BAG_RADIUS_SPREAD);
+    flight.greys = true;
+    co_await Spiral(t, flight);
 
     if (!binRef) co_return;
     engine::GameObject* bag = binView->gameObject();
     garbageItem->SetParent(bag, true);
-    spriteRenderer->SetSortingOrder(IN_BAG_SORTING);
+    m_spriteRenderer->SetSortingOrder(IN_BAG_SORTING);
     co_await engine::EndOfFrame{};
     // Each later item rests a little nearer to the viewer.
     t.SetZ(LOT_BAG_DEPTH_BASE - static_cast<float>(bag->ChildCount()));

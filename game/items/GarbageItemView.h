@@ -3,7 +3,8 @@
 // flies when thrown, leaves the field as a miss, or spirals into a bin (a crate slot or the lot
 // bag). Positions are local to the play field's item holder, which coincides with world space.
 // A coin carries the colour symbol of the bin colour it clears while the colour-blind symbols are
-// on; an item thrown into a bin not its own makes the level's right bin pulse.
+// on; an item thrown into a bin not its own makes the level's right bin pulse. It tells the game
+// flow of its leaving the field and of its throw through OnOutOfBounds and OnThrown.
 #include <memory>
 #include <optional>
 
@@ -11,6 +12,7 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
 #include "engine/time/Routine.h"
+#include "engine/ui/UIEvent.h"
 #include "game/core/Belt.h"
 #include "game/core/Bin.h"
 #include "game/core/GarbageItem.h"
@@ -21,12 +23,22 @@ class GameObject;
 class SpriteRenderer;
 class TrailRenderer;
 class PolygonCollider2D;
+class Transform;
 }  // namespace engine
 class BinView;
+class Level;
+class ManagerView;
+class ModelManager;
+class SoundsController;
+class TutorialController;
 
 class GarbageItemView : public engine::Component {
   public:
     using BinTypes = ModelManagerTypes::BinTypes;
+
+    // Children of the item's template, found by name.
+    static constexpr const char* DRAG_INDICATION = "DragIndication";
+    static constexpr const char* ITEM_TRAIL = "Trail";
 
     static constexpr float ORG_SCALE = 0.65f;
     static constexpr float DRAG_SCALE = 1.1f;
@@ -52,7 +64,8 @@ class GarbageItemView : public engine::Component {
 
     enum class ItemStatus : int32_t { OnBelt = 0, Dragging = 1, Flying = 2, InBin = 3, OutOfBounds = 4 };
 
-    // Once, right after creation: shows the catalogue item and puts it on its belt's lane.
+    // Once, right after creation: shows the catalogue item and puts it on its belt's lane. The
+    // play field, the data model, the sounds and the tutorial come from the scene's context.
     void Init(std::shared_ptr<GarbageItem> garbageItem, const Belt& belt, int sorting);
 
     void Awake() override;
@@ -66,14 +79,37 @@ class GarbageItemView : public engine::Component {
     // Where a throw at `bin` aims: its centre raised by GetCenterOffsetY.
     static engine::Vec2 AimPoint(const Bin& bin);
 
-    // Touch handling: start holding the item (offset: the press position in screen pixels for a
-    // press that touched no item), end the hold away from the bins, throw without player input.
-    void NewStartDrag(std::optional<engine::Vec2> offsetMousePosition = std::nullopt);
-    void AttemptSwipe();
+    // Touch handling, each at the pointer position of its own event (screen pixels): start
+    // holding the item (offset: the press position for a press that touched no item), follow the
+    // finger, end the hold away from the bins (a throw at a bin of `level`, or a return to the
+    // belt), end it without a release (the item goes back to its belt), throw without player input.
+    void NewStartDrag(engine::Vec2 pointer, std::optional<engine::Vec2> offsetMousePosition = std::nullopt);
+    void FollowPointer(engine::Vec2 pointer);
+    void AttemptSwipe(engine::Vec2 pointer, Level* level);
+    void CancelDrag();
     void AutoSwipeMeToBin(const Bin& bin);
 
     // A bin accepted the item: start its flight into the crate or the lot bag.
     void ItemHitBin(BinView* binView, std::optional<engine::Vec2> contactPoint = std::nullopt);
+
+    // The spiral of a flight into a bin: three quarters of a turn anticlockwise about `centre`
+    // (TOTAL_ROTATION degrees from `startAngle`, radians) while the radius closes in from
+    // `startRadius`, over `time` seconds. A colour-bin flight keeps to `radiusFit` of its radius
+    // once it has glided in (so it stays over its own bin) and stays flat; a lot-bag flight comes
+    // to rest `radiusChange` off the centre, is drawn raised by `offset` and greys as it sinks.
+    struct Flight {
+        engine::Vec2 centre{};
+        engine::Vec2 offset{};
+        float startAngle = 0;
+        float startRadius = 0;
+        float time = 0;
+        float radiusFit = 1;
+        float radiusChange = 0;
+        bool greys = false;
+        bool flat = false;
+    };
+    // Where a flight is at `progress` (0 at its start, 1 at its end).
+    static engine::Vec2 FlightPoint(const Flight& flight, float progress);
 
     // Shows or hides a coin's colour symbol (nothing for other items).
     void ShowSymbol(bool show);
@@ -98,7 +134,14 @@ class GarbageItemView : public engine::Component {
     engine::GameObject* BoostIndication() const { return m_boostIndication.Get(); }
     engine::RoutineHandle BinSpinRoutine() const { return m_binSpinRoutine; }
 
+    // The item left the play field (it is destroyed at the end of the frame).
+    engine::UIEvent<GarbageItemView*> OnOutOfBounds;
+    // A throw went ahead: the item flies and is no longer one of the items in play.
+    engine::UIEvent<GarbageItemView*> OnThrown;
+
   private:
+    // Moves the item (its transform `t`) along `flight`, one step a frame, and shrinks it.
+    engine::Routine Spiral(engine::Transform& t, Flight flight);
     engine::Routine GarbageItemToBinAnim(engine::Ref<engine::GameObject> garbageItem, BinView* binView,
                                          float entrySpeed, std::optional<engine::Vec2> contactPoint);
     engine::Routine GarbageItemToLotBagAnim(engine::Ref<engine::GameObject> garbageItem, BinView* binView,
@@ -107,6 +150,10 @@ class GarbageItemView : public engine::Component {
     void ReturnToBelt();
     void SetTrailLit(bool lit);
 
+    engine::Ref<ManagerView> m_field;
+    engine::Ref<ModelManager> m_model;
+    engine::Ref<SoundsController> m_sounds;
+    engine::Ref<TutorialController> m_tutorial;
     engine::SpriteRenderer* m_dragIndication = nullptr;
     bool m_dragIndicationActiveInLevel = false;
     engine::TrailRenderer* m_trail = nullptr;
@@ -121,6 +168,9 @@ class GarbageItemView : public engine::Component {
     ItemStatus m_itemStatus = ItemStatus::OnBelt;
     float m_startDragTime = 0;
     engine::Vec2 m_startDragPos{};
+    // Where the hold began on the play field (the press point, or the item's place for a press
+    // away from it): kept in world units, so it holds across a change of screen size.
+    engine::Vec2 m_startDragWorld{};
     engine::Vec2 m_swipe{};
     engine::Vec2 m_intialMouseOffset{};
     float m_orgStartX = 0;

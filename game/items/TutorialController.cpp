@@ -4,18 +4,8 @@
 
 #include "engine/i18n/Localization.h"
 #include "engine/scene/Ref.h"
+#include "game/core/GameContext.h"
 #include "game/core/Level.h"
-#include "game/flow/AnalyticsController.h"
-#include "game/flow/GameManager.h"
-#include "game/items/UIController.h"
-
-TutorialController::TutorialController() {
-    Instance = this;
-}
-
-TutorialController::~TutorialController() {
-    if (Instance == this) Instance = nullptr;
-}
 
 std::string TutorialController::Text(const char* key) {
     return engine::Localization::Get(key);
@@ -31,14 +21,12 @@ std::string TutorialController::Lines(std::initializer_list<const char*> keys) {
 }
 
 void TutorialController::Show(const std::string& text, float autoHide, std::function<void()> done) {
-    if (UIController* ui = UIController::Instance)
-        ui->ShowInstructions(text, autoHide, std::move(done), false);
+    OnShowInstructions.Invoke(text, autoHide, done);
 }
 
 void TutorialController::CreateItem() {
-    GameManager* game = GameManager::Instance;
-    if (!game || !m_tutLevel || m_tutLevel->Belts().empty()) return;
-    game->GenerateItem(m_tutLevel->Belts().front());
+    if (!m_tutLevel || m_tutLevel->Belts().empty()) return;
+    OnItemWanted.Invoke(m_tutLevel->Belts().front());
 }
 
 std::function<void()> TutorialController::WhileThisRun(std::function<void()> action) {
@@ -50,8 +38,8 @@ std::function<void()> TutorialController::WhileThisRun(std::function<void()> act
     };
 }
 
-void TutorialController::TutorialStarted() {
-    m_tutLevel = GameManager::Instance ? GameManager::Instance->CurrLevel() : nullptr;
+void TutorialController::TutorialStarted(Level& level) {
+    m_tutLevel = &level;
     // A new run starts from nothing: what an earlier run detected must not count here.
     m_swipeDetected = false;
     m_noTouchSwipeDetected = false;
@@ -102,10 +90,7 @@ void TutorialController::ItemWentToBin() {
             if (m_noTouchSwipeDetected && m_noTouchSwipeStarted) {
                 Show(Lines({"awesome", "letsStartPlaying"}), FINAL_PRAISE_TIME, WhileThisRun([this] {
                          m_inTutorial = false;
-                         // The tutorial is over only when it hands over to level 1.
-                         if (AnalyticsController::Instance)
-                             AnalyticsController::Instance->LogTutorialComplete();
-                         if (GameManager::Instance) GameManager::Instance->LoadLevel(1);
+                         OnTutorialComplete.Invoke();
                      }));
             } else {
                 Show(Lines({"swipeAnywhereOnTheScreen", "dontTouchTheItem"}));

@@ -4,31 +4,33 @@
 // item is in play at a time; a success shows praise and moves on to the next phase, a failure shows
 // a corrective message and brings a new item, and after the third success level 1 loads. The item
 // handling reads its gates (CanSwipe, CanNoTouchSwipe) and reports throws to it.
-// One instance: TutorialController::Instance.
+// One instance: TutorialController::Instance().
+//
+// What it needs done above it, it asks for through events: a new item on a belt (the game flow
+// makes it), a message in the instruction box (the screens show it), and the end of the tutorial
+// (the game flow reports it and loads level 1).
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
 #include <string>
 
 #include "engine/scene/Component.h"
+#include "engine/ui/UIEvent.h"
+#include "game/core/GameContext.h"
 
+class Belt;
 class Level;
 
-class TutorialController : public engine::Component {
+class TutorialController : public GamePart<TutorialController, &GameContext::tutorialController> {
   public:
     enum class TutorialPhase : int32_t { Drag = 0, Swipe = 1, NoTouchSwipe = 2 };
-
-    static inline TutorialController* Instance = nullptr;
 
     // How long the praise of a finished phase stays before the next phase begins.
     static constexpr float PHASE_PRAISE_TIME = 1.0f;
     static constexpr float FINAL_PRAISE_TIME = 2.0f;
 
-    TutorialController();
-    ~TutorialController() override;
-
-    // The level just loaded is the tutorial: first item, first message, phase Drag.
-    void TutorialStarted();
+    // The level just loaded, `level`, is the tutorial: first item, first message, phase Drag.
+    void TutorialStarted(Level& level);
     void EndTutorial() { m_inTutorial = false; }
     bool IsInTutorial() const { return m_inTutorial; }
     // Throws are refused only while the tutorial teaches dragging.
@@ -51,10 +53,20 @@ class TutorialController : public engine::Component {
     bool NoTouchSwipeDetected() const { return m_noTouchSwipeDetected; }
     Level* TutLevel() const { return m_tutLevel; }
 
-  private:
-    // The translated text of a term key.
+    // The translated text of a term key, and the texts of several joined by line breaks (how a
+    // lesson of more than one line is shown).
     static std::string Text(const char* key);
     static std::string Lines(std::initializer_list<const char*> keys);
+
+    // An item is wanted on `belt` (the tutorial level's first).
+    engine::UIEvent<Belt&> OnItemWanted;
+    // A message for the instruction box: its text, the seconds it stays (0: until the next) and
+    // what runs once it has gone (may be empty).
+    engine::UIEvent<const std::string&, float, const std::function<void()>&> OnShowInstructions;
+    // The last lesson was learnt and its praise has faded.
+    engine::UIEvent<> OnTutorialComplete;
+
+  private:
     void Show(const std::string& text, float autoHide = 0, std::function<void()> done = {});
     void CreateItem();
     // A callback that acts only while the tutorial run that made it is still going: leaving the

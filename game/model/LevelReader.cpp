@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/Files.h"
 #include "game/model/ModelManager.h"
 
 using json = nlohmann::json;
@@ -37,11 +38,18 @@ const json* Find(const json& obj, const char* key) {
     return &*it;
 }
 
-float ReadFloat(const Where& w, const json& obj, const char* key, const std::string& path) {
+// A number from `lo` to `hi` (a missing key reads as 0, which must be in range too). Checked
+// before it becomes a float, so that a number beyond a float's range is refused, not infinite.
+float ReadFloatIn(const Where& w, const json& obj, const char* key, const std::string& path, double lo,
+                  double hi, const char* what) {
     const json* v = Find(obj, key);
-    if (!v) return 0.0f;
-    if (!v->is_number()) Fail(w, path, "a number is needed, found " + Describe(*v));
-    return v->get<float>();
+    if (v && !v->is_number()) Fail(w, path, "a number is needed, found " + Describe(*v));
+    const double d = v ? v->get<double>() : 0.0;
+    if (!(d >= lo && d <= hi))
+        Fail(w, path,
+             fmt::format("{} must be from {} to {}, found {}", what, static_cast<float>(lo),
+                         static_cast<float>(hi), v ? Describe(*v) : "none (0)"));
+    return static_cast<float>(d);
 }
 
 int ReadInt(const Where& w, const json& obj, const char* key, const std::string& path) {
@@ -68,11 +76,19 @@ const json& ReadArray(const Where& w, const json& obj, const char* key, const st
     return *v;
 }
 
+// A centre on the play field.
 engine::Vec2 ReadCenter(const Where& w, const json& obj, const std::string& path) {
     const json& c = ReadArray(w, obj, "center", path);
     if (c.size() != 2 || !c[0].is_number() || !c[1].is_number())
         Fail(w, path, "a centre of two numbers [x, y] is needed, found " + Describe(c));
-    return {c[0].get<float>(), c[1].get<float>()};
+    const double x = c[0].get<double>(), y = c[1].get<double>();
+    constexpr double HX = LevelReader::FIELD_HALF_WIDTH, HY = LevelReader::FIELD_HALF_HEIGHT;
+    if (!(x >= -HX && x <= HX && y >= -HY && y <= HY))
+        Fail(w, path,
+             fmt::format("the centre {} is off the play field (x from {} to {}, y from {} to {})",
+                         Describe(c), -LevelReader::FIELD_HALF_WIDTH, LevelReader::FIELD_HALF_WIDTH,
+                         -LevelReader::FIELD_HALF_HEIGHT, LevelReader::FIELD_HALF_HEIGHT));
+    return {static_cast<float>(x), static_cast<float>(y)};
 }
 
 bool AllDigits(std::string_view s) {
@@ -139,6 +155,70 @@ void CheckEntry(const Where& w, const std::string& path, const std::string& entr
     }
 }
 
+struct Special {
+    int pos;
+    std::string subType;
+};
+
+// Inserts each special at its position in the list as it stands after the earlier insertions, in
+// n log n rather than one shift of the list per special: going backwards, each special takes the
+// pos-th place still free in the final list (a Fenwick tree counts the free places), and the
+// entries fill the places left, in order.
+void InsertSpecials(std::vector<std::string>& items, std::vector<Special> specials) {
+    if (specials.empty()) return;
+    const size_t n = items.size() + specials.size();
+    std::vector<int> tree(n + 1, 0);  // 1-based; every place starts free
+    for (size_t i = 1; i <= n; ++i) {
+        tree[i] += 1;
+        if (const size_t up = i + (i & (~i + 1)); up <= n) tree[up] += tree[i];
+    }
+    size_t top = 1;
+    while (top * 2 <= n) top *= 2;
+    std::vector<std::string> out(n);
+    std::vector<bool> taken(n, false);
+    for (size_t s = specials.size(); s-- > 0;) {
+        // The smallest place whose count of free places up to it is pos + 1.
+        size_t at = 0;
+        int left = specials[s].pos + 1;
+        for (size_t step = top; step > 0; step /= 2)
+            if (at + step <= n && tree[at + step] < left) {
+                at += step;
+                left -= tree[at];
+            }
+        for (size_t i = at + 1; i <= n; i += i & (~i + 1)) tree[i] -= 1;
+        out[at] = std::move(specials[s].subType);
+        taken[at] = true;
+    }
+    size_t next = 0;
+    for (size_t i = 0; i < n; ++i)
+        if (!taken[i]) out[i] = std::move(items[next++]);
+    items = std::move(out);
+}
+
+// Where the nesting of arrays and objects in `text` first goes deeper than `limit`, counted
+// outside strings; npos when it never does. Run before the parser builds anything, so no later
+// step ever walks a value nested deeper.
+size_t FindTooDeep(std::string_view text, int limit) {
+    int depth = 0;
+    bool inString = false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (inString) {
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > limit) return i;
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return std::string_view::npos;
+}
+
 Bin ReadBin(const Where& w, const json& obj, const std::string& path, const ModelManager& model) {
     if (!obj.is_object()) Fail(w, path, "a bin object is needed, found " + Describe(obj));
     Bin bin;
@@ -177,18 +257,25 @@ Belt ReadBelt(const Where& w, const json& obj, const std::string& path) {
     if (rot != 0 && rot != 90 && rot != 180 && rot != -90)
         Fail(w, path + ".\"rot\"", fmt::format("rotation {} is not one of 0, 90, 180, -90", rot));
     belt.SetBeltRotation(rot);
-    belt.SetBeltSpeed(ReadFloat(w, obj, "speed", path + ".\"speed\""));
-    belt.SetBeltWidth(ReadFloat(w, obj, "width", path + ".\"width\""));
+    const float speed = ReadFloatIn(w, obj, "speed", path + ".\"speed\"", -LevelReader::MAX_BELT_SPEED,
+                                    LevelReader::MAX_BELT_SPEED, "the speed");
+    // A belt that does not move never brings its items onto the field: the level would not end.
+    if (std::abs(speed) < LevelReader::MIN_BELT_SPEED)
+        Fail(w, path + ".\"speed\"",
+             fmt::format("a belt must move at least {} units a second either way, found {}",
+                         LevelReader::MIN_BELT_SPEED, speed));
+    belt.SetBeltSpeed(speed);
+    belt.SetBeltWidth(ReadFloatIn(w, obj, "width", path + ".\"width\"", LevelReader::MIN_BELT_WIDTH,
+                                  LevelReader::MAX_BELT_WIDTH, "the width"));
     return belt;
 }
 
 Level ReadLevel(const Where& w, const json& obj, ModelManager& model) {
     if (!obj.is_object()) Fail(w, "(level)", "a level object is needed, found " + Describe(obj));
     Level level;
-    const float interval = ReadFloat(w, obj, "createInterval", "\"createInterval\"");
-    if (!(interval > 0.0f) || !std::isfinite(interval))
-        Fail(w, "\"createInterval\"", fmt::format("the create interval must be above 0, found {}", interval));
-    level.SetItemsCreateInterval(interval);
+    level.SetItemsCreateInterval(
+        ReadFloatIn(w, obj, "createInterval", "\"createInterval\"", LevelReader::MIN_CREATE_INTERVAL,
+                    LevelReader::MAX_CREATE_INTERVAL, "the create interval (seconds)"));
 
     std::vector<BinTypes> binTypes;
     const json& bins = ReadArray(w, obj, "bins", "\"bins\"");
@@ -204,6 +291,10 @@ Level ReadLevel(const Where& w, const json& obj, ModelManager& model) {
         level.Belts().push_back(ReadBelt(w, belts[i], fmt::format("\"belts\"[{}]", i)));
 
     const json& items = ReadArray(w, obj, "items", "\"items\"");
+    if (items.size() > static_cast<size_t>(LevelReader::MAX_LEVEL_ITEMS))
+        Fail(w, "\"items\"",
+             fmt::format("{} entries is more than the {} a level may hold", items.size(),
+                         LevelReader::MAX_LEVEL_ITEMS));
     for (size_t i = 0; i < items.size(); ++i) {
         if (!items[i].is_string())
             Fail(w, fmt::format("\"items\"[{}]", i),
@@ -228,18 +319,25 @@ Level ReadLevel(const Where& w, const json& obj, ModelManager& model) {
     }
 
     const json& specials = ReadArray(w, obj, "specials", "\"specials\"");
+    if (level.Items().size() + specials.size() > static_cast<size_t>(LevelReader::MAX_LEVEL_ITEMS))
+        Fail(w, "\"specials\"",
+             fmt::format("{} entries and {} specials is more than the {} items a level may hold",
+                         level.Items().size(), specials.size(), LevelReader::MAX_LEVEL_ITEMS));
+    std::vector<Special> inserts;
+    inserts.reserve(specials.size());
     for (size_t i = 0; i < specials.size(); ++i) {
         const std::string path = fmt::format("\"specials\"[{}]", i);
         if (!specials[i].is_object())
             Fail(w, path, "a special object is needed, found " + Describe(specials[i]));
         const int pos = ReadInt(w, specials[i], "pos", path + ".\"pos\"");
-        const int size = static_cast<int>(level.Items().size());
+        // The list as it stands after the earlier insertions.
+        const int size = static_cast<int>(level.Items().size() + i);
         if (pos < 0 || pos > size)
             Fail(w, path + ".\"pos\"",
                  fmt::format("position {} is outside the item list (0 to {})", pos, size));
-        const std::string subType = ReadText(w, specials[i], "subType", path + ".\"subType\"");
-        level.Items().insert(level.Items().begin() + pos, subType);
+        inserts.push_back({pos, ReadText(w, specials[i], "subType", path + ".\"subType\"")});
     }
+    InsertSpecials(level.Items(), std::move(inserts));
 
     for (size_t i = 0; i < level.Items().size(); ++i)
         CheckEntry(w, fmt::format("\"items\" (entry {} of the final list)", i), level.Items()[i], model);
@@ -251,6 +349,12 @@ Level ReadLevel(const Where& w, const json& obj, ModelManager& model) {
 
 std::vector<Level> LevelReader::Read(const std::string& text, const std::string& fileName,
                                      ModelManager& model) {
+    if (text.size() > MAX_FILE_SIZE)
+        throw Error(
+            fmt::format("{}: is larger than {} bytes, far beyond any levels file", fileName, MAX_FILE_SIZE));
+    if (const size_t at = FindTooDeep(text, MAX_DEPTH); at != std::string_view::npos)
+        throw Error(fmt::format("{}: arrays and objects nested more than {} deep (at byte {})", fileName,
+                                MAX_DEPTH, at));
     json root;
     try {
         root = json::parse(text);
@@ -268,4 +372,16 @@ std::vector<Level> LevelReader::Read(const std::string& text, const std::string&
     for (size_t i = 0; i < root.size(); ++i)
         levels.push_back(ReadLevel(Where{fileName, static_cast<int>(i)}, root[i], model));
     return levels;
+}
+
+std::vector<Level> LevelReader::ReadFile(const std::filesystem::path& path, ModelManager& model) {
+    engine::Files::ReadResult read = engine::Files::ReadRegularFile(path, MAX_FILE_SIZE);
+    if (!read.Ok()) {
+        if (read.status == engine::Files::ReadResult::Status::TooLarge)
+            throw Error(fmt::format("{}: {}, far beyond any levels file", path.string(), read.error));
+        if (read.status == engine::Files::ReadResult::Status::NotAFile)
+            throw Error(fmt::format("{}: {}", path.string(), read.error));
+        throw Error(fmt::format("{}: cannot read the levels file: {}", path.string(), read.error));
+    }
+    return Read(read.data, path.string(), model);
 }

@@ -6,15 +6,12 @@
 #include "engine/assets/Assets.h"
 #include "engine/core/Random.h"
 #include "engine/render/Sprite.h"
+#include "game/core/GameContext.h"
 #include "game/model/LevelReader.h"
 #include "game/model/SavedGame.h"
 
-ModelManager::ModelManager() {
-    Instance = this;
-}
-
-ModelManager::~ModelManager() {
-    if (Instance == this) Instance = nullptr;
+ModelManager* ModelManager::Instance() {
+    return GameContext::CurrentPart(&GameContext::modelManager);
 }
 
 void ModelManager::Init() {
@@ -56,8 +53,12 @@ void ModelManager::BuildDataModel() {
 }
 
 void ModelManager::BuildLevelsModel() {
-    const std::string text = engine::Assets::LoadText(LEVELS_RESOURCE);
-    BuildLevelsModel(text, engine::Assets::PathOf(std::string(LEVELS_RESOURCE) + ".json").string());
+    BuildLevelsModelFromFile(engine::Assets::PathOf(std::string(LEVELS_RESOURCE) + ".json"));
+}
+
+void ModelManager::BuildLevelsModelFromFile(const std::filesystem::path& file) {
+    std::vector<Level> levels = LevelReader::ReadFile(file, *this);
+    for (auto& level : levels) m_levels.push_back(std::move(level));
 }
 
 void ModelManager::BuildLevelsModel(const std::string& text, const std::string& fileName) {
@@ -141,8 +142,9 @@ std::shared_ptr<GarbageItem> ModelManager::GetLevelItem(const std::vector<BinTyp
 }
 
 void ModelManager::UpdateCoinsBalance(int amount) {
+    // Held within what a save may hold, so a rich player's save still loads.
     const long long sum = static_cast<long long>(m_user.CurrCoins()) + amount;
-    m_user.SetCurrCoins(static_cast<int>(std::clamp<long long>(sum, INT_MIN, INT_MAX)));
+    m_user.SetCurrCoins(static_cast<int>(std::clamp<long long>(sum, 0, ::User::MAX_COINS)));
 }
 
 bool ModelManager::IsBoostItem(std::string_view name) {
@@ -157,6 +159,13 @@ std::optional<Boost> ModelManager::LotBagItemCollected(const std::string& lotBag
     if (!type) return std::nullopt;
     m_currBoosts.emplace_back(*type, internalItemIndex);
     return m_currBoosts.back();
+}
+
+void ModelManager::StartFreshUser() {
+    m_user = ::User();
+    m_currBoosts.clear();
+    if (m_clearTray) m_clearTray();
+    if (m_initInventory) m_initInventory();
 }
 
 void ModelManager::FillBoosts() {

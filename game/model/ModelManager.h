@@ -1,7 +1,9 @@
 #pragma once
 // Owner of the game's data for the whole run: the item catalogue with its lookups and random
 // choices, the special scores of the lot-bag items, the levels, the player's record and the boosts
-// collected. One instance, reachable as ModelManager::Instance.
+// collected. One a game scene (held by the scene, which enters it in its context), reachable as
+// ModelManager::Instance().
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
@@ -10,24 +12,26 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/scene/Ref.h"
 #include "game/core/Boost.h"
 #include "game/core/GarbageItem.h"
 #include "game/core/Level.h"
 #include "game/core/ModelManagerTypes.h"
 #include "game/core/User.h"
 
-class ModelManager : public ModelManagerTypes {
+// An Object, so that the scene's parts can hold it as a Ref like any other part.
+class ModelManager : public engine::Object, public ModelManagerTypes {
   public:
-    // The one instance: set by the constructor, cleared by the destructor.
-    static inline ModelManager* Instance = nullptr;
+    // The data model of the scene being run, or null.
+    static ModelManager* Instance();
 
     // The resource holding the levels.
     static constexpr const char* LEVELS_RESOURCE = "Data/levels";
 
     using Catalogue = std::map<BinTypes, std::vector<std::shared_ptr<GarbageItem>>>;
 
-    ModelManager();
-    ~ModelManager();
+    ModelManager() = default;
+    ~ModelManager() override = default;
     ModelManager(const ModelManager&) = delete;
     ModelManager& operator=(const ModelManager&) = delete;
 
@@ -39,6 +43,8 @@ class ModelManager : public ModelManagerTypes {
     void BuildDataModel();
     // Reads the levels from the game's resource "Data/levels".
     void BuildLevelsModel();
+    // Reads the levels from a levels file (a regular file of a bounded size).
+    void BuildLevelsModelFromFile(const std::filesystem::path& file);
     // Reads the levels from the given text; `fileName` names it in error messages.
     void BuildLevelsModel(const std::string& text, const std::string& fileName);
     // Restores the saved tray: every saved boost goes back into the slot it was saved in, so the
@@ -80,6 +86,13 @@ class ModelManager : public ModelManagerTypes {
         m_placeBoostInTray = std::move(placeBoost);
     }
     void SetInitInventory(std::function<void()> initInventory) { m_initInventory = std::move(initInventory); }
+    // Empties the tray of every boost (and every slot kept for a boost on its way).
+    void SetClearTray(std::function<void()> clearTray) { m_clearTray = std::move(clearTray); }
+
+    // After the save file was deleted: the run goes on as a first start would, with the fresh
+    // user (no scores, stars, coins, potion or boosts), an empty tray and the inventory HUD showing
+    // it. Nothing of the old record is left in memory for a later save to write back.
+    void StartFreshUser();
 
     std::vector<Boost>& CurrBoosts() { return m_currBoosts; }
     const std::map<std::string, int>& LotBagItemsSpecialScore() const { return m_lotBagItemsSpecialScore; }
@@ -101,4 +114,5 @@ class ModelManager : public ModelManagerTypes {
     std::function<void(const Boost&)> m_addBoostToTray;
     std::function<void(const Boost&, int)> m_placeBoostInTray;
     std::function<void()> m_initInventory;
+    std::function<void()> m_clearTray;
 };

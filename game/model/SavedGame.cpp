@@ -1,180 +1,249 @@
 #include "game/model/SavedGame.h"
 
-#include <SDL.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cmath>
+#include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <optional>
 #include <vector>
 
+#include "engine/app/Platform.h"
+#include "engine/core/Files.h"
+#include "engine/core/FolderLock.h"
 #include "engine/core/Log.h"
+#include "game/core/Boost.h"
 #include "game/model/UserNrbf.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-std::optional<fs::path> g_dataFolder;
 
-bool WriteAll(int fd, const uint8_t* data, size_t size) {
-    while (size > 0) {
-        const ssize_t n = ::write(fd, data, size);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        data += n;
-        size -= static_cast<size_t>(n);
-    }
-    return true;
+enum class Access { Unclaimed, Claimed, Refused };
+
+struct State {
+    std::optional<fs::path> folder;
+    Access access = Access::Unclaimed;
+    engine::FolderLock lock;
+    // The file there could not be read or set aside: this game never saves over it.
+    bool saveBlocked = false;
+};
+
+State& S() {
+    static State s;
+    return s;
 }
 
-void SyncFolder(const fs::path& folder) {
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
-    ::fsync(fd);
-    ::close(fd);
-}
-
-// The file's bytes, or the reason they cannot be read as a save.
-std::optional<std::vector<uint8_t>> ReadSave(const fs::path& path, std::string& why) {
+// Renames `from` to `to` unless `to` is taken. 0, EEXIST when taken, or another errno.
+int RenameNoReplace(const fs::path& from, const fs::path& to) {
+#if defined(RENAME_NOREPLACE) && !defined(__EMSCRIPTEN__)
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
+    if (errno != EINVAL && errno != ENOSYS) return errno;
+#endif
+    // Without the flag (a file system that has none): look first.
     std::error_code ec;
-    if (!fs::is_regular_file(path, ec)) {
-        why = "not a regular file";
-        return std::nullopt;
-    }
-    const auto size = fs::file_size(path, ec);
-    if (ec) {
-        why = ec.message();
-        return std::nullopt;
-    }
-    if (size > SavedGame::MAX_FILE_SIZE) {
-        why = "file of " + std::to_string(size) + " bytes is far too large";
-        return std::nullopt;
-    }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        why = std::string("cannot open: ") + std::strerror(errno);
-        return std::nullopt;
-    }
-    // Read at most one byte past the limit, whatever the size said a moment ago.
-    std::vector<uint8_t> bytes(static_cast<size_t>(SavedGame::MAX_FILE_SIZE) + 1);
-    in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    if (in.bad()) {
-        why = "read error";
-        return std::nullopt;
-    }
-    bytes.resize(static_cast<size_t>(in.gcount()));
-    if (bytes.size() > SavedGame::MAX_FILE_SIZE) {
-        why = "file is far too large";
-        return std::nullopt;
-    }
-    return bytes;
+    if (fs::exists(fs::symlink_status(to, ec))) return EEXIST;
+    return ::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
 }
+
 }  // namespace
 
 void SavedGame::SetDataFolder(const fs::path& folder) {
-    g_dataFolder = folder;
+    State& s = S();
+    s.lock.Release();
+    s.access = Access::Unclaimed;
+    s.saveBlocked = false;
+    s.folder = folder;
 }
 
 fs::path SavedGame::DataFolder() {
-    if (!g_dataFolder) {
-        if (char* pref = SDL_GetPrefPath("Sortline", "Sortline")) {
-            g_dataFolder = fs::path(pref);
-            SDL_free(pref);
-        } else {
-            g_dataFolder = fs::path(".");
-        }
+    State& s = S();
+    if (!s.folder) {
+        s.folder = PlayersFolder();  // empty without a home folder: nowhere to keep the game
     }
-    return *g_dataFolder;
+    return *s.folder;
+}
+
+fs::path SavedGame::PlayersFolder() {
+    return engine::Platform::UserDataFolder(ORGANISATION, APPLICATION);
 }
 
 fs::path SavedGame::SavePath() {
     return DataFolder() / FILE_NAME;
 }
 
-User SavedGame::LoadGame() {
-    const fs::path path = SavePath();
+bool SavedGame::ClaimDataFolder() {
+    State& s = S();
+    const fs::path folder = DataFolder();
+    s.lock.Release();
+    s.access = Access::Refused;
+    if (folder.empty()) {
+        engine::Log("No data folder (no home folder was found): progress will not be saved");
+        return false;
+    }
     std::error_code ec;
-    // A temporary file is only ever left by a save that was cut off; the real file is intact.
-    fs::path temp = path;
-    temp += TEMP_SUFFIX;
-    fs::remove(temp, ec);
+    fs::create_directories(folder, ec);
+    struct stat st {};
+    if (::stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+        engine::Logf("The data folder {} cannot be used ({}): progress will not be saved", folder.string(),
+                     ec ? ec.message() : std::string("not a folder"));
+        return false;
+    }
+    // Anyone who may write in the folder could replace our files between two of our steps; a
+    // sticky folder lets each user remove and rename only their own files.
+    if ((st.st_mode & S_IWOTH) && !(st.st_mode & S_ISVTX)) {
+        engine::Logf("The data folder {} can be written by every user: progress will not be saved there",
+                     folder.string());
+        return false;
+    }
+    std::string error;
+    switch (s.lock.TryLock(folder, &error)) {
+        case engine::FolderLock::Result::Locked:
+            s.access = Access::Claimed;
+            return true;
+        case engine::FolderLock::Result::Busy:
+            engine::Logf("Another game is using the data folder {}: this game's progress will not be saved",
+                         folder.string());
+            return false;
+        case engine::FolderLock::Result::Failed:
+            break;
+    }
+    engine::Logf("The data folder {} cannot be used ({}): progress will not be saved", folder.string(),
+                 error);
+    return false;
+}
 
-    const auto status = fs::symlink_status(path, ec);
-    if (ec || !fs::exists(status)) {
+bool SavedGame::CanWriteDataFolder() {
+    return S().access != Access::Refused && !DataFolder().empty();
+}
+
+std::string SavedGame::ValuesOutOfRange(const User& user) {
+    for (int i = 0; i < User::NUM_LEVEL_ENTRIES; ++i) {
+        if (user.LevelScores()[i] < 0)
+            return fmt::format("level {} has a score of {}", i, user.LevelScores()[i]);
+        const int stars = user.LevelStars()[i];
+        if (stars < 0 || stars > User::MAX_STARS) return fmt::format("level {} has {} stars", i, stars);
+    }
+    for (int i = 0; i < User::NUM_POWER_UP_SLOTS; ++i) {
+        const int type = user.Powerups()[i];
+        if (type != -1 && !Boost::IsValidType(type))
+            return fmt::format("boost slot {} holds boost type {}", i, type);
+        const int index = user.PowerupsIndex()[i];
+        if (index < -1 || index > User::MAX_ITEM_INDEX)
+            return fmt::format("boost slot {} holds item index {}", i, index);
+    }
+    if (user.CurrCoins() < 0 || user.CurrCoins() > User::MAX_COINS)
+        return fmt::format("a balance of {} coins", user.CurrCoins());
+    const float potion = user.CurrPotion();
+    if (!std::isfinite(potion) || potion < 0.0f || potion > User::MAX_POTION)
+        return fmt::format("a potion of {}", potion);
+    return {};
+}
+
+void SavedGame::RemoveLeftoverTemporaries(const fs::path& path) {
+    // Every temporary file is a leftover of a save cut off only where no other game saves now:
+    // in a folder this game holds, or one that nobody holds.
+    State& s = S();
+    if (s.access == Access::Claimed) return engine::Files::RemoveTemporaries(path);
+    if (s.access == Access::Refused) return;
+    engine::FolderLock probe;
+    if (probe.TryLock(path.parent_path()) == engine::FolderLock::Result::Locked)
+        engine::Files::RemoveTemporaries(path);
+}
+
+User SavedGame::LoadGame() {
+    State& s = S();
+    const fs::path folder = DataFolder();
+    if (folder.empty()) {
         engine::Log("No game saved!");
         return User();
     }
-    std::string why;
-    if (auto bytes = ReadSave(path, why)) {
-        UserNrbf::DecodeResult decoded = UserNrbf::Decode(*bytes);
-        if (decoded.user) {
-            engine::Log("Game Loaded");
-            return *decoded.user;
-        }
-        why = decoded.error;
+    const fs::path path = folder / FILE_NAME;
+    RemoveLeftoverTemporaries(path);
+
+    using Status = engine::Files::ReadResult::Status;
+    const engine::Files::ReadResult read = engine::Files::ReadRegularFile(path, MAX_FILE_SIZE);
+    if (read.status == Status::Missing) {
+        engine::Log("No game saved!");
+        return User();
     }
-    const fs::path aside = SetAside(path);
-    if (aside.empty())
+    if (read.status == Status::Unreadable) {
+        // Perhaps a good save we may not read: left as it is, and never saved over.
+        s.saveBlocked = true;
+        engine::Logf("Save file {} cannot be read ({}); starting a fresh game that will not be saved",
+                     path.string(), read.error);
+        return User();
+    }
+    std::string why = "it " + read.error;
+    if (read.Ok()) {
+        const auto* data = reinterpret_cast<const uint8_t*>(read.data.data());
+        UserNrbf::DecodeResult decoded = UserNrbf::Decode(std::span<const uint8_t>(data, read.data.size()));
+        if (decoded.user) {
+            why = ValuesOutOfRange(*decoded.user);
+            if (why.empty()) {
+                engine::Log("Game Loaded");
+                return *decoded.user;
+            }
+        } else {
+            why = decoded.error;
+        }
+    }
+    std::string error;
+    const fs::path aside = SetAside(path, error);
+    if (aside.empty()) {
+        s.saveBlocked = true;
         engine::Logf(
-            "Save file {} is not a saved game ({}) and could not be set aside; starting a fresh game",
-            path.string(), why);
-    else
+            "Save file {} is not a saved game ({}) and could not be set aside ({}); starting a fresh game "
+            "that will not be saved",
+            path.string(), why, error);
+    } else {
         engine::Logf("Save file {} is not a saved game ({}); set aside as {}; starting a fresh game",
                      path.string(), why, aside.string());
+    }
     return User();
 }
 
-fs::path SavedGame::SetAside(const fs::path& file) {
-    std::error_code ec;
-    fs::path target = file;
-    target += BAD_SUFFIX;
-    for (int n = 1; fs::exists(fs::symlink_status(target, ec)) && n <= 1000; ++n) {
-        target = file;
-        target += std::string(BAD_SUFFIX) + "." + std::to_string(n);
+fs::path SavedGame::SetAside(const fs::path& file, std::string& error) {
+    // Never over an earlier one: each is somebody's progress, or the evidence of what went wrong.
+    for (int n = 0; n <= 1000; ++n) {
+        fs::path target = file;
+        target += BAD_SUFFIX;
+        if (n > 0) target += fmt::format(".{}", n);
+        const int err = RenameNoReplace(file, target);
+        if (err == 0) return target;
+        if (err != EEXIST) {
+            error = std::strerror(err);
+            return {};
+        }
     }
-    fs::rename(file, target, ec);
-    return ec ? fs::path() : target;
+    error = fmt::format("every name from {}{} to {}{}.1000 is taken", file.filename().string(), BAD_SUFFIX,
+                        file.filename().string(), BAD_SUFFIX);
+    return {};
 }
 
 bool SavedGame::SaveGame(const User& user) {
+    State& s = S();
     const fs::path folder = DataFolder();
-    const fs::path path = folder / FILE_NAME;
-    fs::path temp = path;
-    temp += TEMP_SUFFIX;
+    if (s.access == Access::Refused || s.saveBlocked || folder.empty()) return false;
     const std::vector<uint8_t> bytes = UserNrbf::Encode(user);
-
     std::error_code ec;
     fs::create_directories(folder, ec);
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        engine::Logf("Game not saved: cannot create {}: {}", temp.string(), std::strerror(errno));
+    std::string error;
+    if (!engine::Files::ReplaceFile(
+            folder / FILE_NAME, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()),
+            error)) {
+        engine::Logf("Game not saved: {}", error);
         return false;
     }
-    bool ok = WriteAll(fd, bytes.data(), bytes.size());
-    int err = ok ? 0 : errno;
-    if (ok && ::fsync(fd) != 0) ok = false, err = errno;
-    if (::close(fd) != 0 && ok) ok = false, err = errno;
-    if (!ok) {
-        engine::Logf("Game not saved: cannot write {}: {}", temp.string(), std::strerror(err));
-        fs::remove(temp, ec);
-        return false;
-    }
-    fs::rename(temp, path, ec);
-    if (ec) {
-        engine::Logf("Game not saved: cannot replace {}: {}", path.string(), ec.message());
-        fs::remove(temp, ec);
-        return false;
-    }
-    SyncFolder(folder);
     engine::Log("Game Saved");
     return true;
 }
 
 void SavedGame::DeleteSave() {
+    if (!CanWriteDataFolder()) return;  // another game's, or not ours to touch
     std::error_code ec;
     const fs::path path = SavePath();
     if (fs::is_regular_file(path, ec)) fs::remove(path, ec);

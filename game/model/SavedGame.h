@@ -1,9 +1,10 @@
 #pragma once
 // The saved game: one User record in "gamesave.save" in the data folder, as an MS-NRBF stream.
-// Loading a file that is not such a stream sets it aside ("gamesave.save.bad", numbered when taken)
-// and starts fresh, so a damaged file is never silently overwritten. Saving writes a temporary file
-// in the same folder, syncs it and renames it over the old one: an interrupted save leaves the old
-// file or the new one, never part of either.
+// Loading a file that is not such a stream, or whose values are outside what the game can hold, sets
+// it aside ("gamesave.save.bad", numbered when taken) and starts fresh, so a damaged file is never
+// silently overwritten. Saving writes a temporary file of its own in the same folder, syncs it and
+// renames it over the old one: an interrupted save leaves the old file or the new one, never part
+// of either. One game at a time writes in a data folder (ClaimDataFolder).
 #include <filesystem>
 #include <string>
 
@@ -12,26 +13,49 @@
 class SavedGame {
   public:
     static constexpr const char* FILE_NAME = "gamesave.save";
-    static constexpr const char* TEMP_SUFFIX = ".tmp";
     static constexpr const char* BAD_SUFFIX = ".bad";
     // A saved User is about 400 bytes; anything far larger is not one, and is not read whole.
     static constexpr std::uintmax_t MAX_FILE_SIZE = 64 * 1024;
+    // The names the platform's per-user folder of the game is found by.
+    static constexpr const char* ORGANISATION = "Sortline";
+    static constexpr const char* APPLICATION = "Sortline";
+
+    // The player's own folder: the platform's per-user data folder for the game
+    // (~/.local/share/Sortline/Sortline, under $XDG_DATA_HOME when set); empty without a home.
+    static std::filesystem::path PlayersFolder();
 
     // The folder the save lives in: set by the program (its --data-dir, or the platform's
-    // per-user data folder). Until set, the platform's folder for the game.
+    // per-user data folder). Until set, the platform's folder for the game. Empty when there is
+    // none (no home folder): nothing is then read or written.
     static void SetDataFolder(const std::filesystem::path& folder);
     static std::filesystem::path DataFolder();
     static std::filesystem::path SavePath();
 
+    // Claims the data folder for this game for as long as the program runs. Refused, with one log
+    // line, when there is no folder, when users other than its owner may write in it (and it is
+    // not sticky: they could swap our files for links), or when another game holds it; the game
+    // then runs on without writing there: no saves, no settings, no events (CanWriteDataFolder).
+    // Choosing another folder (SetDataFolder) gives up the claim.
+    static bool ClaimDataFolder();
+    // False once a claim was refused. A folder never claimed (tools, tests) may be written.
+    static bool CanWriteDataFolder();
+
+    // Why `user` holds values the game never gives a player (a NaN or a huge potion, negative
+    // coins, stars beyond three, a boost type that does not exist ...); empty when it holds none.
+    static std::string ValuesOutOfRange(const User& user);
+
     // The saved user, or a fresh one when there is no file ("No game saved!") or the file is not a
-    // saved game (it is set aside, with a log line saying why).
+    // saved game (it is set aside, with a log line saying why). A file that is there but cannot be
+    // read (no permission) is left alone, and this game does not save over it.
     static User LoadGame();
     // Writes the user; logs "Game Saved", or one line saying why it could not, and returns false
-    // then (the old file is left as it was).
+    // then (the old file is left as it was). False without a line when this game does not save
+    // (its start said why).
     static bool SaveGame(const User& user);
     // Removes the save file if there is one; the record in memory is not touched.
     static void DeleteSave();
 
   private:
-    static std::filesystem::path SetAside(const std::filesystem::path& file);
+    static std::filesystem::path SetAside(const std::filesystem::path& file, std::string& error);
+    static void RemoveLeftoverTemporaries(const std::filesystem::path& path);
 };

@@ -7,27 +7,22 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "game/core/GameContext.h"
 #include "game/field/ManagerView.h"
-#include "game/flow/GameManager.h"
 #include "game/model/ModelManager.h"
+#include "game/scene/ScreenKit.h"
 #include "game/ui/BoostView.h"
 #include "game/ui/BoostsView.h"
 
-using engine::GameObject;
-using engine::Scene;
-using engine::Vec2;
+using ScreenKit::GameObject;
+using ScreenKit::Rect;
+using ScreenKit::Scene;
+using ScreenKit::Vec2;
 
 namespace {
 
 // The icon inside a slot: a little smaller than the slot, so the slot's rim shows around it.
 constexpr float ICON_SIZE = 112;
-
-GameObject* Rect(Scene& scene, const std::string& name, GameObject* parent, Vec2 size, Vec2 pos = {0, 0}) {
-    GameObject* go = scene.Create(name, parent);
-    go->AddComponent<engine::RectTransform>(size);
-    go->transform().SetLocalPosition(pos);
-    return go;
-}
 
 }  // namespace
 
@@ -50,32 +45,33 @@ engine::Template BoostTemplates::BoostButton() {
     };
 }
 
-BoostsView* BoostTemplates::BuildBoostTray(Scene& scene, GameObject* parent, GameManager* game,
-                                           ManagerView* managerView, ModelManager* model) {
+BoostsView* BoostTemplates::BuildBoostTray(Scene& scene, GameObject* parent, const GameContext& context) {
     GameObject* tray = scene.Create(TRAY, parent);
     tray->AddComponent<engine::RectTransform>(Vec2{0, 0})->SetFillParent(true);
     tray->AddComponent<InGameBoostsView>();
     auto* view = tray->AddComponent<BoostsView>();
     BoostsView::SlotObjects slots{};
-    const auto slotPicture = engine::SpriteAssets::Load("Sprites/UI/boost_slot");
+    const auto slotPicture = ScreenKit::UiPic("boost_slot");
     for (int i = 0; i < BoostsView::NUM_BOOSTS; ++i) {
         const float x = (static_cast<float>(i) - (BoostsView::NUM_BOOSTS - 1) * 0.5f) * SLOT_SPACING;
         GameObject* slot = Rect(scene, SLOT + std::to_string(i), tray, {SLOT_SIZE, SLOT_SIZE}, {x, ROW_Y});
+        slot->GetComponent<engine::RectTransform>()->SetAnchor({0.5f, 0});  // held to the bottom edge
         slot->AddComponent<engine::UIImage>(slotPicture)->SetPreserveAspect(true);
         slots[static_cast<size_t>(i)] = slot;
     }
     view->SetBoostsBG(slots);
 
-    if (managerView) managerView->GetTemplates().boost = BoostButton();
-    if (game) game->SetBoostsView(view);
-    if (model) {
-        engine::Ref<BoostsView> ref(view);
-        model->SetAddBoostToTray([ref](const Boost& boost) {
-            if (BoostsView* v = ref.Get()) v->AddBoost(boost);
-        });
-        model->SetPlaceBoostInTray([ref](const Boost& boost, int slot) {
-            if (BoostsView* v = ref.Get()) v->AddBoostAt(slot, boost);
-        });
-    }
+    context.managerView->GetTemplates().boost = BoostButton();
+    engine::Ref<BoostsView> ref(view);
+    ModelManager& model = *context.modelManager;
+    model.SetAddBoostToTray([ref](const Boost& boost) {
+        if (BoostsView* v = ref.Get()) v->AddBoost(boost);
+    });
+    model.SetPlaceBoostInTray([ref](const Boost& boost, int slot) {
+        if (BoostsView* v = ref.Get()) v->AddBoostAt(slot, boost);
+    });
+    model.SetClearTray([ref] {
+        if (BoostsView* v = ref.Get()) v->RemoveAllBoosts();
+    });
     return view;
 }

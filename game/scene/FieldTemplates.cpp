@@ -220,7 +220,7 @@ ManagerView* FieldTemplates::AddManagerView(Scene& scene, GameObject* host, Game
                                             engine::TrailRenderer* fingerTrail) {
     // The floor and the covers sit beside the item holder, so building a level leaves them alone.
     GameObject* fieldRoot = playField ? playField->Parent() : nullptr;
-    scene.Instantiate(Floor(), fieldRoot);
+    GameObject* floor = scene.Instantiate(Floor(), fieldRoot);
     GameObject* top = scene.Instantiate(TopCover(), fieldRoot);
     GameObject* bottom = scene.Instantiate(BottomCover(), fieldRoot);
 
@@ -230,6 +230,7 @@ ManagerView* FieldTemplates::AddManagerView(Scene& scene, GameObject* host, Game
     view->SetTrail(fingerTrail);
     view->SetCovers(top, bottom);
     view->SetDynamicItemsHolder(dynamicItemsHolder);
+    view->SetFloor(floor ? floor->GetComponent<engine::SpriteRenderer>() : nullptr);
     ManagerView::Templates& t = view->GetTemplates();
     t.garbageItem = ItemTemplates::GarbageItem();
     t.boostIndication = ItemTemplates::BoostIndication();

@@ -2,32 +2,45 @@
 
 #include <memory>
 
+#include "engine/app/App.h"
 #include "engine/core/Log.h"
 #include "engine/i18n/Localization.h"
 #include "engine/render/Camera.h"
 #include "engine/render/TrailRenderer.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/PointerSurface.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/audio/SoundsController.h"
+#include "game/field/BinView.h"
 #include "game/field/ManagerView.h"
 #include "game/flow/AnalyticsController.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/ScoreView.h"
 #include "game/flow/ScoringController.h"
 #include "game/flow/StateController.h"
+#include "game/items/GarbageItemView.h"
+#include "game/items/PointerController.h"
 #include "game/items/TutorialController.h"
-#include "game/items/UIController.h"
 #include "game/model/ModelManager.h"
+#include "game/model/Settings.h"
 #include "game/scene/AudioTemplates.h"
 #include "game/scene/BoostTemplates.h"
 #include "game/scene/FieldTemplates.h"
 #include "game/scene/ItemTemplates.h"
 #include "game/scene/ScreenTemplates.h"
-#include "game/ui/Settings.h"
+#include "game/ui/BoostView.h"
+#include "game/ui/BoostsView.h"
+#include "game/ui/DevPanelView.h"
+#include "game/ui/KeyNavigation.h"
+#include "game/ui/LevelSummaryView.h"
+#include "game/ui/PausePanel.h"
+#include "game/ui/SettingsPanel.h"
+#include "game/ui/UIController.h"
 
 namespace {
 
@@ -38,14 +51,46 @@ constexpr engine::Vec2 SCORE_TEXT_SIZE{520, 320};
 constexpr engine::Color SCORE_TEXT_OUTLINE{30.0f / 255, 30.0f / 255, 35.0f / 255, 1};
 constexpr float SCORE_TEXT_OUTLINE_WIDTH = 5;
 
-// Holds the data model for the life of the scene (the model itself is a plain object).
+// Holds the data model for the life of the scene (the model itself is a plain object) and enters
+// it in the scene's context.
 class ModelManagerHolder : public engine::Component {
   public:
     ModelManagerHolder() : m_model(std::make_unique<ModelManager>()) {}
+    void Awake() override { GameContext::Of(scene()).modelManager = m_model.get(); }
     ModelManager* Model() const { return m_model.get(); }
 
   private:
     std::unique_ptr<ModelManager> m_model;
+};
+
+// Gives the player's settings, whenever they are applied, to this scene's parts: the sound to the
+// mixer, the symbols to the bins and items in play, the language to the screens' captions.
+class SettingsFollower : public engine::Component {
+  public:
+    void Connect(const GameContext& context) {
+        m_sounds = GameContext::Require(context.soundsController, "SettingsFollower", "SoundsController");
+        m_ui = GameContext::Require(context.uiController, "SettingsFollower", "UIController");
+        engine::Ref<SettingsFollower> self(this);
+        m_listener = Settings::OnApply().AddListener([self](const Settings& s) {
+            if (SettingsFollower* f = self.Get()) f->Follow(s);
+        });
+    }
+    void OnDestroy() override {
+        if (m_listener >= 0) Settings::OnApply().RemoveListener(m_listener);
+        m_listener = -1;
+    }
+    void Follow(const Settings& s) {
+        m_sounds->DisableEnableMixer(!s.SoundOn());
+        for (BinView* bin : scene().FindObjectsOfType<BinView>(true)) bin->ShowSymbol(s.ColourBlindSymbols());
+        for (GarbageItemView* item : scene().FindObjectsOfType<GarbageItemView>(true))
+            item->ShowSymbol(s.ColourBlindSymbols());
+        m_ui->LanguageChanged();
+    }
+
+  private:
+    engine::Ref<SoundsController> m_sounds;
+    engine::Ref<UIController> m_ui;
+    int m_listener = -1;
 };
 
 engine::GameObject* MakeUiHolder(engine::Scene& scene, const char* name, engine::GameObject* parent) {
@@ -53,6 +98,34 @@ engine::GameObject* MakeUiHolder(engine::Scene& scene, const char* name, engine:
     auto* rt = go->AddComponent<engine::RectTransform>(CANVAS_REFERENCE);
     rt->SetFillParent(true);
     return go;
+}
+
+template <typename T>
+T* ComponentOf(engine::GameObject* root, const char* name) {
+    engine::GameObject* go = root->FindDeep(name);
+    return go ? go->GetComponent<T>() : nullptr;
+}
+
+// Escape / back and Enter / Space over the screens.
+void AddKeyNavigation(engine::GameObject* host, engine::GameObject* canvas, const GameContext& context) {
+    KeyNavigation::Parts keys;
+    keys.splash = canvas->FindDeep(ScreenTemplates::SPLASH);
+    keys.startButton = ComponentOf<engine::Button>(canvas, ScreenTemplates::START_BUTTON);
+    keys.menu = canvas->FindDeep(ScreenTemplates::MENU);
+    keys.pause = ComponentOf<PausePanel>(canvas, ScreenTemplates::PAUSE_LAYER);
+    keys.settings = ComponentOf<SettingsPanel>(canvas, ScreenTemplates::SETTINGS_PANEL);
+    keys.devPanel = ComponentOf<DevPanelView>(canvas, ScreenTemplates::DEV_PANEL);
+    keys.summary = ComponentOf<LevelSummaryView>(canvas, ScreenTemplates::LEVEL_SUMMARY);
+    keys.tryAgainButton = ComponentOf<engine::Button>(canvas, ScreenTemplates::TRY_AGAIN_BUTTON);
+    keys.normalCoinsButton = ComponentOf<engine::Button>(canvas, ScreenTemplates::NORMAL_COINS_BUTTON);
+    keys.quit = [] {
+#ifndef __EMSCRIPTEN__  // a browser page is closed by its browser, not by the game
+        if (engine::App* app = engine::App::Current()) app->Close();
+#endif
+    };
+    auto* navigation = host->AddComponent<KeyNavigation>();
+    navigation->SetParts(std::move(keys));
+    navigation->Connect(context);
 }
 
 }  // namespace
@@ -66,6 +139,7 @@ engine::GameObject* MakeScoreText(engine::Scene& scene, engine::GameObject* pare
     text->SetBold(true);
     text->SetAlignment(engine::Text::Align::Center);
     text->SetRichText(true);
+    text->SetBestFit(true, static_cast<float>(ScoringController::BASE_SCORE_FONT_SIZE) * 0.5f);
     text->SetColor({1, 1, 1, 1});
     // White with a dark outline reads over the play field whatever lies beneath.
     text->SetOutline(SCORE_TEXT_OUTLINE, SCORE_TEXT_OUTLINE_WIDTH);
@@ -74,8 +148,8 @@ engine::GameObject* MakeScoreText(engine::Scene& scene, engine::GameObject* pare
     return go;
 }
 
-GameSceneParts BuildGameScene(engine::Scene& scene, const GameSceneOptions& options) {
-    GameSceneParts parts;
+GameContext BuildGameScene(engine::Scene& scene, const GameSceneOptions& options) {
+    GameContext& parts = GameContext::Of(scene);
 
     // The camera looks at the play field from in front; ManagerView sizes it to the screen.
     engine::GameObject* cameraObject = scene.Create("Main Camera");
@@ -84,57 +158,72 @@ GameSceneParts BuildGameScene(engine::Scene& scene, const GameSceneOptions& opti
     parts.camera = cameraObject->AddComponent<engine::Camera>();
 
     // Every play-field object of a level lives under this holder, which sits at the world origin.
-    parts.playField = scene.Create("PlayField");
+    engine::GameObject* playField = scene.Create("PlayField");
+    parts.playField = playField;
 
     // The UI canvas and its holders, drawn over the play field.
-    parts.canvas = scene.Create("Canvas");
-    parts.canvas->AddComponent<engine::RectTransform>(CANVAS_REFERENCE);
-    auto* canvas = parts.canvas->AddComponent<engine::Canvas>();
+    engine::GameObject* canvasObject = scene.Create("Canvas");
+    parts.canvas = canvasObject;
+    canvasObject->AddComponent<engine::RectTransform>(CANVAS_REFERENCE);
+    auto* canvas = canvasObject->AddComponent<engine::Canvas>();
     canvas->SetReferenceResolution(CANVAS_REFERENCE);
     canvas->SetMatchWidthOrHeight(0);
     // The play surface first, so that every screen above it takes presses before it.
-    engine::GameObject* surfaceObject = MakeUiHolder(scene, "PlaySurface", parts.canvas);
+    engine::GameObject* surfaceObject = MakeUiHolder(scene, "PlaySurface", canvasObject);
     auto* surface = surfaceObject->AddComponent<engine::PointerSurface>();
-    parts.dynamicItemsHolder = MakeUiHolder(scene, "DynamicItemsHolder", parts.canvas);
-    parts.boostEffectsHolder = MakeUiHolder(scene, "BoostEffectsHolder", parts.canvas);
+    engine::GameObject* dynamicItemsHolder = MakeUiHolder(scene, "DynamicItemsHolder", canvasObject);
+    parts.dynamicItemsHolder = dynamicItemsHolder;
+    parts.boostEffectsHolder = MakeUiHolder(scene, "BoostEffectsHolder", canvasObject);
 
     // The finger trail; its parent is the world frame, like the play field's.
     engine::GameObject* trailObject = scene.Instantiate(ItemTemplates::FingerTrail(), nullptr);
     auto* fingerTrail = trailObject ? trailObject->GetComponent<engine::TrailRenderer>() : nullptr;
 
-    // Controllers. They register themselves as their class's instance when created.
+    // Controllers. Each enters the scene's context as it is made.
     engine::GameObject* controllers = scene.Create("Controllers");
-    parts.modelManager = controllers->AddComponent<ModelManagerHolder>()->Model();
-    parts.gameManager = controllers->AddComponent<GameManager>();
-    parts.scoringController = controllers->AddComponent<ScoringController>();
-    parts.gameManager->SetScoringController(parts.scoringController);
+    controllers->AddComponent<ModelManagerHolder>();
+    GameManager* game = controllers->AddComponent<GameManager>();
+    ScoringController* scoring = controllers->AddComponent<ScoringController>();
     controllers->AddComponent<StateController>();
     auto* ui = controllers->AddComponent<UIController>();
     controllers->AddComponent<TutorialController>();
     controllers->AddComponent<AnalyticsController>();
+    auto* pointer = controllers->AddComponent<PointerController>();
+    auto* settings = controllers->AddComponent<SettingsFollower>();
     MakeSoundsObject(scene);
-    // The player's settings, before any caption is made: the language, the sound, the symbols.
+    // The player's settings, before any caption is made: the language now, the rest once the
+    // parts that follow them are connected.
     Settings::Load();
     Settings::Apply();
 
-    parts.gameManager->GetHooks().localize = [](const std::string& key) {
-        return engine::Localization::Get(key);
-    };
-    parts.scoringController->SetPopupHolder(parts.dynamicItemsHolder);
-    parts.scoringController->SetScoreTextTemplate(MakeScoreText);
+    game->GetHooks().localize = [](const std::string& key) { return engine::Localization::Get(key); };
+    scoring->SetPopupHolder(dynamicItemsHolder);
+    scoring->SetScoreTextTemplate(MakeScoreText);
 
-    engine::Ref<UIController> uiRef(ui);
-    surface->onPointerDown.AddListener([uiRef](engine::Vec2) {
-        if (UIController* u = uiRef.Get()) u->PointerDown();
+    // Each pointer event at its own place: a press, the moves and a release of one frame are
+    // handled one by one, each with the items and the level in play at that moment.
+    engine::Ref<PointerController> pointerRef(pointer);
+    engine::Ref<GameManager> gameRef(game);
+    surface->onPointerDown.AddListener([pointerRef, gameRef](engine::Vec2 at) {
+        if (PointerController* p = pointerRef.Get()) p->PointerDown(at, gameRef->CurrGarbageItemViews());
     });
-    surface->onPointerUp.AddListener([uiRef](engine::Vec2) {
-        if (UIController* u = uiRef.Get()) u->PointerUp();
+    surface->onPointerUp.AddListener([pointerRef, gameRef](engine::Vec2 at) {
+        if (PointerController* p = pointerRef.Get()) p->PointerUp(at, gameRef->CurrLevel());
     });
+    surface->onPointerCancel.AddListener([pointerRef](engine::Vec2) {
+        if (PointerController* p = pointerRef.Get()) p->PointerCancel();
+    });
+    // A drop on a bin is a hit, without a contact point.
+    pointer->OnDroppedOnBin.AddListener([gameRef](GarbageItemView* item, BinView* bin) {
+        if (GameManager* g = gameRef.Get()) g->GarbageItemHitBin(item->gameObject(), bin, std::nullopt);
+    });
+    // The window's fullscreen state is the player's setting.
+    if (engine::App* app = engine::App::Current())
+        app->SetFullscreenListener([](bool on) { Settings::ChangeFullscreen(on); });
 
     // The play-field manager starts everything when the scene starts.
-    ManagerView* managerView = FieldTemplates::AddManagerView(
-        scene, scene.Create("ManagerView"), parts.playField, canvas, parts.dynamicItemsHolder, fingerTrail);
-    engine::Ref<GameManager> gameRef(parts.gameManager);
+    ManagerView* managerView = FieldTemplates::AddManagerView(scene, scene.Create("ManagerView"), playField,
+                                                              canvas, dynamicItemsHolder, fingerTrail);
     engine::Ref<ManagerView> managerRef(managerView);
     const int startLevel = options.startLevel;
     const bool snaps = !options.snapsFolder.empty();
@@ -142,28 +231,48 @@ GameSceneParts BuildGameScene(engine::Scene& scene, const GameSceneOptions& opti
         managerView->SetSnapsFolder(options.snapsFolder);
         managerView->GetHooks().snapsDone = options.snapsDone;
     }
+    if (options.debugMode) managerView->DebugModeEnabled();
+    // The tutorial's messages go to the instruction box.
+    engine::Ref<UIController> uiRef(ui);
+    parts.tutorialController->OnShowInstructions.AddListener(
+        [uiRef](const std::string& text, float autoHide, const std::function<void()>& done) {
+            if (UIController* u = uiRef.Get()) u->ShowInstructions(text, autoHide, done, false);
+        });
     // The screens, above the play surface and the popups; they take over the flow's screen calls.
-    ScreenTemplates::BuildScreens(scene, parts.canvas, ui, parts.gameManager, managerView,
-                                  parts.dynamicItemsHolder, parts.boostEffectsHolder);
+    ScreenTemplates::BuildScreens(scene, parts);
     // The boost tray lives on the in-game screen and fades with it.
-    engine::GameObject* hud = parts.canvas->Find(ScreenTemplates::IN_GAME_HUD);
-    BoostTemplates::BuildBoostTray(scene, hud ? hud : parts.canvas, parts.gameManager, managerView,
-                                   parts.modelManager);
-    engine::Ref<UIController> uiStart(ui);
-    managerView->GetHooks().uiInit = [gameRef, managerRef, uiStart, startLevel, snaps] {
-        UIController* u = uiStart.Get();
-        if (u) u->Init();
-        if (snaps) {
-            if (ManagerView* m = managerRef.Get()) m->MakeLevelSnaps();
-        }
+    engine::GameObject* hud = canvasObject->Find(ScreenTemplates::IN_GAME_HUD);
+    BoostsView* tray = BoostTemplates::BuildBoostTray(scene, hud ? hud : canvasObject, parts);
+    // The development key T plays the boost effect of the tray's first slot.
+    engine::Ref<BoostsView> trayRef(tray);
+    game->GetHooks().playBoostEffectSlot0 = [trayRef, uiRef] {
+        BoostsView* t = trayRef.Get();
+        UIController* u = uiRef.Get();
+        if (BoostView* first = t ? t->ViewAt(0) : nullptr; first && u) u->PlayBoostEffect(first);
+    };
+    AddKeyNavigation(controllers, canvasObject, parts);
+    engine::Ref<ModelManager> modelRef = parts.modelManager;
+    managerView->GetHooks().uiInit = [gameRef, managerRef, uiRef, modelRef, startLevel, snaps] {
+        uiRef->Init();
+        if (snaps) managerRef->MakeLevelSnaps();
         if (!snaps && startLevel >= 0) {
-            GameManager* g = gameRef.Get();
-            if (!g || !ModelManager::Instance) return;
-            if (static_cast<size_t>(startLevel) < ModelManager::Instance->Levels().size())
-                g->LoadLevel(startLevel);
+            if (static_cast<size_t>(startLevel) < modelRef->Levels().size())
+                gameRef->LoadLevel(startLevel);
             else
                 engine::Log("No level " + std::to_string(startLevel));
         }
     };
+
+    // Every part is there: each takes the collaborators it needs.
+    game->Connect(parts);
+    scoring->Connect(parts);
+    managerView->Connect(parts);
+    pointer->Connect(parts);
+    ui->Connect(parts);
+    parts.pausePanel->Connect(parts);
+    tray->Connect(parts);
+    settings->Connect(parts);
+    // The settings' sound reaches the mixer now (no bin, item or caption exists yet to follow).
+    parts.soundsController->DisableEnableMixer(!Settings::Current().SoundOn());
     return parts;
 }

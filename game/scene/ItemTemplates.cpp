@@ -42,12 +42,12 @@ engine::Template ItemTemplates::GarbageItem() {
         engine::GameObject* item = scene.Create("GarbageItem", parent);
         item->AddComponent<engine::SpriteRenderer>();
 
-        engine::GameObject* marker = scene.Create(DRAG_INDICATION, item);
+        engine::GameObject* marker = scene.Create(GarbageItemView::DRAG_INDICATION, item);
         auto* ring = marker->AddComponent<engine::SpriteRenderer>(
             engine::SpriteAssets::Load("Sprites/Field/drag_indication"));
         ring->SetEnabled(false);
 
-        engine::GameObject* trailObject = scene.Create(ITEM_TRAIL, item);
+        engine::GameObject* trailObject = scene.Create(GarbageItemView::ITEM_TRAIL, item);
         auto* trail = trailObject->AddComponent<engine::TrailRenderer>();
         trail->SetTime(ITEM_TRAIL_TIME);
         trail->SetWidth(ITEM_TRAIL_START_WIDTH, ITEM_TRAIL_END_WIDTH);

@@ -5,10 +5,6 @@
 
 class ItemTemplates {
   public:
-    // Children of the garbage item, found by name.
-    static constexpr const char* DRAG_INDICATION = "DragIndication";
-    static constexpr const char* ITEM_TRAIL = "Trail";
-
     static engine::Template GarbageItem();
     static engine::Template BoostIndication();
     static engine::Template FingerTrail();

@@ -9,9 +9,7 @@
 namespace engine {
 class GameObject;
 }
-class GameManager;
-class ManagerView;
-class UIController;
+struct GameContext;
 
 namespace ScreenTemplates {
 
@@ -47,18 +45,14 @@ inline constexpr const char* SETTINGS_CLOSE_BUTTON = "SettingsClose";
 // A language button is this followed by the language's code ("Language_de").
 inline constexpr const char* LANGUAGE_BUTTON = "Language_";
 
-// One level button of the menu (carries a MenuButtonView).
-engine::Template MenuButton();
 // A comet group (its root carries a Comet) and one flying coin.
 engine::Template CometGroup();
 engine::Template CoinComet();
 // The burst over a tray slot when a boost is used or arrives; it removes itself.
 engine::Template BoostEffect();
 
-// Builds every screen under `canvas` (above what is already there), hands them to `ui`, and
-// connects the game flow, the data model and the play-field manager to them.
-void BuildScreens(engine::Scene& scene, engine::GameObject* canvas, UIController* ui, GameManager* game,
-                  ManagerView* managerView, engine::GameObject* dynamicItemsHolder,
-                  engine::GameObject* boostEffectsHolder);
+// Builds every screen under the context's canvas (above what is already there), hands them to its
+// screen controller, and connects the game flow, the data model and the play-field manager to them.
+void BuildScreens(engine::Scene& scene, const GameContext& context);
 
 }  // namespace ScreenTemplates

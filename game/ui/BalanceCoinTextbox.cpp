@@ -3,9 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/Math.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Text.h"
-#include "game/items/UIController.h"
+#include "game/ui/UIController.h"
 
 engine::Text* BalanceCoinTextbox::TextField() {
     if (!m_text) m_text = gameObject()->GetComponent<engine::Text>();
@@ -33,12 +34,14 @@ engine::Routine BalanceCoinTextbox::UpdateText(engine::Ref<BalanceCoinTextbox> t
     co_await engine::WaitSeconds{initial_delay};
     const int iterations = Steps(total_time);
     const int perStep = amount / iterations;
+    // The counter stops at the int range rather than wrapping to a negative number.
+    using engine::Mathf::AddSaturating;
     if (BalanceCoinTextbox* box = text_object.Get())
-        box->SetAmount(box->Amount() + amount - iterations * perStep);
+        box->SetAmount(AddSaturating(box->Amount(), amount - iterations * perStep));
     for (int i = 0; i < iterations; ++i) {
         BalanceCoinTextbox* box = text_object.Get();
         if (!box) co_return;
-        box->SetAmount(box->Amount() + perStep);
+        box->SetAmount(AddSaturating(box->Amount(), perStep));
         co_await engine::WaitSeconds{UPDATE_RATE};
     }
 }

@@ -1,20 +1,36 @@
 #include "game/ui/BoostView.h"
 
+#include <filesystem>
+#include <system_error>
 #include <utility>
 
+#include "engine/assets/Assets.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Image.h"
+#include "game/core/GameContext.h"
 #include "game/field/ManagerView.h"
 #include "game/items/TutorialController.h"
 #include "game/model/ModelManager.h"
 
-std::shared_ptr<engine::Sprite> BoostView::IconOf(const Boost& boost) {
+std::string BoostView::TrayIconPath(ModelManagerTypes::BinTypes binType, const std::string& itemName) {
+    return "Sprites/Boosts/" + ModelManagerTypes::BinTypeName(binType) + "/" + itemName;
+}
+
+std::shared_ptr<engine::Sprite> BoostView::IconOf(const Boost& boost, ModelManager& model) {
     using BoostTypes = Boost::BoostTypes;
-    if (ModelManager* model = ModelManager::Instance) {
-        if (auto item = model->GetItemByGroup(Boost::ToBinType(boost.BoostType()), "",
-                                              boost.BoostItemInternalIndex()))
-            return item->Sprite();
+    const auto binType = Boost::ToBinType(boost.BoostType());
+    if (auto item = model.GetItemByGroup(binType, "", boost.BoostItemInternalIndex())) {
+        // A colour boost shows its item's tray picture: the item's own colours under the bin
+        // colour's tint turn dark or into another hue (a grey phone in red is a dark blotch).
+        // An item without a tray picture shows its own.
+        if (binType != ModelManagerTypes::BinTypes::LotBag) {
+            const std::string tray = TrayIconPath(binType, item->Name());
+            std::error_code ec;
+            if (std::filesystem::is_regular_file(engine::Assets::PathOf(tray + ".png"), ec))
+                return engine::SpriteAssets::Load(tray);
+        }
+        return item->Sprite();
     }
     switch (boost.BoostType()) {
         case BoostTypes::BreakMachine:
@@ -26,22 +42,23 @@ std::shared_ptr<engine::Sprite> BoostView::IconOf(const Boost& boost) {
     }
     // A colour boost whose item index names no catalogue item (only a foreign save holds one)
     // shows the coin of its colour.
-    if (ModelManager* model = ModelManager::Instance) {
-        const std::string coin = ModelManagerTypes::BinTypeName(Boost::ToBinType(boost.BoostType())) + "Coin";
-        auto it = model->GarbageModel().find(ModelManagerTypes::BinTypes::LotBag);
-        if (it != model->GarbageModel().end())
-            for (const auto& item : it->second)
-                if (item->Name() == coin) return item->Sprite();
-    }
+    const std::string coin = ModelManagerTypes::BinTypeName(binType) + "Coin";
+    auto it = model.GarbageModel().find(ModelManagerTypes::BinTypes::LotBag);
+    if (it != model.GarbageModel().end())
+        for (const auto& item : it->second)
+            if (item->Name() == coin) return item->Sprite();
     return nullptr;
 }
 
 void BoostView::Init(const Boost& boost, ButtonAction buttonAction, int index) {
+    const GameContext& context = GameContext::Of(scene());
+    m_tutorial = GameContext::Require(context.tutorialController, "BoostView", "TutorialController");
+    ModelManager& model = *GameContext::Require(context.modelManager, "BoostView", "ModelManager");
     m_boostIndex = index;
     if (m_boostIcon) {
         // The five colours take their bin's colour; the other two stay as drawn (white tint).
         m_boostIcon->SetColor(ManagerView::GetBinSplashSprayColor(static_cast<int>(boost.BoostType())));
-        m_boostIcon->SetSprite(IconOf(boost));
+        m_boostIcon->SetSprite(IconOf(boost, model));
     }
     transform().SetLocalPosition({0, 0});
     transform().SetLocalScale(1.0f);
@@ -51,7 +68,7 @@ void BoostView::Init(const Boost& boost, ButtonAction buttonAction, int index) {
 
 void BoostView::ButtonClicked() {
     // Boosts cannot be used while the tutorial runs; the tap is ignored and the button stays armed.
-    if (TutorialController::Instance && TutorialController::Instance->IsInTutorial()) return;
+    if (m_tutorial->IsInTutorial()) return;
     ButtonAction action = std::move(m_buttonAction);
     m_buttonAction = nullptr;
     if (action) action(m_boostIndex, m_boost);

@@ -2,16 +2,39 @@
 
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
+#include "game/audio/SoundsController.h"
+#include "game/core/GameContext.h"
+#include "game/field/BinView.h"
 #include "game/field/ManagerView.h"
 #include "game/flow/GameManager.h"
 #include "game/items/TutorialController.h"
+#include "game/model/ModelManager.h"
+#include "game/model/SavedGame.h"
 #include "game/ui/BoostView.h"
+#include "game/ui/UIController.h"
 
 namespace {
 bool ValidSlot(int slot) {
     return slot >= 0 && slot < BoostsView::NUM_BOOSTS;
 }
 }  // namespace
+
+void BoostsView::Connect(const GameContext& context) {
+    constexpr const char* WHO = "BoostsView";
+    m_game = GameContext::Require(context.gameManager, WHO, "GameManager");
+    m_model = GameContext::Require(context.modelManager, WHO, "ModelManager");
+    m_field = GameContext::Require(context.managerView, WHO, "ManagerView");
+    m_tutorial = GameContext::Require(context.tutorialController, WHO, "TutorialController");
+    m_ui = GameContext::Require(context.uiController, WHO, "UIController");
+    m_sounds = GameContext::Require(context.soundsController, WHO, "SoundsController");
+    engine::Ref<BoostsView> self(this);
+    m_game->OnLevelReset.AddListener([self] {
+        if (BoostsView* tray = self.Get()) tray->LandReservedBoosts();
+    });
+    m_game->OnBoostCollected.AddListener([self](const Boost& boost, BinView* fromBin) {
+        if (BoostsView* tray = self.Get()) tray->BoostCollected(boost, fromBin);
+    });
+}
 
 std::array<BoostView*, BoostsView::NUM_BOOSTS> BoostsView::BoostViews() const {
     std::array<BoostView*, NUM_BOOSTS> out{};
@@ -64,11 +87,18 @@ void BoostsView::LandReservedBoosts() {
         if (IsReserved(i)) FillReservedSlot(i, m_reserved[static_cast<size_t>(i)]->ticket);
 }
 
+void BoostsView::RemoveAllBoosts() {
+    for (int i = 0; i < NUM_BOOSTS; ++i) {
+        if (BoostView* view = ViewAt(i)) scene().Destroy(view->gameObject());
+        m_boostViews[static_cast<size_t>(i)] = {};
+        m_reserved[static_cast<size_t>(i)].reset();
+    }
+}
+
 BoostView* BoostsView::PlaceAt(int slot, const Boost& boost) {
     engine::GameObject* bg = m_boostsBG[static_cast<size_t>(slot)];
-    ManagerView* mv = ManagerView::Instance;
-    if (!bg || !mv || !mv->BoostTemplate()) return nullptr;
-    engine::GameObject* go = scene().Instantiate(mv->BoostTemplate(), bg);
+    if (!bg || !m_field->BoostTemplate()) return nullptr;
+    engine::GameObject* go = scene().Instantiate(m_field->BoostTemplate(), bg);
     BoostView* view = go ? go->GetComponent<BoostView>() : nullptr;
     if (!view) return nullptr;
     m_boostViews[static_cast<size_t>(slot)] = engine::Ref<BoostView>(view);
@@ -83,10 +113,42 @@ BoostView* BoostsView::PlaceAt(int slot, const Boost& boost) {
 }
 
 void BoostsView::BoostClicked(int boostIndex, const Boost& boost) {
-    if (TutorialController::Instance && TutorialController::Instance->IsInTutorial()) return;
+    if (m_tutorial->IsInTutorial()) return;
     if (!ValidSlot(boostIndex)) return;
     BoostView* view = ViewAt(boostIndex);
-    if (GameManager::Instance) GameManager::Instance->UseBoost(boost, view);
+    m_game->UseBoost(boost, view ? view->BoostIndex() : -1);
+    if (view) m_ui->PlayBoostEffect(view);
     m_boostViews[static_cast<size_t>(boostIndex)] = {};
     if (view) scene().Destroy(view->gameObject());
+}
+
+void BoostsView::BoostCollected(const Boost& boost, BinView* fromBin) {
+    const int slot = GetOpenSlotIndex();
+    if (slot == -1) return;
+    // The slot is the boost's from now on: in the player's record (saved at once, so a restart
+    // keeps it) and in the tray, so the next coin gets the next open slot.
+    User& user = m_model->User();
+    user.Powerups()[static_cast<size_t>(slot)] = static_cast<int>(boost.BoostType());
+    user.PowerupsIndex()[static_cast<size_t>(slot)] = boost.BoostItemInternalIndex();
+    SavedGame::SaveGame(user);
+    const int ticket = ReserveSlot(slot, boost);
+    engine::Ref<BoostsView> self(this);
+    auto arrived = [self, slot, ticket] {
+        if (BoostsView* tray = self.Get()) tray->BoostArrived(slot, ticket);
+    };
+    engine::GameObject* target = m_boostsBG[static_cast<size_t>(slot)];
+    if (fromBin && target)
+        m_ui->PlayComet(fromBin->gameObject(), target, 1, nullptr, 0, 0, arrived, 3);
+    else
+        arrived();
+}
+
+void BoostsView::BoostArrived(int slot, int ticket) {
+    BoostView* view = FillReservedSlot(slot, ticket);
+    // The boost effect at the slot rings the boost chime itself; ringing it here as well would
+    // start the same clip twice in one frame, one sound at twice its level (past full scale).
+    if (view)
+        m_ui->PlayBoostEffect(view);
+    else
+        m_sounds->PlayBoostColected();
 }

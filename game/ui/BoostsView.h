@@ -3,23 +3,37 @@
 // Boosts enter at start-up from the saved game (each into the slot it was saved in) and during
 // play when a coin lands in the lot bag: its slot is reserved at once, while the comet flies, and
 // filled when the comet arrives. A tap uses the boost and frees its slot. Slot i of the tray is
-// slot i of the player's Powerups and PowerupsIndex arrays, which the game flow keeps in step.
+// slot i of the player's Powerups and PowerupsIndex arrays, which the tray and the game flow keep
+// in step. One instance: BoostsView::Instance().
 #include <array>
 #include <optional>
 
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
 #include "game/core/Boost.h"
+#include "game/core/GameContext.h"
 
 namespace engine {
 class GameObject;
 }
+class BinView;
 class BoostView;
+class GameManager;
+class ManagerView;
+class ModelManager;
+class SoundsController;
+class TutorialController;
+class UIController;
 
-class BoostsView : public engine::Component {
+class BoostsView : public GamePart<BoostsView, &GameContext::boostsView> {
   public:
     static constexpr int NUM_BOOSTS = 5;
     using SlotObjects = std::array<engine::GameObject*, NUM_BOOSTS>;
+
+    // Takes the game flow, the data model, the play field (the button template), the tutorial,
+    // the screens and the sounds from the scene's context, and takes the boosts the game flow
+    // collects.
+    void Connect(const GameContext& context);
 
     // The slot backgrounds, in slot order; a boost's button is parented to its slot.
     const SlotObjects& BoostsBG() const { return m_boostsBG; }
@@ -45,9 +59,19 @@ class BoostsView : public engine::Component {
     // Every boost still on its way takes its slot now, without the flight (a level ends or the
     // player leaves while a comet flies, and the comet goes with the level's screen objects).
     void LandReservedBoosts();
+    // Empties every slot: the boosts' buttons go, and no slot is kept for a boost on its way any
+    // more (its comet then lands nothing). The player's record is not touched here.
+    void RemoveAllBoosts();
 
-    // What every boost button calls on a tap: uses the boost and frees its slot. Ignored while
-    // the tutorial runs.
+    // A coin caught in the lot bag `fromBin` (may be null) became `boost`: it is recorded in the
+    // next open slot of the player's record (saved at once), the slot is kept for it, and a comet
+    // flies it from the bag to the slot. Nothing when the tray is full.
+    void BoostCollected(const Boost& boost, BinView* fromBin);
+    // The comet of a collected boost arrived at slot `slot`: the boost takes its place there.
+    void BoostArrived(int slot, int ticket);
+
+    // What every boost button calls on a tap: uses the boost, plays the boost effect over its
+    // slot and frees the slot. Ignored while the tutorial runs.
     void BoostClicked(int boostIndex, const Boost& boost);
 
   private:
@@ -57,6 +81,12 @@ class BoostsView : public engine::Component {
     };
     BoostView* PlaceAt(int slot, const Boost& boost);
 
+    engine::Ref<GameManager> m_game;
+    engine::Ref<ModelManager> m_model;
+    engine::Ref<ManagerView> m_field;
+    engine::Ref<TutorialController> m_tutorial;
+    engine::Ref<UIController> m_ui;
+    engine::Ref<SoundsController> m_sounds;
     SlotObjects m_boostsBG{};
     std::array<engine::Ref<BoostView>, NUM_BOOSTS> m_boostViews{};
     std::array<std::optional<Reservation>, NUM_BOOSTS> m_reserved{};

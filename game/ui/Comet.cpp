@@ -4,6 +4,7 @@
 #include "engine/tween/Tweens.h"
 #include "engine/ui/RectTransform.h"
 #include "game/audio/SoundsController.h"
+#include "game/core/GameContext.h"
 #include "game/field/ManagerView.h"
 #include "game/ui/BalanceCoinTextbox.h"
 
@@ -29,9 +30,11 @@ void Comet::FlyComets(GameObject* comet_group, const engine::Template& objectTem
 
     // Canvas objects live in canvas units (their world position is their canvas position): a
     // middle point (x, y) lies that fraction of the half canvas away from the centre.
-    const ManagerView* mv = ManagerView::Instance;
-    const float width = mv && mv->WidthPixel() > 0 ? mv->WidthPixel() : 1080.0f;
-    const float height = mv && mv->HeightPixel() > 0 ? mv->HeightPixel() : 1920.0f;
+    const GameContext& context = GameContext::Of(scene());
+    const ManagerView* mv = GameContext::Require(context.managerView, "Comet", "ManagerView").Get();
+    m_sounds = GameContext::Require(context.soundsController, "Comet", "SoundsController");
+    const float width = mv->WidthPixel() > 0 ? mv->WidthPixel() : 1080.0f;
+    const float height = mv->HeightPixel() > 0 ? mv->HeightPixel() : 1920.0f;
     m_path.clear();
     m_path.push_back(CanvasPointOf(start_object));
     for (const Vec2& p : path_points) m_path.push_back({width * p.x * 0.5f, height * p.y * 0.5f});
@@ -87,7 +90,7 @@ void Comet::CometReachedEnd(const std::map<std::string, std::any>& values) {
         if (const auto* ref = std::any_cast<engine::Ref<GameObject>>(&it->second))
             if (GameObject* object = ref->Get())
                 if (GameObject* head = object->FirstChild()) head->SetActive(false);
-    if (SoundsController* sounds = SoundsController::Instance()) sounds->PlayCoinsBalance();
+    m_sounds->PlayCoinsBalance();
     m_comet_reach_end_counter += 1;
     if (m_comet_reach_end_counter == m_num_comets) StartRoutine(FullHideComet());
 }

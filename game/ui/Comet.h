@@ -2,7 +2,8 @@
 // One comet flight: a group of small objects that leave a start object one after another, fly
 // along a curve through middle points to a target, hide their head as they land (counting a coin
 // counter up meanwhile, when one is given) and, a moment after the last has landed, remove the
-// whole group and report that the flight is over. Sits on the root of the group it flies.
+// whole group and report that the flight is over. Sits on the root of the group it flies; the play
+// field (the canvas size) and the sounds come from the scene's context when it starts flying.
 #include <any>
 #include <functional>
 #include <map>
@@ -16,6 +17,7 @@
 #include "engine/time/Routine.h"
 
 class BalanceCoinTextbox;
+class SoundsController;
 
 class Comet : public engine::Component {
   public:
@@ -50,6 +52,7 @@ class Comet : public engine::Component {
                               float comet_scale_timing, float comet_scale_delay);
     engine::Routine FullHideComet();
 
+    engine::Ref<SoundsController> m_sounds;
     int m_num_comets = 0;
     int m_comet_reach_end_counter = 0;
     std::function<void()> m_comets_flight_done;

@@ -2,9 +2,10 @@
 
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Button.h"
+#include "game/core/GameContext.h"
 #include "game/field/ManagerView.h"
-#include "game/items/UIController.h"
 #include "game/model/ModelManager.h"
+#include "game/ui/UIController.h"
 
 void DevPanelView::SetParts(const Parts& parts) {
     m_parts = parts;
@@ -21,6 +22,12 @@ void DevPanelView::SetParts(const Parts& parts) {
     bind(m_parts.closeButton, &DevPanelView::Hide);
 }
 
+void DevPanelView::Connect(const GameContext& context) {
+    m_field = GameContext::Require(context.managerView, "DevPanelView", "ManagerView");
+    m_ui = GameContext::Require(context.uiController, "DevPanelView", "UIController");
+    m_model = GameContext::Require(context.modelManager, "DevPanelView", "ModelManager");
+}
+
 void DevPanelView::Show() {
     gameObject()->SetActive(true);
 }
@@ -30,17 +37,17 @@ void DevPanelView::Hide() {
 }
 
 void DevPanelView::DebugClicked() {
-    if (ManagerView::Instance) ManagerView::Instance->DebugModeEnabled();
+    m_field->DebugModeEnabled();
     if (m_parts.frameTimeOverlay) m_parts.frameTimeOverlay->SetActive(true);
     Hide();
 }
 
 void DevPanelView::DeleteSaveClicked() {
-    if (UIController::Instance) UIController::Instance->StoreClicked();
+    m_ui->StoreClicked();
     Hide();
 }
 
 void DevPanelView::FillBoostsClicked() {
-    if (ModelManager::Instance) ModelManager::Instance->FillBoosts();
+    m_model->FillBoosts();
     Hide();
 }

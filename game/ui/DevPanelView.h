@@ -2,11 +2,16 @@
 // The developer panel, opened by the hidden button on the menu's title: debug mode (with the
 // frame-time overlay), removal of the save file, and a tray filled with boosts.
 #include "engine/scene/Component.h"
+#include "engine/scene/Ref.h"
 
 namespace engine {
 class Button;
 class GameObject;
 }  // namespace engine
+struct GameContext;
+class ManagerView;
+class ModelManager;
+class UIController;
 
 class DevPanelView : public engine::Component {
   public:
@@ -15,9 +20,11 @@ class DevPanelView : public engine::Component {
         engine::Button* deleteSaveButton = nullptr;
         engine::Button* fillBoostsButton = nullptr;
         engine::Button* closeButton = nullptr;
-        engine::GameObject* frameTimeOverlay = nullptr;
+        engine::Ref<engine::GameObject> frameTimeOverlay;  // beside the panel on the canvas
     };
     void SetParts(const Parts& parts);
+    // Takes the play field, the screens and the data model from the scene's context.
+    void Connect(const GameContext& context);
 
     void Show();
     void Hide();
@@ -26,5 +33,8 @@ class DevPanelView : public engine::Component {
     void FillBoostsClicked();
 
   private:
+    engine::Ref<ManagerView> m_field;
+    engine::Ref<UIController> m_ui;
+    engine::Ref<ModelManager> m_model;
     Parts m_parts;
 };

@@ -9,12 +9,17 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/core/GameContext.h"
 #include "game/model/ModelManager.h"
 #include "game/ui/BalanceCoinTextbox.h"
 
 using engine::Ease;
 using engine::Vec2;
 namespace Tweens = engine::Tweens;
+
+void InventoryHUDView::Connect(const GameContext& context) {
+    m_model = GameContext::Require(context.modelManager, "InventoryHUDView", "ModelManager");
+}
 
 void InventoryHUDView::Awake() {
     m_canvasGroup = gameObject()->GetComponent<engine::CanvasGroup>();
@@ -29,8 +34,7 @@ std::string InventoryHUDView::PercentText(float fraction) {
 }
 
 void InventoryHUDView::InitInventory() {
-    if (!ModelManager::Instance) return;
-    const User& user = ModelManager::Instance->User();
+    const User& user = m_model->User();
     const float x = Frac(user.CurrPotion());
     if (m_parts.potionText) m_parts.potionText->SetText(PercentText(x));
     if (m_parts.potionFill) m_parts.potionFill->SetFillAmount(x);
@@ -39,8 +43,7 @@ void InventoryHUDView::InitInventory() {
 }
 
 void InventoryHUDView::SetPotions() {
-    if (!ModelManager::Instance) return;
-    m_numPotions = static_cast<int>(ModelManager::Instance->User().CurrPotion());
+    m_numPotions = engine::Mathf::TruncToIntSaturating(m_model->User().CurrPotion());
     const bool show = m_numPotions > 0;
     if (m_parts.numPotionsText) {
         m_parts.numPotionsText->SetText(std::to_string(m_numPotions) + "X");
@@ -58,7 +61,7 @@ void InventoryHUDView::MoveAndFillPotion(bool ToCenter, float scaleTo, float ini
     const Vec2 home = *m_potionIconPosition;
     float targetScale = 1;
     const float f = m_parts.potionFill ? Frac(m_parts.potionFill->FillAmount()) : 0.0f;
-    const int w = static_cast<int>(scaleTo);
+    const int w = engine::Mathf::TruncToIntSaturating(scaleTo);
     const float r = Frac(scaleTo);
     float fillTo = r;
     if (m_numPotions < w) {

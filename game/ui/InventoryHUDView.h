@@ -16,7 +16,9 @@ class GameObject;
 class Text;
 class UIImage;
 }  // namespace engine
+struct GameContext;
 class BalanceCoinTextbox;
+class ModelManager;
 
 class InventoryHUDView : public engine::Component {
   public:
@@ -36,6 +38,8 @@ class InventoryHUDView : public engine::Component {
         engine::GameObject* coinsTarget = nullptr;
     };
     void SetParts(const Parts& parts) { m_parts = parts; }
+    // Takes the data model (the player's record it shows) from the scene's context.
+    void Connect(const GameContext& context);
 
     void Awake() override;
 
@@ -62,6 +66,7 @@ class InventoryHUDView : public engine::Component {
   private:
     std::optional<engine::Vec2> m_potionIconPosition;
     engine::Vec2 m_potionCenterPosition{0, -850};
+    engine::Ref<ModelManager> m_model;
     Parts m_parts;
     engine::CanvasGroup* m_canvasGroup = nullptr;
     std::function<void()> m_moveDone;

@@ -5,17 +5,23 @@
 #include "engine/scene/GameObject.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Image.h"
+#include "game/core/GameContext.h"
 #include "game/flow/ScoringController.h"
-#include "game/items/UIController.h"
 #include "game/model/ModelManager.h"
 #include "game/model/SavedGame.h"
 #include "game/ui/BalanceCoinTextbox.h"
 #include "game/ui/CoinsCollectView.h"
 #include "game/ui/InventoryHUDView.h"
 #include "game/ui/StarView.h"
+#include "game/ui/UIController.h"
 
 using engine::Ease;
 namespace Tweens = engine::Tweens;
+
+void LevelSummaryView::Connect(const GameContext& context) {
+    m_model = GameContext::Require(context.modelManager, "LevelSummaryView", "ModelManager");
+    m_ui = GameContext::Require(context.uiController, "LevelSummaryView", "UIController");
+}
 
 void LevelSummaryView::Init(const LevelScore& levelScore, std::function<void()> done) {
     if (m_parts.coinsCollectView) m_parts.coinsCollectView->FadeCanvas(0);
@@ -74,7 +80,7 @@ void LevelSummaryView::Init(const LevelScore& levelScore, std::function<void()> 
     m_fillTarget =
         static_cast<float>(total) / (progressBarFull > 0 ? static_cast<float>(progressBarFull) : 1.0f);
     m_firstStarEarned = scaledMax * m_starsTargets[0] < totalF;
-    m_potionTarget = ModelManager::Instance ? ModelManager::Instance->User().CurrPotion() : 0.0f;
+    m_potionTarget = m_model->User().CurrPotion();
     m_counting = true;
     if (m_firstStarEarned && m_parts.inventoryHUDView)
         Invoke(&LevelSummaryView::FadeInInventoryHUD, HUD_FADE_IN_DELAY, "FadeInInventoryHUD");
@@ -108,7 +114,7 @@ void LevelSummaryView::CountUpDone() {
     m_counting = false;
     CancelInvoke("CountUpDone");
     if (!m_firstStarEarned) return ShowTryAgain();
-    InventoryHUDView* hud = m_parts.inventoryHUDView;
+    InventoryHUDView* hud = m_parts.inventoryHUDView.Get();
     if (!hud) return ShowContinueCoins();
     engine::Ref<LevelSummaryView> self(this);
     hud->MoveAndFillPotion(true, m_potionTarget, 0, [self] {
@@ -194,19 +200,17 @@ void LevelSummaryView::VideoButtonClicked() {
 
 void LevelSummaryView::PayCoins(int amount, engine::GameObject* source, float posxPath) {
     if (m_parts.coinsCollectView) m_parts.coinsCollectView->DisableButtons();
-    if (ModelManager* model = ModelManager::Instance) {
-        model->UpdateCoinsBalance(amount);
-        // Paid coins are saved at once: a game that ends before the next save keeps them.
-        SavedGame::SaveGame(model->User());
-    }
+    m_model->UpdateCoinsBalance(amount);
+    // Paid coins are saved at once: a game that ends before the next save keeps them.
+    SavedGame::SaveGame(m_model->User());
     engine::Ref<LevelSummaryView> self(this);
     auto flown = [self] {
         if (LevelSummaryView* v = self.Get()) v->PostCoinsPresentPart();
     };
-    InventoryHUDView* hud = m_parts.inventoryHUDView;
-    if (UIController* ui = UIController::Instance; ui && source && hud)
-        ui->PlayComet(source, hud->CoinsTarget(), NUM_ITEMS_TO_FLY, hud->CoinsText(), amount, posxPath, flown,
-                      1);
+    InventoryHUDView* hud = m_parts.inventoryHUDView.Get();
+    if (source && hud)
+        m_ui->PlayComet(source, hud->CoinsTarget(), NUM_ITEMS_TO_FLY, hud->CoinsText(), amount, posxPath,
+                        flown, 1);
     else
         flown();
 }

@@ -12,16 +12,19 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
 #include "engine/time/Routine.h"
-#include "game/flow/LevelScore.h"
+#include "game/core/LevelScore.h"
 
 namespace engine {
 class GameObject;
 class UIImage;
 }  // namespace engine
+struct GameContext;
 class BalanceCoinTextbox;
 class CoinsCollectView;
 class InventoryHUDView;
+class ModelManager;
 class StarView;
+class UIController;
 
 class LevelSummaryView : public engine::Component {
   public:
@@ -37,7 +40,7 @@ class LevelSummaryView : public engine::Component {
     static constexpr int VIDEO_COINS = 300;
 
     struct Parts {
-        InventoryHUDView* inventoryHUDView = nullptr;
+        engine::Ref<InventoryHUDView> inventoryHUDView;  // a screen of its own, which the potion leaves
         BalanceCoinTextbox* recycleScore = nullptr;
         BalanceCoinTextbox* lotBagScore = nullptr;
         BalanceCoinTextbox* saveAllItemsScore = nullptr;
@@ -54,6 +57,9 @@ class LevelSummaryView : public engine::Component {
     };
     void SetParts(const Parts& parts) { m_parts = parts; }
     const Parts& GetParts() const { return m_parts; }
+    // Takes the data model (the potion, the coins) and the screens (the coins' comet) from the
+    // scene's context.
+    void Connect(const GameContext& context);
 
     void Init(const LevelScore& levelScore, std::function<void()> done);
     void ShowTryAgain();
@@ -82,6 +88,8 @@ class LevelSummaryView : public engine::Component {
   private:
     void PayCoins(int amount, engine::GameObject* source, float posxPath);
 
+    engine::Ref<ModelManager> m_model;
+    engine::Ref<UIController> m_ui;
     Parts m_parts;
     // What the count-up ends at: each row's value, the total, the bar's fill, the stars earned,
     // and the potion the first star fills.

@@ -1,7 +1,8 @@
 #pragma once
 // A caption that shows the translated text of a term key and follows the language: it sets its
-// text field when it starts and again whenever the language in use has changed. A text wider
-// than its rectangle is set smaller (down to half its size), so longer translations still fit.
+// text field when it starts and again whenever the language in use has changed. The field fits
+// its text to its rectangle (best fit, down to half its size unless the field has a floor of its
+// own), so longer translations still fit.
 #include <string>
 
 #include "engine/scene/Component.h"
@@ -29,5 +30,4 @@ class LocalizedText : public engine::Component {
 
     std::string m_key;
     std::string m_shownLanguage;
-    float m_baseFontSize = 0;
 };

@@ -22,6 +22,10 @@ int MenuButtonView::StarsShown() const {
 }
 
 void MenuButtonView::Init(int index, int highscore, int numStars, bool showLock, bool currLevel) {
+    // Each refresh starts from the bare button, so it shows the record as it is now, also when the
+    // record shrank (a deleted save).
+    if (m_parts.starsHolder) ShowStars(static_cast<int>(m_parts.starsHolder->ChildCount()), false);
+    if (m_parts.highScore) m_parts.highScore->gameObject()->SetActive(false);
     if (m_parts.levelIndex) m_parts.levelIndex->SetText(std::to_string(index + 1));
     if (highscore >= 1) {
         if (m_parts.highScore) {

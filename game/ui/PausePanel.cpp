@@ -1,10 +1,11 @@
 #include "game/ui/PausePanel.h"
 
 #include "engine/scene/GameObject.h"
-#include "engine/time/Time.h"
+#include "engine/scene/Scene.h"
 #include "game/audio/SoundsController.h"
+#include "game/core/GameContext.h"
 #include "game/flow/GameManager.h"
-#include "game/items/UIController.h"
+#include "game/ui/UIController.h"
 
 namespace {
 
@@ -14,34 +15,28 @@ bool Shown(const engine::GameObject* go) {
 
 }  // namespace
 
-void PausePanel::Awake() {
-    Instance = this;
-}
-
-void PausePanel::OnDestroy() {
-    if (Instance == this) Instance = nullptr;
-    // A scene that goes while paused leaves game time running for the next one.
-    if (m_paused) engine::Time::SetTimeScale(1);
+void PausePanel::Connect(const GameContext& context) {
+    constexpr const char* WHO = "PausePanel";
+    m_game = GameContext::Require(context.gameManager, WHO, "GameManager");
+    m_ui = GameContext::Require(context.uiController, WHO, "UIController");
+    m_sounds = GameContext::Require(context.soundsController, WHO, "SoundsController");
 }
 
 bool PausePanel::LevelInPlay() const {
-    const GameManager* game = GameManager::Instance;
-    if (!game) return false;
-    const GameManager::GameStatus status = game->GetGameStatus();
+    const GameManager::GameStatus status = m_game->GetGameStatus();
     if (status == GameManager::GameStatus::Init || status == GameManager::GameStatus::RoundSummary)
         return false;
-    return !Shown(m_parts.menuScreen) && !Shown(m_parts.splashScreen) && !Shown(m_parts.summaryScreen);
+    return !Shown(m_parts.menuScreen.Get()) && !Shown(m_parts.splashScreen.Get()) &&
+           !Shown(m_parts.summaryScreen.Get());
 }
 
 bool PausePanel::Pause() {
     if (m_paused) return true;
     if (!LevelInPlay()) return false;
     m_paused = true;
-    engine::Time::SetTimeScale(0);
-    if (SoundsController* sounds = SoundsController::Instance()) {
-        sounds->StopAllSFX();
-        sounds->CollectItemsSource().Stop();
-    }
+    scene().GetClock().SetTimeScale(0);
+    m_sounds->StopAllSFX();
+    m_sounds->CollectItemsSource().Stop();
     if (m_parts.panel) {
         m_parts.panel->SetActive(true);
         m_parts.panel->SetAsLastSibling();
@@ -52,7 +47,7 @@ bool PausePanel::Pause() {
 void PausePanel::Resume() {
     if (!m_paused) return;
     m_paused = false;
-    engine::Time::SetTimeScale(1);
+    scene().GetClock().SetTimeScale(1);
     if (m_parts.panel) m_parts.panel->SetActive(false);
 }
 
@@ -66,5 +61,5 @@ void PausePanel::ResumeClicked() {
 
 void PausePanel::MenuClicked() {
     Resume();
-    if (UIController* ui = UIController::Instance) ui->BackToMenuClicked();
+    m_ui->BackToMenuClicked();
 }

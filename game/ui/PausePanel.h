@@ -1,37 +1,40 @@
 #pragma once
 // Pause: the pause button on the in-game HUD, and the app going to the background or losing
-// focus, stop the game time of a level in play (belts, items, timers, tweens, routines) and its
-// sounds, and show the pause panel: resume, sound on or off, back to the menu. A level comes back
-// from the background still paused. The menu and the summary do not pause.
+// focus, stop the game time of a level in play (its scene's clock: belts, items, timers, tweens,
+// routines) and its sounds, and show the pause panel: resume, sound on or off, back to the menu.
+// A level comes back from the background still paused. The menu and the summary do not pause.
 //
-// The component sits on an object that is always active (so its instance is known from the
-// start); the panel is its child, shown only while paused.
+// The component sits on an object that is always active (so it enters the scene's context from
+// the start); the panel is its child, shown only while paused. One instance: PausePanel::Instance().
 #include "engine/scene/Component.h"
+#include "engine/scene/Ref.h"
+#include "game/core/GameContext.h"
 
 namespace engine {
 class Button;
 class GameObject;
 }  // namespace engine
+class GameManager;
+class SoundsController;
+class UIController;
 
-class PausePanel : public engine::Component {
+class PausePanel : public GamePart<PausePanel, &GameContext::pausePanel> {
   public:
-    static inline PausePanel* Instance = nullptr;
-
     struct Parts {
         engine::GameObject* panel = nullptr;
         engine::Button* resumeButton = nullptr;
         engine::Button* soundButton = nullptr;
         engine::Button* menuButton = nullptr;
-        // Screens that are not play: with one of them up, nothing pauses.
-        engine::GameObject* menuScreen = nullptr;
-        engine::GameObject* splashScreen = nullptr;
-        engine::GameObject* summaryScreen = nullptr;
+        // Screens that are not play: with one of them up, nothing pauses (screens of their own).
+        engine::Ref<engine::GameObject> menuScreen;
+        engine::Ref<engine::GameObject> splashScreen;
+        engine::Ref<engine::GameObject> summaryScreen;
     };
     void SetParts(const Parts& parts) { m_parts = parts; }
     const Parts& GetParts() const { return m_parts; }
 
-    void Awake() override;
-    void OnDestroy() override;
+    // Takes the game flow, the screens and the sounds from the scene's context.
+    void Connect(const GameContext& context);
 
     // A level is being played: its flow runs and no menu, splash or summary covers it.
     bool LevelInPlay() const;
@@ -47,6 +50,9 @@ class PausePanel : public engine::Component {
     void MenuClicked();
 
   private:
+    engine::Ref<GameManager> m_game;
+    engine::Ref<UIController> m_ui;
+    engine::Ref<SoundsController> m_sounds;
     Parts m_parts;
     bool m_paused = false;
 };

@@ -52,10 +52,23 @@ std::string SettingsPanel::ShownLanguage() {
     return chosen.empty() ? engine::Localization::Language() : chosen;
 }
 
+void SettingsPanel::ShowSwitch(engine::Button* button, engine::Text* value, bool on) {
+    if (value) value->SetText(OnOff(on));
+    if (!button) return;
+    const auto& picture = on ? m_parts.switchOn : m_parts.switchOff;
+    if (auto* image = button->gameObject()->GetComponent<engine::UIImage>(); image && picture)
+        image->SetSprite(picture);
+}
+
+bool SettingsPanel::ShowsOn(const engine::Button* button) const {
+    const auto* image = button ? button->gameObject()->GetComponent<engine::UIImage>() : nullptr;
+    return image && image->GetSprite() == m_parts.switchOn;
+}
+
 void SettingsPanel::Refresh() {
     const Settings& s = Settings::Current();
-    if (m_parts.soundValue) m_parts.soundValue->SetText(OnOff(s.SoundOn()));
-    if (m_parts.symbolsValue) m_parts.symbolsValue->SetText(OnOff(s.ColourBlindSymbols()));
+    ShowSwitch(m_parts.soundButton, m_parts.soundValue, s.SoundOn());
+    ShowSwitch(m_parts.symbolsButton, m_parts.symbolsValue, s.ColourBlindSymbols());
     const std::string shown = ShownLanguage();
     for (size_t i = 0; i < NUM_LANGUAGES; ++i) {
         engine::Button* b = m_parts.languageButtons[i];

@@ -1,13 +1,14 @@
 #pragma once
 // The settings panel, opened from the menu: sound on or off, the language of the texts (English,
 // German, Spanish, French, each named in its own language) and the colour-blind symbols on or
-// off. Each choice applies and is saved at once. Also the sound button's picture, which follows
-// the sound setting wherever the button is (menu, pause panel).
+// off. Each choice applies and is saved at once. A switch that is on shows its word on the green
+// button, one that is off on a slate one, so the two states read apart at a glance. Also the sound button's
+// picture, which follows the sound setting wherever the button is (menu, pause panel).
 #include <array>
 #include <memory>
 
 #include "engine/scene/Component.h"
-#include "game/ui/Settings.h"
+#include "game/model/Settings.h"
 
 namespace engine {
 class Button;
@@ -31,6 +32,8 @@ class SettingsPanel : public engine::Component {
         engine::Text* symbolsValue = nullptr;
         std::array<engine::Button*, NUM_LANGUAGES> languageButtons{};
         engine::Button* closeButton = nullptr;
+        // The pictures of a switch that is on and of one that is off.
+        std::shared_ptr<engine::Sprite> switchOn, switchOff;
     };
     void SetParts(const Parts& parts) { m_parts = parts; }
     const Parts& GetParts() const { return m_parts; }
@@ -47,7 +50,12 @@ class SettingsPanel : public engine::Component {
     // The language marked as chosen: the setting's, or the one in use when it follows the system.
     static std::string ShownLanguage();
 
+    // Whether the switch `button` shows the state on (its picture).
+    bool ShowsOn(const engine::Button* button) const;
+
   private:
+    void ShowSwitch(engine::Button* button, engine::Text* value, bool on);
+
     Parts m_parts;
 };
 

@@ -4,6 +4,7 @@
 #include "engine/tween/Tweens.h"
 #include "engine/ui/CanvasGroup.h"
 #include "game/audio/SoundsController.h"
+#include "game/core/GameContext.h"
 
 using engine::Ease;
 namespace Tweens = engine::Tweens;
@@ -25,9 +26,12 @@ void StarView::FlyStar(float time, engine::Vec2 startOffset, float startScale, f
     Invoke(&StarView::PlayStarSFX, delay, "PlayStarSFX");
 }
 
+void StarView::Connect(const GameContext& context) {
+    m_sounds = GameContext::Require(context.soundsController, "StarView", "SoundsController");
+}
+
 void StarView::PlayStarSFX() {
-    if (SoundsController* sounds = SoundsController::Instance())
-        sounds->PlayClip(sounds->GetClips().star_collected, 1, 1);
+    m_sounds->PlayClip(m_sounds->GetClips().star_collected, 1, 1);
 }
 
 void StarView::FadeCanvas(float value) {

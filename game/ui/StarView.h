@@ -3,11 +3,14 @@
 // over the first half of its flight, with its sound.
 #include "engine/core/Math.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/Ref.h"
 
 namespace engine {
 class CanvasGroup;
 class GameObject;
 }  // namespace engine
+struct GameContext;
+class SoundsController;
 
 class StarView : public engine::Component {
   public:
@@ -17,6 +20,8 @@ class StarView : public engine::Component {
         engine::CanvasGroup* flyingStarFader = nullptr;
     };
     void SetParts(const Parts& parts) { m_parts = parts; }
+    // Takes the sounds from the scene's context.
+    void Connect(const GameContext& context);
     const Parts& GetParts() const { return m_parts; }
 
     void FlyStar(float time, engine::Vec2 startOffset, float startScale, float delay);
@@ -28,5 +33,6 @@ class StarView : public engine::Component {
     float Alpha() const;
 
   private:
+    engine::Ref<SoundsController> m_sounds;
     Parts m_parts;
 };

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 
 #include "RunProgram.h"
 #include "TestUtil.h"
@@ -66,16 +67,17 @@ TEST_F(HostileEnvTest, BadDataFoldersAndSavesFallBackAndTheGameGoesOn) {
     fs::create_directories(withDir / "gamesave.save");
     ProgramResult r = RunProgram(Headless(withDir));
     EXPECT_EQ(r.exitCode, 0) << r.err;
-    EXPECT_EQ(CountLines(r.out, "set aside"), 1) << r.out;
-    EXPECT_EQ(CountLines(r.out, "AfterInit"), 1) << r.out;
+    EXPECT_EQ(CountLines(r.err, "set aside"), 1) << r.err;
+    EXPECT_EQ(CountLines(r.err, "AfterInit"), 1) << r.err;
+    EXPECT_EQ(r.out, "");
 
     // The data folder is a file: nothing can be saved there, the game plays on.
     const fs::path asFile = m_dir.Path() / "data-is-a-file";
     std::ofstream(asFile) << "x";
     r = RunProgram(Headless(asFile));
     EXPECT_EQ(r.exitCode, 0) << r.err;
-    EXPECT_EQ(CountLines(r.out, "No game saved!"), 1) << r.out;
-    EXPECT_EQ(CountLines(r.out, "AfterInit"), 1) << r.out;
+    EXPECT_EQ(CountLines(r.err, "No game saved!"), 1) << r.err;
+    EXPECT_EQ(CountLines(r.err, "AfterInit"), 1) << r.err;
 }
 
 TEST_F(HostileEnvTest, NoFontsNoSoundNoDisplay) {
@@ -87,15 +89,29 @@ TEST_F(HostileEnvTest, NoFontsNoSoundNoDisplay) {
         {"--demo", "--headless", "--frames", "20", "--screenshot", (m_dir.Path() / "no-fonts.png").string()},
         {{"FONTCONFIG_FILE", conf.string()}});
     EXPECT_EQ(r.exitCode, 0) << r.err;
-    EXPECT_GE(CountLines(r.out + r.err, "No font for"), 1) << r.out << r.err;
-    EXPECT_LE(CountLines(r.out + r.err, "No font for"), 2) << "logged once per face";
+    EXPECT_GE(CountLines(r.err, "No font for"), 1) << r.err;
+    EXPECT_LE(CountLines(r.err, "No font for"), 2) << "logged once per face";
 
-    // No sound device: OpenAL finds none, the game says so once and runs silent. (Headless runs
-    // never open a device; this is a windowed run on SDL's dummy video driver.)
-    r = RunProgram({"--demo", "--frames", "20"},
-                   {{"ALSOFT_DRIVERS", "none-such"}, {"SDL_VIDEODRIVER", "dummy"}});
-    EXPECT_EQ(r.exitCode, 0) << r.err;
-    EXPECT_EQ(CountLines(r.out, "audio: no sound device, running silent"), 1) << r.out;
+    // No sound device: OpenAL finds none, the game says so once and runs silent, and the audio
+    // libraries' own error lines are not shown. (Headless runs never open a device; these are
+    // windowed runs on SDL's dummy video driver.) OpenAL without a driver it knows, and OpenAL
+    // going to ALSA whose default device names a card that is not there (ALSA prints an error
+    // for it, as it does on a machine without a sound card).
+    const fs::path noCard = m_dir.Path() / "no-card.conf";
+    std::ofstream(noCard) << "pcm.!default { type hw card nosuchcard }\n";
+    const std::map<std::string, std::string> noDevices[] = {
+        {{"ALSOFT_DRIVERS", "none-such"}},
+        {{"ALSOFT_DRIVERS", "alsa"}, {"ALSA_CONFIG_PATH", noCard.string()}},
+    };
+    for (std::map<std::string, std::string> env : noDevices) {
+        env["SDL_VIDEODRIVER"] = "dummy";
+        r = RunProgram({"--demo", "--frames", "20"}, env, {"ALSOFT_LOGLEVEL"});
+        EXPECT_EQ(r.exitCode, 0) << r.err;
+        EXPECT_EQ(CountLines(r.err, "audio: no sound device, running silent"), 1) << r.err;
+        EXPECT_EQ(CountLines(r.err, "AL lib"), 0) << r.err;
+        EXPECT_EQ(CountLines(r.err, "ALSA lib"), 0) << r.err;
+        EXPECT_EQ(r.out, "");
+    }
 
     // No display: a windowed start says so in one line that names the headless command.
     r = RunProgram({"--frames", "5"}, {{"SDL_VIDEODRIVER", "x11"}}, {"DISPLAY", "WAYLAND_DISPLAY"});

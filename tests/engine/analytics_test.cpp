@@ -15,6 +15,11 @@ using nlohmann::json;
 
 namespace {
 
+std::string ReadAll(const std::filesystem::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
 std::vector<json> ReadLines(const std::filesystem::path& p) {
     std::vector<json> out;
     std::ifstream in(p);
@@ -74,6 +79,82 @@ TEST_F(AnalyticsTest, AnUnwritableFileDropsEventsWithOneLogLine) {
     Analytics::LogEvent("c", {{"x", 1.5}});
     EXPECT_EQ(Analytics::Events(), 3);
     EXPECT_EQ(Analytics::Recent().back()["params"]["x"], 1.5);
+}
+
+TEST_F(AnalyticsTest, AnEventIsWrittenWholeOrNotAtAll) {
+    Analytics::Open(dir.Path());
+    const auto file = dir.Path() / "analytics.jsonl";
+    Analytics::LogEvent("level_started", {{"level", 1}});
+    Analytics::LogEvent("level_completed", {{"level", 1}, {"score", 9000}});
+    const auto before = std::filesystem::file_size(file);
+    {
+        // The disk fills up ten bytes into the next line.
+        testutil::FileSizeLimit full(before + 10);
+        LogCapture log;
+        Analytics::LogEvent("level_started", {{"level", 2}});
+        EXPECT_EQ(log.Lines().size(), 1u);
+        EXPECT_TRUE(log.Contains("Analytics: cannot write"));
+        EXPECT_EQ(std::filesystem::file_size(file), before) << "the part that got in is taken back";
+    }
+    Analytics::LogEvent("level_failed", {{"level", 2}, {"score", 10}});
+    const auto lines = ReadLines(file);  // every line is whole JSON
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[2]["event"], "level_failed");
+}
+
+TEST_F(AnalyticsTest, ATornLastLineIsCutWhenTheFileIsOpened) {
+    const auto file = dir.Path() / "analytics.jsonl";
+    const std::string whole =
+        R"({"event":"level_started","params":{"level":1},"seq":1,"time":"2024-05-01T10:00:00Z"})";
+    struct Case {
+        std::string left;  // what an earlier run left in the file
+        size_t kept;       // whole lines of it kept
+    } cases[] = {
+        {whole + "\n" + whole + "\n" + R"({"event":"level_compl)", 2},
+        {R"({"event":"level_compl)", 0},
+        {whole + "\n", 1},
+        {std::string(10000, 'x'), 0},  // a torn line longer than one read back
+    };
+    for (const Case& c : cases) {
+        std::ofstream(file, std::ios::binary | std::ios::trunc) << c.left;
+        Analytics::Reset();
+        Analytics::Open(dir.Path());
+        Analytics::LogEvent("tutorial_completed");
+        const auto lines = ReadLines(file);
+        ASSERT_EQ(lines.size(), c.kept + 1) << c.left.substr(0, 40);
+        EXPECT_EQ(lines.back()["event"], "tutorial_completed");
+    }
+}
+
+TEST_F(AnalyticsTest, TheFileRollsOverToOneOlderFileAtOneMebibyte) {
+    namespace fs = std::filesystem;
+    Analytics::Open(dir.Path());
+    const fs::path file = dir.Path() / "analytics.jsonl", rolled = dir.Path() / "analytics.1.jsonl";
+    EXPECT_EQ(Analytics::RolledFile(), rolled);
+    // An earlier run's file, a few events short of the limit.
+    std::string filler;
+    const std::string line = R"({"event":"x","params":{},"seq":0,"time":"2024-05-01T10:00:00Z"})"
+                             "\n";
+    while (filler.size() + line.size() <= Analytics::MAX_FILE_SIZE - 300) filler += line;
+    for (int round = 0; round < 2; ++round) {
+        std::ofstream(file, std::ios::binary | std::ios::app) << filler;
+        std::string last = ReadAll(file);
+        int events = 0;
+        while (!fs::exists(rolled) || (round == 1 && ReadAll(rolled) != last)) {
+            last = ReadAll(file);
+            Analytics::LogEvent("level_started", {{"level", events++}});
+            ASSERT_LE(fs::file_size(file), Analytics::MAX_FILE_SIZE);
+            ASSERT_LT(events, 100) << "never rolled over";
+        }
+        // The full file became the older one whole; the new one starts with the event that did
+        // not fit; the one before is gone: at most about twice the limit is kept.
+        EXPECT_EQ(ReadAll(rolled), last);
+        EXPECT_GT(last.size() + 80, Analytics::MAX_FILE_SIZE) << "rolled only when full";
+        const auto lines = ReadLines(file);
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_EQ(lines[0]["params"]["level"], events - 1);
+        EXPECT_EQ(std::distance(fs::directory_iterator(dir.Path()), fs::directory_iterator()), 2);
+    }
 }
 
 }  // namespace

@@ -6,6 +6,8 @@
 #include "TestUtil.h"
 #include "engine/app/App.h"
 #include "engine/app/FrameClock.h"
+#include "engine/input/Input.h"
+#include "engine/render/Renderer.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
@@ -32,6 +34,33 @@ TEST(FrameClockTest, StepsFollowWallTimeAndDropLagBeyondTheCap) {
     EXPECT_LT(clock.Accumulated(), dt);
     EXPECT_EQ(clock.Advance(0.0), 0);
     EXPECT_EQ(clock.Advance(-1.0), 0);  // a clock that went backwards adds nothing
+}
+
+TEST(FrameClockTest, StepsMayRunAheadByTheirAllowanceWithoutLosingTime) {
+    const double dt = 1.0 / 60.0;
+    // Display frames of a 60 Hz screen, each called back a little early or late.
+    const double frames[] = {0.97, 1.03, 0.95, 1.05, 0.98, 1.02, 0.96, 1.04};
+    FrameClock strict(dt, 4), paced(dt, 4, dt / 4);
+    int strictSteps = 0, pacedSteps = 0, strictMissed = 0, pacedMissed = 0;
+    for (int round = 0; round < 100; ++round)
+        for (double f : frames) {
+            const int s = strict.Advance(f * dt), p = paced.Advance(f * dt);
+            strictSteps += s;
+            pacedSteps += p;
+            strictMissed += s == 0;
+            pacedMissed += p == 0;
+            EXPECT_EQ(p, 1) << "every frame runs one step";
+            EXPECT_GE(paced.Accumulated(), -dt / 4);
+        }
+    EXPECT_GT(strictMissed, 0) << "without the allowance, early frames run no step";
+    EXPECT_EQ(pacedMissed, 0);
+    // Both keep game time with wall time: 800 frames of one step's length on average.
+    EXPECT_NEAR(strictSteps, 800, 1);
+    EXPECT_EQ(pacedSteps, 800);
+    // A frame much shorter than a step still runs none; the allowance is capped at half a step.
+    FrameClock capped(dt, 4, dt);
+    EXPECT_EQ(capped.Advance(0.4 * dt), 0);
+    EXPECT_EQ(capped.Advance(0.2 * dt), 1);
 }
 
 TEST(AppTest, ParseSizeAcceptsOnlyWholeSizesInRange) {
@@ -111,4 +140,81 @@ TEST(AppTest, QuitEventEndsTheRunAfterTellingComponents) {
     EXPECT_LT(app.FramesRun(), 1000);
     ASSERT_FALSE(log->events.empty());
     EXPECT_EQ(log->events.back(), AppEvent::Quit);
+}
+
+TEST(AppTest, FitAspectGivesTheLargestPortraitOfTheReferenceAspect) {
+    struct Case {
+        int maxW, maxH, w, h;
+    };
+    const Case cases[] = {{1366, 740, 416, 740},  {1920, 1080, 607, 1080}, {1080, 1920, 1080, 1920},
+                          {768, 1366, 768, 1366}, {300, 2000, 300, 533},   {0, 0, 1, 1}};
+    for (const Case& c : cases) {
+        int w = 0, h = 0;
+        App::FitAspect(c.maxW, c.maxH, 1080, 1920, w, h);
+        EXPECT_EQ(std::make_pair(w, h), std::make_pair(c.w, c.h)) << c.maxW << "x" << c.maxH;
+    }
+}
+
+namespace {
+struct SizeLog : Component {
+    int changes = 0;
+    void OnAppEvent(AppEvent e) override {
+        if (e == AppEvent::ScreenSizeChanged) ++changes;
+    }
+};
+}  // namespace
+
+// The headless surface is the window's twin: a pushed size change resizes what is drawn, the
+// pointer's mapping and tells the components, and a press held across it is cancelled.
+TEST(AppTest, APushedSizeChangeResizesTheSurfaceAndThePointerMapping) {
+    AppConfig config;
+    config.headless = true;
+    config.headlessPixelsPerPoint = 2;
+    App app(config);
+    ASSERT_TRUE(app.Init());
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    EXPECT_EQ(app.ScreenWidth(), 1080);
+    EXPECT_EQ(app.ScreenHeight(), 1920);
+    Scene scene;
+    auto* log = scene.Create("Log")->AddComponent<SizeLog>();
+
+    auto push = [](SDL_Event e) { ASSERT_EQ(SDL_PushEvent(&e), 1); };
+    SDL_Event press{};
+    press.type = SDL_MOUSEBUTTONDOWN;
+    press.button.button = SDL_BUTTON_LEFT;
+    press.button.x = 100;
+    press.button.y = 200;
+    push(press);
+    ASSERT_TRUE(app.RunFrame(scene));
+    EXPECT_TRUE(Input::PointerHeld());
+    EXPECT_EQ(Input::PointerPosition(), Vec2(200, 400));  // window points times two
+
+    SDL_Event resize{};
+    resize.type = SDL_WINDOWEVENT;
+    resize.window.event = SDL_WINDOWEVENT_SIZE_CHANGED;
+    resize.window.data1 = 720;
+    resize.window.data2 = 1170;
+    push(resize);
+    push(resize);  // the same size again changes nothing more
+    ASSERT_TRUE(app.RunFrame(scene));
+    EXPECT_EQ(log->changes, 1);
+    EXPECT_EQ(app.ScreenWidth(), 1440);
+    EXPECT_EQ(app.ScreenHeight(), 2340);
+    EXPECT_EQ(app.GetRenderer()->Width(), 1440);
+    EXPECT_EQ(Input::ScreenPixels(), Vec2(1440, 2340));
+    EXPECT_FALSE(Input::PointerHeld());
+    ASSERT_FALSE(Input::FrameEvents().empty());
+    EXPECT_EQ(Input::FrameEvents().back().kind, Input::Event::Kind::Cancel);
+
+    // A finger comes as 0..1 of the window and lands on the pixels drawn.
+    SDL_Event finger{};
+    finger.type = SDL_FINGERDOWN;
+    finger.tfinger.fingerId = 3;
+    finger.tfinger.x = 0.25f;
+    finger.tfinger.y = 0.5f;
+    push(finger);
+    ASSERT_TRUE(app.RunFrame(scene));
+    EXPECT_EQ(Input::PointerPosition(), Vec2(360, 1170));
+    Input::Reset();
+    Input::SetScreen({540, 960}, {1, 1});
 }

@@ -96,13 +96,6 @@ class AudioFiles : public HeadlessAudio {
     fs::path m_oldRoot;
 };
 
-fs::path Fixture(const std::string& rel) {
-    if (const char* env = std::getenv("SORTLINE_FIXTURES"); env && *env) return fs::path(env) / rel;
-    if (const char* res = std::getenv("SORTLINE_RESOURCES"); res && *res)
-        return fs::path(res).parent_path() / "tests/fixtures" / rel;
-    return fs::path("tests/fixtures") / rel;
-}
-
 }  // namespace
 
 TEST_F(HeadlessAudio, NotInitialisedActsHeadless) {
@@ -274,41 +267,13 @@ TEST_F(AudioFiles, LoadsWavInItsFormats) {
     EXPECT_EQ(wide->Samples()[1], -64 * 256);
 }
 
-TEST_F(AudioFiles, LoadsOggVorbis) {
-    fs::copy_file(Fixture("audio/tone_stereo.ogg"), m_dir / "Sounds/tone_stereo.ogg");
-    auto clip = Audio::LoadClip("Sounds/tone_stereo");  // no WAV of that name: the OGG is found
-    EXPECT_EQ(clip->Name(), "tone_stereo");
-    EXPECT_EQ(clip->Channels(), 2);
-    EXPECT_EQ(clip->SampleRate(), 22050);
-    EXPECT_NEAR(clip->Length(), 0.25f, 0.002f);
-    // Left carries 440 Hz and right 660 Hz at half scale: count zero crossings and level.
-    const auto& s = clip->Samples();
-    size_t frames = clip->Frames();
-    int crossings[2] = {0, 0};
-    double energy[2] = {0, 0};
-    for (size_t f = 1000; f < frames - 1000; ++f) {
-        for (int c = 0; c < 2; ++c) {
-            energy[c] += static_cast<double>(s[2 * f + c]) * s[2 * f + c];
-            if ((s[2 * (f - 1) + c] < 0) != (s[2 * f + c] < 0)) ++crossings[c];
-        }
-    }
-    double seconds = static_cast<double>(frames - 2000) / 22050;
-    EXPECT_NEAR(crossings[0] / seconds / 2, 440, 25);
-    EXPECT_NEAR(crossings[1] / seconds / 2, 660, 25);
-    double rms = std::sqrt(energy[0] / (frames - 2000)) / 32768;
-    EXPECT_NEAR(rms, 0.5 / std::sqrt(2.0), 0.05);
+TEST_F(AudioFiles, ANameWithoutExtensionFindsTheWavBesideAnotherFormat) {
+    std::ofstream(m_dir / "Sounds/tune.ogg") << "OggS";
+    WriteWav(m_dir / "Sounds/tune.wav", 1, 8000, 16, std::vector<int>(80, 5));
+    EXPECT_EQ(Audio::LoadClip("Sounds/tune")->SampleRate(), 8000);
 }
 
-TEST_F(AudioFiles, WavPreferredOverOggOfTheSameName) {
-    fs::copy_file(Fixture("audio/tone_stereo.ogg"), m_dir / "Sounds/both.ogg");
-    WriteWav(m_dir / "Sounds/both.wav", 1, 8000, 16, std::vector<int>(80, 5));
-    auto clip = Audio::LoadClip("Sounds/both");
-    EXPECT_EQ(clip->Channels(), 1);
-    EXPECT_EQ(clip->SampleRate(), 8000);
-    EXPECT_EQ(Audio::LoadClip("Sounds/both.ogg")->Channels(), 2);
-}
-
-TEST_F(AudioFiles, MissingOrBrokenClipNamesThePath) {
+TEST_F(AudioFiles, MissingBrokenOrNotWavClipNamesThePath) {
     try {
         Audio::LoadClip("Sounds/nothing");
         FAIL() << "no error for a missing clip";
@@ -317,8 +282,9 @@ TEST_F(AudioFiles, MissingOrBrokenClipNamesThePath) {
             << e.what();
     }
     std::ofstream(m_dir / "Sounds/junk.wav") << "not a sound at all";
-    std::ofstream(m_dir / "Sounds/junk2.ogg") << "not a sound either";
-    for (const char* rel : {"Sounds/junk", "Sounds/junk2"}) {
+    // Only WAV is read: an Ogg Vorbis file is neither found for its bare name nor read by its own.
+    std::ofstream(m_dir / "Sounds/tune.ogg") << "OggS";
+    for (const char* rel : {"Sounds/junk", "Sounds/junk.wav", "Sounds/tune", "Sounds/tune.ogg"}) {
         try {
             Audio::LoadClip(rel);
             FAIL() << "no error for " << rel;
@@ -332,6 +298,9 @@ TEST_F(AudioFiles, ShippedSoundsLoad) {
     // The game's ten clips, as committed under resources/Sounds.
     const char* env = std::getenv("SORTLINE_RESOURCES");
     Assets::SetRoot(env && *env ? fs::path(env) : m_oldRoot);
+    // Every shipped sound is a WAV: the engine reads no other format.
+    for (const auto& e : fs::directory_iterator(Assets::PathOf("Sounds")))
+        EXPECT_EQ(e.path().extension(), ".wav") << e.path();
     for (const char* name : {"showResults", "itemHitBin", "particle", "mistake", "woosh", "boostCollected",
                              "coinsBalance", "start_drag", "end_drag", "star_collected"}) {
         SCOPED_TRACE(name);

@@ -98,10 +98,8 @@ TEST(RichTextTest, PlainModeKeepsTagsAsCharacters) {
 
 class CanvasTest : public ::testing::Test {
   protected:
-    void TearDown() override { Canvas::SetScreenSizeOverride(std::nullopt); }
-
     Canvas* MakeCanvas(Vec2 screen, float match = 0) {
-        Canvas::SetScreenSizeOverride(screen);
+        scene.SetScreenSize(screen);
         GameObject* go = scene.Create("Canvas");
         Canvas* c = go->AddComponent<Canvas>();
         c->SetMatchWidthOrHeight(match);
@@ -138,7 +136,7 @@ TEST_F(CanvasTest, ScaleFactorFitsWidthOrHeight) {
     Canvas* c = MakeCanvas({1080, 1920});
     for (const Case& k : cases) {
         SCOPED_TRACE(testing::Message() << k.screen.x << "x" << k.screen.y << " match " << k.match);
-        Canvas::SetScreenSizeOverride(k.screen);
+        scene.SetScreenSize(k.screen);
         c->SetMatchWidthOrHeight(k.match);
         EXPECT_NEAR(c->ScaleFactor(), k.factor, 1e-4f);
         ExpectNear(c->Size(), k.screen / k.factor, 0.05f);
@@ -205,6 +203,30 @@ TEST_F(CanvasTest, GridLayoutPlacesActiveChildrenRowByRowCentred) {
     ExpectNear(cells[3]->AnchoredPosition(), {220, 55});
     ExpectNear(cells[4]->AnchoredPosition(), {-220, -55});
     ExpectNear(cells[4]->Size(), {200, 100});
+}
+
+TEST_F(CanvasTest, GridLayoutRowLengthsCentreEachRow) {
+    Canvas* c = MakeCanvas({1080, 1920});
+    RectTransform* holder = MakeRect(c->gameObject(), {0, 0}, {1000, 1000}, "Grid");
+    auto* grid = holder->gameObject()->AddComponent<GridLayout>();
+    grid->SetCellSize({200, 100});
+    grid->SetSpacing({20, 10});
+    grid->SetColumns(3);
+    grid->SetRowLengths({3, 4, 3});
+    std::vector<RectTransform*> cells;
+    for (int i = 0; i < 10; ++i) cells.push_back(MakeRect(holder->gameObject(), {0, 0}, {1, 1}));
+    grid->Layout();
+    // Rows of 3, 4 and 3, each centred; 3 rows of 100 with 10 between = 320 high.
+    ExpectNear(cells[0]->AnchoredPosition(), {-220, 110});
+    ExpectNear(cells[2]->AnchoredPosition(), {220, 110});
+    ExpectNear(cells[3]->AnchoredPosition(), {-330, 0});
+    ExpectNear(cells[6]->AnchoredPosition(), {330, 0});
+    ExpectNear(cells[7]->AnchoredPosition(), {-220, -110});
+    ExpectNear(cells[9]->AnchoredPosition(), {220, -110});
+    // Children beyond the rows given go on in rows of the column count.
+    cells.push_back(MakeRect(holder->gameObject(), {0, 0}, {1, 1}));
+    grid->Layout();
+    ExpectNear(cells[10]->AnchoredPosition(), {0, -165});
 }
 
 // ---- pixels ----------------------------------------------------------------------------------
@@ -310,6 +332,34 @@ TEST_F(UiPixelTest, SpriteRegionAndFillPickTheMatchingSourcePixels) {
     EXPECT_EQ(At(25, 50), (Rgba{255, 0, 0, 255}));
     EXPECT_EQ(At(75, 50), (Rgba{0, 0, 0, 255}));
     EXPECT_EQ(RedPixels(0, 0, 50, H), 50 * H);
+}
+
+TEST_F(UiPixelTest, ASlicedPictureKeepsItsBordersAndStretchesItsMiddle) {
+    // 12 x 12: a 3-pixel red border all round, a green middle.
+    auto pixels = std::make_shared<Image>(12, 12);
+    for (int y = 0; y < 12; ++y)
+        for (int x = 0; x < 12; ++x) {
+            const bool border = x < 3 || x >= 9 || y < 3 || y >= 9;
+            uint8_t* p = pixels->Pixel(x, y);
+            p[0] = border ? 255 : 0, p[1] = border ? 0 : 255, p[2] = 0, p[3] = 255;
+        }
+    UIImage* img = MakeImage(nullptr, {0, 0}, {80, 40}, Color::White());  // screen x 10..90, y 30..70
+    img->SetSprite(Sprite::FromImage(pixels, "plate"));
+    img->SetSliced({3, 3, 3, 3});
+    Render();
+    // Borders stay 3 units whatever the size; the middle takes the rest.
+    EXPECT_EQ(RedPixels(10, 49, 90, 50), 6);
+    EXPECT_EQ(RedPixels(49, 30, 50, 70), 6);
+    EXPECT_EQ(At(50, 50), (Rgba{0, 255, 0, 255}));
+    EXPECT_EQ(At(11, 50), (Rgba{255, 0, 0, 255}));
+    EXPECT_EQ(At(88, 31), (Rgba{255, 0, 0, 255}));
+    // Source points map to where they are drawn: the inner corner of the border.
+    ExpectNear(img->SourceToLocal({3, 3}), {-37, 17});
+    ExpectNear(img->SourceToLocal({9, 9}), {37, -17});
+    // A rectangle narrower than the two borders shrinks them to fit.
+    RectOf(img->gameObject())->SetSize({4, 40});
+    Render();
+    EXPECT_EQ(RedPixels(40, 49, 60, 50), 4);
 }
 
 TEST_F(UiPixelTest, CanvasGroupAlphaMultipliesDownTheTreeAndLaterObjectsDrawOnTop) {
@@ -440,9 +490,9 @@ TEST_F(TextTest, PreferredWidthFollowsTextSizeAndTags) {
     t->SetBold(true);
     EXPECT_GT(t->PreferredWidth(), w8);
     // Canvas units: the same on a screen of twice the size.
-    Canvas::SetScreenSizeOverride(Vec2{1080, 1920});
+    scene.SetScreenSize(Vec2{1080, 1920});
     EXPECT_NEAR(t->PreferredWidth() / 2, t->LayoutFor(0.5f).widthPx, 6);
-    Canvas::SetScreenSizeOverride(std::nullopt);
+    scene.SetScreenSize(std::nullopt);
 }
 
 TEST_F(TextTest, ColourTagsFieldColourAndTheGlyphCache) {
@@ -502,6 +552,145 @@ TEST_F(TextTest, LinesStackAndWrapBreaksAtSpaces) {
     // The preferred width is the unwrapped one.
     EXPECT_GT(t->PreferredWidth(), 2 * two);
     EXPECT_LE(layout.widthPx * 2, two + 10 + 1);
+
+    // Greedy wrapping leaves the fifth word alone on its line; balanced wrapping needs no more
+    // lines and splits them three and two.
+    t->SetText("aaaa bbbb");
+    const float pair = t->PreferredWidth();
+    t->SetText("aaaa bbbb aaaa bbbb aaaa");
+    RectOf(t->gameObject())->SetSize({2 * pair + 30, 400});
+    ASSERT_EQ(t->LayoutFor(0.5f).lines.size(), 2u);
+    const float greedyLast = t->LayoutFor(0.5f).lineWidthPx[1];
+    t->SetBalancedWrap(true);
+    const auto& balanced = t->LayoutFor(0.5f);
+    ASSERT_EQ(balanced.lines.size(), 2u);
+    EXPECT_GT(balanced.lineWidthPx[1], 1.5f * greedyLast);
+    EXPECT_NEAR(balanced.lineWidthPx[0], balanced.lineWidthPx[1], pair * 0.5f * 0.75f);
+}
+
+// Best fit: a text too wide or too tall for its rectangle is set smaller, every size by one
+// factor, down to its floor; wrapping comes first. The ink InkRect reports is where the pixels land.
+TEST_F(TextTest, BestFitShrinksToTheRectangleDownToItsFloor) {
+    struct Case {
+        const char* text;
+        Vec2 box;
+        bool wrap;
+        float floor;
+        bool shrinks;  // the fit factor drops below 1
+        bool fits;     // the laid-out block ends inside the box
+    };
+    const Case cases[] = {
+        {"Level 3", {600, 100}, false, 30, false, true},
+        {"Drag the item into the bin of its colour", {700, 90}, false, 20, true, true},
+        {"Drag the item into the bin of its colour", {760, 200}, true, 20, false, true},
+        {"One last thing:\nSwipe anywhere on the screen\nto send the item into its bin",
+         {760, 180},
+         true,
+         20,
+         true,
+         true},
+        {"<size=100>X7\n<size=60>+7000", {400, 120}, false, 10, true, true},
+        {"Drag the item into the bin of its colour", {300, 90}, false, 50, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        Text* t = MakeText(c.text, {0, 0}, c.box);
+        t->SetFontSize(64);
+        t->SetBold(true);
+        t->SetWrap(c.wrap);
+        t->SetOutline(Color::Black(), 4);
+        const Vec2 unfitted = t->LaidOutSize();
+        t->SetBestFit(true, c.floor);
+        const Vec2 fitted = t->LaidOutSize();
+        EXPECT_EQ(t->FitScale() < 1, c.shrinks) << t->FitScale();
+        EXPECT_GE(t->FittedFontSize(), c.floor - 0.5f);
+        if (c.shrinks) {
+            EXPECT_LT(fitted.x * fitted.y, unfitted.x * unfitted.y);
+        }
+        const bool inside = fitted.x <= c.box.x + 1 && fitted.y <= c.box.y + 1;  // outline included
+        EXPECT_EQ(inside, c.fits) << fitted.x << " x " << fitted.y;
+        Rect ink;
+        ASSERT_TRUE(t->InkRect(ink));
+        const Rect box = RectOf(t->gameObject())->LocalRect();
+        if (c.fits) {
+            EXPECT_GE(ink.x, box.x - 2);
+            EXPECT_LE(ink.x + ink.w, box.x + box.w + 2);
+            EXPECT_GE(ink.y, box.y - 2);
+            EXPECT_LE(ink.y + ink.h, box.y + box.h + 2);
+        } else {
+            EXPECT_GT(ink.w, box.w);
+        }
+        // A best fit that is not needed any more gives the full size back.
+        t->SetText("Hi");
+        EXPECT_EQ(t->FitScale(), 1.0f);
+        scene.Destroy(t->gameObject());
+        scene.Step(1.0f / 60);
+    }
+}
+
+TEST_F(TextTest, InkRectIsWhereTheGlyphsAreDrawn) {
+    // Canvas 1080 x 1920 on 540 x 960 pixels: half a pixel per unit, origin at pixel (270, 480).
+    for (Text::Align align : {Text::Align::Left, Text::Align::Center, Text::Align::Right}) {
+        SCOPED_TRACE(static_cast<int>(align));
+        Text* t = MakeText("Wx\ngy", {100, -40}, {600, 400});
+        t->SetFontSize(90);
+        t->SetAlignment(align);
+        t->SetOutline(Color::Bytes(30, 30, 35), 10);
+        scene.Step(1.0f / 60, true);
+        Rect ink;
+        ASSERT_TRUE(t->InkRect(ink));
+        const Vec2 p = RectOf(t->gameObject())->CanvasPosition();
+        const float left = 270 + (p.x + ink.x) * 0.5f, right = 270 + (p.x + ink.x + ink.w) * 0.5f;
+        const float top = 480 - (p.y + ink.y + ink.h) * 0.5f, bottom = 480 - (p.y + ink.y) * 0.5f;
+        auto [lo, hi] = InkColumns(0, 960, 20);
+        EXPECT_NEAR(lo, left, 1.5f);
+        EXPECT_NEAR(hi + 1, right, 1.5f);
+        auto img = renderer->Capture();
+        int rowLo = 960, rowHi = -1;
+        for (int y = 0; y < 960; ++y)
+            for (int x = 0; x < 540; ++x) {
+                const uint8_t* q = img->Pixel(x, y);
+                if (std::max({q[0], q[1], q[2]}) > 20) rowLo = std::min(rowLo, y), rowHi = std::max(rowHi, y);
+            }
+        EXPECT_NEAR(rowLo, top, 1.5f);
+        EXPECT_NEAR(rowHi + 1, bottom, 1.5f);
+        scene.Destroy(t->gameObject());
+        scene.Step(1.0f / 60);
+    }
+}
+
+// A text scaled up on screen (the summary's potion at three times its size) is rendered at the
+// size shown: its edges stay as sharp as at scale 1 instead of a stretched, blurred image.
+TEST_F(TextTest, AScaledUpTextIsRenderedAtTheSizeShown) {
+    EXPECT_EQ(Text::RenderScale(Affine{0.55f, 0, 0, -0.55f, 0, 0}, 0.5f), 0.5f);
+    const float big = Text::RenderScale(Affine{1.5f, 0, 0, -1.5f, 0, 0}, 0.5f);
+    EXPECT_GE(big, 1.5f);
+    EXPECT_LT(big, 1.5f * 1.1f);
+    // Softness: pixels of a glyph's edge that are neither background nor full ink, along a row
+    // through the stems of an "H".
+    auto softEdge = [&](float scale) {
+        GameObject* holder = scene.Create("Holder", canvas->gameObject());
+        holder->AddComponent<RectTransform>(Vec2{10, 10});
+        holder->transform().SetLocalScale(scale);
+        GameObject* go = scene.Create("Text", holder);
+        go->AddComponent<RectTransform>(Vec2{300, 200});
+        auto* t = go->AddComponent<Text>("H");
+        t->SetFontSize(120 / scale);
+        scene.Step(1.0f / 60, true);
+        scene.Step(1.0f / 60, true);  // at rest: rendered at exactly the scale shown
+        auto img = renderer->Capture();
+        int soft = 0;
+        for (int x = 0; x < 540; ++x) {
+            const uint8_t v = img->Pixel(x, 480)[0];
+            if (v > 40 && v < 215) ++soft;
+        }
+        scene.Destroy(holder);
+        scene.Step(1.0f / 60);
+        return soft;
+    };
+    const int plain = softEdge(1);
+    const int scaled = softEdge(3);
+    EXPECT_LE(scaled, plain + 2) << "scale 1: " << plain << " soft pixels, scale 3: " << scaled;
 }
 
 // ---- pointer routing -------------------------------------------------------------------------
@@ -511,9 +700,8 @@ TEST_F(TextTest, LinesStackAndWrapBreaksAtSpaces) {
 class RoutingTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        Time::Reset();
         Input::Reset();
-        Canvas::SetScreenSizeOverride(Vec2{1080, 1920});
+        scene.SetScreenSize(Vec2{1080, 1920});
         GameObject* c = scene.Create("Canvas");
         canvas = c->AddComponent<Canvas>();
         GameObject* s = scene.Create("Surface", c);
@@ -524,10 +712,7 @@ class RoutingTest : public ::testing::Test {
         button->onClick.AddListener([this] { ++clicks; });
         testutil::StepFrames(scene, 1);
     }
-    void TearDown() override {
-        Input::Reset();
-        Canvas::SetScreenSizeOverride(std::nullopt);
-    }
+    void TearDown() override { Input::Reset(); }
     Button* MakeButton(GameObject* parent, Vec2 pos) {
         GameObject* go = scene.Create("Button", parent);
         go->AddComponent<RectTransform>(Vec2{300, 200})->SetAnchoredPosition(pos);

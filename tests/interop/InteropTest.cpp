@@ -144,6 +144,23 @@ void ExpectSameUser(const User& got, const User& want, const char* name) {
     EXPECT_EQ(std::bit_cast<uint32_t>(got.CurrPotion()), std::bit_cast<uint32_t>(want.CurrPotion())) << name;
 }
 
+// The stream decodes to exactly the peer's values; the game loads it when they are values it gives
+// a player, and sets it aside otherwise (the extreme cases of the format).
+void ExpectLoadedOrSetAside(const std::vector<uint8_t>& bytes, const User& want, const char* name) {
+    const UserNrbf::DecodeResult decoded = UserNrbf::Decode(bytes);
+    ASSERT_TRUE(decoded.user.has_value()) << name << ": " << decoded.error;
+    ExpectSameUser(*decoded.user, want, name);
+    engine::LogCapture log;
+    const User loaded = SavedGame::LoadGame();
+    if (SavedGame::ValuesOutOfRange(want).empty()) {
+        ExpectSameUser(loaded, want, name);
+        EXPECT_EQ(log.Count("Game Loaded"), 1) << name;
+    } else {
+        EXPECT_EQ(loaded, User()) << name;
+        EXPECT_TRUE(log.Contains("is not a saved game")) << name;
+    }
+}
+
 class BinaryFormatterPeer : public ::testing::Test {
   protected:
     static void SetUpTestSuite() {
@@ -202,9 +219,7 @@ TEST_F(BinaryFormatterPeer, ItsSavesLoadWithEqualValuesAndOurWriterMakesTheSameB
         const std::vector<uint8_t> theirs = ReadBytes(SavedGame::SavePath());
         EXPECT_EQ(UserNrbf::Encode(user), theirs) << name;
 
-        engine::LogCapture log;
-        ExpectSameUser(SavedGame::LoadGame(), user, name);
-        EXPECT_EQ(log.Count("Game Loaded"), 1) << name;
+        ExpectLoadedOrSetAside(theirs, user, name);
     }
 }
 
@@ -218,7 +233,7 @@ TEST_F(BinaryFormatterPeer, SavesFromAnotherLibraryLoadToo) {
         ASSERT_TRUE(decoded.user.has_value()) << name << ": " << decoded.error;
         EXPECT_EQ(decoded.libraryName, library) << name;
         EXPECT_EQ(UserNrbf::Encode(user, library), theirs) << name;
-        ExpectSameUser(SavedGame::LoadGame(), user, name);
+        ExpectLoadedOrSetAside(theirs, user, name);
     }
 }
 

@@ -15,6 +15,7 @@
 #include <thread>
 
 #include "TestUtil.h"
+#include "engine/core/Files.h"
 #include "engine/core/Log.h"
 #include "game/model/SavedGame.h"
 #include "save_record.h"
@@ -88,8 +89,8 @@ TEST(KillSafeSaveTest, EveryKillLeavesTheLastSavedOrTheNextRecord) {
         waitpid(c.pid, &status, 0);
         const int reported = LastReported(c.out, seen);
 
-        if (fs::exists(fs::path(dir.Path()) / (std::string(SavedGame::FILE_NAME) + SavedGame::TEMP_SUFFIX)))
-            ++tempsSeen;
+        for (const auto& e : fs::directory_iterator(dir.Path()))
+            if (engine::Files::IsTemporaryOf(e.path().filename().string(), SavedGame::FILE_NAME)) ++tempsSeen;
         engine::LogCapture log;
         User loaded = SavedGame::LoadGame();
         if (log.Contains("set aside")) ++setAside;

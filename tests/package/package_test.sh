@@ -1,14 +1,17 @@
 #!/usr/bin/env bash
-# The Debian package as a player gets it: CPack builds the .deb from this build tree, dpkg-deb
-# unpacks it into a temporary root (no root rights needed), and the game is run from there,
-# headless, far from the source tree, so it can only find the resources the package installed.
+# The Debian package as a player gets it: the .deb that package.Build made from this build tree
+# is unpacked by dpkg-deb into a temporary root (no root rights needed), its control fields and
+# files are checked, and the game is run from there, headless, far from the source tree, so it
+# can only find the resources the package installed.
 #
-#   package_test.sh BUILD_DIR SOURCE_DIR
+#   package_test.sh BUILD_DIR SOURCE_DIR DEB_DIR hardened|not-hardened
 set -uo pipefail
 
 build=$(cd "$1" && pwd)
 src=$(cd "$2" && pwd)
-app_id=org.sortline.Sortline
+deb_dir=$3
+hardened=$4
+app_id=org.sortline.sortline
 icon_sizes=(48 64 128 256 512)
 
 work=$(mktemp -d)
@@ -43,16 +46,16 @@ png_size() {
 is_png_of() {  # is_png_of FILE W H
     [ "$(png_size "$1")" = "$2 $3" ]
 }
+# A gzip file holds exactly FILE, compressed without a stored name or time (gzip -n), so the
+# package is the same on every build.
+is_gzip_of() {  # is_gzip_of GZ FILE
+    [ -f "$1" ] && cmp -s <(gzip -dc "$1") "$2" && [ "$(od -An -tu1 -j3 -N5 "$1" | tr -s ' ')" = " 0 0 0 0 0" ]
+}
 
 # --- the .deb ---------------------------------------------------------------------------------
-if ! cpack --config "$build/CPackConfig.cmake" -B "$work/out" >"$work/cpack.log" 2>&1; then
-    cat "$work/cpack.log"
-    fail "cpack builds the package"
-    finish
-fi
-debs=("$work"/out/*.deb)
+debs=("$deb_dir"/*.deb)
 if [ ${#debs[@]} -ne 1 ] || [ ! -f "${debs[0]}" ]; then
-    fail "cpack makes exactly one .deb (found: ${debs[*]})"
+    fail "one .deb in $deb_dir (found: ${debs[*]}); package.Build makes it"
     finish
 fi
 deb=${debs[0]}
@@ -60,13 +63,23 @@ pass
 
 check "package name" [ "$(dpkg-deb -f "$deb" Package)" = sortline ]
 check "section games" [ "$(dpkg-deb -f "$deb" Section)" = games ]
+maintainer=$(dpkg-deb -f "$deb" Maintainer)
+check "maintainer is a name and an address on a real domain ($maintainer)" \
+    grep -qE '^[^<>]+ <[^@<>]+@[a-z0-9-]+(\.[a-z0-9-]+)+>$' <<<"$maintainer"
+check "maintainer's address is not a local one ($maintainer)" bash -c '! grep -qiE "@(localhost|localdomain)" <<<"$1"' _ "$maintainer"
+description=$(dpkg-deb -f "$deb" Description)
+check "the description has an extended part" [ "$(wc -l <<<"$description")" -gt 1 ]
+long_lines=$(awk 'length > 80' <<<"$description")
+check "no line of the description is longer than 80 characters: $long_lines" [ -z "$long_lines" ]
 depends=$(dpkg-deb -f "$deb" Depends)
 # One package name a line, versions and alternatives' bars dropped.
 depends_names=$(sed -e 's/ *([^)]*)//g' -e 's/ *[,|] */\n/g' <<<"$depends")
-for dep in libsdl2-2.0-0 libsdl2-image-2.0-0 libsdl2-ttf-2.0-0 libopenal1 libvorbisfile3 \
+for dep in libsdl2-2.0-0 libsdl2-image-2.0-0 libsdl2-ttf-2.0-0 libopenal1 \
     libbox2d2 libfontconfig1 libc6 libstdc++6 fonts-dejavu-core; do
     check "Depends names $dep (Depends: $depends)" grep -qxF "$dep" <<<"$depends_names"
 done
+check "Depends names no Ogg or Vorbis library: every sound is WAV (Depends: $depends)" \
+    bash -c '! grep -qiE "vorbis|^libogg" <<<"$1"' _ "$depends_names"
 
 if ! dpkg-deb -x "$deb" "$root"; then
     fail "dpkg-deb -x unpacks the package"
@@ -75,13 +88,30 @@ fi
 pass
 
 # --- what it installs -------------------------------------------------------------------------
-exe=$root/usr/bin/sortline
+exe=$root/usr/games/sortline
 res=$root/usr/share/sortline/resources
+doc=$root/usr/share/doc/sortline
 desktop=$root/usr/share/applications/$app_id.desktop
 metainfo=$root/usr/share/metainfo/$app_id.metainfo.xml
+version=$(dpkg-deb -f "$deb" Version)
 
-check "bin/sortline is an executable file" test -f "$exe" -a -x "$exe"
-check "the installed resources are the source tree's, file for file" diff -r -q "$src/resources" "$res"
+check "games/sortline is an executable file" test -f "$exe" -a -x "$exe"
+check "nothing is installed in usr/bin: a game goes in usr/games" [ ! -e "$root/usr/bin" ]
+check "the installed resources are the source tree's, file for file (the credits go to the docs)" \
+    diff -r -q -x CREDITS.md "$src/resources" "$res"
+check "copyright file is the source tree's" cmp -s "$src/packaging/copyright" "$doc/copyright"
+check "copyright file is in the machine-readable format" \
+    grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' "$doc/copyright"
+check "the code's licence in the copyright file is the one of LICENSE (MIT, Expat in Debian's names)" \
+    bash -c 'head -1 "$1" | grep -qx "MIT License" && grep -A2 -x "Files: \*" "$2" | grep -qx "License: Expat"' _ \
+    "$src/LICENSE" "$doc/copyright"
+check "credits installed with the docs" cmp -s "$src/resources/CREDITS.md" "$doc/CREDITS.md"
+check "changelog.gz is the source tree's changelog, gzip -9n" is_gzip_of "$doc/changelog.gz" "$src/packaging/changelog"
+check "the changelog's latest entry is the package's version $version" \
+    [ "$(gzip -dc "$doc/changelog.gz" | head -1 | sed -E 's/^sortline \(([^)]*)\).*/\1/')" = "$version" ]
+manpage=$root/usr/share/man/man6/sortline.6.gz
+check "manual page sortline.6.gz is the source tree's page, gzip -9n" is_gzip_of "$manpage" "$src/packaging/sortline.6"
+check "man -l shows the installed page" bash -c 'MANWIDTH=80 man -l "$1" 2>/dev/null | grep -q "^NAME"' _ "$manpage"
 check "desktop entry installed" [ -f "$desktop" ]
 check "metainfo installed" [ -f "$metainfo" ]
 for size in "${icon_sizes[@]}"; do
@@ -93,7 +123,11 @@ done
 # the installed entry.
 check "desktop Exec runs the installed binary" grep -qx 'Exec=sortline' "$desktop"
 check "desktop Icon is the installed icon" grep -qx "Icon=$app_id" "$desktop"
-version=$(dpkg-deb -f "$deb" Version)
+check "desktop entry finds the game's window by its class" grep -qx "StartupWMClass=$app_id" "$desktop"
+check "metainfo names the code's licence" grep -q '<project_license>MIT</project_license>' "$metainfo"
+check "metainfo names its own licence" grep -q '<metadata_license>CC0-1.0</metadata_license>' "$metainfo"
+check "metainfo shows a screenshot" grep -q '<screenshot type="default">' "$metainfo"
+check "metainfo has a content rating" grep -q '<content_rating type="oars-1.1"' "$metainfo"
 check "metainfo names the package's version $version as its latest release" \
     grep -q "<release version=\"$version\"" "$metainfo"
 check "metainfo launches the desktop entry" \
@@ -113,6 +147,10 @@ if command -v appstreamcli >/dev/null; then
     fi
 else
     echo "note: appstreamcli not installed, metainfo not validated"
+fi
+
+if [ "$hardened" = hardened ]; then
+    check "the installed, stripped game is hardened" bash "$(dirname "$0")/hardening_test.sh" "$exe"
 fi
 
 # --- the installed game, run headless ---------------------------------------------------------

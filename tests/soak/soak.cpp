@@ -88,7 +88,7 @@ struct Lists {
 Lists Measure(engine::Scene& scene) {
     Lists l;
     l.objects = scene.ObjectCount();
-    l.items = GameManager::Instance ? GameManager::Instance->CurrGarbageItemViews().size() : 0;
+    l.items = GameManager::Instance() ? GameManager::Instance()->CurrGarbageItemViews().size() : 0;
     l.routines = scene.RoutineCount();
     l.invokes = scene.InvokeCount();
     l.tweens = scene.GetSystem<engine::TweenSystem>().Count();
@@ -129,13 +129,12 @@ int main(int argc, char** argv) {
     SavedGame::SetDataFolder(data);
     engine::LogCapture quiet(false);
     engine::Audio::Init(true);
-    engine::Random::Seed(20261223);
-    engine::Time::Reset();
     auto renderer = engine::Renderer::CreateHeadless(540, 960);
 
     int status = 0;
     {
         engine::Scene scene;
+        scene.GetRandom().Seed(20261223);
         GameSceneOptions options;
         options.startLevel = 1;
         BuildGameScene(scene, options);
@@ -145,7 +144,7 @@ int main(int argc, char** argv) {
         DevSession session(so);
         session.Attach(scene);
         long long levelLoads = 0;
-        GameManager::Instance->OnLevelChange.AddListener([&levelLoads](int) { ++levelLoads; });
+        GameManager::Instance()->OnLevelChange.AddListener([&levelLoads](int) { ++levelLoads; });
 
         const long long framesPerMinute = 60 * 60;
         const long long totalFrames =
@@ -186,8 +185,8 @@ int main(int argc, char** argv) {
                 }
                 startingLevel = -1;
             }
-            if (levelLoads != loadsBefore && GameManager::Instance)
-                startingLevel = GameManager::Instance->CurrLevelIndex();
+            if (levelLoads != loadsBefore && GameManager::Instance())
+                startingLevel = GameManager::Instance()->CurrLevelIndex();
 
             if ((frame + 1) % framesPerMinute == 0) {
                 quiet.Clear();  // the capture only keeps the game's lines off stdout; drop them

@@ -1,51 +1,72 @@
 #pragma once
-// The game's real scene driven the way the program drives it, for the game suites: built headless
-// and seeded on a fixed screen, stepped one frame at a time with the input frame started after each
-// step (so an injected pointer event reaches exactly one frame), pointer presses on UI objects and
-// screenshots of the next frame.
+// The game's real scene driven the way the program drives it, for the game suites: built and
+// stepped by the one headless driver (HeadlessRun: the scene seeded on a fixed screen, the input
+// frame started after each step, so an injected pointer event reaches exactly one frame), with
+// pointer presses on UI objects and screenshots of the next frame.
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
-#include "engine/core/Random.h"
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
-#include "engine/time/Time.h"
-#include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+#include "game/dev/HeadlessRun.h"
 #include "game/field/BinView.h"
+#include "game/flow/GameManager.h"
+#include "game/items/GarbageItemView.h"
 #include "game/scene/GameScene.h"
 
 namespace testutil {
 
-// Resets time, input and the random generator, fixes the screen size and builds the game scene on
+// The scene's generator seeded, its screen set, the input cleared, and the game scene built in
 // it. No frame has run yet.
-inline GameSceneParts BuildSeededGameScene(engine::Scene& scene, engine::Vec2 screen, uint32_t seed,
-                                           const GameSceneOptions& options = GameSceneOptions{}) {
-    engine::Time::Reset();
-    engine::Input::Reset();
-    engine::Random::Seed(seed);
-    engine::Canvas::SetScreenSizeOverride(screen);
-    GameSceneParts parts = BuildGameScene(scene, options);
-    parts.camera->SetScreenSize(screen);
-    return parts;
+inline GameContext BuildSeededGameScene(engine::Scene& scene, engine::Vec2 screen, uint32_t seed,
+                                        const GameSceneOptions& options = GameSceneOptions{}) {
+    return HeadlessRun::Build(scene, seed, screen, options);
 }
 
 // Steps `frames` frames of `dt`, each followed by the start of the next input frame.
-inline void Frames(engine::Scene& scene, int frames, bool render = false, float dt = 1.0f / 60.0f) {
-    for (int i = 0; i < frames; ++i) {
-        scene.Step(dt, render);
-        engine::Input::BeginFrame();
-    }
+inline void Frames(engine::Scene& scene, int frames, bool render = false, float dt = HeadlessRun::FRAME) {
+    for (int i = 0; i < frames; ++i) HeadlessRun::StepScene(scene, dt, render);
 }
 
 inline BinView* BinOf(const engine::Scene& scene, ModelManagerTypes::BinTypes type) {
     for (BinView* b : scene.FindObjectsOfType<BinView>())
         if (b->GetModel().BinType() == type) return b;
+    return nullptr;
+}
+
+// A still item of level entry `entry` (such as "GRN_1") at world point `at`, made on the current
+// level's first belt as the creation timer would make it.
+inline engine::Ref<GarbageItemView> SpawnStillItem(GameManager& game, const std::string& entry,
+                                                   engine::Vec2 at) {
+    ::Level& level = *game.CurrLevel();
+    const std::vector<std::string> entries = level.Items();
+    level.Items().assign(1, entry);
+    Belt& belt = level.Belts().at(0);
+    const float speed = belt.BeltSpeed();
+    belt.SetBeltSpeed(0);
+    game.GenerateItem(belt);
+    belt.SetBeltSpeed(speed);
+    level.Items() = entries;
+    GarbageItemView* item = game.CurrGarbageItemViews().back();
+    item->transform().SetLocalPosition(at);
+    return engine::Ref<GarbageItemView>(item);
+}
+
+// The oldest live item still riding its belt within reach of the middle of the field (6 units up
+// or down), or null.
+inline GarbageItemView* ItemInReach(const GameManager& game) {
+    for (GarbageItemView* v : game.CurrGarbageItemViews())
+        if (v && v->GetItemStatus() == GarbageItemView::ItemStatus::OnBelt &&
+            std::abs(v->transform().Position().y) < 6.0f)
+            return v;
     return nullptr;
 }
 

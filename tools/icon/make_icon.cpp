@@ -1,6 +1,7 @@
 // make_icon: the application icon of the desktop package, composed from the game's own pictures
 // (a belt with items, the green bin with its sign and an apple dropping in) on the slate floor colour.
-// Writes packaging/icons/<size>/org.sortline.Sortline.png for every size the package installs.
+// Writes packaging/icons/<size>/org.sortline.sortline.png for every size the package installs, and
+// the window icon, RESOURCES_DIR/Icon/org.sortline.sortline.png.
 //
 //   make_icon [RESOURCES_DIR [OUT_DIR]]   (defaults: the source tree's resources/ and packaging/icons)
 #include <SDL.h>
@@ -23,7 +24,8 @@ namespace {
 
 constexpr int kMaster = 1024;  // drawn once at this size, then area-filtered down
 constexpr int kSizes[] = {48, 64, 128, 256, 512};
-constexpr const char* kAppId = "org.sortline.Sortline";
+constexpr int kWindowIconSize = 128;
+constexpr const char* kAppId = "org.sortline.sortline";
 
 // A PNG of the resources as a premultiplied canvas.
 std::optional<Canvas> LoadPicture(const fs::path& path) {
@@ -138,6 +140,14 @@ int main(int argc, char** argv) {
         else
             std::printf("%s\n", file.string().c_str());
     }
+    // The window icon the game sets at run time, among its resources.
+    const fs::path windowIcon = res / "Icon" / (std::string(kAppId) + ".png");
+    std::error_code ec;
+    fs::create_directories(windowIcon.parent_path(), ec);
+    if (!Resample(*master, kWindowIconSize, kWindowIconSize).SavePng(windowIcon.string()))
+        rc = 1;
+    else
+        std::printf("%s\n", windowIcon.string().c_str());
     IMG_Quit();
     SDL_Quit();
     return rc;

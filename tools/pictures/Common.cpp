@@ -78,7 +78,7 @@ Canvas EmojiGlyph(const std::string& utf8) {
     return Crop(out, int(b.x0), int(b.y0), int(b.x1 - b.x0), int(b.y1 - b.y0));
 }
 
-Canvas ItemPicture(const Canvas& art, int size, float outline) {
+Canvas FitArt(const Canvas& art, int size, float outline) {
     Box b = AlphaBounds(art);
     Canvas trimmed = Crop(art, int(b.x0), int(b.y0), int(b.x1 - b.x0), int(b.y1 - b.y0));
     // Fit the longer side into the square, leaving room for the outline and one pixel of air.
@@ -89,7 +89,11 @@ Canvas ItemPicture(const Canvas& art, int size, float outline) {
     Canvas fitted = Resample(trimmed, w, h);
     Canvas square(size, size);
     square.Draw(fitted, (size - w) / 2, (size - h) / 2);
-    return Outlined(square, outline, White());
+    return square;
+}
+
+Canvas ItemPicture(const Canvas& art, int size, float outline) {
+    return Outlined(FitArt(art, size, outline), outline, White());
 }
 
 }  // namespace pictures

@@ -3,8 +3,10 @@
 // Colour folders keep a two-digit prefix on every file so that name order, which gives each item
 // its index in the level data, never changes. Lot-bag pictures are named exactly as the game
 // looks them up ("Diamond", "RedCoin", ...).
+#include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "tools/pictures/Pictures.h"
 
@@ -143,6 +145,56 @@ Canvas Coin(Col face) {
     return c;
 }
 
+// A colour boost's picture in the tray. The game tints the boost's icon with its bin colour, and
+// an item's own colours multiplied by that tint turn dark or into another hue (a grey phone in
+// red is a dark blotch, a blue-green bottle in yellow reads as green). So each item also gets a
+// sticker of itself made for the tint: its silhouette in light greys, shaded a little by the
+// picture's own light and dark, its lines drawn darker, inside a dark outline. Tinted, it shows
+// the bin colour in light and dark shades of that colour only.
+Canvas TrayIcon(const Canvas& art, int size = 128, float outline = 4.0f) {
+    const Canvas square = FitArt(art, size, outline);
+
+    // Luminance of the straight colour; the transparent surround counts as light, so that only a
+    // dark edge of the item itself draws a line along its border.
+    const size_t n = static_cast<size_t>(size) * size;
+    std::vector<float> lum(n, 1.0f), opaque;
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            const float* p = square.At(x, y);
+            if (p[3] <= 0.0f) continue;
+            float l = (0.2126f * p[0] + 0.7152f * p[1] + 0.0722f * p[2]) / p[3];
+            lum[static_cast<size_t>(y) * size + x] = l * p[3] + (1.0f - p[3]);
+            if (p[3] >= 0.5f) opaque.push_back(l);
+        }
+    // Spread the picture's own range (5th to 95th percentile) over 0..1.
+    std::sort(opaque.begin(), opaque.end());
+    float lo = opaque.empty() ? 0.0f : opaque[opaque.size() / 20];
+    float hi = opaque.empty() ? 1.0f : opaque[opaque.size() * 19 / 20];
+    if (hi - lo < 0.05f) hi = lo + 0.05f;
+    auto norm = [&](int x, int y) {
+        x = std::clamp(x, 0, size - 1);
+        y = std::clamp(y, 0, size - 1);
+        return std::clamp((lum[static_cast<size_t>(y) * size + x] - lo) / (hi - lo), 0.0f, 1.0f);
+    };
+    Canvas sticker(size, size);
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            const float a = square.Alpha(x, y);
+            if (a <= 0.0f) continue;
+            // Sobel gradient of the spread luminance: the picture's lines.
+            float gx = norm(x + 1, y - 1) + 2 * norm(x + 1, y) + norm(x + 1, y + 1) - norm(x - 1, y - 1) -
+                       2 * norm(x - 1, y) - norm(x - 1, y + 1);
+            float gy = norm(x - 1, y + 1) + 2 * norm(x, y + 1) + norm(x + 1, y + 1) - norm(x - 1, y - 1) -
+                       2 * norm(x, y - 1) - norm(x + 1, y - 1);
+            float ink = std::clamp((std::sqrt(gx * gx + gy * gy) / 4.0f - 0.12f) * 1.5f, 0.0f, 0.5f);
+            float g = (0.8f + 0.2f * norm(x, y)) * (1.0f - ink);
+            float* o = sticker.At(x, y);
+            o[0] = o[1] = o[2] = g * a;
+            o[3] = a;
+        }
+    return Outlined(sticker, outline, Rgb(70, 70, 70));
+}
+
 void Folder(Pictures& out, const char* folder, const Glyph (&items)[8]) {
     for (int i = 0; i < 8; ++i) {
         Canvas art;
@@ -156,6 +208,8 @@ void Folder(Pictures& out, const char* folder, const Glyph (&items)[8]) {
         char prefix[8];
         std::snprintf(prefix, sizeof prefix, "%02d_", i);
         out.push_back({std::string(folder) + "/" + prefix + name + ".png", ItemPicture(art)});
+        out.push_back(
+            {std::string("Sprites/Boosts/") + folder + "/" + prefix + name + ".png", TrayIcon(art)});
     }
 }
 

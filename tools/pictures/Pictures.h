@@ -40,6 +40,9 @@ void FillMask(Canvas& c, const Canvas& mask, int x, int y, const Paint& p);
 
 // Colour glyph from the emoji font (rendered at its bitmap size, trimmed).
 Canvas EmojiGlyph(const std::string& utf8);
+// Art trimmed and centred in a size x size square, its longer side fitted with room left for an
+// outline of the given width.
+Canvas FitArt(const Canvas& art, int size, float outline);
 // A catalogue picture: art trimmed and fitted into size x size, with a thin white outline.
 Canvas ItemPicture(const Canvas& art, int size = 128, float outline = 3.0f);
 

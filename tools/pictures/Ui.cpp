@@ -446,6 +446,8 @@ void MakeUi(Pictures& out) {
     out.push_back({d + "settings_panel.png", Panel(900, 1240, 108)});
     out.push_back({d + "button.png", WideButton(Rgb(60, 170, 30))});
     out.push_back({d + "button_orange.png", WideButton(BinColour(2))});
+    // A setting switched off: the same button in slate, so On and Off read apart at a glance.
+    out.push_back({d + "button_off.png", WideButton(Rgb(112, 122, 132))});
 
     const Col go = Rgb(60, 170, 30), again = BinColour(2), nav = Rgb(40, 130, 210),
               setting = Rgb(90, 104, 116);

@@ -4,8 +4,9 @@
 //   gen_sounds [OUTPUT_DIR]        default: resources/Sounds
 //
 // Everything is made here from sines, filtered noise and envelopes, with a small room reverb for
-// polish, from a fixed seed: the same program always writes the same bytes. Each clip is
-// normalised to a peak of -1 dBFS and faded in and out over a few milliseconds so none clicks.
+// polish, from a fixed seed: the same program always writes the same bytes. Each clip is faded
+// in and out over a few milliseconds so none clicks, and normalised to its own peak level in the
+// mix (the table in main).
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -22,7 +23,6 @@ namespace {
 constexpr int RATE = 44100;
 constexpr double PI = 3.14159265358979323846;
 constexpr double TWO_PI = 2 * PI;
-constexpr double PEAK_DBFS = -1.0;
 constexpr double MAX_SECONDS = 1.5;
 
 using Signal = std::vector<double>;
@@ -263,7 +263,7 @@ constexpr int C5 = 3, D5 = 5, E5 = 7, G5 = 10, A5 = 12, C6 = 15, D6 = 17, E6 = 1
 
 // --- finishing ------------------------------------------------------------------------------
 
-// DC blocker, fades at both ends, peak normalisation to PEAK_DBFS.
+// DC blocker, fades at both ends, peak normalisation to full scale (main sets the clip's level).
 void Finish(Signal& s, double fadeIn = 0.003, double fadeOut = 0.03) {
     HighPass(s, 25, 0.6);
     size_t in = static_cast<size_t>(fadeIn * RATE), out = static_cast<size_t>(fadeOut * RATE);
@@ -272,16 +272,15 @@ void Finish(Signal& s, double fadeIn = 0.003, double fadeOut = 0.03) {
         s[s.size() - 1 - k] *= 0.5 - 0.5 * std::cos(PI * k / out);
     double peak = 0;
     for (double v : s) peak = std::max(peak, std::abs(v));
-    double target = std::pow(10.0, PEAK_DBFS / 20.0);
     if (peak > 0)
-        for (double& v : s) v *= target / peak;
+        for (double& v : s) v /= peak;
 }
 
 // --- the ten clips --------------------------------------------------------------------------
 
 // A bright mallet "plink" for scoring in a bin. The game replays it pitched up by a quarter per
-// step of the run (up to about x3.5), so it is short, has few high partials that would turn
-// shrill, and its fundamental sits in the middle (A5, 880 Hz → about 3 kHz at x3.5).
+// step of the run (up to x3), so it is short, has few high partials that would turn shrill, and
+// its fundamental sits in the middle (A5, 880 Hz → 2.6 kHz at x3).
 Signal ItemHitBin(Noise& noise) {
     Signal s = Silence(0.62);
     const std::vector<Partial> mallet = {
@@ -298,34 +297,42 @@ Signal ItemHitBin(Noise& noise) {
     return s;
 }
 
-// A soft, low "bonk-bonk": two muted falling tones with a thud, unmistakable but not harsh.
+// A falling "wah-wah" for a wrong bin: two low reedy notes a fifth apart (B flat 3, then F 3),
+// each sagging in pitch while its vowel closes from "a" to "o", like a muted horn sighing. The
+// notes are low but their sound lives in the harmonics: a second formant sweeping from about
+// 2.3 kHz down to 1 kHz carries them, so the clip is heard through a phone's small speaker, which
+// gives almost nothing below 400 Hz. A soft thump under each note adds body on bigger speakers.
 Signal Mistake(Noise& noise) {
-    Signal s = Silence(0.52);
-    auto buzz = [&](double start, double freq, double len) {
+    Signal s = Silence(0.56);
+    auto note = [&](double start, double freq, double len) {
         Signal tone = Silence(len);
+        const Adsr env{0.012, 0.06, 0.75, len - 0.14, 0.068};
+        Biquad low, vowelA, vowelB;
         double phase = 0;
         for (size_t k = 0; k < tone.size(); ++k) {
-            double t = TimeOf(k);
-            double f = freq * (1 - 0.06 * t / len);  // sags a little, like a disappointed voice
+            double t = TimeOf(k), u = t / len;
+            double f = freq * (1 - 0.07 * u);  // sags, like a disappointed voice
             phase += TWO_PI * f / RATE;
-            // Odd harmonics (a rounded square) give the buzz; the low-pass below keeps it muted.
-            double v = std::sin(phase) + std::sin(3 * phase) / 3 * 0.6 + std::sin(5 * phase) / 5 * 0.3;
-            Adsr env{0.008, 0.05, 0.7, len - 0.12, 0.062};
-            tone[k] = v * env(t);
+            // A reed: every harmonic up to 6 kHz falling as 1/n, the even ones softer.
+            double v = 0;
+            for (int n = 1; f * n < 6000; ++n) v += std::sin(n * phase) / n * (n % 2 ? 1.0 : 0.6);
+            double formant = 2300 * std::pow(1000.0 / 2300.0, std::min(1.0, u * 1.15));
+            low.BandPass(620, 1.4);
+            vowelA.BandPass(formant, 2.4);
+            vowelB.BandPass(formant, 2.4);
+            tone[k] = env(t) * (0.45 * low.Process(v) + 1.5 * vowelB.Process(vowelA.Process(v)) + 0.08 * v);
         }
-        LowPass(tone, 900, 0.8);
         size_t i0 = static_cast<size_t>(start * RATE);
         for (size_t k = 0; k < tone.size() && i0 + k < s.size(); ++k) s[i0 + k] += tone[k];
     };
-    buzz(0.0, 233.1, 0.16);   // B flat 3
-    buzz(0.17, 174.6, 0.24);  // F 3, a fifth lower
-    // Thuds under each tone.
+    note(0.0, 233.1, 0.18);
+    note(0.19, 174.6, 0.30);
     AddGlide(
-        s, 0.0, 140, 70, 0.08, 0.6, [](double t) { return Strike(t, 0.002, 0.05); }, 0.2);
+        s, 0.0, 140, 70, 0.08, 0.12, [](double t) { return Strike(t, 0.002, 0.05); }, 0.2);
     AddGlide(
-        s, 0.17, 120, 55, 0.09, 0.7, [](double t) { return Strike(t, 0.002, 0.06); }, 0.25);
+        s, 0.19, 120, 55, 0.09, 0.14, [](double t) { return Strike(t, 0.002, 0.06); }, 0.25);
     AddNoiseBand(
-        s, 0.0, 0.03, 0.15, [](double) { return 500.0; }, 0.9,
+        s, 0.0, 0.03, 0.05, [](double) { return 1500.0; }, 0.9,
         [](double t) { return Strike(t, 0.001, 0.008); }, noise);
     Reverb(s, 0.1, 0.6, 0.7);
     Finish(s, 0.002, 0.05);
@@ -539,6 +546,7 @@ struct Clip {
     const char* name;
     Signal (*make)(Noise&);
     uint32_t seed;
+    double peakDbfs;  // the clip's peak, its level in the mix
 };
 
 }  // namespace
@@ -547,17 +555,24 @@ int main(int argc, char** argv) {
     std::filesystem::path dir = argc > 1 ? argv[1] : "resources/Sounds";
     std::filesystem::create_directories(dir);
     // File names are the sound controller's clip fields without their "m_" prefix.
+    //
+    // Levels: in play up to three effects overlap (a pick-up tick, its throw's woosh and the
+    // last item's hit; a hit, a woosh and a boost chime; stars ringing into each other), and the
+    // sum has to stay below full scale however their starts fall. So each clip peaks at its part
+    // in the mix: the feedback the player listens for (hit, mistake, stars) loudest, the chimes
+    // under it, the ticks and the woosh that come with every throw well below. The channels add
+    // their own volume on top (the hit 0.8, the woosh 0.65). scripts/sound-mix.sh measures the sum.
     const Clip clips[] = {
-        {"showResults", ShowResults, 101},
-        {"itemHitBin", ItemHitBin, 102},
-        {"particle", Particle, 103},
-        {"mistake", Mistake, 104},
-        {"woosh", Woosh, 105},
-        {"boostCollected", BoostCollected, 106},
-        {"coinsBalance", CoinsBalance, 107},
-        {"start_drag", StartDrag, 108},
-        {"end_drag", EndDrag, 109},
-        {"star_collected", StarCollected, 110},
+        {"showResults", ShowResults, 101, -3},
+        {"itemHitBin", ItemHitBin, 102, -4},
+        {"particle", Particle, 103, -5},
+        {"mistake", Mistake, 104, -6},
+        {"woosh", Woosh, 105, -8},
+        {"boostCollected", BoostCollected, 106, -9},
+        {"coinsBalance", CoinsBalance, 107, -10},
+        {"start_drag", StartDrag, 108, -12},
+        {"end_drag", EndDrag, 109, -12},
+        {"star_collected", StarCollected, 110, -7},
     };
     int failures = 0;
     std::printf("%-16s %8s %6s %5s %9s %8s %7s %6s %6s  %s\n", "clip", "seconds", "rate", "bits", "peak dBFS",
@@ -565,6 +580,7 @@ int main(int argc, char** argv) {
     for (const Clip& c : clips) {
         Noise noise(c.seed);
         Signal s = c.make(noise);
+        for (double& v : s) v *= std::pow(10.0, c.peakDbfs / 20.0);
         std::filesystem::path path = dir / (std::string(c.name) + ".wav");
         if (!WriteWav(path, ToPcm(s))) {
             std::fprintf(stderr, "cannot write %s\n", path.string().c_str());
@@ -590,7 +606,7 @@ int main(int argc, char** argv) {
         int first = pcm.empty() ? 0 : std::abs(static_cast<int>(pcm.front()));
         int last = pcm.empty() ? 0 : std::abs(static_cast<int>(pcm.back()));
         bool ok = channels == 1 && rate == RATE && bits == 16 && seconds > 0.02 && seconds < MAX_SECONDS &&
-                  clipped == 0 && std::abs(peakDb - PEAK_DBFS) < 0.1 && first < 64 && last < 64;
+                  clipped == 0 && std::abs(peakDb - c.peakDbfs) < 0.1 && first < 64 && last < 64;
         if (!ok) ++failures;
         std::printf("%-16s %8.3f %6d %5d %9.2f %8.2f %7d %6d %6d  %s\n", c.name, seconds, rate, bits, peakDb,
                     rmsDb, clipped, first, last, ok ? "ok" : "FAIL");

@@ -8,35 +8,13 @@ hits shows as pitches rising by a quarter each. Needs numpy (Debian: python3-num
   scripts/sound-mix.sh            records a scripted level through OpenAL's wave backend and runs this
   tools/sounds/mix_hit_pitches.py MIX.wav [HIT_CLIP.wav]
 """
-import struct
+import os
 import sys
 
 import numpy as np
 
-
-def load(path):
-    """Mono samples and rate of a 16-bit PCM WAV (plain or extensible header)."""
-    b = open(path, "rb").read()
-    if b[:4] != b"RIFF" or b[8:12] != b"WAVE":
-        sys.exit(f"{path}: not a WAV file")
-    i, channels, rate, data = 12, 1, 44100, None
-    while i + 8 <= len(b):
-        cid, size = b[i:i + 4], struct.unpack("<I", b[i + 4:i + 8])[0]
-        if cid == b"fmt ":
-            _, channels, rate = struct.unpack("<HHI", b[i + 8:i + 16])
-            if struct.unpack("<H", b[i + 22:i + 24])[0] != 16:
-                sys.exit(f"{path}: only 16-bit samples are read")
-        elif cid == b"data":
-            # A recording cut off while running leaves the size unset: take the rest.
-            data = b[i + 8:] if size in (0, 0xFFFFFFFF) else b[i + 8:i + 8 + size]
-            break
-        i += 8 + size + (size & 1)
-    if data is None:
-        sys.exit(f"{path}: no sample data")
-    d = np.frombuffer(data[:len(data) // 2 * 2], dtype=np.int16).astype(np.float64)
-    if channels > 1:
-        d = d[:len(d) // channels * channels].reshape(-1, channels).mean(axis=1)
-    return d, rate
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from clip_spectrum import load  # noqa: E402
 
 
 def main():

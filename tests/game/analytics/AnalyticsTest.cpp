@@ -23,7 +23,7 @@ class AnalyticsTest : public PlayFixture {
     }
     // Gives level `index` `count` items of its first bin's colour, one a second.
     void ShortLevel(int index, int count) {
-        ::Level& level = ModelManager::Instance->Levels().at(static_cast<size_t>(index));
+        ::Level& level = ModelManager::Instance()->Levels().at(static_cast<size_t>(index));
         const BinTypes type = level.Bins().at(0).BinType();
         level.Items().assign(static_cast<size_t>(count), ModelManagerTypes::BinTypeToGroup(type) + "_0");
         level.SetNumItems(count);

@@ -56,7 +56,9 @@ TEST_F(SoundsControllerTest, EachHitRestartsTheDedicatedChannelAtItsOwnPitch) {
         int index;
         float pitch;
     };
-    for (Case c : {Case{0, 1.0f}, Case{1, 1.25f}, Case{2, 1.5f}, Case{3, 1.75f}}) {
+    // The pitch rises a quarter a step up to its ceiling at a run of 8, and stays there.
+    for (Case c : {Case{0, 1.0f}, Case{1, 1.25f}, Case{2, 1.5f}, Case{3, 1.75f}, Case{7, 2.75f},
+                   Case{8, 3.0f}, Case{9, 3.0f}, Case{36, 3.0f}}) {
         sc->PlayScoreBin(c.index);
         EXPECT_TRUE(sc->CollectItemsSource().IsPlaying());
         EXPECT_FLOAT_EQ(sc->CollectItemsSource().Pitch(), c.pitch) << c.index;

@@ -38,7 +38,6 @@ TEST_F(BoostPicturesTest, ACometFliesFromTheLotBagToItsSlotAndThreeBoostsFillThe
     StartLevel(3);
     Seconds(0.5f);  // the in-game screen, tray included, has faded in
     const auto emptyTray = engine::Image::Load(Shot("tray_empty").string());
-    const auto emptySlot = MeanAround(*emptyTray, SlotOnScreen(0), 40);
 
     DropInto(Spawn("RedCoin_2", {0, 3}), BinOf(BinTypes::LotBag));
     Seconds(0.8f);
@@ -56,7 +55,8 @@ TEST_F(BoostPicturesTest, ACometFliesFromTheLotBagToItsSlotAndThreeBoostsFillThe
     const auto three = engine::Image::Load(Shot("tray_three_boosts").string());
     for (int i = 0; i < BoostsView::NUM_BOOSTS; ++i) {
         SCOPED_TRACE(i);
-        const float d = Distance(MeanAround(*three, SlotOnScreen(i), 40), emptySlot);
+        const float d =
+            Distance(MeanAround(*three, SlotOnScreen(i), 40), MeanAround(*emptyTray, SlotOnScreen(i), 40));
         if (i < 3)
             EXPECT_GT(d, 30.0f) << "a boost's icon covers the slot";
         else

@@ -28,7 +28,7 @@ class BoostsTest : public PlayFixture {
         return user;
     }
     std::shared_ptr<engine::Sprite> CatalogueSprite(BinTypes type, int index) {
-        return ModelManager::Instance->GarbageModel().at(type).at(static_cast<size_t>(index))->Sprite();
+        return ModelManager::Instance()->GarbageModel().at(type).at(static_cast<size_t>(index))->Sprite();
     }
 };
 
@@ -53,11 +53,13 @@ TEST_F(BoostsTest, ACoinFliesFromTheLotBagIntoTheFirstSlotAndIsSavedAtOnce) {
     ASSERT_NE(view, nullptr);
     EXPECT_EQ(view->gameObject()->Parent(), Slot(0));
     EXPECT_EQ(view->BoostIndex(), 0);
-    // The icon is the item it sweeps, tinted with its bin's colour.
-    EXPECT_EQ(view->BoostIcon()->GetSprite(), CatalogueSprite(BinTypes::Red, 2));
+    // The icon is the tray picture of the item it sweeps, tinted with its bin's colour.
+    EXPECT_EQ(view->BoostIcon()->GetSprite(),
+              engine::SpriteAssets::Load(BoostView::TrayIconPath(
+                  BinTypes::Red, ModelManager::Instance()->GarbageModel().at(BinTypes::Red).at(2)->Name())));
     EXPECT_EQ(view->BoostIcon()->GetColor(), ManagerView::GetBinSplashSprayColor(BinTypes::Red));
     // Its arrival plays the boost effect over the slot.
-    EXPECT_EQ(UIController::Instance->GetScreens().boostEffectsHolder->Children().size(), 1u);
+    EXPECT_EQ(UIController::Instance()->GetScreens().boostEffectsHolder->Children().size(), 1u);
     EXPECT_EQ(TrayContents(), record);
 }
 
@@ -79,9 +81,9 @@ TEST_F(BoostsTest, DiamondsMakeNoBoostAndAFullTrayTakesNoMore) {
         StartLevel(LEVEL);
         const User before = Player();
         const auto trayBefore = TrayContents();
-        const size_t boostsBefore = ModelManager::Instance->CurrBoosts().size();
+        const size_t boostsBefore = ModelManager::Instance()->CurrBoosts().size();
         DropInto(Spawn(c.entry, {0, 3}), LotBag());
-        EXPECT_EQ(ModelManager::Instance->CurrBoosts().size(), boostsBefore + c.newBoosts);
+        EXPECT_EQ(ModelManager::Instance()->CurrBoosts().size(), boostsBefore + c.newBoosts);
         EXPECT_EQ(Comets(), 0);
         Seconds(2.5f);
         EXPECT_EQ(RecordContents(Player()), RecordContents(before));
@@ -121,7 +123,7 @@ TEST_F(BoostsTest, LeavingTheLevelWhileTheCometFliesStillPutsTheBoostInItsSlot) 
     StartLevel(LEVEL);
     DropInto(Spawn("OrangeCoin_1", {0, 3}), LotBag());
     ASSERT_EQ(Comets(), 1);
-    UIController::Instance->BackToMenuClicked();
+    UIController::Instance()->BackToMenuClicked();
     Step(2);
     EXPECT_EQ(Comets(), 0);
     EXPECT_EQ(TrayContents(), RecordContents(Player()));
@@ -147,7 +149,7 @@ TEST_F(BoostsTest, ARedBoostThrowsOnlyItsOwnRedItemIntoTheFirstRedBin) {
     EXPECT_EQ(Slot(2)->Children().size(), 0u);
     EXPECT_EQ(RecordContents(Player())[2], EMPTY);
     EXPECT_EQ(RecordContents(SavedGame::LoadGame())[2], EMPTY);
-    EXPECT_EQ(UIController::Instance->GetScreens().boostEffectsHolder->Children().size(), 1u);
+    EXPECT_EQ(UIController::Instance()->GetScreens().boostEffectsHolder->Children().size(), 1u);
 
     Seconds(1);
     EXPECT_EQ(red2->GetItemStatus(), Status::InBin);

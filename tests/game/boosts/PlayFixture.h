@@ -28,7 +28,6 @@
 #include "game/flow/GameManager.h"
 #include "game/items/GarbageItemView.h"
 #include "game/items/TutorialController.h"
-#include "game/items/UIController.h"
 #include "game/model/ModelManager.h"
 #include "game/model/SavedGame.h"
 #include "game/scene/BoostTemplates.h"
@@ -36,6 +35,7 @@
 #include "game/ui/BoostView.h"
 #include "game/ui/BoostsView.h"
 #include "game/ui/Comet.h"
+#include "game/ui/UIController.h"
 
 class PlayFixture : public ::testing::Test {
   protected:
@@ -45,10 +45,7 @@ class PlayFixture : public ::testing::Test {
     using Vec2 = engine::Vec2;
     static constexpr float FRAME = 1.0f / 60.0f;
 
-    void TearDown() override {
-        engine::Input::Reset();
-        engine::Canvas::SetScreenSizeOverride(std::nullopt);
-    }
+    void TearDown() override { engine::Input::Reset(); }
 
     // Builds the scene and runs start-up; `saved` is written as the save file first.
     void Start(std::optional<User> saved = std::nullopt) {
@@ -65,13 +62,13 @@ class PlayFixture : public ::testing::Test {
     }
     // Loads `level` with its creation timer stopped: the test makes the items it needs.
     void StartLevel(int level) {
-        ModelManager::Instance->Levels().at(static_cast<size_t>(level)).SetItemsCreateInterval(1.0e6f);
+        ModelManager::Instance()->Levels().at(static_cast<size_t>(level)).SetItemsCreateInterval(1.0e6f);
         Game().LoadLevel(level);
         Step();
     }
 
-    GameManager& Game() { return *GameManager::Instance; }
-    User& Player() { return ModelManager::Instance->User(); }
+    GameManager& Game() { return *GameManager::Instance(); }
+    User& Player() { return ModelManager::Instance()->User(); }
     ::Level& CurrentLevel() { return *Game().CurrLevel(); }
     std::vector<GarbageItemView*> Items() { return Game().CurrGarbageItemViews(); }
     static Vec2 Pos(GarbageItemView* item) { return item->transform().LocalPosition(); }
@@ -133,7 +130,7 @@ class PlayFixture : public ::testing::Test {
         testutil::TapAt(*m_scene, testutil::ScreenCentre(go));
     }
     engine::GameObject* Slot(int i) const { return Tray().BoostsBG()[static_cast<size_t>(i)]; }
-    BoostsView& Tray() const { return *GameManager::Instance->BoostsView(); }
+    BoostsView& Tray() const { return *BoostsView::Instance(); }
     void TapSlot(int i) { Tap(Slot(i)); }
     int Comets() const { return static_cast<int>(m_scene->FindObjectsOfType<Comet>().size()); }
     // The boosts in the tray, slot by slot: (type, index), or (-1, -1) for an empty slot.
@@ -152,7 +149,7 @@ class PlayFixture : public ::testing::Test {
         return out;
     }
     std::string Instructions() const {
-        const engine::Text* t = UIController::Instance->GetScreens().instructions;
+        const engine::Text* t = UIController::Instance()->GetScreens().instructions.Get();
         return t ? t->GetText() : std::string();
     }
     // Writes a picture of the next frame; SORTLINE_SHOTS=DIR keeps a copy there.
@@ -164,7 +161,7 @@ class PlayFixture : public ::testing::Test {
     testutil::TempDir m_data;
     std::unique_ptr<engine::Renderer> m_renderer;
     std::unique_ptr<engine::Scene> m_scene;
-    GameSceneParts m_parts;
+    GameContext m_parts;
 
   private:
     void Build() {
@@ -172,7 +169,7 @@ class PlayFixture : public ::testing::Test {
         m_scene = std::make_unique<engine::Scene>();
         m_parts = testutil::BuildSeededGameScene(*m_scene, Vec2{1080, 1920}, 11);
         Step(20);
-        ASSERT_NE(ModelManager::Instance, nullptr);
-        ASSERT_NE(GameManager::Instance->BoostsView(), nullptr);
+        ASSERT_NE(ModelManager::Instance(), nullptr);
+        ASSERT_NE(BoostsView::Instance(), nullptr);
     }
 };

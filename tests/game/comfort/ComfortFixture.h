@@ -13,9 +13,9 @@
 #include "engine/time/Time.h"
 #include "engine/ui/CanvasGroup.h"
 #include "game/boosts/PlayFixture.h"
+#include "game/model/Settings.h"
 #include "game/scene/ScreenTemplates.h"
 #include "game/ui/PausePanel.h"
-#include "game/ui/Settings.h"
 #include "game/ui/SettingsPanel.h"
 
 class ComfortFixture : public PlayFixture {
@@ -27,7 +27,7 @@ class ComfortFixture : public PlayFixture {
     }
     static bool Visible(const engine::GameObject* go) { return go && go->ActiveInHierarchy(); }
     engine::GameObject* PausePanelObject() const { return Find(ScreenTemplates::PAUSE_PANEL); }
-    PausePanel& Pause() const { return *PausePanel::Instance; }
+    PausePanel& Pause() const { return *PausePanel::Instance(); }
     static std::string ReadFile(const std::filesystem::path& path) {
         std::ifstream in(path, std::ios::binary);
         std::ostringstream s;

@@ -10,7 +10,7 @@
 #include "ComfortFixture.h"
 #include "engine/assets/Assets.h"
 #include "engine/ui/Text.h"
-#include "game/flow/LevelScore.h"
+#include "game/core/LevelScore.h"
 #include "game/ui/BalanceCoinTextbox.h"
 #include "game/ui/LevelSummaryView.h"
 #include "game/ui/LocalizedText.h"
@@ -69,13 +69,13 @@ TEST_P(LanguagesTest, ALevelShowsTheLanguagesWordsAndNumbers) {
     ASSERT_EQ(engine::Localization::Language(), c.code);
     EXPECT_EQ(Find(ScreenTemplates::MENU)->Find("Caption")->GetComponent<engine::Text>()->GetText(),
               c.caption);
-    EXPECT_EQ(UIController::Instance->PositiveFeedbacks().front(), c.praise);
+    EXPECT_EQ(UIController::Instance()->PositiveFeedbacks().front(), c.praise);
 
     PlayLevel(3);
     Seconds(3);
-    const UIController::Screens& s = UIController::Instance->GetScreens();
+    const UIController::Screens& s = UIController::Instance()->GetScreens();
     EXPECT_EQ(s.levelText->GetText(), std::string(c.level) + " 3");
-    UIController::Instance->HandleScoreChange(1234567);
+    UIController::Instance()->HandleScoreChange(1234567);
     EXPECT_EQ(s.scoreText->GetText(), c.score);
     // Every caption of the screens comes from a key every file has, and shows its text.
     const auto table = Table(c.code);
@@ -84,7 +84,7 @@ TEST_P(LanguagesTest, ALevelShowsTheLanguagesWordsAndNumbers) {
         caption->Refresh();
         EXPECT_EQ(caption->gameObject()->GetComponent<engine::Text>()->GetText(), table.at(caption->Key()));
     }
-    UIController::Instance->HandleScoreChange(0);
+    UIController::Instance()->HandleScoreChange(0);
     EXPECT_GT(std::filesystem::file_size(Shot(std::string("level_") + c.code)), 10000u);
 
     // The summary's rows and total in the language, the total grouped.
@@ -95,7 +95,7 @@ TEST_P(LanguagesTest, ALevelShowsTheLanguagesWordsAndNumbers) {
     score.SetLongestComboScore(800);
     score.SetPerfectGameScore(2000);
     score.SetTotalAndBaseScores(17500, 10000);
-    UIController::Instance->FadeGameHUD(false);
+    UIController::Instance()->FadeGameHUD(false);
     s.levelSummary->Init(score, {});
     Seconds(3.2f);
     EXPECT_EQ(s.levelSummary->GetParts().totalScore->TextField()->GetText(),
@@ -114,16 +114,16 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(ComfortFixture, ChangingTheLanguageOnTheMenuRetranslatesWhatIsShown) {
     Start();
     PlayLevel(1);
-    UIController::Instance->BackToMenuClicked();
+    UIController::Instance()->BackToMenuClicked();
     Step();
     engine::Text* caption = Find(ScreenTemplates::MENU)->Find("Caption")->GetComponent<engine::Text>();
     EXPECT_EQ(caption->GetText(), "Choose a level");
     Settings::ChangeLanguage("es");
     Step();
     EXPECT_EQ(caption->GetText(), "Elige un nivel");
-    EXPECT_EQ(UIController::Instance->PositiveFeedbacks().front(), "Genial");
+    EXPECT_EQ(UIController::Instance()->PositiveFeedbacks().front(), "Genial");
     PlayLevel(2);
-    EXPECT_EQ(UIController::Instance->GetScreens().levelText->GetText(), "Nivel 2");
+    EXPECT_EQ(UIController::Instance()->GetScreens().levelText->GetText(), "Nivel 2");
 }
 
 }  // namespace

@@ -7,7 +7,7 @@
 #include "ComfortFixture.h"
 #include "engine/tween/Tweens.h"
 #include "game/audio/SoundsController.h"
-#include "game/flow/LevelScore.h"
+#include "game/core/LevelScore.h"
 #include "game/ui/BalanceCoinTextbox.h"
 #include "game/ui/LevelSummaryView.h"
 
@@ -152,14 +152,14 @@ TEST_F(PauseTest, MenuAndSummaryDoNotPauseButStillSave) {
     LevelScore score;
     score.SetRecycleScore(9000);
     score.SetTotalAndBaseScores(6000, 10000);
-    UIController::Instance->GetScreens().levelSummary->Init(score, {});
+    UIController::Instance()->GetScreens().levelSummary->Init(score, {});
     Seconds(0.5f);
     m_scene->SendAppEvent(engine::AppEvent::WillEnterBackground);
     EXPECT_FALSE(Pause().IsPaused());
     EXPECT_FALSE(Visible(PausePanelObject()));
-    const int counted = UIController::Instance->GetScreens().levelSummary->GetParts().totalScore->Amount();
+    const int counted = UIController::Instance()->GetScreens().levelSummary->GetParts().totalScore->Amount();
     Seconds(0.5f);
-    EXPECT_GT(UIController::Instance->GetScreens().levelSummary->GetParts().totalScore->Amount(), counted);
+    EXPECT_GT(UIController::Instance()->GetScreens().levelSummary->GetParts().totalScore->Amount(), counted);
 }
 
 TEST_F(PauseTest, QuitSavesTheRecordOnceStartUpHasReadIt) {
@@ -174,10 +174,9 @@ TEST_F(PauseTest, LeavingBeforeStartUpHasReadTheSaveKeepsIt) {
     User saved;
     saved.SetCurrCoins(999);
     ASSERT_TRUE(SavedGame::SaveGame(saved));
-    engine::Time::Reset();
-    engine::Canvas::SetScreenSizeOverride(Vec2{1080, 1920});
     m_renderer = engine::Renderer::CreateHeadless(1080, 1920);
     m_scene = std::make_unique<engine::Scene>();
+    m_scene->SetScreenSize(Vec2{1080, 1920});
     m_parts = BuildGameScene(*m_scene, GameSceneOptions{});
     // No frame has run: the data model has not read the save yet.
     m_scene->SendAppEvent(engine::AppEvent::WillEnterBackground);

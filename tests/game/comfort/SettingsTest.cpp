@@ -15,7 +15,7 @@ class SettingsTest : public ComfortFixture {
     // The menu, reached from a level as the player does (the splash covers it at start-up).
     void ToMenu() {
         PlayLevel(1);
-        UIController::Instance->BackToMenuClicked();
+        UIController::Instance()->BackToMenuClicked();
         Step();
     }
     void OpenSettings() {
@@ -27,6 +27,12 @@ class SettingsTest : public ComfortFixture {
     std::string ButtonText(const char* name) {
         engine::GameObject* b = Find(name);
         return b ? b->Find("Label")->GetComponent<engine::Text>()->GetText() : "";
+    }
+    // The name of the picture a switch shows.
+    std::string ButtonPicture(const char* name) {
+        engine::GameObject* b = Find(name);
+        auto* image = b ? b->GetComponent<engine::UIImage>() : nullptr;
+        return image && image->GetSprite() ? image->GetSprite()->name : "";
     }
 };
 
@@ -43,6 +49,13 @@ TEST_F(SettingsTest, ChoicesMadeOnThePanelSurviveARestart) {
     EXPECT_EQ(engine::Localization::Language(), "de");
     EXPECT_EQ(engine::Audio::ListenerVolume(), 0.0f);
     EXPECT_EQ(ButtonText(ScreenTemplates::SETTINGS_SOUND_BUTTON), "Aus");
+    // On and Off look apart: the switch that is off is the slate button, the other stays green.
+    EXPECT_EQ(ButtonPicture(ScreenTemplates::SETTINGS_SOUND_BUTTON), "button_off");
+    Tap(Find(ScreenTemplates::SETTINGS_SOUND_BUTTON));
+    EXPECT_EQ(ButtonText(ScreenTemplates::SETTINGS_SOUND_BUTTON), "An");
+    EXPECT_EQ(ButtonPicture(ScreenTemplates::SETTINGS_SOUND_BUTTON), "button");
+    Tap(Find(ScreenTemplates::SETTINGS_SOUND_BUTTON));
+    EXPECT_EQ(ButtonPicture(ScreenTemplates::SETTINGS_SYMBOLS_BUTTON), "button_off");
     Step();  // captions follow the language on their next frame
     EXPECT_EQ(
         Find(ScreenTemplates::SETTINGS_PANEL)->FindDeep("Caption")->GetComponent<engine::Text>()->GetText(),
@@ -52,7 +65,8 @@ TEST_F(SettingsTest, ChoicesMadeOnThePanelSurviveARestart) {
     Tap(Find(ScreenTemplates::SETTINGS_CLOSE_BUTTON));
     EXPECT_FALSE(Visible(Find(ScreenTemplates::SETTINGS_PANEL)));
     EXPECT_EQ(ReadFile(Settings::SettingsPath()),
-              "{\n  \"sound\": false,\n  \"language\": \"de\",\n  \"colourBlindSymbols\": false\n}\n");
+              "{\n  \"sound\": false,\n  \"language\": \"de\",\n  \"colourBlindSymbols\": false,\n"
+              "  \"fullscreen\": false\n}\n");
 
     Restart();
     EXPECT_FALSE(Settings::Current().SoundOn());
@@ -61,7 +75,7 @@ TEST_F(SettingsTest, ChoicesMadeOnThePanelSurviveARestart) {
     EXPECT_EQ(engine::Localization::Language(), "de");
     EXPECT_EQ(engine::Audio::ListenerVolume(), 0.0f);
     PlayLevel(3);
-    EXPECT_EQ(UIController::Instance->GetScreens().levelText->GetText(), "Level 3");
+    EXPECT_EQ(UIController::Instance()->GetScreens().levelText->GetText(), "Level 3");
     for (BinView* bin : m_scene->FindObjectsOfType<BinView>())
         EXPECT_FALSE(bin->Symbol() && bin->Symbol()->gameObject()->ActiveSelf());
 }
@@ -88,9 +102,15 @@ TEST(SettingsFileTest, OnlyTheWrittenShapeIsRead) {
     custom.SetSoundOn(false);
     custom.SetLanguage("fr");
     custom.SetColourBlindSymbols(false);
+    custom.SetFullscreen(true);
     ASSERT_TRUE(Settings::Parse(custom.ToJson()));
     EXPECT_TRUE(*Settings::Parse(custom.ToJson()) == custom);
-    EXPECT_TRUE(Settings::Parse(R"({"colourBlindSymbols":true,"language":"","sound":true})"));
+    EXPECT_TRUE(
+        Settings::Parse(R"({"colourBlindSymbols":true,"language":"","sound":true,"fullscreen":false})"));
+    // A file of the version before the fullscreen setting: windowed.
+    const auto earlier = Settings::Parse(R"({"colourBlindSymbols":true,"language":"","sound":true})");
+    ASSERT_TRUE(earlier);
+    EXPECT_FALSE(earlier->Fullscreen());
 
     const char* refused[] = {
         "",
@@ -104,6 +124,9 @@ TEST(SettingsFileTest, OnlyTheWrittenShapeIsRead) {
         R"({"sound":true,"language":"../../etc/passwd","colourBlindSymbols":true})",
         R"({"sound":true,"language":null,"colourBlindSymbols":true})",
         R"({"sound":true,"language":"de","colourBlindSymbols":"yes"})",
+        R"({"sound":true,"language":"de","colourBlindSymbols":true,"fullscreen":1})",
+        R"({"sound":true,"language":"de","fullscreen":true,"volume":3})",
+        R"({"sound":true,"language":"de","colourBlindSymbols":true,"fullscreen":true,"volume":3})",
     };
     for (const char* text : refused) EXPECT_FALSE(Settings::Parse(text)) << text;
 }
@@ -126,7 +149,7 @@ TEST_F(SettingsTest, AFileNotOfTheGamesShapeGivesTheDefaultsWithOneLine) {
     Start();
     EXPECT_TRUE(Settings::Current() == Settings{});
     EXPECT_TRUE(m_log.Contains("Settings not used"));
-    EXPECT_NE(ModelManager::Instance, nullptr);
+    EXPECT_NE(ModelManager::Instance(), nullptr);
 }
 
 }  // namespace

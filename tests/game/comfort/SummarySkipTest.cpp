@@ -7,7 +7,7 @@
 #include "ComfortFixture.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
-#include "game/flow/LevelScore.h"
+#include "game/core/LevelScore.h"
 #include "game/ui/BalanceCoinTextbox.h"
 #include "game/ui/CoinsCollectView.h"
 #include "game/ui/InventoryHUDView.h"
@@ -41,7 +41,7 @@ void PrintTo(const SummaryCase& c, std::ostream* os) {
 
 class SummarySkipTest : public ComfortFixture, public ::testing::WithParamInterface<SummaryCase> {
   protected:
-    LevelSummaryView& Summary() { return *UIController::Instance->GetScreens().levelSummary; }
+    LevelSummaryView& Summary() { return *UIController::Instance()->GetScreens().levelSummary; }
     void Open(const SummaryCase& c) {
         StartLevel(1);
         Player().SetCurrPotion(0.4f);
@@ -52,7 +52,7 @@ class SummarySkipTest : public ComfortFixture, public ::testing::WithParamInterf
         score.SetLongestComboScore(c.combo);
         score.SetPerfectGameScore(c.perfect);
         score.SetTotalAndBaseScores(c.total, c.maxScore);
-        UIController::Instance->FadeGameHUD(false);
+        UIController::Instance()->FadeGameHUD(false);
         Summary().Init(score, {});
         Step();
     }

@@ -3,7 +3,11 @@
 // session plays on into the next level; the JSON report holds one object per level.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
 
 #include "TestUtil.h"
 #include "engine/core/Log.h"
@@ -11,6 +15,8 @@
 #include "game/dev/HeadlessRun.h"
 #include "game/dev/LevelReport.h"
 #include "game/flow/GameManager.h"
+#include "game/items/GarbageItemView.h"
+#include "game/items/TutorialController.h"
 #include "game/model/SavedGame.h"
 
 namespace {
@@ -70,6 +76,50 @@ TEST_F(AutoPlayerTest, ASessionTapsThroughTheSummaryIntoTheNextLevel) {
     EXPECT_EQ(report[0]["maxScore"], first.maxScore);
     EXPECT_EQ(report[0]["itemsLost"], 0);
     EXPECT_EQ(report[0]["stateHash"], first.stateHash);
+}
+
+TEST_F(AutoPlayerTest, ThePlayerTakesTheTutorialsThreeLessonsThenPlaysLevelOne) {
+    using Phase = TutorialController::TutorialPhase;
+    for (const float skill : {0.0f, 0.5f, 0.9f, 1.0f}) {
+        SCOPED_TRACE(skill);
+        SavedGame::DeleteSave();
+        std::filesystem::remove(m_data.Path() / "analytics.jsonl");
+        DevSession::Options o;
+        o.autoplaySkill = skill;
+        o.autoplaySeed = 5;
+        o.lastLevel = 1;
+        DevSession session(o);
+        HeadlessRunSpec spec;
+        spec.startLevel = 0;
+        HeadlessRun run(spec, &session);
+        // The lessons in the order the tutorial taught them, and the items it needed: one per
+        // lesson when each is done as asked, through the pointer.
+        std::vector<Phase> lessons;
+        int items = 0;
+        const GarbageItemView* current = nullptr;
+        for (long long f = 0; f < 60LL * 60 * 10 && !session.Done(); ++f) {
+            run.Step();
+            const TutorialController* tutorial = TutorialController::Instance();
+            if (!tutorial || !tutorial->IsInTutorial()) continue;
+            if (lessons.empty() || lessons.back() != tutorial->Phase()) lessons.push_back(tutorial->Phase());
+            const auto live = GameManager::Instance()->CurrGarbageItemViews();
+            if (!live.empty() && live.front() != current) ++items;
+            current = live.empty() ? nullptr : live.front();
+        }
+        EXPECT_EQ(lessons, (std::vector<Phase>{Phase::Drag, Phase::Swipe, Phase::NoTouchSwipe}));
+        EXPECT_EQ(items, 3);
+        ASSERT_TRUE(session.Done());
+        ASSERT_EQ(session.Results().size(), 1u);
+        EXPECT_EQ(session.Results()[0].level, 1);
+
+        std::ifstream in(m_data.Path() / "analytics.jsonl");
+        std::vector<std::string> events;
+        for (std::string line; std::getline(in, line);)
+            events.push_back(nlohmann::json::parse(line)["event"]);
+        const std::vector<std::string> expected{"level_started", "tutorial_completed", "level_started"};
+        ASSERT_GE(events.size(), expected.size());
+        EXPECT_EQ(std::vector<std::string>(events.begin(), events.begin() + 3), expected);
+    }
 }
 
 TEST(LevelReportTest, SkillListsParseOrAreRefused) {

@@ -27,7 +27,7 @@ Replay Sample() {
     r.user.LevelStars()[1] = 2;
     r.user.Powerups()[0] = 6;
     r.user.PowerupsIndex()[0] = 1;
-    r.user.SetCurrCoins(-5);
+    r.user.SetCurrCoins(5);
     r.user.SetCurrPotion(0.1f);
     r.events = {{0, Kind::Down, 540.25f, 960.5f, 0},
                 {0, Kind::Move, 1e-7f, -3.5f, 0},
@@ -98,6 +98,11 @@ TEST(ReplayTest, AnythingButTheWrittenShapeIsRefusedWithItsLine) {
         {"potion as a decimal", WithLine(6, UserLine().substr(0, UserLine().rfind(' ')) + " 0.1"),
          "line 6: a user value"},
         {"score not whole", WithLine(6, "user 1.5" + UserLine().substr(6)), "line 6: a user value"},
+        {"potion not a number", WithLine(6, UserLine().substr(0, UserLine().rfind(' ')) + " 7fc00000"),
+         "line 6: the player's record holds a potion of nan"},
+        {"negative coins",
+         WithLine(6, UserLine().substr(0, UserLine().rfind(' ', UserLine().rfind(' ') - 1)) + " -5 3dcccccd"),
+         "line 6: the player's record holds a balance of -5 coins"},
         {"unknown record", WithLine(7, "tap 0 1 2"), "line 7: unknown record \"tap\""},
         {"pointer without y", WithLine(7, "down 0 1"), "line 7: expected \"down FRAME X Y\""},
         {"position not a number", WithLine(7, "down 0 nan 1"), "line 7"},

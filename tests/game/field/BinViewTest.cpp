@@ -38,7 +38,7 @@ class BinFixture : public FieldFixture {
     };
     Flight StartFlight(BinView* bin, BinTypes itemType, int itemIndex = 0) {
         Flight f{bin, bin->GetCurrSlotIndex(), itemType == bin->GetModel().BinType(), false, nullptr};
-        f.sprite = ModelManager::Instance->GetItemByGroup(itemType, "", itemIndex)->Sprite();
+        f.sprite = ModelManager::Instance()->GetItemByGroup(itemType, "", itemIndex)->Sprite();
         if (f.matched) bin->IncCurrSlotIndex();
         f.full = bin->IsBinFull();
         return f;
@@ -69,7 +69,7 @@ TEST_F(BinFixture, SignComesFromTheCatalogueAndTheBinKnowsItsCanvasPosition) {
         if (bin.BinType() == BinTypes::LotBag) {
             EXPECT_EQ(view->BinSign()->GetSprite()->name, "lot_bag");
         } else {
-            auto item = ModelManager::Instance->GetItemByGroup(bin.BinType(), "", bin.BinCurrItemIndex());
+            auto item = ModelManager::Instance()->GetItemByGroup(bin.BinType(), "", bin.BinCurrItemIndex());
             EXPECT_EQ(view->BinSign()->GetSprite(), item->Sprite());
         }
         for (auto* slot : view->CrateItemsSprites()) EXPECT_FALSE(slot->gameObject()->ActiveSelf());

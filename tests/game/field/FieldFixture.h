@@ -2,8 +2,9 @@
 // The play field in a headless, seeded scene: a main camera, the UI canvas with its holder of
 // dynamic items, the play field's item holder, the finger trail, the real data model (levels and
 // catalogue from the game's resources, the save in a fresh folder), the game flow controller with
-// its scoring, and the play-field manager with the real templates. Open(w, h) starts it on a
-// screen of w x h pixels and steps the first frame (the scene's start).
+// its scoring and what it calls (tutorial, analytics, sounds), and the play-field manager with the
+// real templates; no screens. Open(w, h) starts it on a screen of w x h pixels and steps the first
+// frame (the scene's start).
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -20,13 +21,17 @@
 #include "engine/time/Time.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+#include "game/core/GameContext.h"
 #include "game/field/BeltView.h"
 #include "game/field/BinView.h"
 #include "game/field/ManagerView.h"
+#include "game/flow/AnalyticsController.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/ScoringController.h"
+#include "game/items/TutorialController.h"
 #include "game/model/ModelManager.h"
 #include "game/model/SavedGame.h"
+#include "game/scene/AudioTemplates.h"
 #include "game/scene/FieldTemplates.h"
 
 class FieldFixture : public ::testing::Test {
@@ -34,28 +39,23 @@ class FieldFixture : public ::testing::Test {
     using BinTypes = ModelManagerTypes::BinTypes;
     static constexpr float DT = 1.0f / 60.0f;
 
-    void SetUp() override {
-        SavedGame::SetDataFolder(m_data.Path());
-        engine::Time::Reset();
-        engine::Random::Seed(11);
-    }
+    void SetUp() override { SavedGame::SetDataFolder(m_data.Path()); }
     void TearDown() override {
         m_scene.reset();
         m_model.reset();
         m_renderer.reset();
-        engine::Canvas::SetScreenSizeOverride(std::nullopt);
     }
 
     // Builds the scene for a w x h screen (with a headless renderer when `render`) and steps the
     // first frame.
     void Open(int w, int h, bool render = false) {
-        engine::Canvas::SetScreenSizeOverride(engine::Vec2{float(w), float(h)});
         if (render) m_renderer = engine::Renderer::CreateHeadless(w, h);
         m_model = std::make_unique<ModelManager>();
         m_scene = std::make_unique<engine::Scene>();
         engine::Scene& s = *m_scene;
+        s.GetRandom().Seed(11);
+        s.SetScreenSize(engine::Vec2{float(w), float(h)});
         m_camera = s.Create("Main Camera")->AddComponent<engine::Camera>();
-        m_camera->SetScreenSize({float(w), float(h)});
         engine::GameObject* canvasGo = s.Create("Canvas");
         m_canvas = canvasGo->AddComponent<engine::Canvas>();
         m_dynamic = s.Create("DynamicItems", canvasGo);
@@ -65,10 +65,18 @@ class FieldFixture : public ::testing::Test {
         m_trail = s.Create("FingerTrail", field)->AddComponent<engine::TrailRenderer>();
         m_trail->SetEnabled(false);
         engine::GameObject* controllers = s.Create("Controllers");
+        GameContext& context = GameContext::Of(s);
+        context.camera = m_camera;
+        context.modelManager = m_model.get();
         m_game = controllers->AddComponent<GameManager>();
         m_scoring = controllers->AddComponent<ScoringController>();
-        m_game->SetScoringController(m_scoring);
+        controllers->AddComponent<TutorialController>();
+        controllers->AddComponent<AnalyticsController>();
+        MakeSoundsObject(s);
         m_view = FieldTemplates::AddManagerView(s, controllers, m_holder, m_canvas, m_dynamic, m_trail);
+        m_game->Connect(context);
+        m_scoring->Connect(context);
+        m_view->Connect(context);
         Step(1);
     }
 
@@ -76,7 +84,7 @@ class FieldFixture : public ::testing::Test {
         testutil::StepFrames(*m_scene, frames, dt, m_renderer != nullptr);
     }
 
-    Level& LevelAt(int index) { return ModelManager::Instance->Levels().at(static_cast<size_t>(index)); }
+    Level& LevelAt(int index) { return ModelManager::Instance()->Levels().at(static_cast<size_t>(index)); }
 
     std::vector<BinView*> Bins() const { return m_scene->FindObjectsOfType<BinView>(); }
     std::vector<BeltView*> Belts() const { return m_scene->FindObjectsOfType<BeltView>(); }

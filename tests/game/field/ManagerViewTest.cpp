@@ -21,7 +21,9 @@ struct ScreenCase {
 
 // Names the case in test listings by its screen (the default printer dumps the bytes, padding
 // included, which would change the test's name from run to run).
-void PrintTo(const ScreenCase& c, std::ostream* os) { *os << c.w << "x" << c.h; }
+void PrintTo(const ScreenCase& c, std::ostream* os) {
+    *os << c.w << "x" << c.h;
+}
 
 class ScreenFitting : public FieldFixture, public ::testing::WithParamInterface<ScreenCase> {};
 
@@ -37,14 +39,14 @@ TEST_P(ScreenFitting, FitsCameraCanvasAndCoversAndStartsTheModel) {
         EXPECT_NEAR(m_camera->VisibleSize().x, ManagerView::SCREEN_WIDTH_REF, 1e-3f);
     }
     EXPECT_EQ(m_log.Count("AfterInit"), c.delayed ? 0 : 1);
-    EXPECT_EQ(ModelManager::Instance->Levels().size(), c.delayed ? 0u : 11u);
+    EXPECT_EQ(ModelManager::Instance()->Levels().size(), c.delayed ? 0u : 11u);
 
     // The wide-screen wait is 0.2 s: not yet at 0.18 s, done by 0.22 s.
     Step(10);  // 1 + 10 frames: 0.183 s
     EXPECT_EQ(m_log.Count("AfterInit"), c.delayed ? 0 : 1);
     Step(3);
     EXPECT_EQ(m_log.Count("AfterInit"), 1);
-    EXPECT_EQ(ModelManager::Instance->Levels().size(), 11u);
+    EXPECT_EQ(ModelManager::Instance()->Levels().size(), 11u);
     EXPECT_NEAR(m_camera->OrthographicSize(), c.orthoFinal, 1e-4f);
     EXPECT_NEAR(m_view->WidthPixel(), m_canvas->Size().x, 1e-3f);
     EXPECT_NEAR(m_view->HeightPixel(), m_canvas->Size().y, 1e-3f);
@@ -197,26 +199,37 @@ TEST(BinColours, TableAndWhiteForAnythingElse) {
     EXPECT_EQ(ManagerView::GetBinSplashSprayColor(1), ManagerView::GetBinSplashSprayColor(T::Green));
 }
 
-TEST_F(FieldFixture, LevelSnapsWriteOnePicturePerLevel) {
+TEST_F(FieldFixture, LevelSnapsWriteOnePicturePerLevelIntoTheirFolder) {
+    // A folder of their own (--snaps DIR), or else "snaps" inside the data folder (the M key):
+    // never the working folder.
+    testutil::TempDir given;
+    const struct {
+        std::string folder;
+        std::filesystem::path expected;
+    } cases[] = {{given.Path().string(), given.Path()}, {"", m_data.Path() / "snaps"}};
     Open(540, 960, true);
-    testutil::TempDir out;
-    m_view->SetSnapsFolder(out.Path().string());
-    bool done = false;
-    m_view->GetHooks().snapsDone = [&] { done = true; };
-    m_view->MakeLevelSnaps();
-    EXPECT_TRUE(m_view->MakingLevelSnaps());
-    for (int i = 0; i < 11 * 20 && !done; ++i) Step(1);
-    ASSERT_TRUE(done);
-    EXPECT_EQ(m_game->CurrLevelIndex(), 10);  // the last level stays loaded
-    for (int i = 0; i < 11; ++i) {
-        const auto path = out.Path() / ("SomeLevel" + std::to_string(i) + ".png");
-        ASSERT_TRUE(std::filesystem::exists(path)) << path;
-        auto image = engine::Image::Load(path.string());
-        ASSERT_NE(image, nullptr);
-        EXPECT_EQ(image->Width(), 540);
-        if (const char* keep = std::getenv("SORTLINE_KEEP_SNAPS"))
-            std::filesystem::copy_file(path, std::filesystem::path(keep) / path.filename(),
-                                       std::filesystem::copy_options::overwrite_existing);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.expected.string());
+        m_view->SetSnapsFolder(c.folder);
+        EXPECT_EQ(m_view->LevelSnapsFolder(), c.expected);
+        bool done = false;
+        m_view->GetHooks().snapsDone = [&] { done = true; };
+        m_view->MakeLevelSnaps();
+        EXPECT_TRUE(m_view->MakingLevelSnaps());
+        for (int i = 0; i < 11 * 20 && !done; ++i) Step(1);
+        ASSERT_TRUE(done);
+        EXPECT_EQ(m_game->CurrLevelIndex(), 10);  // the last level stays loaded
+        EXPECT_FALSE(std::filesystem::exists("SomeLevel0.png"));
+        for (int i = 0; i < 11; ++i) {
+            const auto path = c.expected / ("SomeLevel" + std::to_string(i) + ".png");
+            ASSERT_TRUE(std::filesystem::exists(path)) << path;
+            auto image = engine::Image::Load(path.string());
+            ASSERT_NE(image, nullptr);
+            EXPECT_EQ(image->Width(), 540);
+            if (const char* keep = std::getenv("SORTLINE_KEEP_SNAPS"))
+                std::filesystem::copy_file(path, std::filesystem::path(keep) / path.filename(),
+                                           std::filesystem::copy_options::overwrite_existing);
+        }
     }
 }
 
@@ -236,7 +249,7 @@ TEST_F(FieldFixture, RunningLevelDrawsFieldBinsBeltsAndCovers) {
         red->IncCurrSlotIndex();
         red->IsBinFull();
         red->EnableSlotItem(
-            k, ModelManager::Instance->GetItemByGroup(ModelManagerTypes::BinTypes::Red, "", k)->Sprite());
+            k, ModelManager::Instance()->GetItemByGroup(ModelManagerTypes::BinTypes::Red, "", k)->Sprite());
     }
     auto capture = [&](const std::string& name) {
         auto image = m_renderer->Capture();
@@ -265,7 +278,7 @@ TEST_F(FieldFixture, RunningLevelDrawsFieldBinsBeltsAndCovers) {
     red->IncCurrSlotIndex();
     red->IsBinFull();
     red->EnableSlotItem(
-        3, ModelManager::Instance->GetItemByGroup(ModelManagerTypes::BinTypes::Red, "", 3)->Sprite());
+        3, ModelManager::Instance()->GetItemByGroup(ModelManagerTypes::BinTypes::Red, "", 3)->Sprite());
     capture("CrateFull.png");
     Step(1);
     red->FlyBin();

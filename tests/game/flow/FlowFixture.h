@@ -35,8 +35,8 @@ class FlowFixture : public ::testing::Test {
         options.startLevel = -1;
         m_parts = testutil::BuildSeededGameScene(m_scene, engine::Vec2{1080, 1920}, 7, options);
         Step(2, 1.0f / 60.0f);
-        ASSERT_NE(ModelManager::Instance, nullptr);
-        ASSERT_EQ(ModelManager::Instance->Levels().size(), 11u);
+        ASSERT_NE(ModelManager::Instance(), nullptr);
+        ASSERT_EQ(ModelManager::Instance()->Levels().size(), 11u);
         GameManager::Hooks& hooks = Game().GetHooks();
         hooks.showInstructions = [this](const std::string& text, float) { m_instructions.push_back(text); };
         hooks.showSummary = [this](const LevelScore& score, std::function<void()> done) {
@@ -44,12 +44,11 @@ class FlowFixture : public ::testing::Test {
             m_summaryDone = std::move(done);
         };
     }
-    void TearDown() override { engine::Canvas::SetScreenSizeOverride(std::nullopt); }
 
     GameManager& Game() { return *m_parts.gameManager; }
     ScoringController& Scoring() { return *m_parts.scoringController; }
-    Level& LevelAt(int index) { return ModelManager::Instance->Levels().at(static_cast<size_t>(index)); }
-    User& Player() { return ModelManager::Instance->User(); }
+    Level& LevelAt(int index) { return ModelManager::Instance()->Levels().at(static_cast<size_t>(index)); }
+    User& Player() { return ModelManager::Instance()->User(); }
 
     // Gives level `index` `count` entries of `entry` and the creation interval `interval`.
     void ShapeLevel(int index, int count, float interval, const std::string& entry = "RED_0") {
@@ -70,7 +69,7 @@ class FlowFixture : public ::testing::Test {
     engine::LogCapture m_log;
     testutil::TempDir m_data;
     engine::Scene m_scene;
-    GameSceneParts m_parts;
+    GameContext m_parts;
     std::vector<std::string> m_instructions;
     std::vector<LevelScore> m_summaries;
     std::function<void()> m_summaryDone;

@@ -1,6 +1,5 @@
 // The game flow through the real scene: start-up, creation ticks, pace increases, hits and misses,
 // the end of a level with its stars and save, and the choice of the next level.
-#include <SDL_keycode.h>
 
 #include <algorithm>
 
@@ -9,7 +8,7 @@
 #include "game/field/ManagerView.h"
 #include "game/flow/StateController.h"
 #include "game/items/TutorialController.h"
-#include "game/items/UIController.h"
+#include "game/ui/UIController.h"
 
 using FlowTest = FlowFixture;
 
@@ -22,10 +21,10 @@ TEST_F(FlowTest, StartUpReadsTheModelAndWaitsForTheFirstLevel) {
     ASSERT_EQ(m_log.Count("AfterInit"), 1);
     EXPECT_LT(at("ManagerView Starts up"), at("Width Pixel: 1080"));
     EXPECT_LT(at("Width Pixel: 1080"), at("AfterInit"));
-    EXPECT_EQ(GameManager::Instance, &Game());
-    EXPECT_NE(StateController::Instance, nullptr);
-    EXPECT_NE(UIController::Instance, nullptr);
-    EXPECT_NE(TutorialController::Instance, nullptr);
+    EXPECT_EQ(GameManager::Instance(), &Game());
+    EXPECT_NE(StateController::Instance(), nullptr);
+    EXPECT_NE(UIController::Instance(), nullptr);
+    EXPECT_NE(TutorialController::Instance(), nullptr);
     EXPECT_EQ(Game().GetGameStatus(), Status::Init);
     EXPECT_EQ(Game().CurrLevel(), nullptr);
     Step(20);
@@ -39,7 +38,7 @@ TEST_F(FlowTest, LoadLevelBuildsTheFieldAndStoresTheMaximumScore) {
     Game().OnItemsLeftChange.AddListener([&](int c, int n) { itemsLeft.emplace_back(c, n); });
 
     Game().LoadLevel(1);
-    const int expectedMax = ScoringController::GetMaxScoreLevel(LevelAt(1), 1);
+    const int expectedMax = Scoring().GetMaxScoreLevel(LevelAt(1), 1);
     EXPECT_EQ(LevelAt(1).MaxScore(), expectedMax);
     EXPECT_EQ(m_log.Count("Max Score:  " + std::to_string(expectedMax)), 1);
     EXPECT_EQ(Game().CurrLevel(), &LevelAt(1));
@@ -194,7 +193,7 @@ TEST_F(FlowTest, EntriesGiveTheirCatalogueItems) {
     EXPECT_EQ(m_log.Count("No catalogue item for entry YEL_10"), 1);
     const auto items = Game().CurrGarbageItemViews();
     ASSERT_EQ(items.size(), std::size(cases) - 1);
-    const auto& catalogue = ModelManager::Instance->GarbageModel();
+    const auto& catalogue = ModelManager::Instance()->GarbageModel();
     size_t k = 0;
     for (size_t entry = 0; entry < std::size(cases); ++entry) {
         const Case& c = cases[entry];
@@ -278,8 +277,7 @@ TEST_F(FlowTest, LevelDoneGivesStarsPotionAndSavesANewBest) {
     Game().LevelDone();
     ASSERT_EQ(m_summaries.size(), 1u);
     const LevelScore& s = m_summaries[0];
-    const int stars =
-        ScoringController::NumStars(s.TotalScore(), ScoringController::GetMaxScoreLevel(LevelAt(1), 1));
+    const int stars = ScoringController::NumStars(s.TotalScore(), Scoring().GetMaxScoreLevel(LevelAt(1), 1));
     EXPECT_EQ(stars, 3);
     EXPECT_EQ(Player().LevelScores()[1], s.TotalScore());
     EXPECT_EQ(Player().LevelStars()[1], 3);
@@ -319,7 +317,7 @@ TEST_F(FlowTest, ClosingTheSummaryChoosesTheNextLevel) {
     for (const Case& c : cases) {
         SCOPED_TRACE("level " + std::to_string(c.level));
         Game().LoadLevel(c.level);
-        const int maxScore = ScoringController::GetMaxScoreLevel(LevelAt(c.level), c.level);
+        const int maxScore = Scoring().GetMaxScoreLevel(LevelAt(c.level), c.level);
         while (c.earnStar &&
                ScoringController::NumStars(Scoring().GetScore(LevelAt(c.level)).TotalScore(), maxScore) == 0)
             ScoreRedHits(Scoring(), 1);
@@ -351,10 +349,10 @@ TEST_F(FlowTest, BackToMenuStopsTheCreationTicks) {
     EXPECT_TRUE(m_summaries.empty());
 }
 
-TEST_F(FlowTest, DevelopmentKeysActOnRelease) {
+TEST_F(FlowTest, DevelopmentKeysActOnReleaseOnlyInDebugMode) {
     int boostEffects = 0;
     Game().GetHooks().playBoostEffectSlot0 = [&] { ++boostEffects; };
-    auto release = [this](int32_t key) {
+    auto release = [this](engine::Key key) {
         engine::Input::InjectKeyUp(key);
         Step(1);
         engine::Input::BeginFrame();
@@ -364,18 +362,44 @@ TEST_F(FlowTest, DevelopmentKeysActOnRelease) {
     Step(4);
     ASSERT_NE(Oldest(), nullptr);
 
-    release(SDLK_t);
+    // A player's start: every key does nothing.
+    ASSERT_FALSE(ManagerView::Instance()->DebugMode());
+    for (engine::Key key : {engine::Key::T, engine::Key::A, engine::Key::S, engine::Key::M}) release(key);
+    EXPECT_EQ(boostEffects, 0);
+    EXPECT_EQ(Oldest()->AutoSwipeToBinActive(), std::nullopt);
+    EXPECT_TRUE(m_summaries.empty());
+    EXPECT_FALSE(ManagerView::Instance()->MakingLevelSnaps());
+
+    // Debug mode (the developer panel's, or --dev).
+    ManagerView::Instance()->DebugModeEnabled();
+    release(engine::Key::T);
     EXPECT_EQ(boostEffects, 1);
-    release(SDLK_a);  // red items with catalogue index 1 fly at the red bin
+    release(engine::Key::A);  // red items with catalogue index 1 fly at the red bin
     EXPECT_EQ(Oldest()->AutoSwipeToBinActive(), BinTypes::Red);
-    release(SDLK_s);  // the summary on a fixed sample, with nothing to do when it closes
+    release(engine::Key::S);  // the summary on a fixed sample, with nothing to do when it closes
     ASSERT_EQ(m_summaries.size(), 1u);
     EXPECT_EQ(m_summaries[0].TotalScore(), 200000 + 170000 + 25000 + 10000 + 117000);
     EXPECT_EQ(m_summaries[0].LevelBaseScore(), 200000);
     EXPECT_EQ(m_summaries[0].MaxScore(), 100000);
     EXPECT_FLOAT_EQ(m_summaries[0].OrganicMatter(), 6.5f);
     EXPECT_FALSE(m_summaryDone);
-    release(SDLK_m);
-    EXPECT_TRUE(ManagerView::Instance->MakingLevelSnaps());
+    release(engine::Key::M);
+    EXPECT_TRUE(ManagerView::Instance()->MakingLevelSnaps());
+    EXPECT_EQ(ManagerView::Instance()->LevelSnapsFolder(), m_data.Path() / "snaps");
     EXPECT_EQ(boostEffects, 1);
+}
+
+TEST(GameSceneTest, TheDevOptionStartsInDebugMode) {
+    testutil::TempDir data;
+    SavedGame::SetDataFolder(data.Path());
+    engine::LogCapture quiet;
+    for (const bool dev : {false, true}) {
+        engine::Scene scene;
+        GameSceneOptions options;
+        options.debugMode = dev;
+        testutil::BuildSeededGameScene(scene, engine::Vec2{1080, 1920}, 7, options);
+        testutil::Frames(scene, 2, false, 1.0f / 60.0f);
+        ASSERT_NE(ManagerView::Instance(), nullptr);
+        EXPECT_EQ(ManagerView::Instance()->DebugMode(), dev);
+    }
 }

@@ -1,6 +1,9 @@
 // Score popups over the bins: texts, colours, travel, fading, and the replacement of the
 // remembered popup.
+#include <algorithm>
 #include "FlowFixture.h"
+
+#include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Text.h"
 #include "game/field/ManagerView.h"
@@ -49,10 +52,14 @@ TEST_F(PopupTest, ThirdHitInARowShowsTheMultiplierAndTheSameBinBonus) {
     EXPECT_FLOAT_EQ(popups[1]->MoveUpAmount(), 437.5f);
     const engine::Color c = popups[1]->TextColor();
     EXPECT_FLOAT_EQ(c.g, 0.6666667f);
-    for (ScoreView* p : popups) {
-        EXPECT_FLOAT_EQ(p->transform().LocalPosition().x, m_red->CanvasPosition().x);
-        EXPECT_FLOAT_EQ(p->transform().LocalPosition().y, m_red->CanvasPosition().y);
-    }
+    // The hit popup starts at the bin; the same-bin popup starts just above it, not on top of it.
+    const engine::Vec2 hit = popups[0]->transform().LocalPosition();
+    const engine::Vec2 bonus = popups[1]->transform().LocalPosition();
+    EXPECT_FLOAT_EQ(hit.x, m_red->CanvasPosition().x);
+    EXPECT_FLOAT_EQ(hit.y, m_red->CanvasPosition().y);
+    EXPECT_FLOAT_EQ(bonus.x, hit.x);
+    EXPECT_GE(bonus.y - popups[1]->Extent().y * 0.5f, hit.y + popups[0]->Extent().y * 0.5f);
+    EXPECT_LT(bonus.y - hit.y, popups[0]->Extent().y + popups[1]->Extent().y);
 
     // The next hit replaces the remembered same-bin popup, not the unremembered hit popup.
     Hit(m_red);
@@ -87,6 +94,51 @@ TEST_F(PopupTest, CratePopupsAreNeverReplacedAndTakeTheBinColour) {
     EXPECT_FLOAT_EQ(popups[2]->TextColor().g, green.g);
     EXPECT_FLOAT_EQ(popups[2]->TextColor().r, green.r);
     EXPECT_EQ(Scoring().CurrGameScore(), 7000);
+    // The red bin's crate popup starts above its hit popup, apart from it.
+    const float hitTop = popups[0]->transform().LocalPosition().y + popups[0]->Extent().y * 0.5f;
+    const float crateBottom = popups[1]->transform().LocalPosition().y - popups[1]->Extent().y * 0.5f;
+    EXPECT_GE(crateBottom, hitTop);
+}
+
+// Every colour a popup is given is drawn light enough to stand out against its dark outline: the
+// bins' colours and the failure red keep their hue, lightened as far as that takes.
+TEST(PopupColourTest, EveryPopupColourIsDrawnReadable) {
+    std::vector<engine::Color> colours{{1, 0, 0, 1}, ScoreView::SAME_BIN_COLOR};
+    for (int type = 0; type < 5; ++type) colours.push_back(ManagerView::GetBinSplashSprayColor(type));
+    for (const engine::Color& c : colours) {
+        const engine::Color drawn = ScoreView::Readable(c);
+        SCOPED_TRACE(std::to_string(c.r) + " " + std::to_string(c.g) + " " + std::to_string(c.b));
+        EXPECT_GE(0.2126f * drawn.r + 0.7152f * drawn.g + 0.0722f * drawn.b,
+                  ScoreView::MIN_LUMINANCE - 1e-4f);
+        // Lightened towards white only: no channel drops, the strongest stays the strongest.
+        EXPECT_GE(drawn.r, c.r);
+        EXPECT_GE(drawn.g, c.g);
+        EXPECT_GE(drawn.b, c.b);
+        EXPECT_EQ(drawn.a, c.a);
+        const float strongest = std::max({c.r, c.g, c.b});
+        if (c.b == strongest) {
+            EXPECT_GE(drawn.b, std::max(drawn.r, drawn.g));
+        }
+        if (c.r == strongest) {
+            EXPECT_GE(drawn.r, std::max(drawn.g, drawn.b));
+        }
+    }
+    // Light colours are left as they are.
+    const engine::Color yellow = ManagerView::GetBinSplashSprayColor(3);
+    EXPECT_EQ(ScoreView::Readable(yellow).r, yellow.r);
+}
+
+// A popup at a bin by the screen's edge is held inside the screen as it grows.
+TEST_F(PopupTest, APopupByTheEdgeStaysOnTheScreen) {
+    Hit(m_red);
+    ScoreView* popup = Popups().at(0);
+    popup->transform().SetLocalPosition({-600, m_red->CanvasPosition().y});
+    const float half = m_parts.canvas->GetComponent<engine::Canvas>()->Size().x * 0.5f;
+    for (int frame = 0; frame < 85; ++frame) {
+        testutil::StepFrames(m_scene, 1);
+        const float left = popup->transform().LocalPosition().x - popup->Extent().x * 0.5f;
+        ASSERT_GE(left, -half + ScoreView::SCREEN_MARGIN - 0.01f) << "frame " << frame;
+    }
 }
 
 TEST_F(PopupTest, PopupRisesGrowsFadesAndGoes) {

@@ -6,10 +6,14 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/Audio.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
+#include "game/core/GameContext.h"
 #include "game/core/GarbageItem.h"
 #include "game/flow/ScoringController.h"
+#include "game/model/ModelManager.h"
+#include "game/scene/AudioTemplates.h"
 
 namespace {
 using BinTypes = ScoringController::BinTypes;
@@ -32,12 +36,18 @@ Level LevelOf(std::vector<std::string> items, int maxScore = 0) {
 
 class ScoringTest : public ::testing::Test {
   protected:
+    // The scoring with what it calls: the sounds (headless) and a data model (no special scores).
     void SetUp() override {
+        engine::Audio::Init(true);
+        MakeSoundsObject(m_scene);
+        GameContext::Of(m_scene).modelManager = &m_model;
         m_scoring = m_scene.Create("Scoring")->AddComponent<ScoringController>();
+        m_scoring->Connect(GameContext::Of(m_scene));
         m_scoring->Reset();
     }
     int Hit(BinTypes bin, BinTypes item) { return m_scoring->ScoreBin(bin, Item(item)); }
 
+    ModelManager m_model;
     engine::Scene m_scene;
     ScoringController* m_scoring = nullptr;
 };

@@ -1,11 +1,15 @@
 // Garbage items through the real scene: how they enter their lane, ride and leave the field, how a
 // press picks one, how a release becomes a drop, a throw or a return to the belt, which bin a throw
 // chooses, and the flights into the crates and the lot bag.
+#include <algorithm>
 #include <cmath>
 #include <set>
 
 #include "ItemsFixture.h"
 #include "engine/render/SpriteRenderer.h"
+#include "game/field/BinContactReporter.h"
+#include "game/flow/ScoringController.h"
+#include "game/items/PointerController.h"
 
 namespace {
 
@@ -99,7 +103,7 @@ TEST_F(ItemHandlingTest, DragMarkerSpinsOnTheOldestItemAndCoinsShowWhatTheyClear
     auto* badge = coin->BoostIndication()->Child(0)->GetComponent<engine::SpriteRenderer>();
     ASSERT_NE(badge, nullptr);
     EXPECT_TRUE(badge->Enabled());
-    EXPECT_EQ(badge->GetSprite(), ModelManager::Instance->GetItemByGroup(BinTypes::Green, "", 2)->Sprite());
+    EXPECT_EQ(badge->GetSprite(), ModelManager::Instance()->GetItemByGroup(BinTypes::Green, "", 2)->Sprite());
 
     GarbageItemView* diamond = Spawn("Diamond", {-2, 6});
     ASSERT_NE(diamond->BoostIndication(), nullptr);
@@ -128,7 +132,7 @@ TEST_F(ItemHandlingTest, PressPicksTheNearestItemWithinOneUnitElseTheOldest) {
         c->transform().SetLocalPosition({0, 6.5f});
         const Vec2 before = Pos(k.picked);
         Press(k.press);
-        EXPECT_EQ(UIController::Instance->ClosestGarbageItemView(), k.picked) << k.what;
+        EXPECT_EQ(PointerController::Instance()->ClosestGarbageItemView(), k.picked) << k.what;
         EXPECT_EQ(k.picked->GetItemStatus(), Status::Dragging) << k.what;
         EXPECT_FLOAT_EQ(k.picked->transform().LocalScale().x, GarbageItemView::DRAG_SCALE);
         EXPECT_EQ(k.picked->SpriteRenderer()->SortingOrder(), GarbageItemView::HELD_SORTING);
@@ -301,6 +305,60 @@ TEST_F(ItemHandlingTest, FlightsFillConsecutiveSlotsAndLastAsLongAsTheEntrySpeed
     EXPECT_EQ(green->GetCurrSlotIndex(), 1);
 }
 
+TEST_F(ItemHandlingTest, ColourFlightsStayOverTheirOwnBinAndLandOnTheirSlot) {
+    // Level 3 stacks bins: orange over red, yellow over green, the lot bag over yellow.
+    const BinTypes all[] = {BinTypes::Red, BinTypes::Green, BinTypes::Orange, BinTypes::Yellow,
+                            BinTypes::LotBag};
+    auto body = [&](BinTypes type) {
+        return BinOf(type)->gameObject()->Find("Body")->GetComponent<engine::SpriteRenderer>()->Bounds();
+    };
+    // Where items enter, from the bin's centre: thrown down onto it from above (where contact
+    // comes as the item meets the top of the bin's collider), dropped over it, and come in low
+    // from either side; slow and fast.
+    const struct {
+        const char* what;
+        Vec2 from;
+        float speed;
+    } entries[] = {{"from above, left", {-0.6f, 1.8f}, -40}, {"from above", {0, 1.8f}, -40},
+                   {"from above, right", {0.6f, 1.8f}, -40}, {"dropped over it", {0.3f, 0.4f}, -1},
+                   {"low from the right", {1.2f, 0.6f}, -1}, {"from the left", {-1.2f, 1.0f}, -40},
+                   {"from above, slow", {0.2f, 1.8f}, -1},   {"dropped high", {-0.5f, 1.5f}, -1}};
+    const struct {
+        BinTypes bin;
+        const char* entry;
+    } bins[] = {{BinTypes::Red, "RED_0"}, {BinTypes::Green, "GRN_0"}, {BinTypes::Yellow, "YEL_0"}};
+    for (const auto& b : bins) {
+        BinView* bin = BinOf(b.bin);
+        const engine::Rect own = body(b.bin);
+        for (const auto& e : entries) {
+            SCOPED_TRACE(std::string(ModelManagerTypes::BinTypeName(b.bin)) + " bin, " + e.what);
+            const int slot = bin->GetCurrSlotIndex();
+            GarbageItemView* item = Spawn(b.entry, bin->GetModel().BinCenter() + e.from, e.speed);
+            Game().GarbageItemHitBin(item->gameObject(), bin);
+            std::vector<Vec2> path{item->transform().Position()};
+            for (int i = 0; i < 60 && item->SpriteRenderer()->Enabled(); ++i) {
+                Step();
+                if (item->SpriteRenderer()->Enabled()) path.push_back(item->transform().Position());
+            }
+            ASSERT_FALSE(item->SpriteRenderer()->Enabled()) << "the flight ended";
+            // The first frame that leaves the bin's column or passes over another bin, if any.
+            std::string fault;
+            for (size_t f = 0; f < path.size() && fault.empty(); ++f) {
+                const Vec2 p = path[f];
+                const std::string at = "frame " + std::to_string(f) + " at (" + std::to_string(p.x) + ", " +
+                                       std::to_string(p.y) + ")";
+                if (p.x < own.x || p.x > own.x + own.w) fault = at + " is outside the bin's column";
+                for (BinTypes other : all)
+                    if (other != b.bin && fault.empty() && body(other).Contains(p))
+                        fault = at + " is over the " + ModelManagerTypes::BinTypeName(other) + " bin";
+            }
+            EXPECT_EQ(fault, "");
+            // The spiral closes on the slot the crate then shows the item in.
+            EXPECT_LT(Vec2::Distance(path.back(), bin->GetBinSlot(slot)->Position()), 0.15f);
+        }
+    }
+}
+
 TEST_F(ItemHandlingTest, ItemsInTheLotBagStayGreyedInsideIt) {
     BinView* bag = BinOf(BinTypes::LotBag);
     const Vec2 rest = bag->GetModel().BinCenter() + Vec2{0, GarbageItemView::BIN_Y_OFFSET_LOT};
@@ -324,4 +382,154 @@ TEST_F(ItemHandlingTest, ItemsInTheLotBagStayGreyedInsideIt) {
         EXPECT_EQ(item->GetItemStatus(), Status::InBin);
     }
     EXPECT_GT(items[0]->transform().Z(), items[1]->transform().Z()) << "each later item lies nearer";
+}
+
+namespace {
+
+using engine::Vec2;
+
+// The direction of `v` in degrees, in [0, 360).
+float Degrees(Vec2 v) {
+    return std::fmod(std::atan2(v.y, v.x) * 57.29578f + 360.0f, 360.0f);
+}
+
+// How far apart two directions are, folded into [0, 180].
+float Apart(float a, float b) {
+    const float d = std::fmod(std::fabs(a - b), 360.0f);
+    return d > 180.0f ? 360.0f - d : d;
+}
+
+// A second recorder of the item's contacts: a touch of a bin's collider goes to the play field's
+// OnItemHitBin, as the bin's own reporter sends it, so every contact with a bin is reported twice.
+class SecondContactRecorder : public engine::Component {
+  public:
+    void OnContactBegin(const engine::Contact& contact) override {
+        engine::GameObject* other = contact.other.Get();
+        if (!other || !other->CompareTag(PointerController::BINS_TAG) || !other->Parent()) return;
+        BinView* bin = other->Parent()->GetComponent<BinView>();
+        if (!bin) return;
+        const std::optional<Vec2> point =
+            contact.points.empty() ? std::nullopt : std::optional<Vec2>(contact.points.front());
+        ManagerView::Instance()->OnItemHitBin.Invoke(gameObject(), bin, point);
+    }
+};
+
+}  // namespace
+
+TEST_F(ItemHandlingTest, ASwipeAimsAtABin79DegreesOffItButNot81) {
+    // From the top of the field every bin lies below; the one whose aim point is furthest round
+    // anticlockwise is the only one near a swipe turned on from it by 79 or 81 degrees.
+    const Vec2 from{0, 4};
+    BinView* target = nullptr;
+    float targetDeg = -1;
+    for (BinView* bin : m_scene.FindObjectsOfType<BinView>()) {
+        const float deg = Degrees(Aim(bin) - from);
+        ASSERT_GT(deg, 180.0f) << "every bin is below";
+        if (deg > targetDeg) {
+            target = bin;
+            targetDeg = deg;
+        }
+    }
+    ASSERT_NE(target, nullptr);
+    for (const float off : {79.0f, 81.0f}) {
+        SCOPED_TRACE(off);
+        const float swipe = std::fmod(targetDeg + off, 360.0f);
+        for (BinView* bin : m_scene.FindObjectsOfType<BinView>())
+            if (bin != target) {
+                ASSERT_GT(Apart(Degrees(Aim(bin) - from), swipe), 82.0f);
+            }
+        GarbageItemView* item = Spawn("RED_0", from);
+        Flick(from, swipe, 150);
+        ASSERT_EQ(item->GetItemStatus(), Status::Flying) << "a long quick flick is thrown";
+        if (off < 80.0f) {  // the limit, written out: the test checks the constant too
+            EXPECT_EQ(item->AutoSwipeToBinActive(), target->GetModel().BinType()) << "aimed at the bin";
+            const Vec2 toAim = (Aim(target) - Pos(item)).Normalized();
+            EXPECT_GT(Vec2::Dot(item->MoveSpeed().Normalized(), toAim), 0.99f);
+        } else {
+            EXPECT_EQ(item->AutoSwipeToBinActive(), std::nullopt) << "no bin within 80 degrees";
+            EXPECT_NEAR(Degrees(item->MoveSpeed()), swipe, 0.5f) << "it flies the way it was flicked";
+        }
+        Step(90);  // into the bin, or off the field
+    }
+}
+
+TEST_F(ItemHandlingTest, AContactReportedTwiceIsOneHit) {
+    // A second recorder of the same contact: on the item (the contact reaches both objects), or a
+    // second reporter beside the bin's own on its collider object.
+    const struct {
+        const char* what;
+        BinTypes bin;
+        const char* entry;
+        bool onItem;
+    } cases[] = {{"a recorder on the item", BinTypes::Green, "GRN_1", true},
+                 {"a second reporter on the bin", BinTypes::Red, "RED_1", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        BinView* bin = BinOf(c.bin);
+        const int slotsBefore = bin->GetCurrSlotIndex();
+        m_parts.scoringController->Reset();
+        const size_t linesBefore = m_log.Lines().size();
+        GarbageItemView* item = Spawn(c.entry, bin->GetModel().BinCenter() + Vec2{0, 3});
+        if (c.onItem)
+            item->gameObject()->AddComponent<SecondContactRecorder>();
+        else
+            bin->BinCollider()->gameObject()->AddComponent<BinContactReporter>();
+        item->AutoSwipeMeToBin(bin->GetModel());
+        const engine::Ref<GarbageItemView> held(item);
+        for (int i = 0; i < 60 && held->GetItemStatus() != Status::InBin; ++i) Step();
+        ASSERT_EQ(held->GetItemStatus(), Status::InBin);
+        Step(40);
+        EXPECT_EQ(m_parts.scoringController->CurrGameScore(), ScoringController::BASE_ITEM_SCORE)
+            << "scored once";
+        EXPECT_EQ(bin->GetCurrSlotIndex(), slotsBefore + 1) << "one slot taken";
+        const auto& lines = m_log.Lines();
+        EXPECT_EQ(std::count_if(lines.begin() + static_cast<std::ptrdiff_t>(linesBefore), lines.end(),
+                                [](const std::string& l) { return l.rfind("Start Angle:", 0) == 0; }),
+                  1)
+            << "one flight";
+    }
+}
+
+TEST_F(ItemHandlingTest, AFlightTurnsThreeQuartersOfATurnAnticlockwiseAboutItsSlot) {
+    struct Case {
+        const char* what;
+        BinTypes bin;
+        const char* entry;
+        Vec2 from;  // from the bin's centre
+    };
+    const Case cases[] = {{"into the green crate", BinTypes::Green, "GRN_0", {-1.5f, 1.5f}},
+                          {"into the red crate from the right", BinTypes::Red, "RED_0", {1.2f, 0.8f}},
+                          {"into the lot bag", BinTypes::LotBag, "Pearls", {-1.0f, 1.0f}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        BinView* bin = BinOf(c.bin);
+        const bool bag = c.bin == BinTypes::LotBag;
+        // The spiral's centre: the slot the item takes, or the bag's raised centre.
+        const Vec2 centre = bag ? Aim(bin) : bin->GetBinSlot(bin->GetCurrSlotIndex())->Position();
+        GarbageItemView* item = Spawn(c.entry, bin->GetModel().BinCenter() + c.from, -1.0f);
+        const float time = 0.5f - item->MoveSpeed().Length() / 100.0f;
+        // The hit takes the flight's first step at once; each frame takes one more, up to the
+        // last whole one (the next would be past the end, where the item is hidden).
+        Game().GarbageItemHitBin(item->gameObject(), bin);
+        const int steps = static_cast<int>(std::floor(time * 60.0f));
+        float turned = 0, last = Degrees(item->transform().Position() - centre);
+        for (int k = 2; k <= steps; ++k) {
+            Step();
+            const Vec2 p = item->transform().Position() - centre;
+            // Close to the centre the direction says little (a bag item may cross it).
+            if (p.Length() < (bag ? 0.2f : 0.001f)) break;
+            float step = Degrees(p) - last;
+            if (step < -180) step += 360;
+            if (step > 180) step -= 360;
+            turned += step;
+            last = Degrees(p);
+            // After k steps of 1/60 s the flight is k / (60 time) of its way: so much of 270.
+            EXPECT_NEAR(turned, 270.0f * static_cast<float>(k - 1) / (60.0f * time), 1.0f) << "step " << k;
+        }
+        if (!bag) {
+            EXPECT_GT(turned, 255.0f) << "three quarters of a turn, anticlockwise";
+            EXPECT_LT(turned, 270.0f);
+        }
+        Step(30);
+    }
 }

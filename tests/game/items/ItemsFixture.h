@@ -22,10 +22,10 @@
 #include "game/field/ManagerView.h"
 #include "game/flow/GameManager.h"
 #include "game/items/GarbageItemView.h"
-#include "game/items/UIController.h"
 #include "game/model/ModelManager.h"
 #include "game/model/SavedGame.h"
 #include "game/scene/GameScene.h"
+#include "game/ui/UIController.h"
 
 class ItemsFixture : public ::testing::Test {
   protected:
@@ -43,20 +43,17 @@ class ItemsFixture : public ::testing::Test {
         options.startLevel = -1;
         m_parts = testutil::BuildSeededGameScene(m_scene, Vec2{1080, 1920}, 11, options);
         Step(2);
-        ASSERT_NE(ModelManager::Instance, nullptr);
-        ASSERT_NE(UIController::Instance, nullptr);
+        ASSERT_NE(ModelManager::Instance(), nullptr);
+        ASSERT_NE(UIController::Instance(), nullptr);
         // No timed creation: the tests create every item themselves.
         Level().SetItemsCreateInterval(1.0e6f);
-        GameManager::Instance->LoadLevel(LEVEL);
+        GameManager::Instance()->LoadLevel(LEVEL);
         Step(1);
     }
-    void TearDown() override {
-        engine::Input::Reset();
-        engine::Canvas::SetScreenSizeOverride(std::nullopt);
-    }
+    void TearDown() override { engine::Input::Reset(); }
 
-    ::Level& Level() { return ModelManager::Instance->Levels().at(LEVEL); }
-    GameManager& Game() { return *GameManager::Instance; }
+    ::Level& Level() { return ModelManager::Instance()->Levels().at(LEVEL); }
+    GameManager& Game() { return *GameManager::Instance(); }
     std::vector<GarbageItemView*> Items() { return Game().CurrGarbageItemViews(); }
     bool InPlay(GarbageItemView* item) {
         for (GarbageItemView* v : Items())
@@ -121,5 +118,5 @@ class ItemsFixture : public ::testing::Test {
     engine::LogCapture m_log;
     testutil::TempDir m_data;
     engine::Scene m_scene;
-    GameSceneParts m_parts;
+    GameContext m_parts;
 };

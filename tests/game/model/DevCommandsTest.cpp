@@ -63,7 +63,7 @@ TEST_F(DevCommandsTest, CheckLevelsPrintsARowPerLevelOrTheReason) {
 
     Capture out3, err3;
     EXPECT_EQ(RunCheckLevels((m_data.Path() / "missing.json").string(), out3.File(), err3.File()), 2);
-    EXPECT_NE(err3.Text().find("cannot open"), std::string::npos);
+    EXPECT_NE(err3.Text().find("cannot read the levels file"), std::string::npos) << err3.Text();
 }
 
 TEST_F(DevCommandsTest, DumpSavePrintsTheSixMembersAsJson) {

@@ -2,6 +2,8 @@
 // with one message naming file, level and key, and the game's own eleven levels.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <nlohmann/json.hpp>
 
 #include "ModelFixture.h"
@@ -118,7 +120,7 @@ TEST_F(LevelReaderTest, BinTypesAndBelts) {
                  {"center": [4, 0], "type": "Dia"}],
         "belts": [{"center": [0, 0], "rot": -90, "speed": 1, "width": 2, "isOver": false},
                   {"center": [0, 0], "rot": 180, "speed": -1, "width": 2, "isOver": 0},
-                  {"center": [0, 0], "rot": 0, "speed": -1}],
+                  {"center": [0, 0], "speed": -1, "width": 2}],
         "items": ["YEL_7", "YEL", "Mystery_3"]})");
     const std::pair<BinTypes, int> bins[] = {{BinTypes::Yellow, 7},
                                              {BinTypes::Yellow, 3},
@@ -134,7 +136,7 @@ TEST_F(LevelReaderTest, BinTypesAndBelts) {
     EXPECT_TRUE(level.Belts()[0].OverOtherBelt());  // present at all means over, even false
     EXPECT_TRUE(level.Belts()[1].OverOtherBelt());
     EXPECT_FALSE(level.Belts()[2].OverOtherBelt());
-    EXPECT_EQ(level.Belts()[2].BeltWidth(), 0.0f);  // a missing number reads as 0
+    EXPECT_EQ(level.Belts()[2].BeltRotation(), 0);  // a missing number reads as 0
 }
 
 TEST_F(LevelReaderTest, MalformedFilesAreRefusedNamingLevelAndKey) {
@@ -203,5 +205,136 @@ TEST_F(LevelReaderTest, TheFileMustBeAnArrayOfElevenLevels) {
           std::string("[3333300000000000000E0000000003703744458602]")}) {
         EXPECT_THROW(LevelReader::Read(text, "levels.json", m_model), LevelReader::Error)
             << text.substr(0, 40);
+    }
+}
+
+TEST_F(LevelReaderTest, NumbersMustBeOnesALevelCanBePlayedWith) {
+    // A level with one bin and one belt, with one key changed; "ok" marks the edges still taken.
+    auto level = [](const std::string& interval, const std::string& bin, const std::string& belt) {
+        return "{\"createInterval\": " + interval + ", \"bins\": [{\"center\": " + bin +
+               ", \"type\": \"RED_0\"}], \"belts\": [{\"rot\": 0, " + belt + "}], \"items\": [\"RED_0\"]}";
+    };
+    const std::string bin = "[-3, -6]", belt = "\"center\": [0, 0], \"speed\": -1, \"width\": 2.6";
+    struct Case {
+        std::string level;
+        const char* key;  // empty: accepted
+    };
+    const Case cases[] = {
+        {level("0.25", bin, belt), ""},
+        {level("30", bin, belt), ""},
+        {level("0.2", bin, belt), "\"createInterval\""},
+        {level("31", bin, belt), "\"createInterval\""},
+        {level("1e6", bin, belt), "\"createInterval\""},
+        {level("2", "[5.4, -8.1]", belt), ""},
+        {level("2", "[-5.4, 8.1]", belt), ""},
+        {level("2", "[5.5, 0]", belt), "\"bins\"[0].\"center\""},
+        {level("2", "[0, -8.2]", belt), "\"bins\"[0].\"center\""},
+        {level("2", "[1e39, 0]", belt), "\"bins\"[0].\"center\""},  // infinite as a float
+        {level("2", bin, "\"center\": [0, 9], \"speed\": -1, \"width\": 2.6"), "\"belts\"[0].\"center\""},
+        {level("2", bin, "\"center\": [0, 0], \"speed\": -1, \"width\": 0.5"), ""},
+        {level("2", bin, "\"center\": [0, 0], \"speed\": -1, \"width\": 10.8"), ""},
+        {level("2", bin, "\"center\": [0, 0], \"speed\": -1, \"width\": 0.4"), "\"belts\"[0].\"width\""},
+        {level("2", bin, "\"center\": [0, 0], \"speed\": -1, \"width\": 1e39"), "\"belts\"[0].\"width\""},
+        {level("2", bin, "\"center\": [0, 0], \"speed\": -1"), "\"belts\"[0].\"width\""},  // 0 when missing
+        {level("2", bin, "\"center\": [0, 0], \"speed\": 0.15, \"width\": 2"), ""},
+        {level("2", bin, "\"center\": [0, 0], \"speed\": -10.8, \"width\": 2"), ""},
+        {level("2", bin, "\"center\": [0, 0], \"speed\": 0, \"width\": 2"), "\"belts\"[0].\"speed\""},
+        {level("2", bin, "\"center\": [0, 0], \"speed\": -0.1, \"width\": 2"), "\"belts\"[0].\"speed\""},
+        {level("2", bin, "\"center\": [0, 0], \"speed\": 11, \"width\": 2"), "\"belts\"[0].\"speed\""},
+        {level("2", bin, "\"center\": [0, 0], \"speed\": -1e39, \"width\": 2"), "\"belts\"[0].\"speed\""},
+    };
+    for (const Case& c : cases) {
+        try {
+            LevelReader::Read(FileWith(json::parse(c.level)), "levels.json", m_model);
+            EXPECT_STREQ(c.key, "") << "accepted: " << c.level;
+        } catch (const LevelReader::Error& e) {
+            const std::string message = e.what();
+            EXPECT_NE(c.key[0], '\0') << message;
+            if (c.key[0]) {
+                EXPECT_NE(message.find(std::string("level 1, key ") + c.key), std::string::npos) << message;
+            }
+        }
+    }
+}
+
+TEST_F(LevelReaderTest, SpecialsLandWhereOneInsertionAfterAnotherPutsThem) {
+    // Against the plain way: insert each special into the list as it stands.
+    engine::Random::Seed(7);
+    for (int round = 0; round < 40; ++round) {
+        const int entries = engine::Random::Range(0, 30), count = engine::Random::Range(1, 30);
+        json items = json::array(), specials = json::array();
+        std::vector<std::string> expected;
+        for (int i = 0; i < entries; ++i) {
+            items.push_back("RED_" + std::to_string(i % 3));
+            expected.push_back(items.back());
+        }
+        for (int k = 0; k < count; ++k) {
+            const int pos = engine::Random::Range(0, static_cast<int>(expected.size()) + 1);
+            const std::string subType = k % 2 ? "Diamond" : "GreenCoin_" + std::to_string(k % 3);
+            specials.push_back({{"pos", pos}, {"subType", subType}});
+            expected.insert(expected.begin() + pos, subType);
+        }
+        const json l = {{"createInterval", 2}, {"items", items}, {"specials", specials}};
+        EXPECT_EQ(LevelReader::Read(FileWith(l), "levels.json", m_model)[1].Items(), expected) << l.dump();
+    }
+    // A level holds 10,000 items at most, specials included.
+    json many = json::parse(R"({"createInterval": 2, "items": ["RED_0"]})");
+    many["specials"] = json::array();
+    for (int i = 0; i < LevelReader::MAX_LEVEL_ITEMS; ++i)
+        many["specials"].push_back({{"pos", 0}, {"subType", "Pearls"}});
+    EXPECT_THROW(LevelReader::Read(FileWith(many), "levels.json", m_model), LevelReader::Error);
+    many["specials"].erase(0);
+    EXPECT_EQ(LevelReader::Read(FileWith(many), "levels.json", m_model)[1].NumItems(),
+              LevelReader::MAX_LEVEL_ITEMS);
+}
+
+TEST_F(LevelReaderTest, DeepNestingAndHugeFilesAreRefusedBeforeTheyAreBuilt) {
+    // Unknown keys are not read, but they are nested all the same: the file, the level, then these.
+    auto nested = [](int depth) {
+        json l = json::parse(R"({"createInterval": 2, "items": ["RED_0"]})");
+        l["notes"] = "X";
+        std::string text = FileWith(l);
+        return text.replace(text.find("\"X\""), 3, std::string(depth, '[') + std::string(depth, ']'));
+    };
+    EXPECT_NO_THROW(LevelReader::Read(nested(LevelReader::MAX_DEPTH - 2), "levels.json", m_model));
+    for (const std::string& text : {nested(LevelReader::MAX_DEPTH - 1), nested(100000),
+                                    std::string(100000, '[') + std::string(100000, ']')}) {
+        try {
+            LevelReader::Read(text, "levels.json", m_model);
+            ADD_FAILURE() << "accepted " << text.size() << " bytes";
+        } catch (const LevelReader::Error& e) {
+            EXPECT_NE(std::string(e.what()).find("nested more than 10 deep"), std::string::npos) << e.what();
+        }
+    }
+    // Brackets inside texts are only text.
+    json l = json::parse(R"({"createInterval": 2, "items": ["RED_0"], "notes": "[[[[[[[[[[[[[[[[\\\"[["})");
+    EXPECT_NO_THROW(LevelReader::Read(FileWith(l), "levels.json", m_model));
+
+    std::string huge = FileWith(json::parse(R"({"createInterval": 2, "items": ["RED_0"]})"));
+    huge.resize(LevelReader::MAX_FILE_SIZE + 1, ' ');
+    try {
+        LevelReader::Read(huge, "levels.json", m_model);
+        ADD_FAILURE() << "a file beyond the limit was read";
+    } catch (const LevelReader::Error& e) {
+        EXPECT_NE(std::string(e.what()).find("is larger than"), std::string::npos) << e.what();
+    }
+
+    // Read from a file: only regular files, and nothing is read from a pipe or a device.
+    const std::filesystem::path fifo = m_data.Path() / "fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const std::pair<std::filesystem::path, const char*> files[] = {
+        {m_data.Path(), "is a folder"},
+        {fifo, "is not a regular file"},
+        {"/dev/zero", "is not a regular file"},
+        {m_data.Path() / "none.json", "cannot read the levels file"},
+    };
+    for (const auto& [file, why] : files) {
+        try {
+            LevelReader::ReadFile(file, m_model);
+            ADD_FAILURE() << file;
+        } catch (const LevelReader::Error& e) {
+            EXPECT_EQ(std::string(e.what()).rfind(file.string() + ": ", 0), 0u) << e.what();
+            EXPECT_NE(std::string(e.what()).find(why), std::string::npos) << e.what();
+        }
     }
 }

@@ -6,6 +6,8 @@
 #include "ModelFixture.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/scene/Scene.h"
+#include "game/core/GameContext.h"
 
 using BinTypes = ModelManager::BinTypes;
 using BoostTypes = Boost::BoostTypes;
@@ -123,8 +125,10 @@ TEST_F(CatalogueTest, CoinBalanceChangesInMemoryOnly) {
     EXPECT_EQ(m_model.User().CurrCoins(), 250);
     EXPECT_FALSE(std::filesystem::exists(SavedGame::SavePath()));
 
-    m_model.UpdateCoinsBalance(INT_MAX);  // saturates instead of wrapping
-    EXPECT_EQ(m_model.User().CurrCoins(), INT_MAX);
+    // Saturates at what a save may hold, instead of wrapping.
+    m_model.UpdateCoinsBalance(INT_MAX);
+    EXPECT_EQ(m_model.User().CurrCoins(), User::MAX_COINS);
+    EXPECT_EQ(SavedGame::ValuesOutOfRange(m_model.User()), "");
 }
 
 TEST_F(CatalogueTest, CoinsBecomeBoostsOtherItemsDoNot) {
@@ -192,5 +196,9 @@ TEST_F(CatalogueTest, InitLoadsTheUserThenCatalogueLevelsAndTray) {
     EXPECT_EQ(m_model.Levels()[2].Items(),
               (std::vector<std::string>{"RED_0", "Diamond", "GRN_2", "RedCoin_2", "RED_1"}));
     EXPECT_EQ(tray, std::vector<int>{1});
-    EXPECT_EQ(ModelManager::Instance, &m_model);
+    // A model of its own belongs to no scene; Instance() is the model of the scene being run.
+    EXPECT_EQ(ModelManager::Instance(), nullptr);
+    engine::Scene scene;
+    GameContext::Of(scene).modelManager = &m_model;
+    EXPECT_EQ(ModelManager::Instance(), &m_model);
 }

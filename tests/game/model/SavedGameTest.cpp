@@ -7,6 +7,7 @@
 
 #include <bit>
 #include <chrono>
+#include <cmath>
 #include <cstring>
 #include <fstream>
 #include <random>
@@ -218,10 +219,12 @@ TEST_F(SavedGameTest, AnInterruptedSaveLeavesTheOldFileLoadable) {
     User newUser = oldUser;
     newUser.LevelScores()[4] = 22000;
     const std::vector<uint8_t> next = UserNrbf::Encode(newUser);
-    fs::path temp = SavedGame::SavePath();
-    temp += SavedGame::TEMP_SUFFIX;
-    // A save cut off at any byte leaves the old file and part (or all) of the temporary one.
+    // A save cut off at any byte leaves the old file and part (or all) of its temporary one (the
+    // name of an older build's temporary file too).
+    const fs::path temps[] = {m_data.Path() / "gamesave.save.tmp-k3x9q1",
+                              m_data.Path() / "gamesave.save.tmp"};
     for (size_t n = 0; n <= next.size(); ++n) {
+        const fs::path& temp = temps[n % 2];
         WriteBytes(temp, std::vector<uint8_t>(next.begin(), next.begin() + n));
         EXPECT_EQ(SavedGame::LoadGame(), oldUser) << n;
         EXPECT_FALSE(fs::exists(temp)) << "the leftover is cleared at start-up";
@@ -232,16 +235,18 @@ TEST_F(SavedGameTest, AnInterruptedSaveLeavesTheOldFileLoadable) {
 
 TEST_F(SavedGameTest, AFailedSaveSaysSoAndKeepsTheOldFile) {
     ASSERT_TRUE(SavedGame::SaveGame(SampleUser()));
-    // The temporary file's place is taken by a folder, so it cannot be created.
-    fs::path temp = SavedGame::SavePath();
-    temp += SavedGame::TEMP_SUFFIX;
-    fs::create_directory(temp);
-    engine::LogCapture log;
-    EXPECT_FALSE(SavedGame::SaveGame(User()));
-    EXPECT_TRUE(log.Contains("Game not saved"));
-    EXPECT_EQ(log.Count("Game Saved"), 0);
-    fs::remove(temp);
+    {
+        // A disk that fills up part way through the temporary file.
+        testutil::FileSizeLimit full(100);
+        engine::LogCapture log;
+        EXPECT_FALSE(SavedGame::SaveGame(User()));
+        EXPECT_TRUE(log.Contains("Game not saved: cannot write"))
+            << (log.Lines().empty() ? "" : log.Lines()[0]);
+        EXPECT_EQ(log.Count("Game Saved"), 0);
+    }
     EXPECT_EQ(SavedGame::LoadGame(), SampleUser());
+    for (const auto& e : fs::directory_iterator(m_data.Path()))
+        EXPECT_EQ(e.path().filename(), "gamesave.save") << "left behind: " << e.path();
 
     SavedGame::SetDataFolder(SavedGame::SavePath());  // a data "folder" that is a file
     EXPECT_FALSE(SavedGame::SaveGame(User()));
@@ -275,4 +280,128 @@ TEST_F(SavedGameTest, ASaveKilledAtAnyMomentLeavesTheOldOrTheNewRecord) {
         EXPECT_EQ(log.Count("Game Loaded"), 1) << "round " << round;
     }
     EXPECT_FALSE(fs::exists(m_data.Path() / "gamesave.save.bad"));
+}
+
+TEST_F(SavedGameTest, ValuesNoGameGivesAPlayerSetTheFileAside) {
+    struct Case {
+        const char* what;
+        void (*change)(User&);
+        bool loads;
+    };
+    const Case cases[] = {
+        {"the most coins", [](User& u) { u.SetCurrCoins(User::MAX_COINS); }, true},
+        {"one coin more", [](User& u) { u.SetCurrCoins(User::MAX_COINS + 1); }, false},
+        {"negative coins", [](User& u) { u.SetCurrCoins(-1); }, false},
+        {"the largest potion", [](User& u) { u.SetCurrPotion(User::MAX_POTION); }, true},
+        {"a potion beyond it", [](User& u) { u.SetCurrPotion(std::nextafter(User::MAX_POTION, 1e30f)); },
+         false},
+        {"a NaN potion", [](User& u) { u.SetCurrPotion(std::nanf("")); }, false},
+        {"an infinite potion", [](User& u) { u.SetCurrPotion(INFINITY); }, false},
+        {"a negative potion", [](User& u) { u.SetCurrPotion(-1e-6f); }, false},
+        {"a negative zero potion", [](User& u) { u.SetCurrPotion(-0.0f); }, true},
+        {"three stars", [](User& u) { u.LevelStars()[10] = 3; }, true},
+        {"four stars", [](User& u) { u.LevelStars()[10] = 4; }, false},
+        {"negative stars", [](User& u) { u.LevelStars()[0] = -1; }, false},
+        {"a negative score", [](User& u) { u.LevelScores()[4] = -1; }, false},
+        {"the wild card", [](User& u) { u.Powerups()[4] = 6; }, true},
+        {"a boost type beyond it", [](User& u) { u.Powerups()[4] = 7; }, false},
+        {"a slot below empty", [](User& u) { u.Powerups()[0] = -2; }, false},
+        {"the largest item index", [](User& u) { u.PowerupsIndex()[2] = 9999; }, true},
+        {"an item index beyond it", [](User& u) { u.PowerupsIndex()[2] = 10000; }, false},
+        {"an item index below empty", [](User& u) { u.PowerupsIndex()[2] = -2; }, false},
+    };
+    for (const Case& c : cases) {
+        User u = SampleUser();
+        c.change(u);
+        WriteBytes(SavedGame::SavePath(), UserNrbf::Encode(u));
+        engine::LogCapture log;
+        const User loaded = SavedGame::LoadGame();
+        EXPECT_EQ(log.Count("Game Loaded"), c.loads ? 1 : 0) << c.what;
+        EXPECT_EQ(log.Contains("is not a saved game"), !c.loads) << c.what;
+        EXPECT_EQ(SavedGame::ValuesOutOfRange(u).empty(), c.loads) << c.what;
+        if (c.loads) {
+            EXPECT_EQ(loaded, u) << c.what;
+        } else {
+            EXPECT_EQ(loaded, User()) << c.what;
+            EXPECT_FALSE(fs::exists(SavedGame::SavePath())) << c.what << ": set aside";
+        }
+    }
+}
+
+TEST_F(SavedGameTest, OneGameAtATimeWritesInADataFolder) {
+    ASSERT_TRUE(SavedGame::SaveGame(SampleUser()));
+    const std::vector<uint8_t> saved = ReadBytes(SavedGame::SavePath());
+    // Another game (a child process) holds the folder until told to go.
+    int go[2], ready[2];
+    ASSERT_EQ(::pipe(go), 0);
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        engine::LogCapture quiet;
+        const char held = SavedGame::ClaimDataFolder() ? 'y' : 'n';
+        (void)!::write(ready[1], &held, 1);
+        char c;
+        (void)!::read(go[0], &c, 1);
+        ::_exit(0);
+    }
+    char held = 0;
+    ASSERT_EQ(::read(ready[0], &held, 1), 1);
+    ASSERT_EQ(held, 'y');
+    // A cut-off save of the other game's would look like this: not ours to remove.
+    fs::path temp = SavedGame::SavePath();
+    temp += ".tmp-other1";
+    WriteBytes(temp, {1, 2, 3});
+    {
+        engine::LogCapture log;
+        EXPECT_FALSE(SavedGame::ClaimDataFolder());
+        ASSERT_EQ(log.Lines().size(), 1u);
+        EXPECT_TRUE(log.Contains("Another game is using the data folder"));
+        EXPECT_EQ(SavedGame::LoadGame(), SampleUser()) << "it still reads the player's progress";
+        EXPECT_TRUE(fs::exists(temp));
+        EXPECT_FALSE(SavedGame::SaveGame(User()));
+        SavedGame::DeleteSave();
+        EXPECT_FALSE(SavedGame::CanWriteDataFolder());
+        EXPECT_EQ(log.Lines().size(), 2u) << "one line at the claim, then only \"Game Loaded\"";
+    }
+    EXPECT_EQ(ReadBytes(SavedGame::SavePath()), saved);
+    (void)!::write(go[1], "x", 1);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    // The other game is gone: the folder is ours, and so is what it left behind.
+    EXPECT_TRUE(SavedGame::ClaimDataFolder());
+    EXPECT_TRUE(SavedGame::CanWriteDataFolder());
+    EXPECT_EQ(SavedGame::LoadGame(), SampleUser());
+    EXPECT_FALSE(fs::exists(temp));
+    EXPECT_TRUE(SavedGame::SaveGame(User()));
+    for (int fd : {go[0], go[1], ready[0], ready[1]}) ::close(fd);
+}
+
+TEST_F(SavedGameTest, AFolderEveryUserMayWriteInIsNotClaimedUnlessSticky) {
+    struct Case {
+        fs::perms perms;
+        bool claimed;
+    };
+    const Case cases[] = {
+        {fs::perms::owner_all | fs::perms::group_all, true},  // a private group is the user's own
+        {fs::perms::all, false},
+        {fs::perms::all | fs::perms::sticky_bit, true},
+    };
+    for (const Case& c : cases) {
+        const fs::path folder = m_data.Path() / std::to_string(static_cast<int>(c.perms));
+        fs::create_directory(folder);
+        fs::permissions(folder, c.perms);
+        SavedGame::SetDataFolder(folder);
+        engine::LogCapture log;
+        EXPECT_EQ(SavedGame::ClaimDataFolder(), c.claimed);
+        EXPECT_EQ(log.Contains("can be written by every user"), !c.claimed);
+        EXPECT_EQ(SavedGame::SaveGame(SampleUser()), c.claimed);
+        EXPECT_EQ(fs::exists(folder / "gamesave.save"), c.claimed);
+    }
+    SavedGame::SetDataFolder("");
+    engine::LogCapture log;
+    EXPECT_FALSE(SavedGame::ClaimDataFolder());
+    EXPECT_TRUE(log.Contains("No data folder"));
+    EXPECT_EQ(SavedGame::LoadGame(), User());
+    EXPECT_FALSE(SavedGame::SaveGame(SampleUser()));
 }

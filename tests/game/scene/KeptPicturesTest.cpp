@@ -13,7 +13,6 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/SdlRenderer.h"
 #include "engine/scene/Scene.h"
-#include "engine/ui/Canvas.h"
 #include "game/flow/GameManager.h"
 #include "game/model/SavedGame.h"
 #include "game/scene/GameScene.h"
@@ -27,7 +26,6 @@ struct Case {
 
 class KeptPicturesTest : public ::testing::TestWithParam<Case> {
   protected:
-    void TearDown() override { engine::Canvas::SetScreenSizeOverride(std::nullopt); }
     testutil::TempDir m_data;
 };
 

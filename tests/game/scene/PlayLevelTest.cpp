@@ -46,7 +46,6 @@ class PlayLevelTest : public ::testing::Test {
         m_parts = testutil::BuildSeededGameScene(m_scene, engine::Vec2{W, H}, 3, options);
         Frames(2);
     }
-    void TearDown() override { engine::Canvas::SetScreenSizeOverride(std::nullopt); }
 
     // Steps n frames; only a frame that takes a screenshot is drawn. Watches for crate popups.
     void Frames(int n, bool render = false) {
@@ -93,7 +92,7 @@ class PlayLevelTest : public ::testing::Test {
     testutil::TempDir m_data;
     std::unique_ptr<engine::Renderer> m_renderer;
     engine::Scene m_scene;
-    GameSceneParts m_parts;
+    GameContext m_parts;
 };
 }  // namespace
 
@@ -111,13 +110,7 @@ TEST_F(PlayLevelTest, LevelThreeSortedByDragging) {
             Shot("level3_crate");
             tookCrateShot = true;
         }
-        GarbageItemView* item = nullptr;
-        for (GarbageItemView* v : game.CurrGarbageItemViews())
-            if (v && v->GetItemStatus() == GarbageItemView::ItemStatus::OnBelt &&
-                std::abs(v->transform().Position().y) < 6.0f) {
-                item = v;
-                break;
-            }
+        GarbageItemView* item = testutil::ItemInReach(game);
         if (!item) {
             Frames(1);
             continue;
@@ -145,20 +138,17 @@ TEST_F(PlayLevelTest, LevelThreeSortedByDragging) {
 TEST(GameSceneSnaps, EveryLevelIsPicturedThenTheRunEnds) {
     testutil::TempDir data, snaps;
     SavedGame::SetDataFolder(data.Path());
-    engine::Time::Reset();
-    engine::Canvas::SetScreenSizeOverride(engine::Vec2{W, H});
     auto renderer = engine::Renderer::CreateHeadless(W, H);
     ASSERT_NE(renderer, nullptr);
     engine::LogCapture log;
     engine::Scene scene;
+    scene.SetScreenSize(engine::Vec2{W, H});
     bool done = false;
     GameSceneOptions options;
     options.snapsFolder = snaps.Path().string();
     options.snapsDone = [&done] { done = true; };
-    GameSceneParts parts = BuildGameScene(scene, options);
-    parts.camera->SetScreenSize({W, H});
+    const GameContext parts = BuildGameScene(scene, options);
     for (int frame = 0; frame < 60 * 10 && !done; ++frame) scene.Step(DT, true);
-    engine::Canvas::SetScreenSizeOverride(std::nullopt);
     ASSERT_TRUE(done);
     for (int i = 0; i <= ManagerView::NUM_LEVELS; ++i) {
         const fs::path shot = snaps.Path() / ("SomeLevel" + std::to_string(i) + ".png");

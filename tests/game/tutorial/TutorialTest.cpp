@@ -11,6 +11,7 @@
 #include "engine/i18n/Localization.h"
 #include "engine/ui/CanvasGroup.h"
 #include "game/flow/AnalyticsController.h"
+#include "game/items/PointerController.h"
 #include "game/scene/ScreenTemplates.h"
 
 namespace {
@@ -39,14 +40,14 @@ class TutorialTest : public PlayFixture {
         engine::Analytics::Reset();
         PlayFixture::TearDown();
     }
-    TutorialController& Tutorial() { return *TutorialController::Instance; }
+    TutorialController& Tutorial() { return *TutorialController::Instance(); }
 
     // From the menu's tutorial button (past the splash, which starts level 1; the analytics
     // events are counted from the tutorial on).
     void OpenTutorial() {
-        UIController::Instance->SplashScreenClicked();
+        UIController::Instance()->SplashScreenClicked();
         Step(2);
-        UIController::Instance->BackToMenuClicked();
+        UIController::Instance()->BackToMenuClicked();
         Step(2);
         engine::Analytics::Reset();
         Tap(Find(ScreenTemplates::TUTORIAL_BUTTON));
@@ -93,7 +94,7 @@ TEST_F(TutorialTest, ThreePhasesEachWithItsMessagesSuccessesAndFailuresThenLevel
     ASSERT_TRUE(Tutorial().IsInTutorial());
     EXPECT_EQ(Tutorial().Phase(), Phase::Drag);
     EXPECT_EQ(Instructions(), T("getTheItemToTheBin"));
-    const std::string firstEntry = ModelManager::Instance->Levels()[0].Items().at(0);
+    const std::string firstEntry = ModelManager::Instance()->Levels()[0].Items().at(0);
 
     // Drag: a swipe is refused and the item goes back to its belt; a press away from it does nothing.
     GarbageItemView* item = ItemInReach();
@@ -103,7 +104,7 @@ TEST_F(TutorialTest, ThreePhasesEachWithItsMessagesSuccessesAndFailuresThenLevel
     EXPECT_EQ(item->GetItemStatus(), Status::OnBelt);
     SwipeBeside(item);
     EXPECT_EQ(item->GetItemStatus(), Status::OnBelt);
-    EXPECT_EQ(UIController::Instance->ClosestGarbageItemView(), nullptr);
+    EXPECT_EQ(PointerController::Instance()->ClosestGarbageItemView(), nullptr);
     EXPECT_EQ(Tutorial().Phase(), Phase::Drag);
     // Any bin will do, whatever the item's colour.
     DropInto(item, Red());
@@ -135,7 +136,7 @@ TEST_F(TutorialTest, ThreePhasesEachWithItsMessagesSuccessesAndFailuresThenLevel
     EXPECT_EQ(Instructions(), Lines({"lastThing", "swipeAnywhereOnTheScreen", "toGetTheItemInTheBin"}));
     Seconds(0.4f);
     EXPECT_FLOAT_EQ(
-        engine::CanvasGroup::AlphaOf(UIController::Instance->GetScreens().instructionsHolder->gameObject()),
+        engine::CanvasGroup::AlphaOf(UIController::Instance()->GetScreens().instructionsHolder->gameObject()),
         1.0f)
         << "a message shown as the praise fades ends fully visible";
 
@@ -167,7 +168,7 @@ TEST_F(TutorialTest, ASecondRunStartsFromNothingAndLeavingDropsAPendingPhaseChan
     UntilHandled(item);
     ASSERT_EQ(Instructions(), T("super"));
     ASSERT_TRUE(Tutorial().SwipeDetected());
-    UIController::Instance->BackToMenuClicked();
+    UIController::Instance()->BackToMenuClicked();
     Seconds(1.5f);
     EXPECT_EQ(Tutorial().Phase(), Phase::Swipe) << "the praise's phase change is dropped";
     EXPECT_EQ(Game().NumCurrGarbageItemViews(), 0u) << "and so is its new item";

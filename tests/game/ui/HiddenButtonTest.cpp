@@ -23,7 +23,6 @@ TEST(HiddenButtonView, FiresOnlyForAFullSeriesWithinItsTime) {
         {"one click each with NUM_CLICKS 1", 1, {0, 0.1f, 0.1f}, 3, 0},
     };
     for (const Case& c : cases) {
-        engine::Time::Reset();
         engine::LogCapture log;
         engine::Scene scene;
         auto* hidden = scene.Create("Button")->AddComponent<HiddenButtonView>();
@@ -54,14 +53,14 @@ TEST_F(ScreensFixture, FiveTapsOnTheMenuTitleOpenTheDeveloperPanel) {
     ASSERT_TRUE(Visible(panel));
     EXPECT_GT(std::filesystem::file_size(Shot("developer_panel")), 10000u);
 
-    const size_t boosts = ModelManager::Instance->CurrBoosts().size();
+    const size_t boosts = ModelManager::Instance()->CurrBoosts().size();
     Tap(panel->FindDeep("FillBoosts"));
-    EXPECT_EQ(ModelManager::Instance->CurrBoosts().size(), boosts + 4);
+    EXPECT_EQ(ModelManager::Instance()->CurrBoosts().size(), boosts + 4);
     EXPECT_FALSE(Visible(panel));
 
     for (int i = 0; i < 5; ++i) Tap(Find(ScreenTemplates::TITLE_BUTTON));
     Tap(panel->FindDeep("DebugMode"));
-    EXPECT_TRUE(ManagerView::Instance->DebugMode());
+    EXPECT_TRUE(ManagerView::Instance()->DebugMode());
     EXPECT_TRUE(Visible(Find(ScreenTemplates::FRAME_TIME)));
     Frames(40);
     EXPECT_GT(std::filesystem::file_size(Shot("frame_time")), 10000u);

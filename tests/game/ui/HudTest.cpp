@@ -23,10 +23,17 @@ class HudTest : public ScreensFixture {
 };
 
 TEST_F(HudTest, CaptionScoreAndItemCounter) {
+    // The tutorial scores and counts nothing: its caption has the bar to itself.
     Game().LoadLevel(0);
     EXPECT_EQ(S().levelText->GetText(), Localization::Get("howToPlay"));
+    EXPECT_FALSE(Visible(S().scoreText->gameObject()));
+    EXPECT_FALSE(Visible(S().itemsLeftText->gameObject()));
+    const float tutorialWidth = engine::RectOf(S().levelText->gameObject())->Size().x;
     Game().LoadLevel(3);
     EXPECT_EQ(S().levelText->GetText(), Localization::Get("level") + " 3");
+    EXPECT_TRUE(Visible(S().scoreText->gameObject()));
+    EXPECT_TRUE(Visible(S().itemsLeftText->gameObject()));
+    EXPECT_LT(engine::RectOf(S().levelText->gameObject())->Size().x, tutorialWidth);
     const int total = Game().CurrLevel()->NumItems();
     EXPECT_EQ(S().itemsLeftText->GetText(), "0 / " + std::to_string(total));
     EXPECT_EQ(S().scoreText->GetText(), "0");

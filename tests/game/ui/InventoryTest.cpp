@@ -1,5 +1,7 @@
 // The inventory HUD and its counters through the real scene: the potion's fill, percentage and
 // count, the potion's trip on the summary with and without a rollover, and the count-up steps.
+#include <cmath>
+#include <limits>
 #include <vector>
 
 #include "ScreensFixture.h"
@@ -130,6 +132,37 @@ TEST_F(InventoryTest, CountUpsStepEveryTenthOfASecondAndAddUp) {
     Coins().AddAmount(45, 0.2f, 0.05f);
     Record(Coins(), 0.6f);
     EXPECT_EQ(Coins().Amount(), 195);
+}
+
+TEST_F(InventoryTest, CountersStopAtTheEndOfTheirRangeInsteadOfWrapping) {
+    // A count-up over the int range, once in one step (the remainder) and once over steps.
+    for (const auto& [start, amount] : {std::pair{2147483647 - 5, 100}, std::pair{2147483647 - 500, 900}}) {
+        Coins().SetAmount(start);
+        Coins().AddAmount(amount, 0.3f, 0);
+        Record(Coins(), 0.6f);
+        EXPECT_EQ(Coins().Amount(), 2147483647) << start;
+    }
+    Coins().SetAmount(-2147483647);
+    Coins().AddAmount(-50, 0.2f, 0);
+    Record(Coins(), 0.5f);
+    EXPECT_EQ(Coins().Amount(), -2147483647 - 1);
+
+    // Potions beyond the int range, or not a number at all (only a foreign record holds them):
+    // the count holds at the range, and no float-to-int cast goes beyond it.
+    const std::pair<float, int> potions[] = {
+        {3.4e38f, 2147483647}, {std::numeric_limits<float>::infinity(), 2147483647}, {std::nanf(""), 0}};
+    for (const auto& [potion, count] : potions) {
+        Player().SetCurrPotion(potion);
+        Hud().InitInventory();
+        EXPECT_EQ(Hud().NumPotions(), count) << potion;
+    }
+    // The summary's potion trip to such a value: its whole potions are counted the same way.
+    Player().SetCurrPotion(3.4e38f);
+    Hud().InitInventory();
+    Hud().MoveAndFillPotion(true, 3.4e38f, 0, nullptr);
+    Seconds(0.7f);
+    EXPECT_EQ(Hud().NumPotions(), 2147483647);
+    EXPECT_EQ(Fill(), 0.0f);
 }
 
 TEST_F(ScreensFixture, StartUpFillsTheInventoryFromTheSave) {

@@ -5,6 +5,9 @@
 
 #include "ScreensFixture.h"
 #include "engine/ui/Image.h"
+#include "game/ui/BalanceCoinTextbox.h"
+#include "game/ui/BoostsView.h"
+#include "game/ui/InventoryHUDView.h"
 #include "game/ui/MenuButtonView.h"
 
 namespace {
@@ -112,27 +115,67 @@ TEST_F(ScreensFixture, MenuButtonsTutorialAndBackToMenu) {
     EXPECT_FALSE(Visible(Find(ScreenTemplates::MENU)));
 }
 
-TEST_F(ScreensFixture, StoreRemovesTheSaveButKeepsTheProgressShown) {
+TEST_F(ScreensFixture, DeleteSaveStartsAfreshAndStaysDeletedThroughLeavingAndRestart) {
     User saved;
     saved.LevelScores()[1] = 4000;
+    saved.LevelStars()[1] = 2;
+    saved.LevelScores()[2] = 2500;
+    saved.LevelStars()[2] = 1;
+    saved.SetCurrCoins(350);
+    saved.SetCurrPotion(1.5f);
+    saved.Powerups()[0] = static_cast<int>(Boost::BoostTypes::Green);
+    saved.PowerupsIndex()[0] = 1;
     Start(saved);
-    ASSERT_TRUE(std::filesystem::exists(SavedGame::SavePath()));
-    UI().StoreClicked();
-    EXPECT_FALSE(std::filesystem::exists(SavedGame::SavePath()));
-    EXPECT_EQ(Player().LevelScores()[1], 4000);
+    BoostsView& tray = *BoostsView::Instance();
+    ASSERT_NE(tray.ViewAt(0), nullptr);
+    UI().SplashScreenClicked();
+    Frames(20);
     UI().BackToMenuClicked();
-    auto* first = Find(ScreenTemplates::LEVELS_HOLDER)->Child(0)->GetComponent<MenuButtonView>();
-    EXPECT_EQ(first->GetParts().highScore->GetText(), "4000");
-    EXPECT_TRUE(Find(ScreenTemplates::LEVELS_HOLDER)
-                    ->Child(1)
-                    ->GetComponent<MenuButtonView>()
-                    ->Button()
-                    ->Interactable());
+    Frames(2);
+    auto button = [this](int i) {
+        return Find(ScreenTemplates::LEVELS_HOLDER)
+            ->Child(static_cast<size_t>(i))
+            ->GetComponent<MenuButtonView>();
+    };
+    ASSERT_EQ(button(0)->StarsShown(), 2);
+    ASSERT_TRUE(button(2)->Button()->Interactable());
+    EXPECT_GT(std::filesystem::file_size(Shot("menu_before_delete_save")), 10000u);
+
+    // The developer panel's delete-save, reached as a developer does: five taps on the title.
+    for (int i = 0; i < 5; ++i) Tap(Find(ScreenTemplates::TITLE_BUTTON));
+    Tap(Find(ScreenTemplates::DEV_PANEL)->FindDeep("DeleteSave"));
+    EXPECT_FALSE(std::filesystem::exists(SavedGame::SavePath()));
+
+    // The run goes on as a first start: the record, the tray, the inventory and the menu.
+    EXPECT_EQ(Player(), User());
+    EXPECT_TRUE(ModelManager::Instance()->CurrBoosts().empty());
+    Frames(2);
+    EXPECT_EQ(tray.ViewAt(0), nullptr);
+    EXPECT_EQ(UI().GetScreens().inventoryHUD->CoinsText()->Amount(), 0);
+    EXPECT_EQ(UI().GetScreens().inventoryHUD->NumPotions(), 0);
+    EXPECT_EQ(button(0)->StarsShown(), 0);
+    EXPECT_FALSE(button(0)->GetParts().highScore->gameObject()->ActiveSelf());
+    EXPECT_TRUE(button(0)->Button()->Interactable());
+    EXPECT_FALSE(button(1)->Button()->Interactable());
+    EXPECT_FALSE(button(2)->Button()->Interactable());
+    EXPECT_GT(std::filesystem::file_size(Shot("menu_after_delete_save")), 10000u);
+
+    // Losing focus, going to the background and quitting save the fresh record, never the old one.
+    m_scene.SendAppEvent(engine::AppEvent::WillEnterBackground);
+    m_scene.SendAppEvent(engine::AppEvent::Quit);
+    EXPECT_EQ(SavedGame::LoadGame(), User());
+
+    // The next start loads the fresh player.
+    engine::Scene next;
+    testutil::BuildSeededGameScene(next, m_screen, 11);
+    testutil::Frames(next, 20);
+    ASSERT_NE(ModelManager::Instance(), nullptr);
+    EXPECT_EQ(ModelManager::Instance()->User(), User());
 }
 
 TEST_F(ScreensFixture, BackToMenuRightAfterTheLastItemEndsNoLevel) {
     Start();
-    Level& level = ModelManager::Instance->Levels().at(2);
+    Level& level = ModelManager::Instance()->Levels().at(2);
     level.Items().assign(1, "RED_0");
     level.SetNumItems(1);
     Tap(Find(ScreenTemplates::START_BUTTON));

@@ -27,11 +27,11 @@
 #include "game/field/BinView.h"
 #include "game/flow/GameManager.h"
 #include "game/items/GarbageItemView.h"
-#include "game/items/UIController.h"
 #include "game/model/ModelManager.h"
 #include "game/model/SavedGame.h"
 #include "game/scene/GameScene.h"
 #include "game/scene/ScreenTemplates.h"
+#include "game/ui/UIController.h"
 
 class ScreensFixture : public ::testing::Test {
   protected:
@@ -49,17 +49,16 @@ class ScreensFixture : public ::testing::Test {
         ASSERT_NE(m_renderer, nullptr);
         m_parts = testutil::BuildSeededGameScene(m_scene, screen, 11);
         Frames(20);
-        ASSERT_NE(UIController::Instance, nullptr);
+        ASSERT_NE(UIController::Instance(), nullptr);
         m_started = true;
     }
-    void TearDown() override { engine::Canvas::SetScreenSizeOverride(std::nullopt); }
 
     void Frames(int n, bool render = false) { testutil::Frames(m_scene, n, render, DT); }
     void Seconds(float s) { Frames(static_cast<int>(s * 60.0f + 0.5f)); }
 
-    UIController& UI() { return *UIController::Instance; }
+    UIController& UI() { return *UIController::Instance(); }
     GameManager& Game() { return *m_parts.gameManager; }
-    User& Player() { return ModelManager::Instance->User(); }
+    User& Player() { return ModelManager::Instance()->User(); }
     engine::GameObject* Find(const std::string& name) const { return m_scene.FindByName(name); }
 
     // Screen point (pixels, y down) of the centre of a UI object.
@@ -81,13 +80,7 @@ class ScreensFixture : public ::testing::Test {
         for (int frame = 0;
              frame < 60 * maxSeconds && Game().GetGameStatus() != GameManager::GameStatus::AllItemsDone;
              ++frame) {
-            GarbageItemView* item = nullptr;
-            for (GarbageItemView* v : Game().CurrGarbageItemViews())
-                if (v && v->GetItemStatus() == GarbageItemView::ItemStatus::OnBelt &&
-                    std::abs(v->transform().Position().y) < 6.0f) {
-                    item = v;
-                    break;
-                }
+            GarbageItemView* item = testutil::ItemInReach(Game());
             if (!item) {
                 Frames(1);
                 continue;
@@ -110,7 +103,7 @@ class ScreensFixture : public ::testing::Test {
     testutil::TempDir m_data;
     std::unique_ptr<engine::Renderer> m_renderer;
     engine::Scene m_scene;
-    GameSceneParts m_parts;
+    GameContext m_parts;
     engine::Vec2 m_screen{1080, 1920};
     bool m_started = false;
 };

@@ -1,0 +1,51 @@
+#pragma once
+// Reading and writing the files of the player and of the command line without the usual traps:
+// reads take regular files only, up to a size, and never wait on a pipe or a device; a file is
+// replaced through a temporary file of its own in the same folder, created exclusively (never
+// through a link someone left there), synced and renamed over the old one, so a cut-off write
+// leaves the old file or the new one and two writers never share a temporary file.
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+class Files {
+  public:
+    // Temporary files of `name` are "<name>.tmp-XXXXXX" (and "<name>.tmp" from older builds).
+    static constexpr const char* TEMP_MARK = ".tmp";
+
+    struct ReadResult {
+        enum class Status { Ok, Missing, NotAFile, TooLarge, Unreadable };
+        Status status = Status::Missing;
+        std::string data;   // the bytes, when Ok
+        std::string error;  // what is wrong, for a message: "is a folder", "Permission denied" ...
+        bool Ok() const { return status == Status::Ok; }
+    };
+    // Reads a regular file of at most `maxBytes` bytes (a link to one is followed).
+    static ReadResult ReadRegularFile(const std::filesystem::path& path, std::uintmax_t maxBytes);
+
+    // Replaces `path` with `data` as a whole; false with the reason in `error` (the old file, if
+    // any, is then left as it was). A `path` that is something other than a file or a link is
+    // refused.
+    static bool ReplaceFile(const std::filesystem::path& path, std::string_view data, std::string& error);
+    // Writes `data` to `path` in place (a picture, where a device or a pipe named on the command
+    // line is a fair target, but not a link); false with the reason when any part of it cannot be
+    // written.
+    static bool WriteFile(const std::filesystem::path& path, std::string_view data, std::string& error);
+    // Removes the temporary files of `path` that a cut-off ReplaceFile leaves behind. Only for a
+    // folder that no other program writes in at the same time (see FolderLock).
+    static void RemoveTemporaries(const std::filesystem::path& path);
+    static bool IsTemporaryOf(const std::string& fileName, const std::string& name);
+
+    // A new folder "<prefix>XXXXXXXX" in the system's temporary folder; empty with the reason in
+    // `error` when there is no usable temporary folder.
+    static std::filesystem::path MakeTempFolder(const std::string& prefix, std::string& error);
+    // Removes this user's folders "<prefix>*" in the system's temporary folder that are older than
+    // `minAge` and that no running program holds (FolderLock): those of runs that were killed.
+    static int RemoveStaleTempFolders(const std::string& prefix, std::chrono::seconds minAge);
+};
+
+}  // namespace engine

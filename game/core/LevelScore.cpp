@@ -1,0 +1,8 @@
+#include "game/core/LevelScore.h"
+
+void LevelScore::SetTotalAndBaseScores(int levelBaseScore, int maxScore) {
+    m_levelBaseScore = levelBaseScore;
+    m_maxScore = maxScore;
+    m_totalScore =
+        m_recycleScore + m_lotBagScore + m_saveAllItemsScore + m_longestComboScore + m_perfectGameScore;
+}

@@ -1,0 +1,97 @@
+#include "game/items/PointerController.h"
+
+#include "engine/physics/Collider2D.h"
+#include "engine/physics/PolygonCollider2D.h"
+#include "engine/render/Camera.h"
+#include "engine/scene/GameObject.h"
+#include "game/core/GameContext.h"
+#include "game/field/BinView.h"
+#include "game/field/ManagerView.h"
+#include "game/items/GarbageItemView.h"
+#include "game/items/TutorialController.h"
+
+using engine::Vec2;
+
+void PointerController::Connect(const GameContext& context) {
+    constexpr const char* WHO = "PointerController";
+    m_camera = GameContext::Require(context.camera, WHO, "camera");
+    m_field = GameContext::Require(context.managerView, WHO, "ManagerView");
+    m_tutorial = GameContext::Require(context.tutorialController, WHO, "TutorialController");
+}
+
+GarbageItemView* PointerController::ClosestGarbageItemView() const {
+    return m_closestGarbageItemView.Get();
+}
+
+void PointerController::PointerDown(Vec2 pointer, const std::vector<GarbageItemView*>& liveItems) {
+    // An item still held from a press whose release never came goes back first.
+    PointerCancel();
+    const Vec2 world = m_camera->ScreenToWorldPoint(pointer);
+
+    m_closestGarbageItemView = {};
+    GarbageItemView* closest = nullptr;
+    float bestDistance = PICK_DISTANCE;
+    for (GarbageItemView* item : liveItems) {
+        if (!item) continue;
+        const float d = Vec2::Distance(item->transform().LocalPosition(), world);
+        if (d < bestDistance) {
+            closest = item;
+            bestDistance = d;
+        }
+    }
+
+    TutorialController& tutorial = *m_tutorial;
+    if (closest) {
+        tutorial.m_noTouchSwipeStarted = false;
+        m_closestGarbageItemView = engine::Ref<GarbageItemView>(closest);
+        closest->NewStartDrag(pointer);
+        return;
+    }
+
+    // A press away from every item throws the oldest one with the finger's motion.
+    if (!tutorial.CanNoTouchSwipe()) return;
+    GarbageItemView* oldest = nullptr;
+    for (GarbageItemView* item : liveItems)
+        if (item) {
+            oldest = item;
+            break;
+        }
+    if (!oldest) return;
+    tutorial.m_noTouchSwipeStarted = tutorial.Phase() == TutorialController::TutorialPhase::NoTouchSwipe;
+    m_closestGarbageItemView = engine::Ref<GarbageItemView>(oldest);
+    oldest->NewStartDrag(pointer, pointer);
+}
+
+void PointerController::PointerCancel() {
+    GarbageItemView* item = m_closestGarbageItemView.Get();
+    if (!item || item->GetItemStatus() != GarbageItemView::ItemStatus::Dragging) return;
+    m_field->StopTrail();
+    item->CancelDrag();
+    m_closestGarbageItemView = {};
+}
+
+void PointerController::PointerUp(Vec2 pointer, Level* level) {
+    GarbageItemView* item = m_closestGarbageItemView.Get();
+    if (!item) return;
+
+    // A drop needs the item still in the hand: one a boost has thrown meanwhile flies on.
+    BinView* bin = nullptr;
+    if (item->GetItemStatus() == GarbageItemView::ItemStatus::Dragging && item->Collider()) {
+        for (engine::Collider2D* other : item->Collider()->Overlaps()) {
+            if (other->IsTrigger()) continue;
+            engine::GameObject* holder = other->gameObject();
+            if (!holder->CompareTag(BINS_TAG)) continue;
+            if (holder->Parent()) bin = holder->Parent()->GetComponent<BinView>();
+            break;
+        }
+    }
+
+    if (!bin) {
+        m_field->StopTrail();
+        item->AttemptSwipe(pointer, level);
+        m_closestGarbageItemView = {};
+        return;
+    }
+    item->SetItemStatus(GarbageItemView::ItemStatus::Flying);
+    OnDroppedOnBin.Invoke(item, bin);
+}

@@ -1,0 +1,72 @@
+#pragma once
+// The player's settings: sound on or off, the language of the texts (empty: the system's
+// preferred one), the colour-blind symbols on the bins and coins (on unless switched off) and
+// whether the window is fullscreen. They live in "settings.json" in the data folder, beside the
+// save file, which keeps its own format. The file is read back only in exactly the shape it is
+// written in (or the shape of the earlier version, without "fullscreen"); anything else gives the
+// defaults and one log line. A change is applied to the game at once and saved.
+//
+// Applying sets the language of the texts and then tells whoever listens to OnApply (the game
+// scene: the sound mixer, the symbols on the bins and items, the screens' captions), so the
+// settings know nothing of the parts that follow them.
+#include <array>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "engine/ui/UIEvent.h"
+
+class Settings {
+  public:
+    static constexpr const char* FILE_NAME = "settings.json";
+    // A settings file is a few dozen bytes; a larger one is not read.
+    static constexpr std::uintmax_t MAX_FILE_SIZE = 4096;
+    // The languages the game has texts for, in the order the settings panel shows them.
+    static constexpr std::array<const char*, 4> LANGUAGES{"en", "de", "es", "fr"};
+
+    bool SoundOn() const { return m_soundOn; }
+    void SetSoundOn(bool on) { m_soundOn = on; }
+    // A code of LANGUAGES, or empty for the system's preferred language.
+    const std::string& Language() const { return m_language; }
+    void SetLanguage(std::string language) { m_language = std::move(language); }
+    bool ColourBlindSymbols() const { return m_colourBlindSymbols; }
+    void SetColourBlindSymbols(bool on) { m_colourBlindSymbols = on; }
+    // The window is fullscreen (windowed unless the player chose otherwise).
+    bool Fullscreen() const { return m_fullscreen; }
+    void SetFullscreen(bool on) { m_fullscreen = on; }
+
+    bool operator==(const Settings&) const = default;
+
+    // The settings in use by the game.
+    static Settings& Current();
+    static std::filesystem::path SettingsPath();
+
+    // Reads the file into Current(): the defaults when there is none, or (with one log line) when
+    // it is not a settings file of the game's shape.
+    static void Load();
+    // Writes Current() (a temporary file renamed over the old one); false after a log line.
+    static bool Save();
+    // Gives the current settings to the game: the language to the texts, then OnApply.
+    static void Apply();
+    // Raised by Apply with the settings in use.
+    static engine::UIEvent<const Settings&>& OnApply();
+
+    // Each change applies and saves at once.
+    static void ChangeSound(bool on);
+    static void ChangeLanguage(const std::string& language);
+    static void ChangeColourBlindSymbols(bool on);
+    // The window went fullscreen or back (the app did it): only saved.
+    static void ChangeFullscreen(bool on);
+
+    // The file's text, and its reader: nullopt unless `text` is exactly an object of the four
+    // members (or the first three) with their types and a known language.
+    std::string ToJson() const;
+    static std::optional<Settings> Parse(const std::string& text);
+    static bool KnownLanguage(const std::string& code);
+
+  private:
+    bool m_soundOn = true;
+    std::string m_language;
+    bool m_colourBlindSymbols = true;
+    bool m_fullscreen = false;
+};

@@ -1,0 +1,64 @@
+#include "game/scene/SettingsScreen.h"
+
+#include <string>
+
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "game/model/Settings.h"
+#include "game/scene/ScreenKit.h"
+#include "game/scene/ScreenTemplates.h"
+#include "game/ui/SettingsPanel.h"
+
+using namespace ScreenKit;
+
+namespace SettingsScreen {
+
+SettingsPanel* Build(Scene& scene, GameObject* canvas) {
+    GameObject* root = FullRect(scene, ScreenTemplates::SETTINGS_PANEL, canvas);
+    Fill(root, {0.05f, 0.07f, 0.08f, 0.6f}, true);
+    auto* view = root->AddComponent<SettingsPanel>();
+    SettingsPanel::Parts parts;
+    GameObject* box = Rect(scene, "Box", root, {900, 1240}, {0, 0});
+    box->AddComponent<engine::UIImage>(UiPic("settings_panel"))->SetRaycastTarget(true);
+    Localized(Label(scene, "Caption", box, "Settings", BANNER_SIZE, {800, 100}, {0, 520}, TEXT_DARK),
+              "settings");
+    // Two rows of a caption and an on/off button.
+    auto row = [&](const char* name, const char* caption, const char* key, float y, engine::Text*& value) {
+        Localized(Label(scene, std::string(name) + "Caption", box, caption, ROW_SIZE, {460, 120}, {-170, y},
+                        TEXT_DARK, engine::Text::Align::Left),
+                  key);
+        return WideButton(scene, name, box, "button", {300, 150}, {250, y}, "On", nullptr, &value);
+    };
+    parts.soundButton = row(ScreenTemplates::SETTINGS_SOUND_BUTTON, "Sound", "sound", 360, parts.soundValue);
+    parts.symbolsButton = row(ScreenTemplates::SETTINGS_SYMBOLS_BUTTON, "Colour-blind symbols",
+                              "colourBlindSymbols", 190, parts.symbolsValue);
+    Localized(Label(scene, "LanguageCaption", box, "Language", ROW_SIZE, {800, 80}, {0, 40}, TEXT_DARK),
+              "language");
+    for (size_t i = 0; i < SettingsPanel::NUM_LANGUAGES; ++i) {
+        const float x = i % 2 == 0 ? -200.0f : 200.0f;
+        const float y = i < 2 ? -100.0f : -260.0f;
+        parts.languageButtons[i] =
+            WideButton(scene, std::string(ScreenTemplates::LANGUAGE_BUTTON) + Settings::LANGUAGES[i], box,
+                       "button_orange", {380, 150}, {x, y}, SettingsPanel::LANGUAGE_NAMES[i], nullptr);
+        engine::Ref<SettingsPanel> ref(view);
+        parts.languageButtons[i]->onClick.AddListener([ref, i] {
+            if (SettingsPanel* p = ref.Get()) p->LanguageClicked(i);
+        });
+    }
+    parts.closeButton = WideButton(scene, ScreenTemplates::SETTINGS_CLOSE_BUTTON, box, "button", {440, 170},
+                                   {0, -480}, "Close", "close");
+    parts.switchOn = UiPic("button");
+    parts.switchOff = UiPic("button_off");
+    view->SetParts(parts);
+    OnClick(parts.soundButton, view, &SettingsPanel::SoundClicked);
+    OnClick(parts.symbolsButton, view, &SettingsPanel::SymbolsClicked);
+    OnClick(parts.closeButton, view, &SettingsPanel::Hide);
+    root->SetActive(false);
+    return view;
+}
+
+}  // namespace SettingsScreen

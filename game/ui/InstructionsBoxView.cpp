@@ -1,0 +1,174 @@
+#include "game/ui/InstructionsBoxView.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/render/Camera.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "game/field/BeltView.h"
+#include "game/field/BinView.h"
+#include "game/field/ManagerView.h"
+
+using engine::Vec2;
+
+namespace {
+
+constexpr float NO_PLACE = -1e9f;
+
+// Union of the world bounds of the sprites under `go`, as a span of canvas height, and whether it
+// reaches across the box's width; false when it draws nothing.
+bool CanvasSpanOf(const engine::GameObject* go, const engine::Camera& cam, const engine::Canvas& canvas,
+                  float halfWidth, InstructionsBoxView::Span& out) {
+    std::vector<engine::SpriteRenderer*> renderers;
+    go->GetComponentsInChildren(renderers);
+    bool any = false;
+    for (engine::SpriteRenderer* r : renderers) {
+        if (!r->IsActiveAndEnabled() || !r->GetSprite()) continue;
+        const engine::Rect w = r->Bounds();
+        if (w.w <= 0 || w.h <= 0) continue;
+        const Vec2 a = canvas.ScreenToCanvas(cam.WorldToScreenPoint({w.x, w.y}));
+        const Vec2 b = canvas.ScreenToCanvas(cam.WorldToScreenPoint({w.x + w.w, w.y + w.h}));
+        if (std::max(a.x, b.x) < -halfWidth || std::min(a.x, b.x) > halfWidth) continue;
+        const float y0 = std::min(a.y, b.y), y1 = std::max(a.y, b.y);
+        if (!any)
+            out = {y0, y1};
+        else
+            out = {std::min(out.y0, y0), std::max(out.y1, y1)};
+        any = true;
+    }
+    return any;
+}
+
+bool Horizontal(const Belt& belt) {
+    return std::abs(belt.BeltRotation()) % 180 == 90;
+}
+
+}  // namespace
+
+std::vector<InstructionsBoxView::Span> InstructionsBoxView::FreeSpans(Span area,
+                                                                      std::vector<Span> obstacles) {
+    std::sort(obstacles.begin(), obstacles.end(), [](const Span& a, const Span& b) { return a.y1 > b.y1; });
+    std::vector<Span> free;
+    float top = area.y1;
+    for (const Span& o : obstacles) {
+        if (o.y0 >= top) continue;
+        if (o.y1 < top && o.y1 > area.y0) free.push_back({std::max(o.y1, area.y0), top});
+        top = std::min(top, o.y0);
+        if (top <= area.y0) break;
+    }
+    if (top > area.y0) free.push_back({area.y0, top});
+    return free;
+}
+
+float InstructionsBoxView::PlaceIn(const std::vector<Span>& free, float height, float preferred) {
+    float best = NO_PLACE, bestDistance = 1e9f;
+    for (const Span& s : free) {
+        if (s.y1 - s.y0 < height) continue;
+        const float y = std::clamp(preferred, s.y0 + height * 0.5f, s.y1 - height * 0.5f);
+        if (std::fabs(y - preferred) < bestDistance) {
+            best = y;
+            bestDistance = std::fabs(y - preferred);
+        }
+    }
+    return best;
+}
+
+InstructionsBoxView::Span InstructionsBoxView::PlayArea() const {
+    const engine::RectTransform* rect = engine::RectOf(gameObject());
+    const engine::Canvas* canvas = rect ? rect->GetCanvas() : nullptr;
+    const engine::Camera* cam = engine::Camera::Main(&scene());
+    float half = ManagerView::PLAY_AREA_HEIGHT * 50;
+    float top = half, bottom = -half;
+    if (canvas && cam) {
+        top = canvas->ScreenToCanvas(cam->WorldToScreenPoint({0, ManagerView::PLAY_AREA_HEIGHT * 0.5f})).y;
+        bottom =
+            canvas->ScreenToCanvas(cam->WorldToScreenPoint({0, -ManagerView::PLAY_AREA_HEIGHT * 0.5f})).y;
+        half = canvas->Size().y * 0.5f;
+        top = std::min(top, half);
+        bottom = std::max(bottom, -half);
+    }
+    return {bottom, top};
+}
+
+std::vector<InstructionsBoxView::Span> InstructionsBoxView::Obstacles() const {
+    std::vector<Span> out;
+    const engine::RectTransform* rect = engine::RectOf(gameObject());
+    const engine::Canvas* canvas = rect ? rect->GetCanvas() : nullptr;
+    const engine::Camera* cam = engine::Camera::Main(&scene());
+    if (!canvas || !cam) return out;
+    const float halfWidth = WIDTH * 0.5f;
+    auto add = [&](const engine::GameObject* go) {
+        Span s{};
+        if (go && go->ActiveInHierarchy() && !go->IsDestroyed() &&
+            CanvasSpanOf(go, *cam, *canvas, halfWidth, s))
+            out.push_back({s.y0 - CLEARANCE, s.y1 + CLEARANCE});
+    };
+    for (BinView* bin : scene().FindObjectsOfType<BinView>()) add(bin->gameObject());
+    // A belt across the field is kept clear whole; of a belt down the field only its machine.
+    for (BeltView* belt : scene().FindObjectsOfType<BeltView>()) {
+        if (Horizontal(belt->GetModel()))
+            add(belt->gameObject());
+        else
+            add(belt->Gate() ? belt->Gate()->gameObject() : nullptr);
+    }
+    return out;
+}
+
+void InstructionsBoxView::Layout() {
+    engine::Text* text = m_parts.text;
+    engine::RectTransform* holder = engine::RectOf(gameObject());
+    if (!text || !holder) return;
+    engine::RectTransform* textRect = engine::RectOf(text->gameObject());
+    engine::RectTransform* plateRect = m_parts.plate ? engine::RectOf(m_parts.plate->gameObject()) : nullptr;
+    if (!textRect) return;
+
+    const Span area = PlayArea();
+    const std::vector<Span> free = FreeSpans(area, Obstacles());
+
+    // Each line of the message on one line while that keeps a comfortable size; else wrapped and
+    // set as small as it takes.
+    auto blockFor = [&](float room) {
+        room = std::max(1.0f, room);
+        textRect->SetSize({TEXT_WIDTH, room});
+        text->SetWrap(false);
+        text->SetBestFit(true, COMFORTABLE_TEXT_SIZE);
+        const Vec2 unwrapped = text->LaidOutSize();
+        if (unwrapped.x <= TEXT_WIDTH + 1 && unwrapped.y <= room + 1) return unwrapped.y;
+        text->SetWrap(true);
+        text->SetBestFit(true, MIN_TEXT_SIZE);
+        return text->LaidOutSize().y;
+    };
+    float block = blockFor(MAX_TEXT_HEIGHT);
+    float y = PlaceIn(free, block + PLATE_EXTRA_HEIGHT, PREFERRED_Y);
+    if (y == NO_PLACE && !free.empty()) {
+        // Set the text smaller for the tallest free stretch.
+        const Span tallest = *std::max_element(
+            free.begin(), free.end(), [](const Span& a, const Span& b) { return a.y1 - a.y0 < b.y1 - b.y0; });
+        // (A pixel to spare: a fitted text may end half a pixel past its box.)
+        const float room = std::min(MAX_TEXT_HEIGHT, tallest.y1 - tallest.y0 - PLATE_EXTRA_HEIGHT - 1);
+        if (room > 0) {
+            const float smaller = blockFor(room);
+            if (smaller <= room + 1) {
+                block = smaller;
+                y = PlaceIn(free, block + PLATE_EXTRA_HEIGHT, PREFERRED_Y);
+            }
+        }
+        if (y == NO_PLACE) block = blockFor(MAX_TEXT_HEIGHT);
+    }
+    if (y == NO_PLACE) {
+        const float half = (block + PLATE_EXTRA_HEIGHT) * 0.5f;
+        y = area.y1 - area.y0 > 2 * half ? std::clamp(PREFERRED_Y, area.y0 + half, area.y1 - half) : 0;
+    }
+    const float height = block + PLATE_EXTRA_HEIGHT;
+    // The text's box is its block, so the box's glyphs and its box agree.
+    textRect->SetSize({TEXT_WIDTH, block + 2});
+    holder->SetSize({WIDTH, height});
+    gameObject()->transform().SetLocalPosition({0, y});
+    if (plateRect) plateRect->SetSize({WIDTH, height});
+}

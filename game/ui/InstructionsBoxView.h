@@ -1,0 +1,70 @@
+#pragma once
+// The instruction box (the tutorial's lessons, a level's first message, a pace increase, praise):
+// a ribbon that takes the height of its text and sits on the play field where it hides the least
+// of the play. The text is set smaller until each of its lines fits the ribbon's body, and wraps
+// when that would make it too small (then it is set smaller again if it is too tall);
+// the box then goes to the free stretch of the field (no belt running across it, no bin) nearest
+// the upper third of the field. A belt running down the field crosses every stretch, so the
+// ribbon is see-through enough for the items on it to show. When no free stretch is tall enough
+// the text is set smaller for the tallest one; when even that fails, the box stays in the upper
+// third over the play.
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/scene/Component.h"
+
+namespace engine {
+class Text;
+class UIImage;
+}  // namespace engine
+
+class InstructionsBoxView : public engine::Component {
+  public:
+    // Width of the ribbon and of the text inside its body, canvas units.
+    static constexpr float WIDTH = 960;
+    static constexpr float TEXT_WIDTH = 780;
+    // The ribbon's picture keeps its ends at this many canvas units per pixel.
+    static constexpr float BORDER_SCALE = 0.55f;
+    // The tallest text block and the smallest size its text is set to; the ribbon around it adds
+    // the body's padding and the ribbon's ends above and below the body, and the body's middle
+    // sits a little above the ribbon's.
+    static constexpr float MAX_TEXT_HEIGHT = 330;
+    static constexpr float MIN_TEXT_SIZE = 34;
+    // Down to this size a message keeps each of its lines whole; below it, lines wrap.
+    static constexpr float COMFORTABLE_TEXT_SIZE = 46;
+    static constexpr float PLATE_EXTRA_HEIGHT = 54;
+    static constexpr float TEXT_OFFSET_Y = 7;
+    // Where the box goes when the field allows: the centre of the upper third.
+    static constexpr float PREFERRED_Y = 430;
+    // Room kept between the box and what it stays off.
+    static constexpr float CLEARANCE = 4;
+    // The ribbon's opacity: the items on a belt beneath it stay in sight.
+    static constexpr float PLATE_ALPHA = 0.62f;
+
+    struct Parts {
+        engine::UIImage* plate = nullptr;
+        engine::Text* text = nullptr;
+    };
+    void SetParts(const Parts& parts) { m_parts = parts; }
+
+    // Sizes the ribbon to the text it shows now and places the box on the field of the level in
+    // play (the screen's middle when no level is built).
+    void Layout();
+
+    // A stretch of canvas height, bottom to top.
+    struct Span {
+        float y0, y1;
+    };
+    // The stretches of the play area between the obstacles (each a span of height), from the top.
+    static std::vector<Span> FreeSpans(Span area, std::vector<Span> obstacles);
+    // The box centre for a box `height` tall: inside the free span nearest the preferred height
+    // that holds it, or -1e9 when none does.
+    static float PlaceIn(const std::vector<Span>& free, float height, float preferred);
+
+  private:
+    // The canvas-height spans of what the box stays off on the current field, and the play area.
+    std::vector<Span> Obstacles() const;
+    Span PlayArea() const;
+
+    Parts m_parts;
+};

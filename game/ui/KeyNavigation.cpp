@@ -1,0 +1,88 @@
+#include "game/ui/KeyNavigation.h"
+
+#include "engine/input/Input.h"
+#include "engine/scene/GameObject.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
+#include "game/core/GameContext.h"
+#include "game/model/ModelManager.h"
+#include "game/ui/DevPanelView.h"
+#include "game/ui/LevelSummaryView.h"
+#include "game/ui/PausePanel.h"
+#include "game/ui/SettingsPanel.h"
+#include "game/ui/UIController.h"
+
+namespace {
+
+bool Shown(const engine::Component* c) {
+    return c && c->gameObject() && c->gameObject()->ActiveInHierarchy();
+}
+
+bool Shown(const engine::GameObject* go) {
+    return go && go->ActiveInHierarchy();
+}
+
+}  // namespace
+
+bool KeyNavigation::Press(engine::Button* button) {
+    if (!button || !button->IsActiveAndEnabled() || !button->Interactable() ||
+        !engine::CanvasGroup::ReachableThrough(button->gameObject(), true))
+        return false;
+    button->onClick.Invoke();
+    return true;
+}
+
+void KeyNavigation::Connect(const GameContext& context) {
+    m_ui = GameContext::Require(context.uiController, "KeyNavigation", "UIController");
+    m_model = GameContext::Require(context.modelManager, "KeyNavigation", "ModelManager");
+}
+
+void KeyNavigation::Update() {
+    using engine::Input;
+    using engine::Key;
+    if (Input::KeyReleased(Key::Escape) || Input::KeyReleased(Key::Back)) Back();
+    if (Input::KeyReleased(Key::Return) || Input::KeyReleased(Key::KeypadEnter) ||
+        Input::KeyReleased(Key::Space))
+        Confirm();
+}
+
+bool KeyNavigation::GoOnFromPanel() {
+    PausePanel* pause = m_parts.pause.Get();
+    if (Shown(m_parts.devPanel.Get())) {
+        m_parts.devPanel->Hide();
+    } else if (Shown(m_parts.settings.Get())) {
+        m_parts.settings->Hide();
+    } else if (pause && pause->IsPaused()) {
+        pause->Resume();
+    } else if (Shown(m_parts.summary.Get())) {
+        SummaryNext();
+    } else {
+        return false;
+    }
+    return true;
+}
+
+void KeyNavigation::Back() {
+    if (GoOnFromPanel()) return;
+    if (m_parts.pause && m_parts.pause->LevelInPlay()) {
+        m_parts.pause->Pause();
+    } else if (Shown(m_parts.menu.Get()) || Shown(m_parts.splash.Get())) {
+        if (m_parts.quit) m_parts.quit();
+    }
+}
+
+void KeyNavigation::Confirm() {
+    if (GoOnFromPanel()) return;
+    if (Shown(m_parts.splash.Get())) {
+        Press(m_parts.startButton.Get());
+    } else if (Shown(m_parts.menu.Get())) {
+        m_ui->MenuButtonClicked(UIController::NextLevelToPlay(m_model->User()));
+    }
+}
+
+void KeyNavigation::SummaryNext() {
+    // While it counts, the count-up ends at once; then the button it offers: try again, or the
+    // coins (whose flight closes the summary and goes on to the next level).
+    if (m_parts.summary->SkipCountUp()) return;
+    if (!Press(m_parts.tryAgainButton.Get())) Press(m_parts.normalCoinsButton.Get());
+}

@@ -1,0 +1,64 @@
+#pragma once
+// The keys that move between screens: Escape and the phone's back key go back, Enter and Space
+// press the main button of the screen in front.
+//
+// Back: on an open panel (developer, settings) it closes it; paused, it resumes; on the level
+// summary it goes on as the summary's main button does; in a level it pauses; on the menu or the
+// splash it saves and quits. Enter / Space: the panels' close or resume button, the summary's next
+// step (skip the count-up, try again, take the coins), the splash's play button, and on the menu
+// the level to play next. Alt+Enter belongs to the window (fullscreen) and never reaches here.
+#include <functional>
+
+#include "engine/scene/Component.h"
+#include "engine/scene/Ref.h"
+
+namespace engine {
+class Button;
+class GameObject;
+}  // namespace engine
+struct GameContext;
+class DevPanelView;
+class LevelSummaryView;
+class ModelManager;
+class PausePanel;
+class SettingsPanel;
+class UIController;
+
+class KeyNavigation : public engine::Component {
+  public:
+    // The screens the keys act on (none of them under the navigation: held weakly).
+    struct Parts {
+        engine::Ref<engine::GameObject> splash;
+        engine::Ref<engine::Button> startButton;
+        engine::Ref<engine::GameObject> menu;
+        engine::Ref<PausePanel> pause;
+        engine::Ref<SettingsPanel> settings;
+        engine::Ref<DevPanelView> devPanel;
+        engine::Ref<LevelSummaryView> summary;
+        engine::Ref<engine::Button> tryAgainButton;
+        engine::Ref<engine::Button> normalCoinsButton;
+        // Saves and ends the program (the window's close button does the same).
+        std::function<void()> quit;
+    };
+    void SetParts(Parts parts) { m_parts = std::move(parts); }
+    // Takes the screens and the data model (the level to play next) from the scene's context.
+    void Connect(const GameContext& context);
+
+    void Update() override;
+    // What the keys do, on the screen in front now.
+    void Back();
+    void Confirm();
+
+    // Presses `button` as a tap would, when a tap could press it now; true when it did.
+    static bool Press(engine::Button* button);
+
+  private:
+    // The panel in front, for either key: the developer and settings panels close, the pause
+    // panel resumes, the summary goes on. False when no panel is in front.
+    bool GoOnFromPanel();
+    void SummaryNext();
+
+    engine::Ref<UIController> m_ui;
+    engine::Ref<ModelManager> m_model;
+    Parts m_parts;
+};

@@ -1,0 +1,64 @@
+#!/usr/bin/env bash
+# make web-test: builds the page (make web), serves it on 127.0.0.1 (make web-serve's server) and
+# plays it in Debian's chromium through puppeteer-core (tests/web/web-test.mjs, at 390x844 and
+# 1080x1920 with touch events). Then the saves the page left in IndexedDB go through the desktop
+# game's own reader and writer (web_save_check), and the compatibility headers' cases run under
+# node. Screenshots, consoles and saves stay in build/web-test/ to be looked at.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+JOBS="${JOBS:-4}"
+ART=build/web-test
+
+JOBS="$JOBS" ./scripts/web-build.sh
+
+status=0
+echo "== what the page is made of"
+# The player's game only: the hidden developer panel stays, as on the desktop, but no developer
+# key, autoplay, replay, headless run or command line is linked in; and one frame per animation
+# frame, without Asyncify.
+dev="$(grep -E 'AutoPlayer|HeadlessRun|DevSession|DevTools|Replay|LevelReport|ReadDevelopmentKeys|MakeLevelSnaps|CommandLine' \
+    build/web-build/page.symbols || true)"
+if [ -n "$dev" ]; then
+    echo "FAIL developer tools in the page:"; echo "$dev" | head -n 5; status=1
+else
+    echo "ok   no developer tools in the page"
+fi
+if grep -q 'DevPanelView::' build/web-build/page.symbols; then echo "ok   the hidden panel is there"; else echo "FAIL the hidden panel is missing"; status=1; fi
+if grep -q Asyncify build/web/index.js; then echo "FAIL the page uses Asyncify"; status=1; else echo "ok   no Asyncify"; fi
+if grep -q 'emscripten_set_main_loop' build/web-build/page.symbols; then echo "ok   the page runs on emscripten_set_main_loop"; else echo "FAIL no emscripten_set_main_loop"; status=1; fi
+
+echo "== the compatibility headers"
+node --no-experimental-fetch build/web-build/sortline_web_compat_test.js || status=1
+
+# puppeteer-core at the version of the committed lock file; it drives the system's chromium and
+# never downloads a browser of its own.
+if ! (cd tests/web && npm ls --silent >/dev/null 2>&1); then
+    (cd tests/web && npm ci --no-audit --no-fund --loglevel=error)
+fi
+
+# The desktop side of the save check.
+./scripts/install-deps.sh test
+cmake --preset release >/dev/null
+cmake --build --preset release --target web_save_check -j "$JOBS" >/dev/null
+
+rm -rf "$ART"
+mkdir -p "$ART"
+. scripts/web-server.sh
+start_web_server "$ART"
+
+echo "== the page in chromium ($url)"
+node tests/web/web-test.mjs "$url" "$ART" || status=1
+
+echo "== the page's saves against the desktop's writer"
+found=0
+for save in "$ART"/*/gamesave.save; do
+    [ -f "$save" ] || continue
+    found=1
+    build/release/tests/web/web_save_check "$save" 1 1 || status=1
+done
+if [ "$found" = 0 ]; then
+    echo "FAIL no save came out of the page"
+    status=1
+fi
+echo "web-test: screenshots and consoles in $ART/"
+exit "$status"

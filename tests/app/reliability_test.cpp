@@ -1,0 +1,476 @@
+// The program against what an attack on it tried: two games on one data folder, levels files
+// nested deep, huge, endless or beyond a float, links planted in the data folder, pipes and devices
+// given as files, saves and replays with values no game gives, a full disk, and unusable
+// temporary and home folders. Each case ends with one line and a sound state; nothing is lost.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/time.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <limits>
+#include <nlohmann/json.hpp>
+#include <thread>
+
+#include "RunProgram.h"
+#include "TestUtil.h"
+#include "engine/core/FolderLock.h"
+#include "game/model/UserNrbf.h"
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+namespace {
+
+std::string ReadAll(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+void WriteAll(const fs::path& p, const std::string& text) {
+    std::ofstream(p, std::ios::binary | std::ios::trunc) << text;
+}
+std::string SaveBytes(const User& u) {
+    const std::vector<uint8_t> b = UserNrbf::Encode(u);
+    return {b.begin(), b.end()};
+}
+// The save in `folder` as a record; nothing when there is none or it is not one.
+std::optional<User> SavedUser(const fs::path& folder) {
+    const std::string b = ReadAll(folder / "gamesave.save");
+    return UserNrbf::Decode(std::span(reinterpret_cast<const uint8_t*>(b.data()), b.size())).user;
+}
+RunOptions Within(int seconds) {
+    RunOptions options;
+    options.timeoutSeconds = seconds;
+    return options;
+}
+// All the program said: its log lines and its messages.
+std::string Said(const ProgramResult& r) {
+    return r.out + r.err;
+}
+
+class ReliabilityTest : public ::testing::Test {
+  protected:
+    // A resource folder that is the game's own but for the levels file.
+    fs::path ResourcesWithLevels(const std::string& levels) {
+        const fs::path res = m_dir.Path() / ("resources-" + std::to_string(m_next++));
+        fs::create_directories(res / "Data");
+        for (const auto& e : fs::directory_iterator(SORTLINE_RESOURCES_DIR))
+            if (e.path().filename() != "Data") fs::create_symlink(e.path(), res / e.path().filename());
+        for (const auto& e : fs::directory_iterator(fs::path(SORTLINE_RESOURCES_DIR) / "Data"))
+            if (e.path().filename() != "levels.json")
+                fs::create_symlink(e.path(), res / "Data" / e.path().filename());
+        WriteAll(res / "Data" / "levels.json", levels);
+        return res;
+    }
+    fs::path Folder(const std::string& name) {
+        const fs::path p = m_dir.Path() / name;
+        fs::create_directories(p);
+        return p;
+    }
+    static json GameLevels() {
+        return json::parse(ReadAll(fs::path(SORTLINE_RESOURCES_DIR) / "Data" / "levels.json"));
+    }
+    static std::vector<std::string> Autoplay(const fs::path& data, const char* levels = "1-2") {
+        return {"--headless", "--autoplay", "--levels", levels, "--data-dir", data.string()};
+    }
+
+    testutil::TempDir m_dir;
+    int m_next = 0;
+};
+
+// Fault 1: two games on one folder used to save over each other through one temporary file,
+// and a reader could find the save empty.
+TEST_F(ReliabilityTest, TwoGamesOnOneDataFolderLoseNoSaveAndTheSecondSaysSo) {
+    const char* LINE = "Another game is using the data folder";
+    int overlapped = 0;
+    for (int round = 0; round < 6; ++round) {
+        const fs::path data = Folder("shared-" + std::to_string(round));
+        std::atomic<bool> running{true};
+        std::atomic<int> empty{0}, damaged{0}, reads{0};
+        std::thread reader([&] {
+            while (running) {
+                std::ifstream in(data / "gamesave.save", std::ios::binary);
+                if (!in) continue;  // not saved yet
+                const std::string b{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+                ++reads;
+                if (b.empty())
+                    ++empty;
+                else if (!UserNrbf::Decode(std::span(reinterpret_cast<const uint8_t*>(b.data()), b.size()))
+                              .user)
+                    ++damaged;
+            }
+        });
+        ProgramRun first(Autoplay(data, "1-5"));
+        ProgramRun second(Autoplay(data, "6-10"));
+        const ProgramResult a = first.Wait(), b = second.Wait();
+        running = false;
+        reader.join();
+        ASSERT_EQ(a.exitCode, 0) << a.err;
+        ASSERT_EQ(b.exitCode, 0) << b.err;
+        EXPECT_EQ(empty, 0) << "round " << round;
+        EXPECT_EQ(damaged, 0) << "round " << round;
+
+        const std::optional<User> saved = SavedUser(data);
+        ASSERT_TRUE(saved) << "round " << round;
+        const std::pair<const ProgramResult*, std::pair<int, int>> games[] = {{&a, {1, 5}}, {&b, {6, 10}}};
+        int refused = 0;
+        for (const auto& [r, levels] : games) {
+            const int lines = CountLines(Said(*r), LINE);
+            EXPECT_LE(lines, 1) << Said(*r);
+            EXPECT_EQ(CountLines(Said(*r), "Game not saved"), 0) << "round " << round << "\n" << Said(*r);
+            for (int level = levels.first; level <= levels.second; ++level) {
+                if (lines == 0)  // it saved: every level it played is in the save
+                    EXPECT_GT(saved->LevelScores()[level], 0) << "round " << round << ", level " << level;
+                else  // it said it would not save, and did not
+                    EXPECT_EQ(saved->LevelScores()[level], 0) << "round " << round << ", level " << level;
+            }
+            if (lines == 1) {
+                EXPECT_EQ(CountLines(Said(*r), "Game Saved"), 0) << Said(*r);
+            }
+            refused += lines;
+        }
+        EXPECT_LE(refused, 1) << "one of the two holds the folder";
+        overlapped += refused;
+    }
+    // The two must have run at the same time at least once, or the test shows nothing.
+    EXPECT_GT(overlapped, 0);
+}
+
+// Faults 2, 3 and 5: --check-levels and the game apply the same checks, and every levels file
+// ends in one line, never a crash, a hang or a level that cannot end.
+TEST_F(ReliabilityTest, LevelsFilesThatCannotBePlayedAreRefusedInOneLine) {
+    struct Case {
+        const char* what;
+        std::function<std::string()> levels;
+        const char* mentions;
+    };
+    auto changed = [](std::function<void(json&)> change) {
+        return [change] {
+            json levels = GameLevels();
+            change(levels);
+            return levels.dump();
+        };
+    };
+    const Case cases[] = {
+        {"100,000 nested brackets in a level value (150 KB)",
+         [] {
+             json levels = GameLevels();
+             levels[1]["createInterval"] = "DEEP";
+             std::string text = levels.dump();
+             return text.replace(text.find("\"DEEP\""), 6,
+                                 std::string(100000, '[') + std::string(100000, ']'));
+         },
+         "nested more than"},
+        {"a bin centre beyond a float", changed([](json& l) {
+             l[1]["bins"][0]["center"] = {1e39, 0};
+         }),
+         "center"},
+        {"a belt width beyond a float", changed([](json& l) { l[2]["belts"][0]["width"] = 1e39; }), "width"},
+        {"a create interval of 1e6", changed([](json& l) { l[3]["createInterval"] = 1e6; }),
+         "createInterval"},
+        {"a belt that does not move", changed([](json& l) { l[4]["belts"][0]["speed"] = 0; }), "speed"},
+        {"a bin off the field", changed([](json& l) {
+             l[5]["bins"][0]["center"] = {0, -30};
+         }),
+         "center"},
+        {"100,000 specials", changed([](json& l) {
+             l[6]["specials"] = json::array();
+             for (int i = 0; i < 100000; ++i)
+                 l[6]["specials"].push_back({{"pos", 0}, {"subType", "Diamond"}});
+         }),
+         "specials"},
+        {"a file of 5 MB", [] { return GameLevels().dump() + std::string(5'000'000, ' '); }, "larger than"},
+    };
+    for (const Case& c : cases) {
+        const std::string text = c.levels();
+        const fs::path file = m_dir.Path() / "levels.json";
+        WriteAll(file, text);
+        const ProgramResult check = RunProgram({"--check-levels", file.string()}, {}, {}, Within(60));
+        EXPECT_EQ(check.exitCode, 2) << c.what << "\n" << check.err;
+        EXPECT_EQ(CountLines(check.err, file.string()), 1) << c.what << "\n" << check.err;
+        EXPECT_EQ(CountLines(check.err, c.mentions), 1) << c.what << "\n" << check.err;
+
+        const fs::path res = ResourcesWithLevels(text);
+        const ProgramResult game =
+            RunProgram({"--headless", "--frames", "30", "--resources", res.string(), "--data-dir",
+                        Folder("data-" + std::to_string(m_next)).string()},
+                       {}, {}, Within(60));
+        EXPECT_EQ(game.exitCode, 2) << c.what << "\n" << game.err;
+        EXPECT_EQ(CountLines(game.err, "sortline: "), 1) << c.what << "\n" << game.err;
+        EXPECT_EQ(CountLines(game.err, c.mentions), 1) << c.what << "\n" << game.err;
+    }
+}
+
+// Fault 5: files that are not files are refused at once, whatever waits behind them.
+TEST_F(ReliabilityTest, PipesDevicesAndFoldersAreNotReadAsFiles) {
+    const fs::path fifo = m_dir.Path() / "fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    struct Case {
+        std::vector<std::string> args;
+        const char* mentions;
+    };
+    const Case cases[] = {
+        {{"--check-levels", "/dev/zero"}, "is not a regular file"},
+        {{"--check-levels", fifo.string()}, "is not a regular file"},
+        {{"--check-levels", m_dir.Path().string()}, "is a folder"},
+        {{"--dump-save", fifo.string()}, "is not a regular file"},
+        {{"--dump-save", "/dev/zero"}, "is not a regular file"},
+    };
+    for (const Case& c : cases) {
+        const ProgramResult r = RunProgram(c.args, {}, {}, Within(30));
+        EXPECT_FALSE(r.timedOut) << c.args[0] << " " << c.args[1];
+        EXPECT_EQ(r.exitCode, 2) << c.args[0] << " " << c.args[1] << "\n" << r.err;
+        EXPECT_EQ(CountLines(r.err, c.mentions), 1) << c.args[0] << " " << c.args[1] << "\n" << r.err;
+    }
+}
+
+// Fault 4: a data folder that others can write lets them plant links; we never write through one,
+// and a folder every user may write in (not sticky) is not written at all.
+TEST_F(ReliabilityTest, LinksPlantedInTheDataFolderAreNeverWrittenThrough) {
+    const fs::path data = Folder("planted");
+    const fs::path victim = m_dir.Path() / "victim.txt", victim2 = m_dir.Path() / "victim2.txt";
+    WriteAll(victim, "not yours\n");
+    WriteAll(victim2, "not yours either\n");
+    fs::create_symlink(victim2, data / "analytics.jsonl");
+    // The temporary file's old name is planted once the game is running (at the start it cleared
+    // leftovers), between two of its saves.
+    ProgramRun game(Autoplay(data, "1-10"));
+    while (!fs::exists(data / "gamesave.save") && game.Running()) std::this_thread::yield();
+    fs::create_symlink(victim, data / "gamesave.save.tmp");
+    ASSERT_TRUE(game.Running()) << "the game ended before the link was planted";
+    const ProgramResult r = game.Wait();
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_GE(CountLines(Said(r), "Game Saved"), 10) << Said(r);
+    EXPECT_EQ(ReadAll(victim), "not yours\n");
+    EXPECT_EQ(ReadAll(victim2), "not yours either\n");
+    EXPECT_TRUE(SavedUser(data)) << "the game still saves";
+    EXPECT_GE(CountLines(Said(r), "Game Saved"), 1) << Said(r);
+    EXPECT_EQ(CountLines(Said(r), "Analytics: cannot write"), 1) << Said(r);
+    EXPECT_TRUE(fs::is_symlink(data / "analytics.jsonl"));
+
+    struct Case {
+        fs::perms perms;
+        bool written;
+    };
+    const Case cases[] = {{fs::perms::all, false}, {fs::perms::all | fs::perms::sticky_bit, true}};
+    for (const Case& c : cases) {
+        const fs::path open = Folder("open-" + std::to_string(m_next++));
+        fs::permissions(open, c.perms);
+        const ProgramResult o = RunProgram(Autoplay(open, "1-1"));
+        EXPECT_EQ(o.exitCode, 0) << o.err;
+        EXPECT_EQ(fs::exists(open / "gamesave.save"), c.written);
+        EXPECT_EQ(fs::exists(open / "analytics.jsonl"), c.written);
+        EXPECT_EQ(CountLines(Said(o), "can be written by every user"), c.written ? 0 : 1) << Said(o);
+    }
+}
+
+// Fault 7: a full disk used to leave half a line in the event log, which the next run's first
+// line was glued to. The disk is full as far as the program goes (its file size limit); the
+// limit's signal is ignored, so writes fail as they do on a full disk.
+TEST_F(ReliabilityTest, AFullDiskNeverLeavesATornLineInTheEventLog) {
+    const fs::path data = Folder("full-disk");
+    std::string earlier;
+    while (earlier.size() < 3000)
+        earlier += R"({"event":"level_started","params":{"level":1},"seq":1,"time":"2024-05-01T10:00:00Z"})"
+                   "\n";
+    WriteAll(data / "analytics.jsonl", earlier);
+    const std::string limit = std::to_string(earlier.size() + 40);  // part of the next line fits
+    RunOptions full;
+    full.wrapper = {"bash", "-c", "trap '' XFSZ; exec prlimit --fsize=" + limit + " -- \"$0\" \"$@\""};
+    ProgramResult r = RunProgram(Autoplay(data, "1-2"), {}, {}, full);
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(CountLines(Said(r), "Analytics: cannot write"), 1) << Said(r);
+    EXPECT_TRUE(ReadAll(data / "analytics.jsonl") == earlier) << "nothing torn, nothing lost";
+    EXPECT_GE(CountLines(Said(r), "Game Saved"), 1) << "the save is small enough to fit";
+
+    // A line torn by a crash is cut when the next run opens the log.
+    WriteAll(data / "analytics.jsonl", earlier + R"({"event":"level_comp)");
+    r = RunProgram(Autoplay(data, "1-1"));
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    std::istringstream lines(ReadAll(data / "analytics.jsonl"));
+    int whole = 0;
+    for (std::string line; std::getline(lines, line); ++whole)
+        EXPECT_FALSE(json::parse(line, nullptr, false).is_discarded()) << line;
+    EXPECT_GT(whole, static_cast<int>(std::count(earlier.begin(), earlier.end(), '\n')));
+}
+
+// Fault 6: a save whose values no game gives a player is set aside, and the game starts fresh
+// (a NaN potion used to stay NaN, and huge values reached a float-to-int cast in the HUD).
+TEST_F(ReliabilityTest, SavesAndReplaysWithValuesOutOfRangeAreRefused) {
+    struct Case {
+        const char* what;
+        std::function<void(User&)> change;
+    };
+    const Case cases[] = {
+        {"a NaN potion", [](User& u) { u.SetCurrPotion(std::numeric_limits<float>::quiet_NaN()); }},
+        {"an infinite potion", [](User& u) { u.SetCurrPotion(std::numeric_limits<float>::infinity()); }},
+        {"a potion of 3.4e38", [](User& u) { u.SetCurrPotion(3.4e38f); }},
+        {"a negative potion", [](User& u) { u.SetCurrPotion(-0.5f); }},
+        {"INT_MAX coins", [](User& u) { u.SetCurrCoins(std::numeric_limits<int>::max()); }},
+        {"negative coins", [](User& u) { u.SetCurrCoins(-1); }},
+        {"a negative score", [](User& u) { u.LevelScores()[2] = -5; }},
+        {"four stars", [](User& u) { u.LevelStars()[3] = 4; }},
+        {"a boost type that does not exist", [](User& u) { u.Powerups()[1] = 7; }},
+        {"a boost item index of five digits", [](User& u) { u.PowerupsIndex()[1] = 10000; }},
+    };
+    for (const Case& c : cases) {
+        User u;
+        u.LevelScores()[1] = 12000;
+        u.LevelStars()[1] = 2;
+        c.change(u);
+        const fs::path data = Folder("values-" + std::to_string(m_next++));
+        WriteAll(data / "gamesave.save", SaveBytes(u));
+        const ProgramResult r = RunProgram({"--headless", "--frames", "30", "--data-dir", data.string()});
+        EXPECT_EQ(r.exitCode, 0) << c.what << "\n" << r.err;
+        EXPECT_EQ(CountLines(Said(r), "is not a saved game"), 1) << c.what << "\n" << Said(r);
+        EXPECT_EQ(CountLines(Said(r), "Game Loaded"), 0) << c.what;
+        EXPECT_EQ(ReadAll(data / "gamesave.save.bad"), SaveBytes(u)) << c.what;
+    }
+    // The largest values the game can reach still load.
+    User rich;
+    rich.SetCurrCoins(999'999'999);
+    rich.SetCurrPotion(16777216.0f);
+    rich.Powerups() = {-1, 6, -1, -1, -1};
+    rich.PowerupsIndex() = {5, 9999, -1, -1, -1};  // slot 0 was used: its index stays
+    const fs::path data = Folder("rich");
+    WriteAll(data / "gamesave.save", SaveBytes(rich));
+    const ProgramResult r = RunProgram({"--headless", "--frames", "30", "--data-dir", data.string()});
+    EXPECT_EQ(CountLines(Said(r), "Game Loaded"), 1) << Said(r);
+
+    // A replay is a record of the player too.
+    const fs::path replay = m_dir.Path() / "nan.replay";
+    const ProgramResult rec = RunProgram({"--headless", "--frames", "20", "--record", replay.string(),
+                                          "--data-dir", Folder("recorder").string()});
+    ASSERT_EQ(rec.exitCode, 0) << rec.err;
+    std::string text = ReadAll(replay);
+    const size_t user = text.find("\nuser ");
+    ASSERT_NE(user, std::string::npos);
+    const size_t end = text.find('\n', user + 1);
+    text.replace(end - 8, 8, "7fc00000");  // the potion: a NaN
+    WriteAll(replay, text);
+    const ProgramResult play = RunProgram({"--headless", "--replay", replay.string()});
+    EXPECT_EQ(play.exitCode, 2) << play.err;
+    EXPECT_EQ(CountLines(play.err, "potion"), 1) << play.err;
+}
+
+// Fault 8, the smaller ones, each a table row of its own kind.
+TEST_F(ReliabilityTest, TemporaryFoldersHomeScreenshotsAndRecordingsFailInOneLine) {
+    // An unusable TMPDIR used to abort --replay with an uncaught error.
+    const fs::path replay = m_dir.Path() / "r.replay";
+    ASSERT_EQ(RunProgram({"--headless", "--frames", "10", "--record", replay.string(), "--data-dir",
+                          Folder("rec").string()})
+                  .exitCode,
+              0);
+    ProgramResult r =
+        RunProgram({"--headless", "--replay", replay.string()}, {{"TMPDIR", "/no/such/folder"}});
+    EXPECT_EQ(r.exitCode, 2) << r.err;
+    EXPECT_EQ(CountLines(r.err, "sortline: "), 1) << r.err;
+    EXPECT_EQ(CountLines(r.err, "temporary"), 1) << r.err;
+
+    // The folders of killed replays are removed at the next replay's start; others are kept.
+    const fs::path tmp = Folder("tmp");
+    const fs::path stale = tmp / "sortline-replay-stale000", young = tmp / "sortline-replay-young000",
+                   held = tmp / "sortline-replay-held0000", other = tmp / "something-else";
+    for (const fs::path& p : {stale, young, held, other}) {
+        fs::create_directories(p);
+        WriteAll(p / "gamesave.save", "x");
+    }
+    const timeval old[2] = {{::time(nullptr) - 3600, 0}, {::time(nullptr) - 3600, 0}};
+    for (const fs::path& p : {stale, held, other}) ::utimes(p.c_str(), old);
+    engine::FolderLock holding;
+    ASSERT_EQ(holding.TryLock(held), engine::FolderLock::Result::Locked);
+    r = RunProgram({"--headless", "--replay", replay.string()}, {{"TMPDIR", tmp.string()}});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_FALSE(fs::exists(stale));
+    EXPECT_TRUE(fs::exists(young));
+    EXPECT_TRUE(fs::exists(held));
+    EXPECT_TRUE(fs::exists(other));
+    int left = 0;
+    for (const auto& e : fs::directory_iterator(tmp))
+        left += e.path().filename().string().starts_with("sortline-replay-");
+    EXPECT_EQ(left, 2) << "the replay's own folder is gone too";
+
+    // --screenshot to a full disk used to exit 0 without a word.
+    r = RunProgram(
+        {"--headless", "--frames", "3", "--screenshot", "/dev/full", "--data-dir", Folder("shot").string()});
+    EXPECT_NE(r.exitCode, 0);
+    EXPECT_EQ(CountLines(Said(r), "cannot write picture /dev/full"), 1) << Said(r);
+
+    // --record never overwrites a file that is not a recording; a recording it replaces.
+    const fs::path notes = m_dir.Path() / "notes.txt";
+    WriteAll(notes, "my notes\n");
+    r = RunProgram(
+        {"--headless", "--frames", "10", "--record", notes.string(), "--data-dir", Folder("rec2").string()});
+    EXPECT_EQ(r.exitCode, 2) << r.err;
+    EXPECT_EQ(CountLines(r.err, "not a recording"), 1) << r.err;
+    EXPECT_EQ(ReadAll(notes), "my notes\n");
+    r = RunProgram(
+        {"--headless", "--frames", "12", "--record", replay.string(), "--data-dir", Folder("rec3").string()});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_NE(ReadAll(replay).find("frames 12\n"), std::string::npos);
+
+    // With no home folder the data folder used to be the current one, silently. The player's own
+    // start (in a window, on the dummy video driver), closed once it is up.
+    const fs::path cwd = Folder("cwd");
+    RunOptions options;
+    options.workingFolder = cwd.string();
+    options.stopWhen = "AfterInit";
+    r = RunProgram({}, {{"SDL_VIDEODRIVER", "dummy"}, {"ALSOFT_DRIVERS", "null"}}, {"HOME", "XDG_DATA_HOME"},
+                   options);
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(CountLines(Said(r), "AfterInit"), 1) << Said(r);
+    EXPECT_EQ(CountLines(Said(r), "No data folder"), 1) << Said(r);
+    EXPECT_TRUE(fs::is_empty(cwd));
+}
+
+// Fault 8 again: the save file's place is the player's. A save we may not read is not called
+// "not a saved game" and set aside, nor saved over; a full row of set-aside files is not
+// overwritten.
+TEST_F(ReliabilityTest, ASaveThatCannotBeReadOrSetAsideIsLeftAlone) {
+    User played;
+    played.LevelScores()[1] = 15000;
+    played.LevelStars()[1] = 3;
+    const fs::path data = Folder("unreadable");
+    WriteAll(data / "gamesave.save", SaveBytes(played));
+    fs::permissions(data / "gamesave.save", fs::perms::none);
+    RunOptions options;
+    std::vector<std::string> args = Autoplay(data, "1-1");
+    if (::geteuid() == 0) {
+        // Root reads every file: run as nobody, in a folder nobody owns. The build tree may sit
+        // in a folder only root can enter (a clone into `mktemp -d`), so nobody runs a copy of
+        // the program and its resources kept in the test's own folder.
+        ASSERT_EQ(::chown(data.c_str(), 65534, 65534), 0);
+        options.wrapper = {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups", "--"};
+        const fs::path copy = Folder("program");
+        fs::copy_file(SORTLINE_EXE, copy / "sortline");
+        fs::copy(SORTLINE_RESOURCES_DIR, copy / "resources", fs::copy_options::recursive);
+        options.program = (copy / "sortline").string();
+        args.insert(args.end(), {"--resources", (copy / "resources").string()});
+    }
+    ProgramResult r = RunProgram(args, {}, {}, options);
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(CountLines(Said(r), "cannot be read"), 1) << Said(r);
+    EXPECT_EQ(CountLines(Said(r), "not a saved game"), 0) << Said(r);
+    EXPECT_EQ(CountLines(Said(r), "Game Saved"), 0) << Said(r);
+    fs::permissions(data / "gamesave.save", fs::perms::owner_read);
+    EXPECT_EQ(SavedUser(data), played);
+    EXPECT_FALSE(fs::exists(data / "gamesave.save.bad"));
+
+    const fs::path full = Folder("full-row");
+    WriteAll(full / "gamesave.save", "broken");
+    WriteAll(full / "gamesave.save.bad", "bad 0");
+    for (int n = 1; n <= 1000; ++n)
+        WriteAll(full / ("gamesave.save.bad." + std::to_string(n)), "bad " + std::to_string(n));
+    r = RunProgram(Autoplay(full, "1-1"));
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(CountLines(Said(r), "could not be set aside"), 1) << Said(r);
+    EXPECT_EQ(ReadAll(full / "gamesave.save.bad.1000"), "bad 1000");
+    EXPECT_EQ(ReadAll(full / "gamesave.save"), "broken") << "not saved over";
+}
+
+}  // namespace

@@ -1,0 +1,371 @@
+// The layout check: every screen state a player meets, in each language and on a phone, a large
+// phone, a tall phone and a tablet, measured as drawn. Every visible text's glyphs lie inside its
+// own box, the screen and the picture it sits on; the HUD's caption, score, counter and buttons,
+// a panel's rows, the summary's rows and the tray's slots do not overlap; the HUD's texts stay
+// off the belt machines; score popups stay on the screen and off each other; the banner stays
+// off the belts that cross the field. A failure names the state, the language, the size and what
+// collides. SORTLINE_SHOTS=DIR keeps a picture of every state there.
+#include <cctype>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "LayoutCheck.h"
+#include "ScreensFixture.h"
+#include "engine/i18n/Localization.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/ui/Image.h"
+#include "game/field/BinView.h"
+#include "game/field/ManagerView.h"
+#include "game/flow/ScoringController.h"
+#include "game/items/TutorialController.h"
+#include "game/model/Settings.h"
+#include "game/scene/BoostTemplates.h"
+#include "game/scene/FieldTemplates.h"
+#include "game/ui/DevPanelView.h"
+#include "game/ui/InventoryHUDView.h"
+#include "game/ui/LevelSummaryView.h"
+#include "game/ui/PausePanel.h"
+#include "game/ui/SettingsPanel.h"
+
+namespace {
+
+struct LayoutCase {
+    const char* language;
+    engine::Vec2 screen;
+};
+
+std::string SizeName(engine::Vec2 s) {
+    return std::to_string(static_cast<int>(s.x)) + "x" + std::to_string(static_cast<int>(s.y));
+}
+
+void PrintTo(const LayoutCase& c, std::ostream* os) {
+    *os << c.language << " " << SizeName(c.screen);
+}
+
+std::string T(const char* key) {
+    return TutorialController::Text(key);
+}
+std::string Lines(std::initializer_list<const char*> keys) {
+    return TutorialController::Lines(keys);
+}
+
+// The largest numbers the game shows: a seven-digit score and balance.
+constexpr int LONGEST_SCORE = 9999999;
+
+class LayoutCheckTest : public ScreensFixture, public ::testing::WithParamInterface<LayoutCase> {
+  protected:
+    void SetUp() override {
+        const LayoutCase& c = GetParam();
+        SavedGame::SetDataFolder(m_data.Path());
+        Settings chosen;
+        chosen.SetLanguage(c.language);
+        std::ofstream(Settings::SettingsPath(), std::ios::binary) << chosen.ToJson();
+        Start(std::nullopt, c.screen);
+        ASSERT_EQ(engine::Localization::Language(), c.language);
+        m_tag = std::string(c.language) + " " + SizeName(c.screen);
+        m_shots = std::getenv("SORTLINE_SHOTS") != nullptr;
+    }
+
+    engine::Canvas& TheCanvas() { return *m_parts.canvas->GetComponent<engine::Canvas>(); }
+    engine::GameObject* Canvas() { return m_parts.canvas.Get(); }
+    engine::GameObject* Path(const std::string& path) {
+        engine::GameObject* go = Canvas();
+        size_t from = 0;
+        while (go && from <= path.size()) {
+            const size_t to = std::min(path.find('/', from), path.size());
+            go = go->Find(path.substr(from, to - from));
+            from = to + 1;
+        }
+        return go;
+    }
+
+    // Measures the screen as it stands; `extra` adds the state's own checks.
+    void Check(const std::string& state, const std::function<void(layoutcheck::Checker&)>& extra = {}) {
+        // The screens drawn once, so they are measured as the player sees them (the canvas takes
+        // the screen's size when it draws).
+        if (m_shots) {
+            std::string file = state + "_" + m_tag;
+            for (char& ch : file)
+                if (!std::isalnum(static_cast<unsigned char>(ch)) && ch != '-') ch = '_';
+            Shot(file);
+        } else {
+            // Only the screens need drawing for that; the play field is measured where it is.
+            Frames(1);
+            TheCanvas().Draw(*m_renderer);
+        }
+        layoutcheck::Checker check(m_scene, TheCanvas(), m_parts.camera.Get(), state + " | " + m_tag);
+        check.CheckTexts();
+        EXPECT_GT(check.TextsMeasured(), 0) << state << " | " << m_tag << ": no text measured";
+        for (const char* group :
+             {"InGameHUD/Bar", "InventoryHUD/Bar", "BoostTray", "PausePanel/Box", "SettingsPanel/Box",
+              "DevPanel/Box", "LevelSummary/Panel", "MenuScreen", "MenuScreen/Levels", "SplashScreen"})
+            if (engine::GameObject* root = Path(group)) check.CheckGroup(root);
+        // Each point row of the summary: its caption and its value.
+        if (engine::GameObject* panel = Path("LevelSummary/Panel"))
+            for (const auto& row : panel->Children())
+                if (row->Find("Caption") && row->Find("Value")) check.CheckGroup(row.get());
+        for (const char* onScreen : {"InGameHUD", "InventoryHUD", "BoostTray", "Instructions"})
+            if (engine::GameObject* root = Path(onScreen)) check.CheckOnScreen(root);
+        if (engine::GameObject* hud = Path("InGameHUD/Bar"))
+            check.CheckTextsOff(hud, FieldTemplates::BELT_GATE, "a belt machine");
+        if (extra) extra(check);
+        for (const std::string& fault : check.Faults()) ADD_FAILURE() << fault;
+        m_faults += check.Faults().size();
+    }
+
+    // The banner with `text`, faded in.
+    void Banner(const std::string& text) {
+        UI().ShowInstructions(text, 0, {}, false);
+        Seconds(0.5f);
+    }
+    void HideBanner() {
+        UI().HideInstructions();
+        Seconds(0.5f);
+    }
+    // The banner's plate stays off the belts that run across the field.
+    void BannerOffBelts(layoutcheck::Checker& check) {
+        engine::GameObject* holder = Path(ScreenTemplates::INSTRUCTIONS);
+        if (!holder || !check.Visible(holder)) return;
+        const layoutcheck::Box banner = check.Extent(holder);
+        for (const auto& [belt, box] : check.FieldParts(FieldTemplates::BELT_SURFACE)) {
+            // Belts running across the screen (wider than tall) must stay clear; the belt running
+            // down the field crosses every row, so the banner lets it show through instead.
+            if (box.x1 - box.x0 > box.y1 - box.y0) {
+                if (std::string by = layoutcheck::Overlap(banner, box, 1); !by.empty())
+                    check.Fault("the banner " + layoutcheck::Str(banner) +
+                                " covers a belt across the field " + layoutcheck::Str(box) + " by " + by);
+            } else if (!layoutcheck::Overlap(banner, box, 1).empty() && check.AlphaOf(holder) > 0.99f) {
+                engine::GameObject* plate = holder->FindDeep("Banner");
+                auto* image = plate ? plate->GetComponent<engine::UIImage>() : nullptr;
+                if (image && image->GetColor().a > MAX_BANNER_ALPHA)
+                    check.Fault("the banner's plate over the belt down the field is too opaque: alpha " +
+                                std::to_string(image->GetColor().a));
+            }
+        }
+    }
+    // The popups under the dynamic items holder lie inside the screen less a margin.
+    void PopupsOnScreen(layoutcheck::Checker& check) {
+        check.CheckOnScreen(UI().GetScreens().dynamicItemsHolder.Get(),
+                            POPUP_MARGIN * TheCanvas().ScaleFactor());
+    }
+
+    static constexpr float MAX_BANNER_ALPHA = 0.85f;
+    static constexpr float POPUP_MARGIN = 12;
+
+    std::string m_tag;
+    bool m_shots = false;
+    size_t m_faults = 0;
+};
+
+TEST_P(LayoutCheckTest, EveryTextFitsAndNothingCollides) {
+    Check("splash");
+
+    // The menu as a new player sees it, then with progress: scores on nine levels.
+    UI().SplashScreenClicked();
+    Frames(2);
+    UI().BackToMenuClicked();
+    Frames(2);
+    Check("menu fresh");
+    for (int level = 1; level <= 9; ++level) {
+        Player().LevelScores()[static_cast<size_t>(level)] = LONGEST_SCORE - level;
+        Player().LevelStars()[static_cast<size_t>(level)] = 1 + level % 3;
+    }
+    UI().BackToMenuClicked();
+    Frames(2);
+    Check("menu with progress");
+
+    // The menu's panels: settings, developer.
+    auto* settings = Find(ScreenTemplates::SETTINGS_PANEL)->GetComponent<SettingsPanel>();
+    settings->Show();
+    Frames(2);
+    Check("settings");
+    settings->SymbolsClicked();
+    Frames(2);
+    Check("settings, symbols switched");
+    settings->SymbolsClicked();
+    settings->Hide();
+    auto* dev = Find(ScreenTemplates::DEV_PANEL)->GetComponent<DevPanelView>();
+    dev->Show();
+    Frames(2);
+    Check("developer panel");
+    dev->Hide();
+
+    // Every lesson of the tutorial in its instruction box, over the tutorial's field.
+    UI().MenuButtonClicked(0);
+    Seconds(1);
+    const std::pair<const char*, std::string> lessons[] = {
+        {"drag", T("getTheItemToTheBin")},
+        {"great", T("great")},
+        {"swipe", T("swipeTheItemToTheBin")},
+        {"swipe again", Lines({"swipeTheItemToTheBin", "dontDragSwipe"})},
+        {"super", T("super")},
+        {"swipe anywhere", Lines({"lastThing", "swipeAnywhereOnTheScreen", "toGetTheItemInTheBin"})},
+        {"do not touch", Lines({"swipeAnywhereOnTheScreen", "dontTouchTheItem"})},
+        {"awesome", Lines({"awesome", "letsStartPlaying"})},
+    };
+    for (const auto& [name, text] : lessons) {
+        Banner(text);
+        Check(std::string("tutorial: ") + name, [&](layoutcheck::Checker& c) { BannerOffBelts(c); });
+    }
+
+    // Every level's banner (its first message, a pace increase, the longest praise word).
+    std::string longestPraise;
+    for (const std::string& word : UI().PositiveFeedbacks())
+        if (word.size() > longestPraise.size()) longestPraise = word;
+    for (int level = 1; level <= ManagerView::NUM_LEVELS; ++level) {
+        ModelManager::Instance()->Levels().at(static_cast<size_t>(level)).SetItemsCreateInterval(1.0e6f);
+        Game().LoadLevel(level);
+        Frames(2);
+        for (const std::string& text : {T("swipeToRecycle"), T("speedIncreased"), longestPraise}) {
+            Banner(text);
+            Check("level " + std::to_string(level) + " banner \"" + text + "\"",
+                  [&](layoutcheck::Checker& c) { BannerOffBelts(c); });
+        }
+        HideBanner();
+    }
+
+    // Level 10 at its end: a seven-digit score, all forty items, the popups at every bin.
+    UI().HandleScoreChange(LONGEST_SCORE);
+    UI().HandleItemsLeftChange(40, 40);
+    Frames(2);
+    Check("level 10 HUD");
+    ScoringController& scoring = *Game().GetScoringController();
+    for (BinView* bin : m_scene.FindObjectsOfType<BinView>()) {
+        scoring.GenerateScoreItem("<size=100>X7\n<size=60>+7000", bin, true);
+        scoring.GenerateSameBinScoreItem(28000, bin, 4);
+        scoring.GenerateCrateCompleteScoreItem(ScoringController::CRATE_COMPLETE, bin);
+        Frames(1);
+        Check("popups at bin " + std::to_string(static_cast<int>(bin->GetModel().BinType())),
+              [&](layoutcheck::Checker& c) {
+                  PopupsOnScreen(c);
+                  c.CheckGroup(UI().GetScreens().dynamicItemsHolder.Get());
+              });
+        // Halfway through their life and near its end they have grown and moved: still on screen.
+        const std::string type = std::to_string(static_cast<int>(bin->GetModel().BinType()));
+        Seconds(0.7f);
+        Check("popups grown, bin " + type, [&](layoutcheck::Checker& c) { PopupsOnScreen(c); });
+        Seconds(0.7f);
+        Check("popups at their end, bin " + type, [&](layoutcheck::Checker& c) { PopupsOnScreen(c); });
+        Seconds(0.3f);
+    }
+
+    // A full tray, then the pause panel over it.
+    ModelManager::Instance()->FillBoosts();
+    ModelManager::Instance()->FillBoosts();
+    Seconds(2.5f);
+    Check("full tray");
+    ASSERT_NE(PausePanel::Instance(), nullptr);
+    PausePanel::Instance()->PauseClicked();
+    Frames(2);
+    Check("pause");
+    PausePanel::Instance()->ResumeClicked();
+    Frames(2);
+
+    // The summary at 0, 1 and 3 stars, with a large balance and a potion that rolls over.
+    Player().SetCurrCoins(LONGEST_SCORE);
+    struct Summary {
+        const char* name;
+        int total;
+    };
+    for (const Summary& s :
+         {Summary{"0 stars", 3000}, Summary{"1 star", 6000}, Summary{"3 stars", 2000000}}) {
+        Player().SetCurrPotion(1.8f);
+        UI().GetScreens().inventoryHUD->InitInventory();
+        Player().SetCurrPotion(2.3f);
+        LevelScore score;
+        score.SetRecycleScore(s.total / 2);
+        score.SetLotBagScore(s.total / 8);
+        score.SetSaveAllItemsScore(s.total / 8);
+        score.SetLongestComboScore(s.total / 8);
+        score.SetPerfectGameScore(s.total - s.total / 2 - 3 * (s.total / 8));
+        score.SetTotalAndBaseScores(s.total, 10000);
+        UI().FadeGameHUD(false);
+        UI().GetScreens().levelSummary->Init(score, {});
+        const std::string name = std::string("summary ") + s.name;
+        Seconds(1.5f);
+        Check(name + " counting");
+        Seconds(1.6f);
+        Check(name + " counted");
+        Seconds(0.6f);
+        Check(name + " potion");
+        Seconds(0.3f);
+        Check(name + " potion rolled over");
+        Seconds(1.5f);
+        Check(name + " coins");
+        UI().GetScreens().levelSummary->CloseClicked();
+        Seconds(0.5f);
+    }
+    if (m_faults > 0) ADD_FAILURE() << m_faults << " layout faults in " << m_tag;
+}
+
+// The check itself on a screen made to fail: a caption wider than its box and its plate, a label
+// off the screen's edge, two buttons on top of each other, a text over a sprite of the field.
+TEST(LayoutCheckerTest, NamesEachTextThatLeavesItsBoxAndEachPairThatCollides) {
+    auto renderer = engine::Renderer::CreateHeadless(1080, 1920);
+    ASSERT_NE(renderer, nullptr);
+    engine::Scene scene;
+    scene.SetScreenSize(engine::Vec2{1080, 1920});
+    engine::GameObject* cameraObject = scene.Create("Camera");
+    auto* camera = cameraObject->AddComponent<engine::Camera>();
+    camera->SetOrthographicSize(9.6f);
+    engine::GameObject* root = scene.Create("Canvas");
+    root->AddComponent<engine::RectTransform>(engine::Vec2{1080, 1920});
+    auto* canvas = root->AddComponent<engine::Canvas>();
+    auto rect = [&](const char* name, engine::GameObject* parent, engine::Vec2 size, engine::Vec2 pos) {
+        engine::GameObject* go = scene.Create(name, parent);
+        go->AddComponent<engine::RectTransform>(size);
+        go->transform().SetLocalPosition(pos);
+        return go;
+    };
+    engine::GameObject* bar = rect("Bar", root, {1080, 150}, {0, 885});
+    engine::GameObject* plate = rect("Plate", bar, {200, 100}, {-300, 0});
+    plate->AddComponent<engine::UIImage>()->SetColor({0.2f, 0.4f, 0.8f, 1});
+    auto* caption =
+        rect("Caption", plate, {160, 80}, {0, 0})->AddComponent<engine::Text>("A caption too long");
+    caption->SetFontSize(54);
+    rect("Edge", root, {300, 80}, {500, 0})->AddComponent<engine::Text>("Past the edge")->SetFontSize(54);
+    rect("First", bar, {130, 130}, {200, 0})->AddComponent<engine::UIImage>();
+    rect("Second", bar, {130, 130}, {280, 0})->AddComponent<engine::UIImage>();
+    engine::GameObject* machine = scene.Create("Gate");
+    auto* sprite = machine->AddComponent<engine::SpriteRenderer>();
+    sprite->SetSprite(engine::Sprite::FromImage(std::make_shared<engine::Image>(100, 100), "gate"));
+    machine->transform().SetPosition({-3, 8.85f});
+    scene.Step(1.0f / 60, true);
+
+    layoutcheck::Checker check(scene, *canvas, camera, "made to fail");
+    check.CheckTexts();
+    check.CheckGroup(bar);
+    check.CheckTextsOff(bar, "Gate", "a belt machine");
+    std::string all;
+    for (const std::string& f : check.Faults()) all += f + "\n";
+    EXPECT_NE(all.find("made to fail: Bar/Plate/Caption \"A caption too long\": glyphs"), std::string::npos)
+        << all;
+    EXPECT_NE(all.find("leave the text's box"), std::string::npos) << all;
+    EXPECT_NE(all.find("leave the picture they sit on, Bar/Plate"), std::string::npos) << all;
+    EXPECT_NE(all.find("Edge \"Past the edge\": glyphs"), std::string::npos) << all;
+    EXPECT_NE(all.find("leave the screen"), std::string::npos) << all;
+    EXPECT_NE(
+        all.find("Bar/First [675,10 .. 805,140] overlaps Bar/Second [755,10 .. 885,140] by 50 x 130 px"),
+        std::string::npos)
+        << all;
+    EXPECT_NE(all.find("lies over a belt machine"), std::string::npos) << all;
+    EXPECT_EQ(check.TextsMeasured(), 2);
+}
+
+std::vector<LayoutCase> Cases() {
+    std::vector<LayoutCase> out;
+    for (const char* language : {"en", "de", "es", "fr"})
+        for (engine::Vec2 screen : {engine::Vec2{720, 1280}, engine::Vec2{1080, 1920},
+                                    engine::Vec2{1080, 2340}, engine::Vec2{1536, 2048}})
+            out.push_back({language, screen});
+    return out;
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, LayoutCheckTest, ::testing::ValuesIn(Cases()), [](const auto& info) {
+    return std::string(info.param.language) + "_" + SizeName(info.param.screen);
+});
+
+}  // namespace
