@@ -38,8 +38,9 @@ def run(build, args, env=None):
     return p
 
 
-def final_hash(text):
-    lines = [l for l in text.splitlines() if l.startswith("State hash: ")]
+def final_hash(p):
+    """The last state hash a run printed (on either stream)."""
+    lines = [l for l in (p.stdout + "\n" + p.stderr).splitlines() if l.startswith("State hash: ")]
     return lines[-1].split(": ", 1)[1] if lines else None
 
 
@@ -47,7 +48,7 @@ def autoplay(build, seed, skill, size):
     p = run(build, ["--size", size, "--autoplay=" + skill, "--seed", str(seed), "--levels", "1-10",
                     "--report", "json", "--frames", "2000000"])
     levels = [(level["level"], level["stateHash"], level["totalScore"]) for level in json.loads(p.stdout)]
-    return levels, final_hash(p.stderr)
+    return levels, final_hash(p)
 
 
 def main():
@@ -67,15 +68,17 @@ def main():
 
     for seed, skill, size in AUTOPLAYS:
         ra, rb = autoplay(a, seed, skill, size), autoplay(b, seed, skill, size)
-        report(f"autoplay seed {seed} skill {skill} {size}: levels {len(ra[0])}, final hash {ra[1]}", ra == rb)
+        report(f"autoplay seed {seed} skill {skill} {size}: levels {len(ra[0])}, final hash {ra[1]}", ra[1] is not None and ra == rb)
 
     with tempfile.TemporaryDirectory() as tmp:
         rec = os.path.join(tmp, "session.replay")
         recorded = final_hash(run(a, ["--size", "1080x1920", "--autoplay=0.8", "--seed", "21", "--levels", "1-3",
-                                      "--frames", "2000000", "--record", rec]).stdout)
+                                      "--frames", "2000000", "--record", rec]))
         for build in (a, b):
-            replayed = final_hash(run(build, ["--replay", rec]).stdout)
-            report(f"replay of a session recorded by {a}, played by {build}: {replayed}", replayed == recorded)
+            replayed = final_hash(run(build, ["--replay", rec]))
+            # A run that printed no hash shows nothing: that counts as a difference.
+            report(f"replay of a session recorded by {a}, played by {build}: {replayed}",
+                   replayed is not None and replayed == recorded)
 
         for args, what in SHOTS:
             for lang in LANGUAGES:
