@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -63,6 +64,30 @@ class SdlReplay {
         if (m_renderer) SDL_DestroyRenderer(m_renderer);
         if (m_target) SDL_FreeSurface(m_target);
     }
+    // Records the SDL calls of one frame that `frame` draws through `sdl` (w x h), keeps the
+    // frame's picture in `picture` and makes the calls' replay, checked to draw that very picture.
+    // nullptr, with `error` saying why, when it cannot.
+    template <typename Frame>
+    static std::unique_ptr<SdlReplay> Record(engine::SdlRenderer& sdl, int w, int h, Frame&& frame,
+                                             std::shared_ptr<engine::Image>& picture, std::string& error) {
+        engine::SdlCallLog log;
+        sdl.SetCallLog(&log);
+        frame();
+        sdl.SetCallLog(nullptr);
+        picture = sdl.Capture();
+        auto replay = std::make_unique<SdlReplay>(log, w, h);
+        if (!replay->Error().empty()) {
+            error = replay->Error();
+            return nullptr;
+        }
+        replay->Draw();
+        if (!picture || !replay->SamePicture(*picture)) {
+            error = "the replay of the engine's SDL calls drew another picture";
+            return nullptr;
+        }
+        return replay;
+    }
+
     SdlReplay(const SdlReplay&) = delete;
     SdlReplay& operator=(const SdlReplay&) = delete;
 

@@ -127,22 +127,15 @@ void BM_EngineFrame(benchmark::State& state) {
     };
     // Warm up: textures uploaded, glyph runs cached, trails filled; then one frame recorded.
     for (int i = 0; i < 30; ++i) step();
-    auto* sdl = dynamic_cast<SdlRenderer*>(renderer.get());
-    SdlCallLog log;
-    sdl->SetCallLog(&log);
-    step();
-    sdl->SetCallLog(nullptr);
-    const std::shared_ptr<Image> picture = renderer->Capture();
-    SdlReplay replay(log, W, H);
-    if (!replay.Error().empty()) {
-        state.SkipWithError(replay.Error().c_str());
+    std::shared_ptr<Image> picture;
+    std::string error;
+    const std::unique_ptr<SdlReplay> recorded =
+        SdlReplay::Record(dynamic_cast<SdlRenderer&>(*renderer), W, H, step, picture, error);
+    if (!recorded) {
+        state.SkipWithError(error.c_str());
         return;
     }
-    replay.Draw();
-    if (!picture || !replay.SamePicture(*picture)) {
-        state.SkipWithError("the replay of the engine's SDL calls drew another picture");
-        return;
-    }
+    SdlReplay& replay = *recorded;
     // SORTLINE_BENCH_SHOTS=DIR writes what was drawn.
     if (const char* dir = std::getenv("SORTLINE_BENCH_SHOTS"))
         picture->SavePng(std::string(dir) + "/engine_" + std::to_string(state.range(0)) + ".png");

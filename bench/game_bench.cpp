@@ -144,21 +144,15 @@ void BM_GameFrame(benchmark::State& state) {
     };
     // Warm up (textures uploaded, text laid out), then one frame recorded call by call.
     for (int i = 0; i < 10; ++i) frame();
-    engine::SdlCallLog log;
-    sdl->SetCallLog(&log);
-    frame();
-    sdl->SetCallLog(nullptr);
-    const std::shared_ptr<engine::Image> picture = renderer->Capture();
-    SdlReplay replay(log, size.w, size.h);
-    if (!replay.Error().empty()) {
-        state.SkipWithError(replay.Error().c_str());
+    std::shared_ptr<engine::Image> picture;
+    std::string error;
+    const std::unique_ptr<SdlReplay> recorded =
+        SdlReplay::Record(*sdl, size.w, size.h, frame, picture, error);
+    if (!recorded) {
+        state.SkipWithError(error.c_str());
         return;
     }
-    replay.Draw();
-    if (!picture || !replay.SamePicture(*picture)) {
-        state.SkipWithError("the replay of the engine's SDL calls drew another picture");
-        return;
-    }
+    SdlReplay& replay = *recorded;
     // SORTLINE_BENCH_PROFILE=N prints the N costliest SDL calls of the frame (medians of 20 replays).
     if (const char* top = std::getenv("SORTLINE_BENCH_PROFILE")) {
         std::vector<std::vector<double>> runs;
