@@ -87,30 +87,6 @@ SdlRenderer::~SdlRenderer() {
     if (m_surface) SDL_FreeSurface(m_surface);
 }
 
-SDL_Surface* SdlRenderer::MakeTarget(int w, int h, Uint32 format) {
-    // SDL clears a surface it makes by writing every byte, which touches all its pages (8 MB at
-    // 1080x1920) though a headless run that never draws never looks at them. Pages from calloc
-    // come cleared from the system when they are first touched.
-    if (w <= 0 || h <= 0 || w > 16384 || h > 16384) {
-        SDL_SetError("no target of %dx%d", w, h);
-        return nullptr;
-    }
-    const int pitch = w * 4;
-    void* pixels = SDL_calloc(static_cast<size_t>(h), static_cast<size_t>(pitch));
-    if (!pixels) {
-        SDL_OutOfMemory();
-        return nullptr;
-    }
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(pixels, w, h, 32, pitch, format);
-    if (!surface) {
-        SDL_free(pixels);
-        return nullptr;
-    }
-    // The surface owns its pixels from here on: SDL_FreeSurface frees them (with SDL_free).
-    surface->flags &= ~static_cast<Uint32>(SDL_PREALLOC);
-    return surface;
-}
-
 void SdlRenderer::UpdateSize() {
     if (m_surface) {
         m_w = m_surface->w;
@@ -139,7 +115,8 @@ bool SdlRenderer::Resize(int w, int h) {
         return true;
     }
     if (w == m_w && h == m_h) return true;
-    SDL_Surface* surface = w > 0 && h > 0 ? MakeTarget(w, h, m_surface->format->format) : nullptr;
+    SDL_Surface* surface =
+        w > 0 && h > 0 ? SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, m_surface->format->format) : nullptr;
     SDL_Renderer* renderer = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
     if (!renderer) {
         Logf("cannot make the off-screen surface {}x{}: {}", w, h, SDL_GetError());

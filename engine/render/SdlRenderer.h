@@ -59,9 +59,6 @@ class SdlRenderer final : public Renderer {
   public:
     // Takes ownership of `renderer` and, when given, of `surface` (the headless target).
     SdlRenderer(SDL_Renderer* renderer, SDL_Surface* surface, bool software);
-    // A w x h off-screen target of 32-bit `format`, cleared, that owns its pixels (nullptr when it
-    // cannot be made: SDL_GetError says why).
-    static SDL_Surface* MakeTarget(int w, int h, Uint32 format);
     ~SdlRenderer() override;
 
     int Width() const override { return m_w; }
