@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "game/ui/Settings.h"
+#include "game/model/Settings.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::optional<Settings> first =
