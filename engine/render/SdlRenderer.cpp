@@ -84,7 +84,42 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SDL_Surface* surface, bool soft
 SdlRenderer::~SdlRenderer() {
     DropTextures();
     SDL_DestroyRenderer(m_renderer);
-    if (m_surface) SDL_FreeSurface(m_surface);
+    FreeTarget(m_surface);
+}
+
+SDL_Surface* SdlRenderer::MakeTarget(int w, int h, Uint32 format) {
+    // SDL clears a surface it makes by writing every byte, which touches all its pages (8 MB at
+    // 1080x1920) though a headless run that never draws never looks at them. Pages from calloc
+    // come cleared from the system when they are first touched. The rows start on a 64-byte
+    // boundary, as SDL's own surfaces do: its blitters are slower on less aligned rows.
+    if (w <= 0 || h <= 0 || w > 16384 || h > 16384) {
+        SDL_SetError("no target of %dx%d", w, h);
+        return nullptr;
+    }
+    constexpr size_t ALIGN = 64;
+    const int pitch = w * 4;
+    void* block = SDL_calloc(1, static_cast<size_t>(h) * static_cast<size_t>(pitch) + ALIGN);
+    if (!block) {
+        SDL_OutOfMemory();
+        return nullptr;
+    }
+    const auto at = (reinterpret_cast<uintptr_t>(block) + ALIGN - 1) & ~uintptr_t{ALIGN - 1};
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormatFrom(reinterpret_cast<void*>(at), w, h, 32, pitch, format);
+    if (!surface) {
+        SDL_free(block);
+        return nullptr;
+    }
+    // The block goes with the surface (FreeTarget); SDL leaves pixels it did not make alone.
+    surface->userdata = block;
+    return surface;
+}
+
+void SdlRenderer::FreeTarget(SDL_Surface* surface) {
+    if (!surface) return;
+    void* block = surface->userdata;
+    SDL_FreeSurface(surface);
+    SDL_free(block);
 }
 
 void SdlRenderer::UpdateSize() {
@@ -115,18 +150,17 @@ bool SdlRenderer::Resize(int w, int h) {
         return true;
     }
     if (w == m_w && h == m_h) return true;
-    SDL_Surface* surface =
-        w > 0 && h > 0 ? SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, m_surface->format->format) : nullptr;
+    SDL_Surface* surface = w > 0 && h > 0 ? MakeTarget(w, h, m_surface->format->format) : nullptr;
     SDL_Renderer* renderer = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
     if (!renderer) {
         Logf("cannot make the off-screen surface {}x{}: {}", w, h, SDL_GetError());
-        if (surface) SDL_FreeSurface(surface);
+        FreeTarget(surface);
         return false;
     }
     // Textures belong to the renderer that made them: they are uploaded again on first use.
     DropTextures();
     SDL_DestroyRenderer(m_renderer);
-    SDL_FreeSurface(m_surface);
+    FreeTarget(m_surface);
     m_renderer = renderer;
     m_surface = surface;
     SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_BLEND);

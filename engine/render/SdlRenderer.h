@@ -60,6 +60,11 @@ class SdlRenderer final : public Renderer {
     // Takes ownership of `renderer` and, when given, of `surface` (the headless target).
     SdlRenderer(SDL_Renderer* renderer, SDL_Surface* surface, bool software);
     ~SdlRenderer() override;
+    // A w x h off-screen target of 32-bit `format`, cleared (nullptr when it cannot be made:
+    // SDL_GetError says why); the renderer given it frees it with FreeTarget.
+    static SDL_Surface* MakeTarget(int w, int h, Uint32 format);
+    // Frees a target MakeTarget made, with its pixels.
+    static void FreeTarget(SDL_Surface* surface);
 
     int Width() const override { return m_w; }
     int Height() const override { return m_h; }
