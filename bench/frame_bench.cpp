@@ -1,23 +1,27 @@
-// The cost of one headless frame at 1080x1920: a scene of 60 sprites, 5 trails, 2 particle
-// systems and 10 text labels through the engine, against the same 60 sprites drawn with bare SDL
-// calls on the same kind of software renderer. The ratio says what the engine's scene walk,
-// sorting, trails, particles and text add on top of the raw blits.
+// The cost of one headless frame at 1080x1920 in the engine's sandbox: a scene of 60 sprites, 5
+// trails, 2 particle systems and 10 text labels (or the 60 sprites alone) through the engine,
+// against a bare SDL program replaying the engine's own SDL calls of that frame on the same kind
+// of software renderer. The ratio says what the engine's scene walk, sorting, trails, particles
+// and text layout add on top of SDL's drawing of the very same picture.
 #include <SDL.h>
-#include <SDL_image.h>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "bench/SdlReplay.h"
 #include "engine/assets/Assets.h"
 #include "engine/core/Random.h"
 #include "engine/render/Camera.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/SdlRenderer.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TrailRenderer.h"
 #include "engine/scene/GameObject.h"
@@ -63,7 +67,13 @@ class Mover : public Component {
     }
 };
 
-// state.range(0): 1 = the whole scene, 0 = only the 60 sprites (what the bare SDL case draws).
+double Seconds(std::chrono::steady_clock::time_point a, std::chrono::steady_clock::time_point b) {
+    return std::chrono::duration<double>(b - a).count();
+}
+
+// state.range(0): 1 = the whole scene, 0 = only the 60 sprites. By turns with each engine frame, a
+// bare SDL program replays the engine's own SDL calls of one frame (bench/SdlReplay.h), after
+// checking that it draws the same picture: counters replay_ms and ratio (engine / replay).
 void BM_EngineFrame(benchmark::State& state) {
     const bool full = state.range(0) != 0;
     SetUpAssets();
@@ -108,78 +118,61 @@ void BM_EngineFrame(benchmark::State& state) {
         t->SetFontSize(48);
         t->SetText("<b>Score</b> <color=#FFC107FF>" + std::to_string(1000 * i) + "</color>");
     }
-    // Warm up: textures uploaded, glyph runs cached, trails filled.
-    for (int i = 0; i < 30; ++i) {
-        scene.Step(1.0f / 60.0f, true);
-        renderer->EndFrame();
-    }
-    // SORTLINE_BENCH_SHOTS=DIR writes what each benchmark drew, to check both draw the same.
-    if (const char* dir = std::getenv("SORTLINE_BENCH_SHOTS"))
-        renderer->CaptureToPng(std::string(dir) + "/engine.png");
     long long frame = 0;
-    for (auto _ : state) {
+    auto step = [&] {
         if (frame++ % 60 == 0)
             for (auto* ps : systems) ps->Play();
         scene.Step(1.0f / 60.0f, true);
         renderer->EndFrame();
+    };
+    // Warm up: textures uploaded, glyph runs cached, trails filled; then one frame recorded.
+    for (int i = 0; i < 30; ++i) step();
+    std::shared_ptr<Image> picture;
+    std::string error;
+    const std::unique_ptr<SdlReplay> recorded =
+        SdlReplay::Record(dynamic_cast<SdlRenderer&>(*renderer), W, H, step, picture, error);
+    if (!recorded) {
+        state.SkipWithError(error.c_str());
+        return;
     }
-}
-
-void BM_BareSdlSprites(benchmark::State& state) {
-    SetUpAssets();
-    // The same target and texture format the engine's headless renderer picks (ARGB8888, the
-    // software renderer's fast path), so the comparison is with the best bare SDL can do.
-    SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, W, H, 32, SDL_PIXELFORMAT_ARGB8888);
-    SDL_Renderer* r = SDL_CreateSoftwareRenderer(target);
-    std::vector<SDL_Texture*> textures;
-    std::vector<SDL_Rect> sizes;
-    std::vector<float> ppus;
-    for (const char* p : PICTURES) {
-        auto sprite = SpriteAssets::Load(p);
-        const Image& img = *sprite->image;
-        SDL_Texture* t = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, img.Width(),
-                                           img.Height());
-        std::vector<uint8_t> argb(static_cast<size_t>(img.Width()) * img.Height() * 4);
-        SDL_ConvertPixels(img.Width(), img.Height(), SDL_PIXELFORMAT_RGBA32, img.Pixel(0, 0), img.Width() * 4,
-                          SDL_PIXELFORMAT_ARGB8888, argb.data(), img.Width() * 4);
-        SDL_UpdateTexture(t, nullptr, argb.data(), img.Width() * 4);
-        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-        textures.push_back(t);
-        sizes.push_back({0, 0, img.Width(), img.Height()});
-        ppus.push_back(sprite->pixelsPerUnit);
-    }
-    const float ppu = static_cast<float>(H) / 19.2f;
-    for (auto _ : state) {
-        SDL_SetRenderDrawColor(r, 38, 50, 56, 255);
-        SDL_RenderClear(r);
-        for (int i = 0; i < SPRITES; ++i) {
-            Vec2 p = SpritePosition(i);
-            const SDL_Rect& s = sizes[i % 6];
-            float wpx = static_cast<float>(s.w) * ppu / ppus[i % 6],
-                  hpx = static_cast<float>(s.h) * ppu / ppus[i % 6];
-            // Whole-pixel rectangles: the software renderer's unscaled blit, its fastest path.
-            SDL_Rect dst{static_cast<int>(std::lround(W / 2.0f + p.x * ppu - wpx / 2)),
-                         static_cast<int>(std::lround(H / 2.0f - p.y * ppu - hpx / 2)),
-                         static_cast<int>(std::lround(wpx)), static_cast<int>(std::lround(hpx))};
-            SDL_RenderCopy(r, textures[i % 6], nullptr, &dst);
-        }
-        SDL_RenderFlush(r);
-        benchmark::DoNotOptimize(target->pixels);
-    }
+    SdlReplay& replay = *recorded;
+    // SORTLINE_BENCH_SHOTS=DIR writes what was drawn.
     if (const char* dir = std::getenv("SORTLINE_BENCH_SHOTS"))
-        IMG_SavePNG(target, (std::string(dir) + "/bare_sdl.png").c_str());
-    for (SDL_Texture* t : textures) SDL_DestroyTexture(t);
-    SDL_DestroyRenderer(r);
-    SDL_FreeSurface(target);
+        picture->SavePng(std::string(dir) + "/engine_" + std::to_string(state.range(0)) + ".png");
+    double engineSeconds = 0, replaySeconds = 0;
+    std::vector<double> ratios;
+    bool engineFirst = true;  // which goes first alternates (see game_bench)
+    for (auto _ : state) {
+        double e = 0, r = 0;
+        for (int k = 0; k < 2; ++k) {
+            const auto t0 = std::chrono::steady_clock::now();
+            if (engineFirst == (k == 0))
+                step();
+            else
+                replay.Draw();
+            (engineFirst == (k == 0) ? e : r) = Seconds(t0, std::chrono::steady_clock::now());
+        }
+        engineFirst = !engineFirst;
+        engineSeconds += e;
+        replaySeconds += r;
+        if (r > 0) ratios.push_back(e / r);
+        state.SetIterationTime(e);
+    }
+    const double n = static_cast<double>(std::max<benchmark::IterationCount>(1, state.iterations()));
+    state.counters["replay_ms"] = replaySeconds / n * 1e3;
+    // The median of the frames' own ratios (see game_bench).
+    std::nth_element(ratios.begin(), ratios.begin() + static_cast<long>(ratios.size() / 2), ratios.end());
+    state.counters["ratio"] = ratios.empty() ? 0 : ratios[ratios.size() / 2];
 }
 
 }  // namespace
 
 BENCHMARK(BM_EngineFrame)
+    ->ArgName("full")
     ->Arg(1)
     ->Arg(0)
+    ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
-BENCHMARK(BM_BareSdlSprites)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK_MAIN();

@@ -1,45 +1,52 @@
-// The game's own frame costs, through the real scene of level 10 (three belts) with 30 items
-// riding its belts: the game logic and physics of one frame without drawing; the whole headless
-// frame at 1080x1920 drawn by the engine; and the same sprite list drawn with bare SDL calls on the
-// same kind of software renderer. Also a save (write, sync, rename) and a load of the player's
-// record.
+// The game's own frame costs, through the real scene of level 10 (three belts) with items riding
+// its belts (30, as a level in full swing has them, and 100, 300 and 1000 to see how the costs
+// grow):
+//   - BM_GameLogicFrame/N: the game logic and physics of one frame, without drawing;
+//   - BM_GameFrame/N/S: the whole frame drawn by the engine at screen size S (540x960, 1080x1920,
+//     1440x3120) with the software renderer, against a bare SDL program replaying the engine's
+//     own SDL calls of one of those frames (bench/SdlReplay.h). The two run by turns in the same
+//     loop, so both see the same machine; the replay's picture is checked to be the engine's,
+//     byte for byte, before anything is timed. Counters: replay_ms, ratio (engine / replay);
+//   - a save (write, sync, rename) and a load of the player's record.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
+#include "bench/SdlReplay.h"
 #include "engine/assets/Assets.h"
 #include "engine/core/Log.h"
-#include "engine/core/Random.h"
-#include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
-#include "engine/render/Sprite.h"
-#include "engine/render/SpriteRenderer.h"
+#include "engine/render/SdlRenderer.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
-#include "engine/time/Time.h"
-#include "engine/ui/Canvas.h"
 #include "game/core/Level.h"
 #include "game/dev/HeadlessRun.h"
 #include "game/flow/GameManager.h"
 #include "game/items/GarbageItemView.h"
 #include "game/model/ModelManager.h"
 #include "game/model/SavedGame.h"
-#include "game/scene/GameScene.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int W = 1080, H = 1920;
 constexpr int LEVEL = 10;
-constexpr int LIVE_ITEMS = 30;
+struct ScreenSize {
+    int w, h;
+};
+constexpr ScreenSize SIZES[] = {{540, 960}, {1080, 1920}, {1440, 3120}};
+// Items ride this far along their belt at most (the shortest belt's run inside the field), so
+// every one of them stays on screen; beyond 30 items they overlap.
+constexpr float MAX_ALONG = 11.0f;
 
 void SetUpAssets() {
     static bool done = false;
@@ -58,38 +65,47 @@ fs::path ScratchFolder() {
     return p;
 }
 
-// Level 10 loaded, its timer stopped, and 30 items spread over its three belts, moving so slowly
-// that they stay in the field for the whole measurement.
+// Level 10 loaded, its timer stopped, and `items` items of the level's list spread over its three
+// belts, moving so slowly that they stay in the field for the whole measurement.
 struct LevelScene {
     engine::LogCapture quiet{false};
     std::unique_ptr<HeadlessRun> run;
 
-    LevelScene() {
+    LevelScene(int items, ScreenSize size) {
         SetUpAssets();
         SavedGame::SetDataFolder(ScratchFolder());
         SavedGame::DeleteSave();
         HeadlessRunSpec spec;
         spec.startLevel = -1;
+        spec.width = size.w;
+        spec.height = size.h;
         run = std::make_unique<HeadlessRun>(spec, nullptr);
         for (int i = 0; i < 3; ++i) run->Step();
         Level& level = ModelManager::Instance()->Levels().at(LEVEL);
         level.SetItemsCreateInterval(1.0e9f);
         GameManager::Instance()->LoadLevel(LEVEL);
         run->Step();
+        // The next item is always the list's first entry (no creation tick has run): each item
+        // takes its turn there, so the belts carry the level's own mix.
+        std::vector<std::string>& entries = level.Items();
+        const std::vector<std::string> list = entries;
         std::vector<Belt>& belts = level.Belts();
-        for (int i = 0; i < LIVE_ITEMS; ++i) {
+        for (int i = 0; i < items; ++i) {
             Belt& belt = belts[static_cast<size_t>(i) % belts.size()];
             const float speed = belt.BeltSpeed();
             belt.SetBeltSpeed(speed * 0.002f);
+            entries[0] = list[static_cast<size_t>(i) % list.size()];
             GameManager::Instance()->GenerateItem(belt);
             belt.SetBeltSpeed(speed);
             // Spread along the belt, as a level in full swing has them.
             GarbageItemView* item = GameManager::Instance()->CurrGarbageItemViews().back();
             const engine::Vec2 v = item->MoveSpeed();
             const engine::Vec2 dir = v / std::max(v.Length(), 1e-6f);
-            const float along = 1.5f + 1.2f * static_cast<float>(i / static_cast<int>(belts.size()));
+            const int k = i / static_cast<int>(belts.size());
+            const float along = 1.5f + std::fmod(1.2f * static_cast<float>(k), MAX_ALONG);
             item->transform().SetLocalPosition(item->transform().LocalPosition() + dir * along);
         }
+        entries = list;
         run->Step();
         quiet.Clear();
     }
@@ -97,7 +113,7 @@ struct LevelScene {
 };
 
 void BM_GameLogicFrame(benchmark::State& state) {
-    LevelScene s;
+    LevelScene s(static_cast<int>(state.range(0)), SIZES[1]);
     for (auto _ : state) {
         s.run->Step();
         s.quiet.Clear();
@@ -105,85 +121,93 @@ void BM_GameLogicFrame(benchmark::State& state) {
     state.counters["live_items"] = static_cast<double>(s.Live());
 }
 
-void BM_GameFrameDrawn(benchmark::State& state) {
-    LevelScene s;
-    auto renderer = engine::Renderer::CreateHeadless(W, H);
+double Seconds(std::chrono::steady_clock::time_point a, std::chrono::steady_clock::time_point b) {
+    return std::chrono::duration<double>(b - a).count();
+}
+
+double Median(std::vector<double> v) {
+    if (v.empty()) return 0;
+    std::nth_element(v.begin(), v.begin() + static_cast<long>(v.size() / 2), v.end());
+    return v[v.size() / 2];
+}
+
+void BM_GameFrame(benchmark::State& state) {
+    const ScreenSize size = SIZES[state.range(1)];
+    LevelScene s(static_cast<int>(state.range(0)), size);
+    auto renderer = engine::Renderer::CreateHeadless(size.w, size.h);
+    auto* sdl = dynamic_cast<engine::SdlRenderer*>(renderer.get());
     engine::Scene& scene = s.run->Scene();
-    for (int i = 0; i < 10; ++i) {
-        scene.Step(HeadlessRun::FRAME, true);
-        renderer->EndFrame();
-    }
-    if (const char* dir = std::getenv("SORTLINE_BENCH_SHOTS"))
-        renderer->CaptureToPng(std::string(dir) + "/game.png");
-    for (auto _ : state) {
+    auto frame = [&] {
         scene.Step(HeadlessRun::FRAME, true);
         renderer->EndFrame();
         s.quiet.Clear();
-    }
-    state.counters["live_items"] = static_cast<double>(s.Live());
-}
-
-// The sprites the engine draws for that scene, drawn with plain SDL copies in sorting order.
-void BM_GameSpritesBareSdl(benchmark::State& state) {
-    LevelScene s;
-    engine::Scene& scene = s.run->Scene();
-    const engine::Camera* cam = engine::Camera::Main(&scene);
-    SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, W, H, 32, SDL_PIXELFORMAT_ARGB8888);
-    SDL_Renderer* r = SDL_CreateSoftwareRenderer(target);
-    std::map<const engine::Image*, SDL_Texture*> textures;
-    struct Draw {
-        SDL_Texture* texture;
-        SDL_Rect src;
-        SDL_FRect dst;
-        double angle;
-        int order;
     };
-    std::vector<Draw> draws;
-    for (engine::SpriteRenderer* sr : scene.FindObjectsOfType<engine::SpriteRenderer>()) {
-        const auto& sprite = sr->GetSprite();
-        if (!sr->Enabled() || !sprite || !sprite->image) continue;
-        const engine::Image* img = sprite->image.get();
-        SDL_Texture*& t = textures[img];
-        if (!t) {
-            t = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, img->Width(),
-                                  img->Height());
-            std::vector<uint8_t> argb(static_cast<size_t>(img->Width()) * img->Height() * 4);
-            SDL_ConvertPixels(img->Width(), img->Height(), SDL_PIXELFORMAT_RGBA32, img->Data(),
-                              img->Width() * 4, SDL_PIXELFORMAT_ARGB8888, argb.data(), img->Width() * 4);
-            SDL_UpdateTexture(t, nullptr, argb.data(), img->Width() * 4);
-            SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-        }
-        const engine::Vec2 size = sr->Size();
-        const engine::Vec2 scale = sr->transform().LossyScale();
-        const float ppu = cam->PixelsPerUnit();
-        const float w = std::abs(size.x * scale.x) * ppu, h = std::abs(size.y * scale.y) * ppu;
-        const engine::Vec2 c = cam->WorldToScreenPoint(sr->transform().Position());
-        const engine::Rect& reg = sprite->region;
-        draws.push_back({t,
-                         {static_cast<int>(reg.x), static_cast<int>(reg.y), static_cast<int>(reg.w),
-                          static_cast<int>(reg.h)},
-                         {c.x - w / 2, c.y - h / 2, w, h},
-                         -sr->transform().Rotation(),
-                         sr->SortingOrder()});
+    // Warm up (textures uploaded, text laid out), then one frame recorded call by call.
+    for (int i = 0; i < 10; ++i) frame();
+    std::shared_ptr<engine::Image> picture;
+    std::string error;
+    const std::unique_ptr<SdlReplay> recorded =
+        SdlReplay::Record(*sdl, size.w, size.h, frame, picture, error);
+    if (!recorded) {
+        state.SkipWithError(error.c_str());
+        return;
     }
-    std::stable_sort(draws.begin(), draws.end(),
-                     [](const Draw& a, const Draw& b) { return a.order < b.order; });
+    SdlReplay& replay = *recorded;
+    // SORTLINE_BENCH_PROFILE=N prints the N costliest SDL calls of the frame (medians of 20 replays).
+    if (const char* top = std::getenv("SORTLINE_BENCH_PROFILE")) {
+        std::vector<std::vector<double>> runs;
+        for (int i = 0; i < 20; ++i) runs.push_back(replay.TimeEachCall());
+        std::vector<std::pair<double, size_t>> calls;
+        double total = 0;
+        for (size_t c = 0; c < replay.Calls(); ++c) {
+            std::vector<double> t;
+            for (const auto& run : runs) t.push_back(run[c]);
+            std::nth_element(t.begin(), t.begin() + 10, t.end());
+            calls.emplace_back(t[10], c);
+            total += t[10];
+        }
+        std::sort(calls.rbegin(), calls.rend());
+        std::printf("%zu items at %dx%d: %zu calls, %.2f ms\n", s.Live(), size.w, size.h, calls.size(),
+                    total * 1e3);
+        for (size_t i = 0; i < std::min<size_t>(calls.size(), std::strtoul(top, nullptr, 10)); ++i)
+            std::printf("  %7.3f ms  #%zu %s\n", calls[i].first * 1e3, calls[i].second,
+                        replay.Describe(calls[i].second).c_str());
+    }
+    if (const char* dir = std::getenv("SORTLINE_BENCH_SHOTS")) {
+        const std::string name = std::string(dir) + "/game_" + std::to_string(state.range(0)) + "_" +
+                                 std::to_string(size.w) + "x" + std::to_string(size.h) + ".png";
+        picture->SavePng(name);
+    }
+    double engineSeconds = 0, replaySeconds = 0;
+    // Which of the two goes first alternates, so neither always finds the caches as the other
+    // left them.
+    bool engineFirst = true;
+    std::vector<double> ratios;
     for (auto _ : state) {
-        SDL_SetRenderDrawColor(r, 38, 50, 56, 255);
-        SDL_RenderClear(r);
-        for (const Draw& d : draws) {
-            if (d.angle == 0.0)
-                SDL_RenderCopyF(r, d.texture, &d.src, &d.dst);
+        double e = 0, r = 0;
+        for (int k = 0; k < 2; ++k) {
+            const auto t0 = std::chrono::steady_clock::now();
+            if (engineFirst == (k == 0))
+                frame();
             else
-                SDL_RenderCopyExF(r, d.texture, &d.src, &d.dst, d.angle, nullptr, SDL_FLIP_NONE);
+                replay.Draw();
+            const double t = Seconds(t0, std::chrono::steady_clock::now());
+            (engineFirst == (k == 0) ? e : r) = t;
         }
-        SDL_RenderFlush(r);
-        benchmark::DoNotOptimize(target->pixels);
+        engineFirst = !engineFirst;
+        engineSeconds += e;
+        replaySeconds += r;
+        if (r > 0) ratios.push_back(e / r);
+        state.SetIterationTime(e);
     }
-    state.counters["sprites"] = static_cast<double>(draws.size());
-    for (auto& [img, t] : textures) SDL_DestroyTexture(t);
-    SDL_DestroyRenderer(r);
-    SDL_FreeSurface(target);
+    const double n = static_cast<double>(std::max<benchmark::IterationCount>(1, state.iterations()));
+    state.counters["replay_ms"] = replaySeconds / n * 1e3;
+    // The median of the frames' own ratios: each frame's two sides are timed next to each other,
+    // so a moment of load elsewhere on the machine, or the program being put aside, weighs on one
+    // frame's ratio rather than on a whole run's sums.
+    state.counters["ratio"] = Median(ratios);
+    state.counters["live_items"] = static_cast<double>(s.Live());
+    state.counters["sdl_calls"] = static_cast<double>(replay.Calls());
 }
 
 User SampleUser() {
@@ -224,9 +248,22 @@ void BM_LoadGame(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_GameLogicFrame)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK(BM_GameFrameDrawn)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK(BM_GameSpritesBareSdl)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_GameLogicFrame)
+    ->ArgName("items")
+    ->Arg(30)
+    ->Arg(100)
+    ->Arg(300)
+    ->Arg(1000)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_GameFrame)
+    ->ArgNames({"items", "size"})
+    ->ArgsProduct({{30, 100, 300, 1000}, {0, 1, 2}})
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 BENCHMARK(BM_SaveGame)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_LoadGame)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK_MAIN();

@@ -1,87 +1,225 @@
 #!/usr/bin/env python3
-"""Runs the six benchmarks of the game and prints one Markdown table with each figure, its target
-and whether it is met.  usage: bench/run_benchmarks.py [BUILD_DIR]  (default build/release)"""
+"""Runs the game's benchmarks and prints Markdown: one table with each figure, its target and whether
+it is met, then the scaling rows (30, 100, 300 and 1000 items at three screen sizes) and the engine
+sandbox's frame.  usage: bench/run_benchmarks.py [BUILD_DIR]  (default build/release)
+
+The frame figures come from bench/game_bench: each engine frame is timed by turns with a bare SDL
+program replaying the engine's own SDL calls of one frame (the same picture, checked byte for byte
+before anything is timed), so the ratio is the engine's cost on top of SDL's drawing. Medians of 5
+repetitions. Wall-clock figures move with the machine's load: run it when the machine is quiet."""
 import json
 import os
+import shutil
 import statistics
 import subprocess
 import sys
 import tempfile
 import time
 
-build = sys.argv[1] if len(sys.argv) > 1 else "build/release"
+build = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else "build/release")
 exe = os.path.join(build, "sortline")
+SIZES = ["540x960", "1080x1920", "1440x3120"]
+ITEMS = [30, 100, 300, 1000]
+# Headless autoplay of levels 1-10 before this round, the speed to double: the table of the round
+# before gave 1142 game s / wall s. The same command on main at 50c4b93 gave 877 here (median of 5
+# runs beside builds of others); the higher of the two is the one to beat.
+AUTOPLAY_SPEED_BEFORE = 1142
+
+
+def progress(text):
+    print(text, file=sys.stderr, flush=True)
 
 
 def google_bench(program, pattern):
-    """Medians (in ms) of the benchmarks of `program` that match `pattern`, by name."""
+    """Medians of the benchmarks of `program` matching `pattern`, by name: time in ms and counters."""
     out = subprocess.run([os.path.join(build, "bench", program), "--benchmark_filter=" + pattern,
                           "--benchmark_format=json", "--benchmark_min_time=0.5"],
-                         check=True, capture_output=True, text=True).stdout
+                         check=True, capture_output=True, text=True, cwd=build).stdout
     result = {}
     for b in json.loads(out)["benchmarks"]:
+        if b.get("error_occurred"):
+            raise SystemExit(f"{program}: {b['run_name']}: {b.get('error_message')}")
         if b.get("aggregate_name") != "median":
             continue
         scale = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}[b["time_unit"]]
-        result[b["run_name"].split("/repeats")[0]] = b["real_time"] * scale
+        name = b["run_name"].split("/repeats")[0]
+        result[name] = dict(b, ms=b["real_time"] * scale)
     return result
 
 
+def wait_child(proc):
+    """Waits for `proc` and returns its exit code and its own peak resident memory in MB
+    (RUSAGE_CHILDREN would give the largest of every child so far)."""
+    _, status, usage = os.wait4(proc.pid, 0)
+    proc.returncode = os.waitstatus_to_exitcode(status)
+    return proc.returncode, usage.ru_maxrss / 1024.0
+
+
 def autoplay_run(data):
-    """A full autoplay of levels 1-10 at 1080x1920: wall seconds, game seconds, and the peak
-    resident memory (MB) of that process alone (RUSAGE_CHILDREN would give the largest of every
-    child so far, the benchmark programs included)."""
+    """A full headless autoplay of levels 1-10 at 1080x1920 (never drawn): wall seconds, game
+    seconds, peak MB."""
     start = time.perf_counter()
     with tempfile.TemporaryFile("w+") as out:
         proc = subprocess.Popen([exe, "--headless", "--size", "1080x1920", "--autoplay=0.9", "--levels", "1-10",
                                  "--report", "json", "--data-dir", data, "--frames", "2000000"],
                                 stdout=out, stderr=subprocess.DEVNULL)
-        _, status, usage = os.wait4(proc.pid, 0)
-        proc.returncode = os.waitstatus_to_exitcode(status)
+        code, peak = wait_child(proc)
         wall = time.perf_counter() - start
-        if proc.returncode != 0:
-            raise SystemExit(f"autoplay failed with exit code {proc.returncode}")
+        if code != 0:
+            raise SystemExit(f"autoplay failed with exit code {code}")
         out.seek(0)
         frames = sum(level["frames"] for level in json.load(out))
-    return wall, frames / 60.0, usage.ru_maxrss / 1024.0
+    return wall, frames / 60.0, peak
 
 
-def cold_start(data):
-    times = []
+def drawn_autoplay_run():
+    """The same autoplay with every frame drawn by the software renderer at 1080x1920."""
+    with tempfile.TemporaryFile("w+") as out:
+        proc = subprocess.Popen([os.path.join(build, "bench", "autoplay_drawn"), "--size", "1080x1920"],
+                                stdout=out, stderr=subprocess.DEVNULL)
+        code, peak = wait_child(proc)
+        if code != 0:
+            raise SystemExit(f"drawn autoplay failed with exit code {code}")
+        out.seek(0)
+        result = json.load(out)
+    return result, peak
+
+
+def cold_start(data, env=None, args=("--headless",)):
+    """Median of 10 starts to the first presented frame: ms, and the largest peak MB."""
+    times, peaks = [], []
     for _ in range(10):
         start = time.perf_counter()
-        subprocess.run([exe, "--headless", "--size", "1080x1920", "--exit-after-first-frame", "--data-dir", data],
-                       check=True, capture_output=True)
+        proc = subprocess.Popen([exe, *args, "--size", "1080x1920", "--exit-after-first-frame", "--data-dir", data],
+                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, env=env)
+        code, peak = wait_child(proc)
+        if code != 0:
+            raise SystemExit(f"cold start {' '.join(args)} failed with exit code {code}")
         times.append((time.perf_counter() - start) * 1000)
-    return statistics.median(times)
+        peaks.append(peak)
+    return statistics.median(times), max(peaks)
+
+
+def windowed_autoplay(data, env, frames):
+    """A windowed autoplay (real time, 60 steps a second) for `frames` steps: peak MB."""
+    proc = subprocess.Popen([exe, "--size", "1080x1920", "--autoplay=0.9", "--levels", "1-10", "--frames",
+                             str(frames), "--data-dir", data], stdout=subprocess.DEVNULL,
+                            stderr=subprocess.DEVNULL, env=env)
+    code, peak = wait_child(proc)
+    if code != 0:
+        raise SystemExit(f"windowed autoplay failed with exit code {code}")
+    return peak
+
+
+class Xvfb:
+    """An X server of its own on a free display, for the windowed figures."""
+
+    def __enter__(self):
+        if not shutil.which("Xvfb"):
+            self.proc = None
+            return None
+        r, w = os.pipe()
+        self.proc = subprocess.Popen(["Xvfb", "-displayfd", str(w), "-screen", "0", "1200x2000x24", "-nolisten",
+                                      "tcp"], pass_fds=(w,), stdout=subprocess.DEVNULL,
+                                     stderr=subprocess.DEVNULL)
+        os.close(w)
+        with os.fdopen(r) as f:
+            display = f.readline().strip()
+        return ":" + display if display else None
+
+    def __exit__(self, *exc):
+        if self.proc:
+            self.proc.terminate()
+            self.proc.wait()
 
 
 rows = []
+
+
+def row(name, value, target, ok):
+    rows.append((name, value, target, "" if ok is None else ("yes" if ok else "NO")))
+
+
 with tempfile.TemporaryDirectory() as data:
+    progress("game_bench (logic, frames at three sizes, save and load)...")
     game = google_bench("game_bench", ".")
-    rows.append(("1. game logic and physics of one frame (level 10, 3 belts, 30 items, no render)",
-                 f"{game['BM_GameLogicFrame']:.3f} ms", "<= 0.05 ms", game["BM_GameLogicFrame"] <= 0.05))
-    ratio = game["BM_GameFrameDrawn"] / game["BM_GameSpritesBareSdl"]
-    rows.append(("2. headless frame at 1080x1920: engine / bare SDL (same sprites)",
-                 f"{game['BM_GameFrameDrawn']:.1f} ms / {game['BM_GameSpritesBareSdl']:.1f} ms = {ratio:.2f}",
-                 "ratio <= 1.2", ratio <= 1.2))
-    start = cold_start(data)
-    rows.append(("3. cold start to the first presented frame (median of 10)", f"{start:.0f} ms", "<= 150 ms",
-                 start <= 150))
-    wall, game_seconds, peak = autoplay_run(os.path.join(data, "autoplay"))
-    rows.append(("4. peak resident memory, autoplay of levels 1-10 (headless, 1080x1920)", f"{peak:.0f} MB",
-                 "<= 80 MB", peak <= 80))
-    rows.append(("5. save (write, fsync, rename) / load", f"{game['BM_SaveGame']:.2f} ms / {game['BM_LoadGame']:.3f} ms",
-                 "<= 5 ms", game["BM_SaveGame"] <= 5 and game["BM_LoadGame"] <= 5))
+    logic = {n: game[f"BM_GameLogicFrame/items:{n}"]["ms"] for n in ITEMS}
+    frame = {(n, s): game[f"BM_GameFrame/items:{n}/size:{i}"] for n in ITEMS
+             for i, s in enumerate(SIZES)}
+    row("logic and physics of one frame, level 10, 30 items (not drawn)", f"{logic[30]:.4f} ms", "<= 0.05 ms",
+        logic[30] <= 0.05)
+    row("logic and physics of one frame, level 10, 1000 items (they overlap: a stress case)",
+        f"{logic[1000]:.3f} ms", "<= 1 ms", logic[1000] <= 1.0)
+    growth = logic[1000] / logic[30]
+    row("growth of that cost from 30 to 1000 items (33.3x the items)", f"{growth:.1f}x", "about linear",
+        growth <= 2 * 1000 / 30)
+    for s in SIZES:
+        f = frame[(30, s)]
+        row(f"frame at {s}, 30 items: engine / bare SDL replay of its own SDL calls (same picture)",
+            f"{f['ms']:.2f} ms / {f['replay_ms']:.2f} ms = {f['ratio']:.3f}", "<= 1.05", f["ratio"] <= 1.05)
+    drawn = frame[(30, "1080x1920")]["ms"]
+    row("drawn frame at 1080x1920, software renderer, 30 items (one thread)", f"{drawn:.2f} ms", "<= 16.7 ms",
+        drawn <= 16.7)
+
+    progress("cold starts...")
+    start, start_peak = cold_start(data)
+    row("cold start to the first presented frame, headless (median of 10)", f"{start:.0f} ms ({start_peak:.0f} MB)",
+        "<= 150 ms", start <= 150)
+    with Xvfb() as display:
+        if display:
+            env = dict(os.environ, DISPLAY=display)
+            gl, gl_peak = cold_start(data, env, ())
+            sw, sw_peak = cold_start(data, dict(env, SDL_RENDER_DRIVER="software"), ())
+            row("cold start to the first presented frame, windowed under Xvfb, GL driver (llvmpipe) (median of 10)",
+                f"{gl:.0f} ms ({gl_peak:.0f} MB)", "reported", None)
+            row("the same with SDL's software renderer (SDL_RENDER_DRIVER=software)", f"{sw:.0f} ms ({sw_peak:.0f} MB)",
+                "reported", None)
+            progress("windowed autoplays (20 s each)...")
+            gl_run = windowed_autoplay(os.path.join(data, "gl"), env, 1200)
+            sw_run = windowed_autoplay(os.path.join(data, "sw"), dict(env, SDL_RENDER_DRIVER="software"), 1200)
+            row("peak resident memory, windowed autoplay under Xvfb, first 20 s (GL driver / software renderer)",
+                f"{gl_run:.0f} MB / {sw_run:.0f} MB", "reported", None)
+        else:
+            row("windowed figures", "Xvfb not found", "reported", None)
+
+    progress("headless autoplay...")
+    runs = [autoplay_run(os.path.join(data, f"autoplay{i}")) for i in range(5)]
+    wall = statistics.median(r[0] for r in runs)
+    game_seconds, peak = runs[0][1], max(r[2] for r in runs)
+    row("peak resident memory, autoplay of levels 1-10 (headless, 1080x1920, never drawn)", f"{peak:.0f} MB",
+        "<= 80 MB", peak <= 80)
+    progress("drawn autoplay of levels 1-10 (a few minutes)...")
+    drawn_run, drawn_peak = drawn_autoplay_run()
+    row("peak resident memory, autoplay of levels 1-10 with every frame drawn (software renderer, 1080x1920)",
+        f"{drawn_peak:.0f} MB", "<= 64 MB", drawn_peak <= 64)
+    row("save (write, fsync, rename) / load",
+        f"{game['BM_SaveGame']['ms']:.2f} ms / {game['BM_LoadGame']['ms']:.3f} ms", "<= 5 ms",
+        game["BM_SaveGame"]["ms"] <= 5 and game["BM_LoadGame"]["ms"] <= 5)
     speed = game_seconds / wall
-    rows.append(("6. autoplay speed, levels 1-10", f"{speed:.0f} game s / wall s ({game_seconds:.0f} s in {wall:.2f} s)",
-                 ">= 500", speed >= 500))
-    engine = google_bench("frame_bench", ".")
+    row("autoplay speed, levels 1-10, headless (median of 5)",
+        f"{speed:.0f} game s / wall s ({game_seconds:.0f} s in {wall:.3f} s)",
+        f">= {2 * AUTOPLAY_SPEED_BEFORE} (2x {AUTOPLAY_SPEED_BEFORE})", speed >= 2 * AUTOPLAY_SPEED_BEFORE)
+    drawn_speed = drawn_run["game_seconds"] / drawn_run["wall_seconds"]
+    row("autoplay speed, levels 1-10, every frame drawn (software renderer, 1080x1920)",
+        f"{drawn_speed:.2f} game s / wall s ({drawn_run['game_seconds']:.0f} s in {drawn_run['wall_seconds']:.1f} s, "
+        f"{drawn_run['wall_seconds'] / drawn_run['frames'] * 1e3:.1f} ms a frame)",
+        "reported", None)
+    progress("frame_bench (engine sandbox)...")
+    sandbox = google_bench("frame_bench", ".")
 
 print("| benchmark | result | target | met |")
 print("|---|---|---|---|")
 for name, value, target, ok in rows:
-    print(f"| {name} | {value} | {target} | {'yes' if ok else 'NO'} |")
-if engine:
-    parts = ", ".join(f"{k} {v:.1f} ms" for k, v in sorted(engine.items()))
-    print(f"\nEngine sandbox frame (frame_bench, medians): {parts}")
+    print(f"| {name} | {value} | {target} | {ok} |")
+
+print("\nScaling, level 10 (logic: not drawn; frames: engine ms / replay ms = ratio, software renderer):\n")
+print("| items | logic | logic per item | " + " | ".join(f"frame at {s}" for s in SIZES) + " |")
+print("|---|---|---|" + "---|" * len(SIZES))
+for n in ITEMS:
+    cells = [f"{frame[(n, s)]['ms']:.2f} / {frame[(n, s)]['replay_ms']:.2f} = {frame[(n, s)]['ratio']:.3f}"
+             for s in SIZES]
+    print(f"| {n} | {logic[n]:.4f} ms | {logic[n] / n * 1000:.2f} us | " + " | ".join(cells) + " |")
+
+parts = ", ".join(f"{k.split('/')[0]}/{k.split('/')[1]} {v['ms']:.2f} ms / replay {v['replay_ms']:.2f} ms = "
+                  f"{v['ratio']:.3f}" for k, v in sorted(sandbox.items()))
+print(f"\nEngine sandbox frame at 1080x1920 (frame_bench, medians): {parts}")

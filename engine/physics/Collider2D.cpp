@@ -34,6 +34,13 @@ void Collider2D::SetTrigger(bool trigger) {
     m_isTrigger = trigger;
 }
 
+void Collider2D::SetCollisionFilter(uint16_t category, uint16_t collidesWith) {
+    if (category == m_category && collidesWith == m_collidesWith) return;
+    m_category = category;
+    m_collidesWith = collidesWith;
+    if (m_system) m_system->FilterChanged(*this);
+}
+
 void Collider2D::SetOffset(Vec2 offset) {
     if (offset == m_offset) return;
     m_offset = offset;

@@ -9,6 +9,7 @@
 // things (items) a Dynamic body and the fixed ones (bins) a Static one. Two colliders of the same
 // object never touch each other. Shapes are in world units (metres), with Box2D's thin skin of
 // 1 cm around polygons and boxes: shapes closer than that already touch.
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -35,6 +36,20 @@ class Collider2D : public Component {
     // A trigger (sensor) reports contact begins without contact points.
     bool IsTrigger() const { return m_isTrigger; }
     void SetTrigger(bool trigger);
+    // Collision categories: two colliders can touch only when each one's mask holds a bit of the
+    // other's category. By default a collider is of category 1 and touches every category. Pairs
+    // that cannot touch are left out of the physics step altogether (colliders of many items that
+    // never need to hear of each other cost nothing then); overlap queries still see every
+    // collider.
+    static constexpr uint16_t DEFAULT_CATEGORY = 0x0001;
+    static constexpr uint16_t ALL_CATEGORIES = 0xFFFF;
+    uint16_t Category() const { return m_category; }
+    uint16_t CollidesWith() const { return m_collidesWith; }
+    void SetCollisionFilter(uint16_t category, uint16_t collidesWith);
+    // Whether the filters of the two let them touch.
+    bool CanTouch(const Collider2D& other) const {
+        return (m_collidesWith & other.m_category) != 0 && (other.m_collidesWith & m_category) != 0;
+    }
     // Shift of the shape in the object's local space (scaled with the object).
     Vec2 Offset() const { return m_offset; }
     void SetOffset(Vec2 offset);
@@ -82,6 +97,8 @@ class Collider2D : public Component {
     b2Fixture* m_fixture = nullptr;
     BodyType m_bodyType = BodyType::Static;
     bool m_isTrigger = false;
+    uint16_t m_category = DEFAULT_CATEGORY;
+    uint16_t m_collidesWith = ALL_CATEGORIES;
     Vec2 m_offset{0, 0};
     bool m_shapeDirty = true;
     bool m_typeDirty = false;

@@ -35,7 +35,7 @@ struct PhysicsSystem::Listener : public b2ContactListener, public b2ContactFilte
         const Collider2D* ca = FromFixture(a);
         const Collider2D* cb = FromFixture(b);
         if (!ca || !cb || ca->gameObject() == cb->gameObject()) return false;
-        return b2ContactFilter::ShouldCollide(a, b);
+        return ca->CanTouch(*cb);
     }
 
     void BeginContact(b2Contact* contact) override {
@@ -91,9 +91,24 @@ void PhysicsSystem::Register(Collider2D& c) {
     m_colliders.push_back(&c);
 }
 
+void PhysicsSystem::FilterChanged(Collider2D& c) {
+    if (!c.m_fixture) return;  // the fixture made later takes the filter
+    b2Filter filter;
+    filter.categoryBits = c.m_category;
+    filter.maskBits = c.m_collidesWith;
+    c.m_fixture->SetFilterData(filter);
+    // The fixture's proxy is touched for new pairs, but the world only looks for them after a
+    // body was placed or a fixture made: placing the body where it is makes it look.
+    c.m_body->SetTransform(c.m_body->GetPosition(), c.m_body->GetAngle());
+    m_worldChanged = true;
+}
+
 void PhysicsSystem::Unregister(Collider2D& c) {
     if (c.m_system != this) return;
-    if (c.m_body) m_world->DestroyBody(c.m_body);  // its fixture and contacts go with it
+    if (c.m_body) {
+        m_world->DestroyBody(c.m_body);  // its fixture and contacts go with it
+        m_worldChanged = true;
+    }
     c.m_body = nullptr;
     c.m_fixture = nullptr;
     c.m_system = nullptr;
@@ -109,6 +124,7 @@ size_t PhysicsSystem::BodyCount() const {
 }
 
 void PhysicsSystem::SyncAll() {
+    m_movingBodies = 0;
     for (Collider2D* c : m_colliders) Sync(*c);
 }
 
@@ -126,6 +142,7 @@ void PhysicsSystem::Sync(Collider2D& c) {
         def.enabled = false;  // enabled below once it has a shape
         def.userData.pointer = reinterpret_cast<uintptr_t>(&c);
         c.m_body = m_world->CreateBody(&def);
+        m_worldChanged = true;
         c.m_syncedPosition = pos;
         c.m_syncedRotation = rot;
         c.m_synced = true;
@@ -139,6 +156,7 @@ void PhysicsSystem::Sync(Collider2D& c) {
             RememberTouching(c);
             body->SetType(ToB2(c.m_bodyType));  // drops the body's contacts
             body->SetSleepingAllowed(false);
+            m_worldChanged = true;
         }
     }
     // Transform before shape and enabling, so new broad-phase entries start where the object is.
@@ -147,12 +165,20 @@ void PhysicsSystem::Sync(Collider2D& c) {
         c.m_syncedPosition = pos;
         c.m_syncedRotation = rot;
         c.m_synced = true;
+        m_worldChanged = true;
     }
     const Vec2 scale = t.LossyScale();
     if (c.m_shapeDirty || scale != c.m_builtScale) RebuildShape(c, scale);
-    if (c.m_fixture && c.m_fixture->IsSensor() != c.m_isTrigger) c.m_fixture->SetSensor(c.m_isTrigger);
+    if (c.m_fixture && c.m_fixture->IsSensor() != c.m_isTrigger) {
+        c.m_fixture->SetSensor(c.m_isTrigger);
+        m_worldChanged = true;
+    }
     const bool enabled = c.m_fixture && c.IsActiveAndEnabled();
-    if (body->IsEnabled() != enabled) body->SetEnabled(enabled);
+    if (body->IsEnabled() != enabled) {
+        body->SetEnabled(enabled);
+        m_worldChanged = true;
+    }
+    if (enabled && body->GetType() == b2_dynamicBody) ++m_movingBodies;
     if (body->GetType() != b2_staticBody) {
         body->SetLinearVelocity(b2Vec2(0, 0));
         body->SetAngularVelocity(0);
@@ -160,6 +186,7 @@ void PhysicsSystem::Sync(Collider2D& c) {
 }
 
 void PhysicsSystem::RebuildShape(Collider2D& c, Vec2 scale) {
+    m_worldChanged = true;
     std::unique_ptr<b2Shape> shape = c.MakeShape(scale);
     c.m_builtScale = scale;
     c.m_shapeDirty = false;
@@ -174,6 +201,8 @@ void PhysicsSystem::RebuildShape(Collider2D& c, Vec2 scale) {
     def.density = 0;  // the body keeps Box2D's default mass; nothing here is ever simulated
     def.friction = 0;
     def.isSensor = c.m_isTrigger;
+    def.filter.categoryBits = c.m_category;
+    def.filter.maskBits = c.m_collidesWith;
     def.userData.pointer = reinterpret_cast<uintptr_t>(&c);
     c.m_fixture = c.m_body->CreateFixture(&def);
 }
@@ -214,9 +243,14 @@ void PhysicsSystem::OnPhysics(Scene&) {
     SyncAll();
     const float dt = Time::DeltaTime();
     if (dt <= 0) return;
-    m_stepping = true;
-    m_world->Step(dt, VELOCITY_ITERATIONS, POSITION_ITERATIONS);
-    m_stepping = false;
+    // With no dynamic body taking part no contact can exist or begin, and a step changes nothing
+    // once it has taken in the last changes: such steps are left out.
+    if (m_movingBodies > 0 || m_worldChanged) {
+        m_stepping = true;
+        m_world->Step(dt, VELOCITY_ITERATIONS, POSITION_ITERATIONS);
+        m_stepping = false;
+        m_worldChanged = false;
+    }
 
     std::vector<PendingBegin> pending;
     pending.swap(m_pending);

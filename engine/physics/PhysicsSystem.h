@@ -62,6 +62,9 @@ class PhysicsSystem : public SceneSystem {
     };
 
     void Register(Collider2D& c);
+    // The collider's categories changed: its fixture takes them (contacts the new filter
+    // forbids end at the next step without a begin; pairs it allows begin then).
+    void FilterChanged(Collider2D& c);
     void Unregister(Collider2D& c);
     // Brings the body up to date with its collider and object: type, transform, shape, scale,
     // trigger and enabled. Never while the world is stepping.
@@ -88,6 +91,10 @@ class PhysicsSystem : public SceneSystem {
     std::vector<PendingBegin> m_pending;
     std::vector<Pair> m_continuing;
     bool m_stepping = false;
+    // Dynamic bodies taking part, as of the last sync, and whether the world changed since its
+    // last step.
+    int m_movingBodies = 0;
+    bool m_worldChanged = true;
 };
 
 }  // namespace engine

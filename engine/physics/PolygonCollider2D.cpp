@@ -11,7 +11,7 @@ PolygonCollider2D::PolygonCollider2D(const std::shared_ptr<Sprite>& sprite, uint
 }
 
 void PolygonCollider2D::SetSprite(const std::shared_ptr<Sprite>& sprite, uint8_t alphaThreshold) {
-    m_points = sprite ? outline::SpriteOutline(*sprite, alphaThreshold) : std::vector<Vec2>{};
+    m_points = sprite ? outline::CachedSpriteOutline(*sprite, alphaThreshold) : std::vector<Vec2>{};
     ShapeChanged();
 }
 

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <map>
+#include <mutex>
+#include <tuple>
 
 #include "engine/render/Sprite.h"
 
@@ -146,6 +149,24 @@ std::vector<Vec2> SpriteOutline(const Sprite& sprite, uint8_t alphaThreshold, si
     const Vec2 pivotPx{sprite.pivot.x * sprite.region.w, sprite.pivot.y * sprite.region.h};
     for (Vec2& v : poly) v = (v - pivotPx) / sprite.pixelsPerUnit;
     return poly;
+}
+
+std::vector<Vec2> CachedSpriteOutline(const Sprite& sprite, uint8_t alphaThreshold) {
+    if (!sprite.image || sprite.pixelsPerUnit <= 0) return {};
+    // Image ids are never reused and the version changes with the pixels, so a key never meets
+    // an outline of other pixels.
+    using Key = std::tuple<unsigned, unsigned, float, float, float, float, float, float, float, uint8_t>;
+    static std::mutex mutex;
+    static std::map<Key, std::vector<Vec2>> cache;
+    // Outlines are small; the bound only keeps a program that makes pictures without end in check.
+    constexpr size_t MAX_OUTLINES = 4096;
+    const Image& img = *sprite.image;
+    const Key key{img.Id(),        img.Version(),  sprite.region.x, sprite.region.y,      sprite.region.w,
+                  sprite.region.h, sprite.pivot.x, sprite.pivot.y,  sprite.pixelsPerUnit, alphaThreshold};
+    std::lock_guard lock(mutex);
+    if (auto it = cache.find(key); it != cache.end()) return it->second;
+    if (cache.size() >= MAX_OUTLINES) cache.clear();
+    return cache.emplace(key, SpriteOutline(sprite, alphaThreshold)).first->second;
 }
 
 float PolygonArea(const std::vector<Vec2>& poly) {

@@ -39,6 +39,10 @@ std::vector<Vec2> ReduceEnclosing(std::vector<Vec2> polygon, size_t maxVertices)
 std::vector<Vec2> SpriteOutline(const Sprite& sprite, uint8_t alphaThreshold = DEFAULT_ALPHA_THRESHOLD,
                                 size_t maxVertices = MAX_VERTICES);
 
+// SpriteOutline, traced once for each picture (as it is now), region, pivot, scale and threshold
+// and then remembered: every item made from one sprite has the same outline.
+std::vector<Vec2> CachedSpriteOutline(const Sprite& sprite, uint8_t alphaThreshold = DEFAULT_ALPHA_THRESHOLD);
+
 // Signed area (positive for counter-clockwise).
 float PolygonArea(const std::vector<Vec2>& polygon);
 // True when `p` lies inside or on the convex counter-clockwise polygon.

@@ -41,6 +41,16 @@ void RenderSystem::RemoveLayer(int id) {
     std::erase_if(m_layers, [id](const Layer& l) { return l.id == id; });
 }
 
+void RenderSystem::Enabled(WorldRenderer* w) {
+    if (std::find(m_enabled.begin(), m_enabled.end(), w) == m_enabled.end()) m_enabled.push_back(w);
+}
+
+void RenderSystem::Disabled(WorldRenderer* w) {
+    // Usually the newest go first (popups, effects): looked for from the back.
+    auto it = std::find(m_enabled.rbegin(), m_enabled.rend(), w);
+    if (it != m_enabled.rend()) m_enabled.erase(std::next(it).base());
+}
+
 void RenderSystem::RequestScreenshot(std::string path) {
     m_screenshots.push_back(std::move(path));
 }
@@ -53,9 +63,9 @@ void RenderSystem::OnRender(Scene& scene) {
     m_drawnLastFrame = 0;
     if (Camera* cam = Camera::Main(&scene)) {
         m_drawList.clear();
-        for (WorldRenderer* w : WorldRenderer::All())
-            if (w->gameObject() && &w->gameObject()->scene() == &scene && w->IsActiveAndEnabled())
-                m_drawList.push_back(w);
+        // Those taking part but being destroyed in this frame are not drawn.
+        for (WorldRenderer* w : m_enabled)
+            if (w->IsActiveAndEnabled()) m_drawList.push_back(w);
         std::sort(m_drawList.begin(), m_drawList.end(), [](const WorldRenderer* a, const WorldRenderer* b) {
             if (a->SortingOrder() != b->SortingOrder()) return a->SortingOrder() < b->SortingOrder();
             return a->Sequence() < b->Sequence();

@@ -40,6 +40,10 @@ class RenderSystem : public SceneSystem {
     // Renderers drawn in the last rendered frame (for tests and diagnostics).
     size_t DrawnLastFrame() const { return m_drawnLastFrame; }
 
+    // A world renderer of this scene started or stopped taking part (its OnEnable, OnDisable).
+    void Enabled(WorldRenderer* w);
+    void Disabled(WorldRenderer* w);
+
   private:
     struct Layer {
         int id, order;
@@ -55,6 +59,8 @@ class RenderSystem : public SceneSystem {
     int m_failedScreenshots = 0;
     Color m_clearColor = Color::Bytes(38, 50, 56);
     std::vector<WorldRenderer*> m_drawList;  // kept between frames so drawing does not allocate
+    // The scene's renderers that take part, so a frame need not look at the others.
+    std::vector<WorldRenderer*> m_enabled;
     size_t m_drawnLastFrame = 0;
 };
 

@@ -58,7 +58,7 @@ std::unique_ptr<Renderer> Renderer::CreateHeadless(int w, int h) {
         Logf("cannot create a {}x{} off-screen surface", w, h);
         return nullptr;
     }
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Surface* surface = SdlRenderer::MakeTarget(w, h, SDL_PIXELFORMAT_ARGB8888);
     if (!surface) {
         Logf("cannot create a {}x{} off-screen surface: {}", w, h, SDL_GetError());
         return nullptr;
@@ -66,7 +66,7 @@ std::unique_ptr<Renderer> Renderer::CreateHeadless(int w, int h) {
     SDL_Renderer* r = SDL_CreateSoftwareRenderer(surface);
     if (!r) {
         Logf("cannot create the software renderer: {}", SDL_GetError());
-        SDL_FreeSurface(surface);
+        SdlRenderer::FreeTarget(surface);
         return nullptr;
     }
     return std::make_unique<SdlRenderer>(r, surface, true);

@@ -21,6 +21,12 @@ struct Vertex {
     Vec2 uv;  // 0..1 over the whole image
 };
 
+// One quad of DrawQuads: a source region and its corners, as DrawQuad takes them.
+struct Quad {
+    Rect srcPx;
+    Vec2 corners[4];
+};
+
 class Renderer {
   public:
     Renderer();
@@ -50,6 +56,11 @@ class Renderer {
     // A quad with corners in screen pixels in the order top-left, top-right, bottom-right,
     // bottom-left of the source region `srcPx` (image pixels). `image` nullptr draws a solid quad.
     virtual void DrawQuad(const Image* image, const Rect& srcPx, const Vec2 corners[4], Color tint) = 0;
+    // Quads of one picture and tint, in order (the tiles of a tiled sprite): the same as a
+    // DrawQuad for each, in less time.
+    virtual void DrawQuads(const Image* image, const Quad* quads, int count, Color tint) {
+        for (int i = 0; i < count; ++i) DrawQuad(image, quads[i].srcPx, quads[i].corners, tint);
+    }
     virtual void DrawTriangles(const Image* image, const Vertex* vertices, int count, const int* indices,
                                int indexCount) = 0;
     // Limits drawing to a screen rectangle; nullptr removes the limit.

@@ -45,6 +45,16 @@ class Image : public std::enable_shared_from_this<Image> {
     // Unique id of this image for texture caches.
     unsigned Id() const { return m_id; }
 
+    // A renderer's note of where it keeps this picture's texture, valid while `stamp` is the
+    // renderer's current stamp (nullptr otherwise).
+    const void* RendererHint(uint64_t stamp) const {
+        return m_rendererStamp == stamp ? m_rendererHint : nullptr;
+    }
+    void SetRendererHint(const void* hint, uint64_t stamp) const {
+        m_rendererHint = hint;
+        m_rendererStamp = stamp;
+    }
+
     // True when the pixels are decoded and held in memory.
     bool Resident() const { return m_data != nullptr; }
     // Lets the decoded pixels go when they can be decoded again (a loaded picture whose pixels
@@ -77,6 +87,8 @@ class Image : public std::enable_shared_from_this<Image> {
     bool m_writable = false;
     unsigned m_version = 0;
     unsigned m_id;
+    mutable const void* m_rendererHint = nullptr;
+    mutable uint64_t m_rendererStamp = 0;
 };
 
 struct Sprite {

@@ -74,20 +74,33 @@ void SpriteRenderer::Draw(const RenderContext& ctx) {
         m_warnedTiles = true;
         return;
     }
+    // The part of the picture a tile shows: all of it but in the last column and row, where the
+    // left / bottom part of `full` source pixels for `fraction` of the tile. A cut that falls
+    // within a hair of a whole pixel is that pixel: the rounding of the fraction must not turn
+    // 56 source rows into 55.99998 (drawn stretched from 55, and through the slow path).
+    auto cut = [](float full, float fraction) {
+        if (fraction >= 1.0f) return full;
+        const float px = full * fraction;
+        const float whole = std::round(px);
+        return std::fabs(px - whole) < 1e-3f ? whole : px;
+    };
     // Neighbouring tiles share their edge coordinates exactly (each edge is computed once from
-    // its index), so the rasteriser leaves no seam between them.
+    // its index), so the rasteriser leaves no seam between them. All of them go to the renderer
+    // at once.
+    m_tiles.clear();
     for (int row = 0; row < rows; ++row) {
         const float y0 = r.y + row * tile.y;
         const float y1 = row + 1 < rows ? r.y + (row + 1) * tile.y : r.y + r.h;
-        const float fy = std::min(1.0f, (y1 - y0) / tile.y);
+        const float h = row + 1 < rows ? s.region.h : cut(s.region.h, (y1 - y0) / tile.y);
         for (int col = 0; col < cols; ++col) {
             const float x0 = r.x + col * tile.x;
             const float x1 = col + 1 < cols ? r.x + (col + 1) * tile.x : r.x + r.w;
-            const float fx = std::min(1.0f, (x1 - x0) / tile.x);
-            const Rect src{s.region.x, s.region.y + s.region.h * (1 - fy), s.region.w * fx, s.region.h * fy};
-            quad(x0, y0, x1, y1, src);
+            const float w = col + 1 < cols ? s.region.w : cut(s.region.w, (x1 - x0) / tile.x);
+            m_tiles.push_back({Rect{s.region.x, s.region.y + (s.region.h - h), w, h},
+                               {m.Apply({x0, y1}), m.Apply({x1, y1}), m.Apply({x1, y0}), m.Apply({x0, y0})}});
         }
     }
+    ctx.renderer.DrawQuads(s.image.get(), m_tiles.data(), static_cast<int>(m_tiles.size()), m_color);
 }
 
 }  // namespace engine

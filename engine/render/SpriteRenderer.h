@@ -4,7 +4,9 @@
 // fill a set world size (anchored by the sprite's pivot), cutting the last row and column.
 #include <algorithm>
 #include <memory>
+#include <vector>
 
+#include "engine/render/Renderer.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/WorldRenderer.h"
 
@@ -56,6 +58,7 @@ class SpriteRenderer : public WorldRenderer {
     DrawMode m_drawMode = DrawMode::Simple;
     Vec2 m_tiledSize{1, 1};
     bool m_warnedTiles = false;
+    std::vector<Quad> m_tiles;  // scratch of a tiled draw, kept for its capacity
 };
 
 }  // namespace engine

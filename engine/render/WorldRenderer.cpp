@@ -30,6 +30,14 @@ void WorldRenderer::Awake() {
     scene().GetSystem<RenderSystem>();
 }
 
+void WorldRenderer::OnEnable() {
+    scene().GetSystem<RenderSystem>().Enabled(this);
+}
+
+void WorldRenderer::OnDisable() {
+    if (auto* system = scene().TryGetSystem<RenderSystem>()) system->Disabled(this);
+}
+
 const std::vector<WorldRenderer*>& WorldRenderer::All() {
     return Registry();
 }

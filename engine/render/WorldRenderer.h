@@ -41,8 +41,12 @@ class WorldRenderer : public Component {
     virtual void Draw(const RenderContext& ctx) = 0;
 
     void Awake() override;
+    // A renderer taking part (enabled, its object active) is listed by its scene's render system;
+    // a subclass that overrides these calls them.
+    void OnEnable() override;
+    void OnDisable() override;
 
-    // Every renderer alive, in creation order (the render system picks those of its scene).
+    // Every renderer alive, in creation order.
     static const std::vector<WorldRenderer*>& All();
 
   private:

@@ -15,15 +15,18 @@ Scene& Component::scene() const {
 void Component::SetEnabled(bool e) {
     if (m_enabled == e) return;
     m_enabled = e;
-    if (!m_gameObject || !m_gameObject->ActiveInHierarchy() || m_destroyPending) return;
-    if (e && !m_enabledCalled) {
-        m_enabledCalled = true;
-        OnEnable();
-        if (!m_started) scene().QueueStart(this);
-    } else if (!e && m_enabledCalled) {
-        m_enabledCalled = false;
-        OnDisable();
+    if (!m_gameObject) return;
+    if (m_gameObject->ActiveInHierarchy() && !m_destroyPending) {
+        if (e && !m_enabledCalled) {
+            m_enabledCalled = true;
+            OnEnable();
+            if (!m_started) scene().QueueStart(this);
+        } else if (!e && m_enabledCalled) {
+            m_enabledCalled = false;
+            OnDisable();
+        }
     }
+    scene().RefreshUpdate(this);
 }
 
 bool Component::IsActiveAndEnabled() const {

@@ -26,6 +26,7 @@ namespace engine {
 class GameObject;
 class Transform;
 class Scene;
+struct StartSlot;
 
 // ScreenSizeChanged: the window was resized, went fullscreen or back, or the display turned; the
 // new size is already the renderer's and the pointer's.
@@ -86,10 +87,11 @@ class Component : public Object {
     bool m_enabled = true;
     bool m_awoken = false;
     bool m_started = false;
-    bool m_startQueued = false;
     bool m_destroyPending = false;
-    bool m_enabledCalled = false;  // OnEnable delivered and not yet balanced by OnDisable
-    bool m_noUpdate = false;       // its Update is the base one: not called again
+    bool m_enabledCalled = false;      // OnEnable delivered and not yet balanced by OnDisable
+    bool m_noUpdate = false;           // its Update is the base one: not called again
+    bool m_inUpdateList = false;       // among the scene's components to update
+    StartSlot* m_startSlot = nullptr;  // its place among the scene's components waiting for Start
 };
 
 }  // namespace engine

@@ -14,22 +14,22 @@ GameObject::~GameObject() {
     m_components.clear();
 }
 
-bool GameObject::ActiveInHierarchy() const {
-    for (const GameObject* g = this; g; g = g->m_parent)
-        if (!g->m_active) return false;
-    return true;
-}
-
-bool GameObject::IsDestroyed() const {
-    for (const GameObject* g = this; g; g = g->m_parent)
-        if (g->m_destroyPending) return true;
-    return false;
+void GameObject::RefreshHierarchyFlags() {
+    const bool parentActive = m_parent ? m_parent->m_activeInHierarchy : true;
+    const bool parentDestroyed = m_parent ? m_parent->m_destroyedInHierarchy : false;
+    const bool active = m_active && parentActive, destroyed = m_destroyPending || parentDestroyed;
+    if (active == m_activeInHierarchy && destroyed == m_destroyedInHierarchy) return;  // the subtree too
+    m_activeInHierarchy = active;
+    m_destroyedInHierarchy = destroyed;
+    for (const auto& ch : m_children) ch->RefreshHierarchyFlags();
 }
 
 void GameObject::SetActive(bool active) {
     if (m_active == active) return;
     bool wasActive = ActiveInHierarchy();
     m_active = active;
+    // The whole subtree first: the callbacks below see every object as it now is.
+    RefreshHierarchyFlags();
     bool nowActive = ActiveInHierarchy();
     if (wasActive != nowActive) PropagateActive(nowActive);
 }
@@ -56,6 +56,7 @@ void GameObject::PropagateActive(bool nowActive) {
                 c->OnDisable();
             }
         }
+        m_scene->RefreshUpdate(c);
     }
     for (size_t i = 0; i < m_children.size(); ++i)
         if (m_children[i]->m_active) m_children[i]->PropagateActive(nowActive);
@@ -92,7 +93,10 @@ void GameObject::SetParent(GameObject* parent, bool keepWorld) {
     std::unique_ptr<GameObject> self = std::move(*it);
     from.erase(it);
     m_parent = newParent == m_scene->RootHolder() ? nullptr : newParent;
+    Transform::Changed();
     newParent->m_children.push_back(std::move(self));
+    RefreshHierarchyFlags();
+    m_scene->TreeOrderChanged(this);
 
     if (keepWorld) {
         m_transform.SetLossyScale(scale);
@@ -142,9 +146,11 @@ void GameObject::SetSiblingIndex(int index) {
     int cur = SiblingIndex();
     if (cur < 0) return;
     int target = std::clamp(index, 0, static_cast<int>(v.size()) - 1);
+    if (target == cur) return;
     std::unique_ptr<GameObject> self = std::move(v[cur]);
     v.erase(v.begin() + cur);
     v.insert(v.begin() + target, std::move(self));
+    m_scene->TreeOrderChanged(this);
 }
 
 }  // namespace engine

@@ -26,10 +26,10 @@ class GameObject : public Object {
     bool CompareTag(std::string_view t) const { return m_tag == t; }
 
     bool ActiveSelf() const { return m_active; }
-    bool ActiveInHierarchy() const;
+    bool ActiveInHierarchy() const { return m_activeInHierarchy; }
     void SetActive(bool active);
     // Destroy has been called on this object or an ancestor; it disappears at the end of the frame.
-    bool IsDestroyed() const;
+    bool IsDestroyed() const { return m_destroyedInHierarchy; }
 
     Transform& transform() { return m_transform; }
     const Transform& transform() const { return m_transform; }
@@ -89,12 +89,17 @@ class GameObject : public Object {
     friend class Component;
     void AttachComponent(std::unique_ptr<Component> c);
     void PropagateActive(bool nowActive);
+    // ActiveInHierarchy and IsDestroyed are kept for every object (asked all the time, they
+    // change rarely): brought up to date for this object and its subtree from its parent's.
+    void RefreshHierarchyFlags();
 
     Scene* m_scene;
     std::string m_name;
     std::string m_tag = "Untagged";
     bool m_active = true;
     bool m_destroyPending = false;
+    bool m_activeInHierarchy = true;      // m_active here and in every ancestor
+    bool m_destroyedInHierarchy = false;  // m_destroyPending here or in an ancestor
     Transform m_transform{this};
     GameObject* m_parent = nullptr;
     std::vector<std::unique_ptr<GameObject>> m_children;

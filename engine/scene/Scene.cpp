@@ -10,7 +10,21 @@ namespace engine {
 namespace {
 // Slack for sums of frame steps that land a hair under a wait's end.
 constexpr double TIME_EPSILON = 1e-6;
+// Room between the labels of neighbouring start slots, so most insertions find a free label.
+constexpr uint64_t START_LABEL_GAP = uint64_t{1} << 20;
 }  // namespace
+
+// A component's place among those waiting for Start. The slots form a list in queue order; the
+// labels grow along it, so slots that may be startable now can be taken in queue order without
+// walking the ones that wait for their objects to turn active.
+struct StartSlot {
+    StartSlot* prev = nullptr;
+    StartSlot* next = nullptr;
+    uint64_t label = 0;
+    Component* component = nullptr;
+    uint64_t queuedInRun = 0;  // the run of the starts it was queued in (0: outside one)
+    bool ready = false;        // among the slots to look at in this run or the next
+};
 
 struct Scene::RoutineEntry {
     uint64_t id = 0;
@@ -59,6 +73,7 @@ GameObject* Scene::Create(std::string name, GameObject* parent) {
     auto go = std::make_unique<GameObject>(this, std::move(name));
     GameObject* raw = go.get();
     raw->m_parent = parent;
+    raw->RefreshHierarchyFlags();
     holder->m_children.push_back(std::move(go));
     return raw;
 }
@@ -66,13 +81,16 @@ GameObject* Scene::Create(std::string name, GameObject* parent) {
 void Scene::Destroy(GameObject* go) {
     if (!go || go == m_root.get() || go->m_destroyPending) return;
     go->m_destroyPending = true;
+    go->RefreshHierarchyFlags();
     m_destroyQueue.emplace_back(go);
+    RemoveUpdatesUnder(go);
 }
 
 void Scene::Destroy(Component* c) {
     if (!c || c->m_destroyPending) return;
     c->m_destroyPending = true;
     m_componentDestroyQueue.emplace_back(c);
+    RefreshUpdate(c);
 }
 
 void Scene::Clear() {
@@ -84,7 +102,10 @@ void Scene::Clear() {
     for (auto& e : m_routines) KillRoutine(*e);
     m_routines.clear();
     m_invokes.clear();
-    m_startQueue.clear();
+    ClearStarts();
+    for (Component* c : m_updatables) c->m_inUpdateList = false;
+    m_updatables.clear();
+    m_updateOrderDirty = false;
     m_clearing = false;
 }
 
@@ -103,9 +124,99 @@ GameObject* Scene::FindWithTag(std::string_view tag) const {
 }
 
 void Scene::QueueStart(Component* c) {
-    if (c->m_startQueued || c->m_started) return;
-    c->m_startQueued = true;
-    m_startQueue.emplace_back(c);
+    if (c->m_started) return;
+    if (c->m_startSlot) {
+        MarkStartReady(c->m_startSlot);
+        return;
+    }
+    auto* slot = new StartSlot;
+    slot->component = c;
+    slot->queuedInRun = m_runningStarts ? m_startRun : 0;
+    c->m_startSlot = slot;
+    // Queued while the starts run, it goes where a walk of the queue in order would put it: after
+    // what has been walked, ahead of the slots still to come (it starts in the next frame).
+    LinkStart(slot, m_runningStarts ? m_queueBefore : nullptr);
+    MarkStartReady(slot);
+}
+
+void Scene::MarkStartReady(StartSlot* slot) {
+    if (slot->ready) return;
+    slot->ready = true;
+    // While the starts run, a slot further down the queue than the one starting now still starts
+    // in this run, as a walk of the queue would reach it; the others wait for the next frame.
+    if (m_runningStarts && slot->queuedInRun != m_startRun && m_queueBefore &&
+        slot->label >= m_queueBefore->label) {
+        m_startHeap.push_back(slot);
+        std::push_heap(m_startHeap.begin(), m_startHeap.end(),
+                       [](const StartSlot* a, const StartSlot* b) { return a->label > b->label; });
+        return;
+    }
+    m_readyStarts.push_back(slot);
+}
+
+void Scene::LinkStart(StartSlot* slot, StartSlot* before) {
+    StartSlot* after = before ? before->prev : m_startTail;
+    uint64_t lo = after ? after->label : 0;
+    if (!before) {
+        if (lo > UINT64_MAX - 2 * START_LABEL_GAP) {
+            RelabelStarts();
+            lo = m_startTail ? m_startTail->label : 0;
+        }
+        slot->label = lo + START_LABEL_GAP;
+    } else {
+        if (before->label - lo < 2) {
+            RelabelStarts();
+            lo = after ? after->label : 0;
+        }
+        slot->label = lo + (before->label - lo) / 2;
+    }
+    slot->prev = after;
+    slot->next = before;
+    (after ? after->next : m_startHead) = slot;
+    (before ? before->prev : m_startTail) = slot;
+    ++m_startCount;
+}
+
+void Scene::UnlinkStart(StartSlot* slot) {
+    if (m_queueBefore == slot) m_queueBefore = slot->next;
+    (slot->prev ? slot->prev->next : m_startHead) = slot->next;
+    (slot->next ? slot->next->prev : m_startTail) = slot->prev;
+    slot->prev = slot->next = nullptr;
+    --m_startCount;
+}
+
+void Scene::RelabelStarts() {
+    // Keeps the order (and so the order of the slots waiting in the run's heap).
+    uint64_t label = 0;
+    for (StartSlot* s = m_startHead; s; s = s->next) s->label = label += START_LABEL_GAP;
+}
+
+void Scene::ForgetStart(Component* c) {
+    StartSlot* slot = c->m_startSlot;
+    if (!slot) return;
+    if (slot->ready) {
+        std::erase(m_readyStarts, slot);
+        if (std::erase(m_startHeap, slot))
+            std::make_heap(m_startHeap.begin(), m_startHeap.end(),
+                           [](const StartSlot* a, const StartSlot* b) { return a->label > b->label; });
+    }
+    UnlinkStart(slot);
+    c->m_startSlot = nullptr;
+    delete slot;
+}
+
+void Scene::ClearStarts() {
+    for (StartSlot* s = m_startHead; s;) {
+        StartSlot* next = s->next;
+        s->component->m_startSlot = nullptr;
+        delete s;
+        s = next;
+    }
+    m_startHead = m_startTail = nullptr;
+    m_startCount = 0;
+    m_readyStarts.clear();
+    m_startHeap.clear();
+    m_queueBefore = nullptr;
 }
 
 void Scene::Step(float dt, bool render) {
@@ -113,7 +224,8 @@ void Scene::Step(float dt, bool render) {
     MakeCurrent(this);
     Time::Advance(dt);
     for (size_t i = 0; i < m_systems.size(); ++i) m_systems[i].system->OnInput(*this);
-    RunStartsAndUpdates();
+    RunStarts();
+    RunUpdates();
     RunRoutines(false);
     RunInvokes();
     for (size_t i = 0; i < m_systems.size(); ++i) m_systems[i].system->OnTweens(*this);
@@ -125,24 +237,114 @@ void Scene::Step(float dt, bool render) {
     MakeCurrent(prev ? prev : this);
 }
 
-void Scene::RunStartsAndUpdates() {
-    std::vector<Ref<Component>> starts;
-    starts.swap(m_startQueue);
-    for (auto& r : starts) {
-        Component* c = r.Get();
-        if (!c || c->m_started) continue;
-        if (!c->IsActiveAndEnabled()) {
-            if (!c->m_destroyPending) m_startQueue.push_back(r);  // starts when it becomes active
-            continue;
-        }
-        c->m_startQueued = false;
+void Scene::RunStarts() {
+    if (m_readyStarts.empty()) return;
+    // The slots that may be startable, in queue order; a Start can make more of them startable,
+    // which join the run when they come later in the queue than the one starting.
+    auto later = [](const StartSlot* a, const StartSlot* b) { return a->label > b->label; };
+    ++m_startRun;
+    m_startHeap.swap(m_readyStarts);
+    std::make_heap(m_startHeap.begin(), m_startHeap.end(), later);
+    m_runningStarts = true;
+    while (!m_startHeap.empty()) {
+        std::pop_heap(m_startHeap.begin(), m_startHeap.end(), later);
+        StartSlot* slot = m_startHeap.back();
+        m_startHeap.pop_back();
+        slot->ready = false;
+        Component* c = slot->component;
+        if (!c->IsActiveAndEnabled()) continue;  // waits in its place until its object turns active
+        m_queueBefore = slot->next;
+        UnlinkStart(slot);
+        c->m_startSlot = nullptr;
+        delete slot;
         c->m_started = true;
         c->Start();
+        RefreshUpdate(c);
     }
+    m_runningStarts = false;
+    m_queueBefore = nullptr;
+}
 
-    // Snapshot of the components to update: objects are only freed at the end of the frame,
-    // so the pointers stay valid even when an Update destroys things.
-    m_updateList.clear();
+bool Scene::ShouldUpdate(const Component* c) const {
+    const GameObject* go = c->m_gameObject;
+    return c->m_started && c->m_enabled && !c->m_destroyPending && !c->m_noUpdate && go &&
+           go != m_root.get() && go->ActiveInHierarchy() && !go->IsDestroyed();
+}
+
+// Depth-first order of the tree: an object's components (in the order added) before its
+// children, children in order.
+bool Scene::TreeBefore(const Component* a, const Component* b) const {
+    const GameObject* ga = a->m_gameObject;
+    const GameObject* gb = b->m_gameObject;
+    if (ga == gb) {
+        for (const auto& c : ga->m_components) {
+            if (c.get() == a) return true;
+            if (c.get() == b) return false;
+        }
+        return false;
+    }
+    std::vector<const GameObject*>& A = m_chainA;
+    std::vector<const GameObject*>& B = m_chainB;
+    A.clear();
+    B.clear();
+    for (const GameObject* g = ga; g; g = g->m_parent) A.push_back(g);
+    for (const GameObject* g = gb; g; g = g->m_parent) B.push_back(g);
+    // From the top of the tree down to where the two paths part.
+    size_t i = A.size(), j = B.size();
+    while (i > 0 && j > 0 && A[i - 1] == B[j - 1]) --i, --j;
+    if (i == 0) return true;   // a's object holds b's
+    if (j == 0) return false;  // b's object holds a's
+    const GameObject* parent = i < A.size() ? A[i] : m_root.get();
+    for (const auto& ch : parent->m_children) {
+        if (ch.get() == A[i - 1]) return true;
+        if (ch.get() == B[j - 1]) return false;
+    }
+    return false;
+}
+
+void Scene::RefreshUpdate(Component* c) {
+    const bool should = ShouldUpdate(c);
+    if (should == c->m_inUpdateList) return;
+    c->m_inUpdateList = should;
+    if (!should) {
+        m_updatables.erase(std::find(m_updatables.begin(), m_updatables.end(), c));
+        return;
+    }
+    if (m_updateOrderDirty) {
+        m_updatables.push_back(c);  // put in order by the rebuild before the next updates
+        return;
+    }
+    auto at = std::upper_bound(m_updatables.begin(), m_updatables.end(), c,
+                               [this](const Component* x, const Component* y) { return TreeBefore(x, y); });
+    m_updatables.insert(at, c);
+}
+
+void Scene::RemoveUpdatesUnder(const GameObject* go) {
+    std::erase_if(m_updatables, [go](Component* c) {
+        for (const GameObject* g = c->m_gameObject; g; g = g->m_parent)
+            if (g == go) {
+                c->m_inUpdateList = false;
+                return true;
+            }
+        return false;
+    });
+}
+
+void Scene::TreeOrderChanged(GameObject* go) {
+    if (m_updateOrderDirty) return;
+    for (const Component* c : m_updatables)
+        for (const GameObject* g = c->m_gameObject; g; g = g->m_parent)
+            if (g == go) {
+                m_updateOrderDirty = true;
+                return;
+            }
+}
+
+// The list in tree order again, after objects holding some of it moved: one walk of the active
+// part of the tree.
+void Scene::RebuildUpdateList() {
+    for (Component* c : m_updatables) c->m_inUpdateList = false;
+    m_updatables.clear();
     std::vector<GameObject*>& stack = m_walkStack;
     stack.clear();
     for (auto it = m_root->m_children.rbegin(); it != m_root->m_children.rend(); ++it)
@@ -152,13 +354,26 @@ void Scene::RunStartsAndUpdates() {
         stack.pop_back();
         if (!g->m_active || g->m_destroyPending) continue;
         for (auto& c : g->m_components)
-            if (c->m_started && c->m_enabled && !c->m_destroyPending && !c->m_noUpdate)
-                m_updateList.push_back(c.get());
+            if (c->m_started && c->m_enabled && !c->m_destroyPending && !c->m_noUpdate) {
+                c->m_inUpdateList = true;
+                m_updatables.push_back(c.get());
+            }
         for (auto it = g->m_children.rbegin(); it != g->m_children.rend(); ++it) stack.push_back(it->get());
     }
+    m_updateOrderDirty = false;
+}
+
+void Scene::RunUpdates() {
+    if (m_updateOrderDirty) RebuildUpdateList();
+    // A snapshot: objects are only freed at the end of the frame, so the pointers stay valid even
+    // when an Update destroys things. One that has left the list since (disabled, its object
+    // turned inactive or destroyed) is passed by.
+    m_updateList.assign(m_updatables.begin(), m_updatables.end());
     for (size_t i = 0; i < m_updateList.size(); ++i) {
         Component* c = m_updateList[i];
-        if (c->IsActiveAndEnabled()) c->Update();
+        if (!c->m_inUpdateList) continue;
+        c->Update();
+        if (c->m_noUpdate) RefreshUpdate(c);
     }
 }
 
@@ -325,6 +540,8 @@ void Scene::NotifyDestroyTree(GameObject* go) {
     for (size_t i = 0; i < go->m_components.size(); ++i) {
         Component* c = go->m_components[i].get();
         c->m_destroyPending = true;
+        if (c->m_inUpdateList) RefreshUpdate(c);
+        ForgetStart(c);
         StopRoutinesOf(c);
         CancelInvokes(c, nullptr);
         if (c->m_enabledCalled) {
@@ -349,6 +566,8 @@ void Scene::DestroyNow(GameObject* go) {
 }
 
 void Scene::DestroyComponentNow(Component* c) {
+    if (c->m_inUpdateList) RefreshUpdate(c);
+    ForgetStart(c);
     StopRoutinesOf(c);
     CancelInvokes(c, nullptr);
     if (c->m_enabledCalled) {

@@ -116,8 +116,22 @@ class Scene {
     size_t InvokeCount() const;
     size_t ObjectCount() const;
 
-    // Components waiting for Start (used by GameObject).
+    // The frame's lists, kept up to date by GameObject and Component as components are added,
+    // enabled, disabled, started or destroyed and objects turn active or inactive or move, so a
+    // frame never looks through the tree for what to start or update.
+    //   The components waiting for Start, in the order they were queued (a component of an
+    // inactive object waits there until its object turns active); QueueStart queues a new one or
+    // marks a waiting one as possibly startable now.
     void QueueStart(Component* c);
+    //   The components to update, in tree order (depth first, an object's components in the
+    // order added): started, enabled, not being destroyed, with an Update of their own, on an
+    // object active in the hierarchy. RefreshUpdate puts c in or takes it out as that changes.
+    void RefreshUpdate(Component* c);
+    //   `go` moved to another parent or among its siblings.
+    void TreeOrderChanged(GameObject* go);
+    // Components waiting for Start and components to update (for tests and diagnostics).
+    size_t StartsWaiting() const { return m_startCount; }
+    const std::vector<Component*>& UpdateList() const { return m_updatables; }
 
   private:
     struct RoutineEntry;
@@ -127,7 +141,18 @@ class Scene {
         std::unique_ptr<SceneSystem> system;
     };
 
-    void RunStartsAndUpdates();
+    void RunStarts();
+    void RunUpdates();
+    void MarkStartReady(StartSlot* s);
+    void LinkStart(StartSlot* s, StartSlot* before);
+    void UnlinkStart(StartSlot* s);
+    void RelabelStarts();
+    void ForgetStart(Component* c);
+    void ClearStarts();
+    bool ShouldUpdate(const Component* c) const;
+    bool TreeBefore(const Component* a, const Component* b) const;
+    void RemoveUpdatesUnder(const GameObject* go);
+    void RebuildUpdateList();
     void RunRoutines(bool endOfFrame);
     void RunInvokes();
     void Resume(RoutineEntry& e);
@@ -149,9 +174,25 @@ class Scene {
     std::optional<Vec2> m_screenSize;
     std::unique_ptr<GameObject> m_root;
     std::vector<SystemSlot> m_systems;
-    std::vector<Ref<Component>> m_startQueue;
+    // The components waiting for Start: a list in queue order, each slot labelled with a number
+    // that grows along it, and those among them that may be startable now.
+    StartSlot* m_startHead = nullptr;
+    StartSlot* m_startTail = nullptr;
+    size_t m_startCount = 0;
+    std::vector<StartSlot*> m_readyStarts;
+    // While the starts run: the slot starting now, where the components it queues go (ahead of
+    // the slots after it, as a walk of the queue in order would put them) and the run's number.
+    bool m_runningStarts = false;
+    uint64_t m_startingLabel = 0;
+    StartSlot* m_queueBefore = nullptr;
+    uint64_t m_startRun = 0;
+    std::vector<StartSlot*> m_startHeap;
+    // The components to update, in tree order; the frame's snapshot of it.
+    std::vector<Component*> m_updatables;
+    bool m_updateOrderDirty = false;
     std::vector<Component*> m_updateList;
-    std::vector<GameObject*> m_walkStack;  // scratch of the per-frame walk, kept for its capacity
+    std::vector<GameObject*> m_walkStack;  // scratch of the list's rebuild, kept for its capacity
+    mutable std::vector<const GameObject*> m_chainA, m_chainB;  // scratch of TreeBefore
     std::vector<Ref<GameObject>> m_destroyQueue;
     std::vector<Ref<Component>> m_componentDestroyQueue;
     std::vector<std::unique_ptr<RoutineEntry>> m_routines;

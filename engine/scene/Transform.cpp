@@ -17,7 +17,10 @@ Affine Affine::Inverse() const {
 }
 
 Affine Affine::TRS(Vec2 t, float rotDeg, Vec2 s) {
-    float r = rotDeg * DEG2RAD, cs = std::cos(r), sn = std::sin(r);
+    const float r = rotDeg * DEG2RAD;
+    // Most objects are not turned: cos(0) is 1 and sin(+-0) is +-0, the very values the library
+    // returns, without the cost of calling it at every level of every lookup.
+    const float cs = r == 0.0f ? 1.0f : std::cos(r), sn = r == 0.0f ? r : std::sin(r);
     return {cs * s.x, sn * s.x, -sn * s.y, cs * s.y, t.x, t.y};
 }
 
@@ -27,9 +30,12 @@ Transform* Transform::Parent() const {
 }
 
 Affine Transform::LocalToWorld() const {
+    if (m_worldAt == s_changes) return m_world;
     Affine local = Affine::TRS(m_localPosition, m_localRotation, m_localScale);
-    if (Transform* p = Parent()) return p->LocalToWorld() * local;
-    return local;
+    m_world = local;
+    if (Transform* p = Parent()) m_world = p->LocalToWorld() * local;
+    m_worldAt = s_changes;
+    return m_world;
 }
 
 Vec2 Transform::Position() const {
@@ -42,6 +48,7 @@ void Transform::SetPosition(Vec2 world) {
         m_localPosition = p->InverseTransformPoint(world);
     else
         m_localPosition = world;
+    Changed();
 }
 
 float Transform::Rotation() const {
@@ -53,6 +60,7 @@ float Transform::Rotation() const {
 void Transform::SetRotation(float worldDeg) {
     Transform* p = Parent();
     m_localRotation = worldDeg - (p ? p->Rotation() : 0.0f);
+    Changed();
 }
 
 Vec2 Transform::LossyScale() const {
@@ -64,6 +72,7 @@ Vec2 Transform::LossyScale() const {
 void Transform::SetLossyScale(Vec2 world) {
     Vec2 ps = Parent() ? Parent()->LossyScale() : Vec2{1, 1};
     m_localScale = {ps.x != 0 ? world.x / ps.x : world.x, ps.y != 0 ? world.y / ps.y : world.y};
+    Changed();
 }
 
 }  // namespace engine

@@ -1,6 +1,8 @@
 #pragma once
 // Position, rotation (degrees about z, counter-clockwise) and scale of a scene object, local to
 // its parent; world values follow the parent chain (translate * rotate * scale).
+#include <cstdint>
+
 #include "engine/core/Math.h"
 
 namespace engine {
@@ -28,12 +30,24 @@ class Transform {
     Transform* Parent() const;
 
     Vec2 LocalPosition() const { return m_localPosition; }
-    void SetLocalPosition(Vec2 p) { m_localPosition = p; }
+    void SetLocalPosition(Vec2 p) {
+        m_localPosition = p;
+        Changed();
+    }
     float LocalRotation() const { return m_localRotation; }  // Euler z in degrees
-    void SetLocalRotation(float deg) { m_localRotation = deg; }
+    void SetLocalRotation(float deg) {
+        m_localRotation = deg;
+        Changed();
+    }
     Vec2 LocalScale() const { return m_localScale; }
-    void SetLocalScale(Vec2 s) { m_localScale = s; }
-    void SetLocalScale(float s) { m_localScale = {s, s}; }
+    void SetLocalScale(Vec2 s) {
+        m_localScale = s;
+        Changed();
+    }
+    void SetLocalScale(float s) {
+        m_localScale = {s, s};
+        Changed();
+    }
     // Extra depth for callers that keep a z coordinate (the camera); not used for drawing order.
     float Z() const { return m_z; }
     void SetZ(float z) { m_z = z; }
@@ -46,7 +60,10 @@ class Transform {
     void SetLossyScale(Vec2 world);
 
     void Translate(Vec2 worldDelta) { SetPosition(Position() + worldDelta); }
-    void Rotate(float deg) { m_localRotation += deg; }
+    void Rotate(float deg) {
+        m_localRotation += deg;
+        Changed();
+    }
 
     Affine LocalToWorld() const;
     Affine WorldToLocal() const { return LocalToWorld().Inverse(); }
@@ -56,7 +73,17 @@ class Transform {
     Vec2 Right() const { return Vec2{1, 0}.Rotated(Rotation()); }
     Vec2 Up() const { return Vec2{0, 1}.Rotated(Rotation()); }
 
+    // Some transform of some object changed (or an object moved to another parent): every world
+    // matrix kept so far is out of date.
+    static void Changed() { ++s_changes; }
+
   private:
+    // The world matrix is asked many times a frame for the same objects and their parents (the
+    // physics sync, the renderers, hit tests) while nothing moves: it is kept, computed exactly
+    // as it would be afresh, until any transform changes.
+    static inline uint64_t s_changes = 1;
+    mutable uint64_t m_worldAt = 0;  // s_changes when m_world was computed
+    mutable Affine m_world;
     GameObject* m_owner;
     Vec2 m_localPosition{0, 0};
     float m_localRotation = 0;

@@ -6,7 +6,7 @@
 namespace engine {
 
 void PointerSurface::Awake() {
-    scene().GetSystem<UISystem>();
+    scene().GetSystem<UISystem>().AddSurface(this);
 }
 
 }  // namespace engine

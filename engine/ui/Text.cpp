@@ -360,9 +360,18 @@ Vec2 Text::LaidOutSize() {
     const Vec2 outline{2 * m_outlineWidth, 2 * m_outlineWidth};
     if (m_layoutFit == fit && LayoutValid(scale, wrapWidth))
         return Vec2{m_layout.widthPx / scale, m_layout.heightPx / scale} + outline;
+    // A text not laid out at this scale yet (not drawn, as in a headless run) is measured once
+    // for as long as a layout would be kept: popups ask their size every frame.
+    if (!m_measureDirty && m_measureScale == scale && m_measureWrapWidth == wrapWidth && m_measureFit == fit)
+        return m_measuredSize + outline;
     Layout measured;
     Build(scale, m_wrap, wrapWidth, measured, true, fit);
-    return Vec2{measured.widthPx / scale, measured.heightPx / scale} + outline;
+    m_measuredSize = Vec2{measured.widthPx / scale, measured.heightPx / scale};
+    m_measureDirty = false;
+    m_measureScale = scale;
+    m_measureWrapWidth = wrapWidth;
+    m_measureFit = fit;
+    return m_measuredSize + outline;
 }
 
 const Text::Layout& Text::LayoutAt(float layoutScale, float fitScale) {

@@ -117,6 +117,7 @@ class Text : public Graphic {
     void MarkDirty() {
         m_dirty = true;
         m_fitDirty = true;
+        m_measureDirty = true;
     }
     // The layout in three steps: the parsed text (every size times `fit`) is wrapped into the
     // lines drawn, each line's chunks of one style are merged into runs, and the runs are laid out
@@ -153,6 +154,10 @@ class Text : public Graphic {
     float m_layoutWrapWidth = -1;
     float m_layoutFit = 1;
     float m_lastShownScale = 0;
+    // The size LaidOutSize measured last without a layout, kept on the layout's terms.
+    Vec2 m_measuredSize;
+    bool m_measureDirty = true;
+    float m_measureScale = 0, m_measureWrapWidth = -1, m_measureFit = 1;
 
     // The best-fit factor found last and what it was found for.
     float m_fit = 1;

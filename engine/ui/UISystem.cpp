@@ -31,6 +31,21 @@ void UISystem::RemoveCanvas(Canvas* c) {
 
 void UISystem::OnComponentDestroyed(Component* c) {
     if (auto* canvas = dynamic_cast<Canvas*>(c)) RemoveCanvas(canvas);
+    if (auto* surface = dynamic_cast<PointerSurface*>(c)) std::erase(m_surfaces, surface);
+}
+
+void UISystem::AddSurface(PointerSurface* s) {
+    if (std::find(m_surfaces.begin(), m_surfaces.end(), s) == m_surfaces.end()) m_surfaces.push_back(s);
+}
+
+std::vector<PointerSurface*> UISystem::Surfaces(Scene& scene) const {
+    // A scene has one play surface, as a rule: then no walk of the tree is needed for it. Several
+    // go in tree order, which only a walk gives.
+    if (m_surfaces.size() > 1) return scene.FindObjectsOfType<PointerSurface>();
+    std::vector<PointerSurface*> out;
+    for (PointerSurface* s : m_surfaces)
+        if (s->IsActiveAndEnabled()) out.push_back(s);
+    return out;
 }
 
 void UISystem::OnObjectDestroyed(GameObject* go) {
@@ -122,7 +137,7 @@ void UISystem::PointerDown(Scene& scene, Vec2 px) {
         return;
     }
     m_press = Press::Surface;
-    for (PointerSurface* s : scene.FindObjectsOfType<PointerSurface>())
+    for (PointerSurface* s : Surfaces(scene))
         if (s->IsActiveAndEnabled()) s->onPointerDown.Invoke(px);
 }
 
@@ -139,7 +154,7 @@ void UISystem::PointerUp(Scene& scene, Vec2 px) {
         return;
     }
     if (press != Press::Surface) return;
-    for (PointerSurface* s : scene.FindObjectsOfType<PointerSurface>())
+    for (PointerSurface* s : Surfaces(scene))
         if (s->IsActiveAndEnabled()) s->onPointerUp.Invoke(px);
 }
 

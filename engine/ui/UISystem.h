@@ -28,6 +28,7 @@ namespace engine {
 
 class Canvas;
 class Button;
+class PointerSurface;
 class Renderer;
 
 class UISystem : public SceneSystem {
@@ -42,6 +43,8 @@ class UISystem : public SceneSystem {
     // Canvases register while enabled (Canvas does this itself).
     void AddCanvas(Canvas* c);
     void RemoveCanvas(Canvas* c);
+    // Play surfaces register on Awake (PointerSurface does this itself) and leave when destroyed.
+    void AddSurface(PointerSurface* s);
     // Registered canvases in drawing order.
     std::vector<Canvas*> Canvases() const;
 
@@ -61,9 +64,12 @@ class UISystem : public SceneSystem {
     void PointerUp(Scene& scene, Vec2 px);
     void PointerCancel(Scene& scene, Vec2 px);
     void ReleaseButton();
+    // The play surfaces a press goes to, in tree order.
+    std::vector<PointerSurface*> Surfaces(Scene& scene) const;
 
     int m_layerId = 0;
     std::vector<Canvas*> m_canvases;
+    std::vector<PointerSurface*> m_surfaces;
     Ref<Button> m_pressed;
     Press m_press = Press::None;
     // Pointer events already routed: callers that step the scene several times without starting

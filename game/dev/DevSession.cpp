@@ -37,6 +37,19 @@ struct SummaryTap {
 // The screens' buttons the player presses to go on, in the order it looks for them.
 constexpr const char* SCREEN_BUTTONS[] = {"StartButton", "NormalCoinsButton", "TryAgainButton"};
 
+// The buttons of objects named as in SCREEN_BUTTONS, in tree order, on active objects. Names are
+// compared before any component is looked at: this runs on every idle frame, and most of the
+// scene's components are of no interest.
+void CollectScreenButtons(const engine::GameObject& go, std::vector<engine::Button*>& out) {
+    if (!go.ActiveInHierarchy()) return;
+    for (const char* name : SCREEN_BUTTONS)
+        if (go.Name() == name) {
+            if (auto* b = go.GetComponent<engine::Button>()) out.push_back(b);
+            break;
+        }
+    for (const auto& child : go.Children()) CollectScreenButtons(*child, out);
+}
+
 std::string JsonFloat(float v) {
     return std::isfinite(v) ? fmt::format("{}", v) : "null";
 }
@@ -118,7 +131,9 @@ std::optional<engine::Vec2> DevSession::ScreenTapPoint() const {
     auto& ui = m_scene->GetSystem<engine::UISystem>();
     engine::Button* best = nullptr;
     size_t bestRank = std::size(SCREEN_BUTTONS);
-    for (engine::Button* b : m_scene->FindObjectsOfType<engine::Button>()) {
+    std::vector<engine::Button*> buttons;
+    for (const auto& root : m_scene->Roots()) CollectScreenButtons(*root, buttons);
+    for (engine::Button* b : buttons) {
         if (!b->Interactable()) continue;
         for (size_t rank = 0; rank < bestRank; ++rank)
             if (b->gameObject()->Name() == SCREEN_BUTTONS[rank]) {

@@ -33,6 +33,9 @@ namespace {
 
 // The pi the angle rules are written with.
 constexpr float ANGLE_PI = 3.1415927f;
+// Items are of a collision category of their own that does not touch itself: only bins hear of
+// items, so item pairs (many, on a crowded belt) are never looked at by the physics.
+constexpr uint16_t ITEM_COLLISION_CATEGORY = 0x0002;
 // Seconds the drag marker takes for one turn.
 constexpr float DRAG_INDICATION_TURN_TIME = 5.0f;
 // Throws move at this many times their distance to the aim point per second (aimed), or at this
@@ -174,6 +177,8 @@ void GarbageItemView::Init(std::shared_ptr<GarbageItem> garbageItem, const Belt&
         m_trail = go->GetComponentInChildren<engine::TrailRenderer>(true);
     m_collider = go->AddComponent<engine::PolygonCollider2D>(m_garbageItemModel->Sprite());
     m_collider->SetBodyType(engine::Collider2D::BodyType::Dynamic);
+    m_collider->SetCollisionFilter(ITEM_COLLISION_CATEGORY,
+                                   engine::Collider2D::ALL_CATEGORIES & ~ITEM_COLLISION_CATEGORY);
 
     const Vec2 start = belt.GetMyStartPoint();
     float lateralOffset = 0;

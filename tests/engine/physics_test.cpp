@@ -122,6 +122,25 @@ TEST(SpriteOutlineTest, RoundSpriteIsReducedToEightCornersAroundEveryOpaquePixel
     EXPECT_LT(outline::PolygonArea(poly), hullArea * 1.12f);
 }
 
+TEST(SpriteOutlineTest, TracedOncePerPictureAndAgainWhenItsPixelsChange) {
+    auto sprite = MakeSprite(40, 20, 10, [](int x, int y) -> uint8_t { return x < 20 && y < 10 ? 255 : 0; });
+    const std::vector<Vec2> traced = outline::SpriteOutline(*sprite);
+    EXPECT_EQ(outline::CachedSpriteOutline(*sprite), traced);
+    // Remembered: pixels changed without telling the image (no Touch) still give the old outline.
+    sprite->image->Pixel(39, 19)[3] = 255;
+    EXPECT_EQ(outline::CachedSpriteOutline(*sprite), traced);
+    // Changed pixels (Touch), another threshold or another region give outlines of their own.
+    sprite->image->Touch();
+    const std::vector<Vec2> whole = outline::CachedSpriteOutline(*sprite);
+    EXPECT_EQ(whole, outline::SpriteOutline(*sprite));
+    EXPECT_NE(whole, traced);
+    EXPECT_EQ(outline::CachedSpriteOutline(*sprite, 255), outline::SpriteOutline(*sprite, 255));
+    Sprite left = *sprite;
+    left.region = {0, 0, 20, 20};
+    EXPECT_EQ(outline::CachedSpriteOutline(left), outline::SpriteOutline(left));
+    EXPECT_NE(outline::CachedSpriteOutline(left), whole);
+}
+
 TEST_F(PhysicsTest, PolygonColliderFromPointsKeepsEightCornersAndTouchesLikeItsShape) {
     // A 16-gon of radius 1: reduced, it still encloses every given point.
     std::vector<Vec2> ring;
@@ -220,6 +239,76 @@ TEST_F(PhysicsTest, BeginReportedOncePerOverlapStartForBodyMovedByPosition) {
     EXPECT_EQ(Hits(bin), 3u);
     EXPECT_EQ(Rec(bin).hits.back().other, item);
     EXPECT_EQ(Rec(item).hits.back().other, bin);
+}
+
+TEST_F(PhysicsTest, CollisionCategoriesKeepPairsApartThatNeedNotMeet) {
+    // Items of a category that does not touch itself: they pile up on each other unheard, while
+    // the bin hears every one of them.
+    constexpr uint16_t ITEM = 0x0002;
+    constexpr uint16_t NOT_ITEMS = Collider2D::ALL_CATEGORIES & ~ITEM;
+    GameObject* bin = Make("bin", {0, 0}, Type::Static, Vec2{1, 1});
+    std::vector<GameObject*> items;
+    for (int i = 0; i < 3; ++i) {
+        items.push_back(
+            Make("item", {3.0f + 0.1f * static_cast<float>(i), 0}, Type::Dynamic, Vec2{0.5f, 0.5f}));
+        Col(items.back()).SetCollisionFilter(ITEM, NOT_ITEMS);
+    }
+    EXPECT_FALSE(Col(items[0]).CanTouch(Col(items[1])));
+    EXPECT_TRUE(Col(items[0]).CanTouch(Col(bin)));
+    StepFrames(scene, 2);
+    for (GameObject* item : items) EXPECT_EQ(Hits(item), 0u);
+    for (GameObject* item : items) item->transform().SetPosition({0.2f, 0});
+    scene.Step(1 / 60.f);
+    EXPECT_EQ(Hits(bin), 3u);
+    for (GameObject* item : items) {
+        ASSERT_EQ(Hits(item), 1u);
+        EXPECT_EQ(Rec(item).hits[0].other, bin);
+    }
+    // Queries still see every collider, whatever its category.
+    EXPECT_EQ(Col(items[0]).Overlaps().size(), 3u);
+
+    // Changing the filter takes effect on pairs already overlapping: two items allowed to meet
+    // begin at the next step; a bin that no longer takes items ends its contacts unheard, and
+    // hears them begin again once it takes them back.
+    Col(items[1]).SetCollisionFilter(ITEM, Collider2D::ALL_CATEGORIES);
+    Col(items[2]).SetCollisionFilter(ITEM, Collider2D::ALL_CATEGORIES);
+    scene.Step(1 / 60.f);
+    EXPECT_EQ(Hits(items[1]), 2u);
+    EXPECT_EQ(Rec(items[1]).hits.back().other, items[2]);
+    EXPECT_EQ(Hits(items[0]), 1u);
+    Col(bin).SetCollisionFilter(Collider2D::DEFAULT_CATEGORY, NOT_ITEMS);
+    StepFrames(scene, 3);
+    EXPECT_EQ(Hits(bin), 3u);
+    Col(bin).SetCollisionFilter(Collider2D::DEFAULT_CATEGORY, Collider2D::ALL_CATEGORIES);
+    scene.Step(1 / 60.f);
+    EXPECT_EQ(Hits(bin), 6u);
+}
+
+TEST_F(PhysicsTest, AWorldWithoutMovingBodiesStillTakesInEveryChange) {
+    // Steps are left out while no dynamic body takes part; what changed meanwhile (a bin moved, a
+    // bin made, a bin turned off) must still be where the next item finds it.
+    GameObject* moved = Make("moved", {0, 0}, Type::Static, Vec2{1, 1});
+    StepFrames(scene, 30);
+    moved->transform().SetPosition({5, 0});
+    GameObject* made = Make("made", {-5, 0}, Type::Static, Vec2{1, 1});
+    GameObject* off = Make("off", {0, 5}, Type::Static, Vec2{1, 1});
+    StepFrames(scene, 2);
+    Col(off).SetEnabled(false);
+    StepFrames(scene, 30);
+    std::vector<GameObject*> items;
+    for (Vec2 at : {Vec2{0, 0}, Vec2{5, 0}, Vec2{-5, 0}, Vec2{0, 5}})
+        items.push_back(Make("item", at, Type::Dynamic, Vec2{0.5f, 0.5f}));
+    scene.Step(1 / 60.f);
+    EXPECT_EQ(Hits(items[0]), 0u);  // where the moved bin was
+    EXPECT_EQ(Hits(moved), 1u);
+    EXPECT_EQ(Hits(made), 1u);
+    EXPECT_EQ(Hits(off), 0u);
+    // Once the items are gone, and back: begins as before.
+    for (GameObject* item : items) scene.Destroy(item);
+    StepFrames(scene, 30);
+    Make("again", {5, 0.2f}, Type::Dynamic, Vec2{0.5f, 0.5f});
+    scene.Step(1 / 60.f);
+    EXPECT_EQ(Hits(moved), 2u);
 }
 
 TEST_F(PhysicsTest, BothObjectsHearTheSamePointsAndNeitherIsPushed) {

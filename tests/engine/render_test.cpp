@@ -2,6 +2,8 @@
 // sprites, rendered bounds, trails, particle bursts and screen capture.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 
@@ -12,6 +14,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/SdlRenderer.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TrailRenderer.h"
 #include "engine/scene/Scene.h"
@@ -285,6 +288,158 @@ TEST_F(RenderTest, TiledSpriteLeavesNoSeamBetweenTiles) {
     for (int y = 76; y < 884; ++y)
         for (int x = 0; x < 540; ++x) gaps += img->Pixel(x, y)[0] == 0;
     EXPECT_EQ(gaps, 0);
+}
+
+namespace {
+// A w x h picture whose every pixel has a colour of its own (and alpha `a`).
+std::shared_ptr<Image> Numbered(int w, int h, uint8_t a = 255) {
+    auto img = std::make_shared<Image>(w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            uint8_t* p = img->Pixel(x, y);
+            p[0] = static_cast<uint8_t>(40 + 7 * x);
+            p[1] = static_cast<uint8_t>(40 + 11 * y);
+            p[2] = static_cast<uint8_t>((x * 31 + y * 17) % 256);
+            p[3] = a;
+        }
+    img->Touch();
+    return img;
+}
+Rgba PixelOf(const Image& img, int x, int y) {
+    const uint8_t* p = img.Pixel(x, y);
+    return {p[0], p[1], p[2], p[3]};
+}
+}  // namespace
+
+TEST_F(RenderTest, WholePixelTilesShowEachSourceRowOnce) {
+    // 100 px per unit; tiles 0.64 units (64 rows) high, whose float sums land a hair off whole
+    // rows: each screen row must still show exactly one source row, the last tile its bottom part.
+    Open(200, 1620, 8.1f);
+    auto sprite = Sprite::FromImage(Numbered(16, 64), "rows", 100);
+    auto* sr = scene->Create("strip")->AddComponent<SpriteRenderer>(sprite);
+    sr->SetTiledSize({0.16f, 16.2f});  // 25 whole tiles and 20 rows of the last
+    Render();
+    const std::shared_ptr<Image> img = renderer->Capture();
+    const int left = 92, bottom = 1620;  // the strip spans x 92..107, y 0..1619
+    for (int y = 0; y < 1620; ++y) {
+        const int up = bottom - 1 - y;  // screen rows counted upwards from the strip's bottom edge
+        const int sourceRow = 63 - up % 64;
+        ASSERT_EQ(PixelOf(*img, left + 5, y), PixelOf(*sprite->image, 5, sourceRow)) << "screen row " << y;
+    }
+}
+
+TEST_F(RenderTest, QuarterTurnedAndMirroredSpritesShowTheirPixelsExactly) {
+    // One pixel per unit: a 6 x 4 picture turned by every quarter, mirrored or not, lands pixel
+    // for pixel where its turn puts it.
+    Open(40, 40, 20);
+    auto sprite = Sprite::FromImage(Numbered(6, 4), "numbered", 1);
+    auto* sr = scene->Create("numbered")->AddComponent<SpriteRenderer>(sprite);
+    for (bool flip : {false, true})
+        for (int turn : {0, 90, 180, 270, -90}) {
+            SCOPED_TRACE(testing::Message() << "turn " << turn << " flip " << flip);
+            sr->SetFlipX(flip);
+            sr->transform().SetLocalRotation(static_cast<float>(turn));
+            Render();
+            const std::shared_ptr<Image> img = renderer->Capture();
+            const float a = static_cast<float>(turn) * 3.14159265f / 180.0f;
+            int shown = 0;
+            for (int y = 0; y < 40; ++y)
+                for (int x = 0; x < 40; ++x) {
+                    // The screen pixel's centre in the sprite's own frame (turned back, mirrored).
+                    const float wx = x + 0.5f - 20, wy = 20 - (y + 0.5f);
+                    float lx = std::cos(a) * wx + std::sin(a) * wy, ly = -std::sin(a) * wx + std::cos(a) * wy;
+                    if (flip) lx = -lx;
+                    const int sx = static_cast<int>(std::floor(lx + 3)),
+                              sy = static_cast<int>(std::floor(2 - ly));
+                    const bool inside = sx >= 0 && sx < 6 && sy >= 0 && sy < 4;
+                    const Rgba expected = inside ? PixelOf(*sprite->image, sx, sy) : Rgba{0, 0, 0, 255};
+                    ASSERT_EQ(PixelOf(*img, x, y), expected) << x << "," << y;
+                    shown += inside;
+                }
+            EXPECT_EQ(shown, 24);
+        }
+    EXPECT_GT(dynamic_cast<SdlRenderer&>(*renderer).TurnedCount(), 0u);
+}
+
+TEST_F(RenderTest, ScaledPicturesKeptScaledDrawTheSamePixels) {
+    // Scaled sprites of every kind: opaque, tinted, see-through, faded, turned, half off the
+    // screen, and scaled UI quads inside and across a clip. The first frame stretches them all;
+    // from the second on the stable ones come from pictures kept scaled: the frames must match
+    // byte for byte.
+    Open(300, 200, 4);  // 25 px per unit
+    auto opaque = Sprite::FromImage(Numbered(24, 16), "opaque", 10);
+    auto glassy = Sprite::FromImage(Numbered(24, 16, 140), "glassy", 10);
+    struct Placed {
+        std::shared_ptr<Sprite> sprite;
+        Vec2 pos;
+        float scale, turn;
+        Color tint;
+    };
+    const Placed placed[] = {
+        {opaque, {-4, 2}, 1.3f, 0, Color::White()},
+        {opaque, {-1, 2}, 0.7f, 0, Color{1, 0.5f, 0.5f}},
+        {glassy, {2, 2}, 1.1f, 0, Color::White()},
+        {opaque, {4.5f, 1.5f}, 1.6f, 0, Color{1, 1, 1, 0.6f}},
+        {glassy, {-3, -1.5f}, 0.9f, 90, Color::White()},
+        {opaque, {0, -1.5f}, 1.2f, -90, Color{0.8f, 1, 1}},
+        {opaque, {-6.2f, -2.8f}, 1.5f, 0, Color::White()},
+        {glassy, {6.1f, -3.2f}, 1.4f, 0, Color{1, 1, 1, 0.8f}},
+    };
+    for (const Placed& p : placed) {
+        auto* sr = scene->Create("s")->AddComponent<SpriteRenderer>(p.sprite);
+        sr->transform().SetPosition(p.pos);
+        sr->transform().SetLocalScale(p.scale);
+        sr->transform().SetLocalRotation(p.turn);
+        sr->SetColor(p.tint);
+    }
+    scene->GetSystem<RenderSystem>().AddLayer(0, [&](Renderer& r) {
+        const Rect clip{100, 120, 100, 60};
+        r.SetClip(&clip);
+        auto quad = [&](float x, float y, float w, float h) {
+            const Vec2 c[4] = {{x, y}, {x + w, y}, {x + w, y + h}, {x, y + h}};
+            r.DrawQuad(glassy->image.get(), Rect{0, 0, 24, 16}, c, Color::White());
+        };
+        quad(110, 130, 40, 30);  // inside the clip
+        quad(170, 150, 50, 40);  // across it
+        r.SetClip(nullptr);
+    });
+    Render();
+    const std::shared_ptr<Image> first = renderer->Capture();
+    auto& sdl = dynamic_cast<SdlRenderer&>(*renderer);
+    EXPECT_EQ(sdl.PreScaledCount(), 0u);
+    for (int frame = 2; frame <= 4; ++frame) {
+        Render();
+        const std::shared_ptr<Image> again = renderer->Capture();
+        ASSERT_EQ(std::memcmp(again->Data(), first->Data(), static_cast<size_t>(300 * 200 * 4)), 0)
+            << "frame " << frame;
+    }
+    // Every stable scaled copy but the one across the clip.
+    EXPECT_EQ(sdl.PreScaledCount(), std::size(placed) + 1);
+}
+
+TEST_F(RenderTest, ALargePictureNotShownForAWhileLetsItsTextureGo) {
+    // A background of a screen left behind: after a minute unseen its texture goes, and it is
+    // uploaded again, the same, when the screen comes back.
+    Open(64, 64, 32);  // 1 px per unit
+    auto big = Sprite::FromImage(Numbered(600, 600), "background", 1);
+    auto small = Sprite::FromImage(Numbered(8, 8), "icon", 1);
+    auto* bg = scene->Create("bg")->AddComponent<SpriteRenderer>(big);
+    scene->Create("icon")->AddComponent<SpriteRenderer>(small);
+    Render();
+    const std::shared_ptr<Image> first = renderer->Capture();
+    auto& sdl = dynamic_cast<SdlRenderer&>(*renderer);
+    const size_t both = sdl.TextureBytes();
+    EXPECT_GE(both, size_t{600 * 600 * 4});
+    bg->SetEnabled(false);
+    for (int i = 0; i < 3000; ++i) Render();
+    EXPECT_EQ(sdl.TextureBytes(), both);  // not yet
+    for (int i = 0; i < 700; ++i) Render();
+    EXPECT_EQ(sdl.TextureBytes(), size_t{8 * 8 * 4});  // the small one stays
+    bg->SetEnabled(true);
+    Render();
+    EXPECT_EQ(sdl.TextureBytes(), both);
+    const std::shared_ptr<Image> again = renderer->Capture();
+    EXPECT_EQ(std::memcmp(again->Data(), first->Data(), static_cast<size_t>(64 * 64 * 4)), 0);
 }
 
 TEST_F(RenderTest, TiledSpriteOverTooManyTilesDrawsNothingAndSaysSoOnce) {

@@ -628,6 +628,39 @@ TEST_F(TextTest, BestFitShrinksToTheRectangleDownToItsFloor) {
     }
 }
 
+TEST_F(TextTest, AMeasuredSizeFollowsEveryChangeOfTheText) {
+    // A text never drawn has its size measured; after each change it must be the size a fresh
+    // text of the same settings measures, not the one kept from before.
+    Text* t = MakeText("12", {0, 0}, {300, 400});
+    struct Change {
+        const char* what;
+        std::function<void(Text*)> apply;
+    };
+    const std::vector<Change> changes = {
+        {"longer text", [](Text* x) { x->SetText("+12,500 points"); }},
+        {"larger size", [](Text* x) { x->SetFontSize(90); }},
+        {"bold", [](Text* x) { x->SetBold(true); }},
+        {"outline", [](Text* x) { x->SetOutline(Color::Black(), 6); }},
+        {"wrapped in its box", [](Text* x) { x->SetWrap(true); }},
+        {"fitted to its box", [](Text* x) { x->SetBestFit(true, 20); }},
+    };
+    std::vector<const Change*> done;
+    for (const Change& c : changes) {
+        (void)t->LaidOutSize();
+        c.apply(t);
+        done.push_back(&c);
+        Text* fresh = MakeText("12", {0, 0}, {300, 400});
+        for (const Change* d : done) d->apply(fresh);
+        const Vec2 got = t->LaidOutSize(), want = fresh->LaidOutSize();
+        EXPECT_EQ(got.x, want.x) << c.what;
+        EXPECT_EQ(got.y, want.y) << c.what;
+    }
+    // Its box narrowed: a wrapped, fitted text measures anew.
+    const Vec2 wide = t->LaidOutSize();
+    RectOf(t->gameObject())->SetSize({120, 400});
+    EXPECT_LT(t->LaidOutSize().x, wide.x);
+}
+
 TEST_F(TextTest, InkRectIsWhereTheGlyphsAreDrawn) {
     // Canvas 1080 x 1920 on 540 x 960 pixels: half a pixel per unit, origin at pixel (270, 480).
     for (Text::Align align : {Text::Align::Left, Text::Align::Center, Text::Align::Right}) {
@@ -777,6 +810,35 @@ TEST_F(RoutingTest, ReleaseOutsideGivesNoClickAndNothingToTheSurface) {
     Tap(offButton, onButton);
     EXPECT_EQ(clicks, 0);
     EXPECT_EQ(surfaceUps.size(), 1u);
+}
+
+TEST_F(RoutingTest, PressesReachTheLiveSurfacesInTreeOrder) {
+    // A second surface placed ahead of the first in the tree, then surfaces turned off, made
+    // inactive and destroyed: each press goes to the surfaces live at that moment, in tree order.
+    std::vector<std::string> got;
+    surface->onPointerDown.AddListener([&](Vec2) { got.push_back("first"); });
+    GameObject* o = scene.Create("Surface2", canvas->gameObject());
+    o->SetSiblingIndex(0);
+    PointerSurface* second = o->AddComponent<PointerSurface>();
+    second->onPointerDown.AddListener([&](Vec2) { got.push_back("second"); });
+    const auto tap = [&] {
+        got.clear();
+        Tap(offButton);
+        return got;
+    };
+    EXPECT_EQ(tap(), (std::vector<std::string>{"second", "first"}));
+    surface->SetEnabled(false);
+    EXPECT_EQ(tap(), (std::vector<std::string>{"second"}));
+    surface->SetEnabled(true);
+    o->SetActive(false);
+    EXPECT_EQ(tap(), (std::vector<std::string>{"first"}));
+    o->SetActive(true);
+    scene.Destroy(o);
+    Frame();
+    EXPECT_EQ(tap(), (std::vector<std::string>{"first"}));
+    scene.Destroy(surface->gameObject());
+    Frame();
+    EXPECT_TRUE(tap().empty());
 }
 
 TEST_F(RoutingTest, ButtonsThatCannotBePressedLetThePressThrough) {
