@@ -26,7 +26,10 @@ class Fonts {
     // outlines. Owned by the cache, which keeps the MAX_OPEN fonts used last: use it right away
     // (valid until MAX_OPEN other fonts have been asked for, or Clear).
     static TTF_Font* Get(bool bold, int px, int outlinePx = 0);
-    static constexpr size_t MAX_OPEN = 64;
+    // Each open font holds about 250 kB (its FreeType face, its shaping tables and SDL_ttf's
+    // glyph cache): 64 of them were about 12 MB of a drawn game. Sixteen hold every text of a
+    // screen; a popup growing through its sizes opens a font now and then (from memory, cheap).
+    static constexpr size_t MAX_OPEN = 16;
     // Fonts open in the cache now.
     static size_t OpenCount();
     // Closes every font (and forgets the file paths).
