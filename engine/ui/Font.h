@@ -27,9 +27,15 @@ class Fonts {
     // (valid until MAX_OPEN other fonts have been asked for, or Clear).
     static TTF_Font* Get(bool bold, int px, int outlinePx = 0);
     static constexpr size_t MAX_OPEN = 64;
+    // Width in pixels of `s` set in the regular or bold face at `px` pixels (no outline), as
+    // SDL_ttf measures it. Kept per (face, size, text): a text fitted to its box measures the
+    // same words at every size it tries, and popups and banners measure theirs every time they
+    // come. The widths are forgotten by Clear and when MAX_WIDTHS are kept.
+    static float Width(bool bold, int px, const std::string& s);
+    static constexpr size_t MAX_WIDTHS = 8192;
     // Fonts open in the cache now.
     static size_t OpenCount();
-    // Closes every font (and forgets the file paths).
+    // Closes every font (and forgets the file paths and the widths measured).
     static void Clear();
 };
 
