@@ -6,6 +6,7 @@
 #endif
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <optional>
 #include <tuple>
@@ -94,6 +95,7 @@ struct State {
     };
     std::map<std::tuple<bool, int, int>, OpenFont> open;
     unsigned long long uses = 0;
+    std::map<std::tuple<bool, int, std::string>, float, std::less<>> widths;
     // At exit the open fonts are closed and SDL_ttf shut down, so nothing of theirs is left behind.
     ~State() {
         for (auto& [k, f] : open) TTF_CloseFont(f.font);
@@ -155,6 +157,18 @@ TTF_Font* Fonts::Get(bool bold, int px, int outlinePx) {
     return f;
 }
 
+float Fonts::Width(bool bold, int px, const std::string& s) {
+    if (s.empty()) return 0;
+    px = std::max(1, px);
+    auto& widths = S().widths;
+    if (auto it = widths.find(std::make_tuple(bold, px, std::cref(s))); it != widths.end()) return it->second;
+    int w = 0, h = 0;
+    const float width = TTF_SizeUTF8(Get(bold, px), s.c_str(), &w, &h) == 0 ? static_cast<float>(w) : 0.0f;
+    if (widths.size() >= MAX_WIDTHS) widths.clear();
+    widths.emplace(std::make_tuple(bold, px, s), width);
+    return width;
+}
+
 size_t Fonts::OpenCount() {
     return S().open.size();
 }
@@ -163,6 +177,7 @@ void Fonts::Clear() {
     auto& s = S();
     for (auto& [k, f] : s.open) TTF_CloseFont(f.font);
     s.open.clear();
+    s.widths.clear();
     s.paths[0].reset();
     s.paths[1].reset();
     s.bytes[0] = {};

@@ -30,9 +30,15 @@ class Fonts {
     // glyph cache): 64 of them were about 12 MB of a drawn game. Sixteen hold every text of a
     // screen; a popup growing through its sizes opens a font now and then (from memory, cheap).
     static constexpr size_t MAX_OPEN = 16;
+    // Width in pixels of `s` set in the regular or bold face at `px` pixels (no outline), as
+    // SDL_ttf measures it. Kept per (face, size, text): a text fitted to its box measures the
+    // same words at every size it tries, and popups and banners measure theirs every time they
+    // come. The widths are forgotten by Clear and when MAX_WIDTHS are kept.
+    static float Width(bool bold, int px, const std::string& s);
+    static constexpr size_t MAX_WIDTHS = 8192;
     // Fonts open in the cache now.
     static size_t OpenCount();
-    // Closes every font (and forgets the file paths).
+    // Closes every font (and forgets the file paths and the widths measured).
     static void Clear();
 };
 

@@ -25,13 +25,6 @@ int PixelSize(float size, float pixelScale) {
     return std::max(1, static_cast<int>(std::lround(size * pixelScale)));
 }
 
-float Measure(TTF_Font* font, const std::string& s) {
-    if (s.empty()) return 0;
-    int w = 0, h = 0;
-    if (TTF_SizeUTF8(font, s.c_str(), &w, &h) != 0) return 0;
-    return static_cast<float>(w);
-}
-
 std::shared_ptr<Image> RenderRun(TTF_Font* font, const std::string& s) {
     if (s.empty()) return nullptr;
     return Image::FromSurface(TTF_RenderUTF8_Blended(font, s.c_str(), SDL_Color{255, 255, 255, 255}));
@@ -86,9 +79,10 @@ std::vector<LaidLine> WrapLines(const std::vector<TextLine>& parsed, bool wrap, 
         for (const TextRun& r : line.runs) SplitWords(r, words);
         std::vector<float> visible(words.size()), advance(words.size());
         for (size_t i = 0; i < words.size(); ++i) {
-            TTF_Font* f = Fonts::Get(words[i].style.bold, PixelSize(words[i].style.size, pixelScale));
-            visible[i] = Measure(f, TrimRight(words[i].text));
-            advance[i] = Measure(f, words[i].text);
+            const bool bold = words[i].style.bold;
+            const int px = PixelSize(words[i].style.size, pixelScale);
+            visible[i] = Fonts::Width(bold, px, TrimRight(words[i].text));
+            advance[i] = Fonts::Width(bold, px, words[i].text);
         }
         // Index of the first word of each line when wrapping at `width`.
         auto breaks = [&](float width) {
@@ -186,7 +180,7 @@ void LayOutLine(const std::vector<Chunk>& runs, float emptySize, const LineStyle
                               {x, top + static_cast<float>(ascent - TTF_FontAscent(f))},
                               own ? c.style.color : Color{1, 1, 1, 1},
                               own});
-        x += Measure(f, c.text);
+        x += Fonts::Width(c.style.bold, PixelSize(c.style.size, st.pixelScale), c.text);
     }
     out.lines.push_back(std::move(pieces));
     out.lineWidthPx.push_back(x);

@@ -27,3 +27,29 @@ TEST(FontCacheTest, ManySizesKeepTheCacheBoundedAndRecentFontsOpen) {
     Fonts::Clear();
     EXPECT_EQ(Fonts::OpenCount(), 0u);
 }
+
+// Kept widths are the widths SDL_ttf measures, for each face and size apart, also once the fonts
+// they were measured with have been closed and once the kept widths have been let go.
+TEST(FontCacheTest, KeptWidthsAreWhatTheFontMeasures) {
+    Fonts::Clear();
+    auto measured = [](bool bold, int px, const std::string& s) {
+        int w = 0, h = 0;
+        EXPECT_EQ(TTF_SizeUTF8(Fonts::Get(bold, px), s.c_str(), &w, &h), 0);
+        return static_cast<float>(w);
+    };
+    const std::string words[] = {"Level", "10", "So wird gespielt", "Llenar potenciadores", "É"};
+    for (int round = 0; round < 2; ++round) {
+        for (const std::string& s : words) {
+            for (int px : {12, 40, 41}) {
+                EXPECT_EQ(Fonts::Width(false, px, s), measured(false, px, s)) << s << " " << px;
+                EXPECT_EQ(Fonts::Width(true, px, s), measured(true, px, s)) << s << " bold " << px;
+            }
+        }
+        EXPECT_LT(Fonts::Width(false, 40, "Level"), Fonts::Width(true, 40, "Level"));
+        EXPECT_EQ(Fonts::Width(true, 40, ""), 0);
+        // Every font closed by newer sizes, and more texts than are kept.
+        for (int px = 100; px < 100 + 2 * static_cast<int>(Fonts::MAX_OPEN); ++px) Fonts::Get(false, px);
+        for (size_t i = 0; i <= Fonts::MAX_WIDTHS; ++i) Fonts::Width(false, 20, std::to_string(i));
+    }
+    Fonts::Clear();
+}
