@@ -2,10 +2,6 @@
 
 #include <SDL.h>
 
-#if defined(__GLIBC__)
-#include <malloc.h>
-#endif
-
 #include <algorithm>
 #include <vector>
 
@@ -19,23 +15,9 @@ std::vector<Renderer*>& LiveRenderers() {
     static std::vector<Renderer*> live;
     return live;
 }
-
-// Pictures, their textures and the scaled copies kept of them are blocks of tens of kB to a few MB,
-// made and freed as screens, texts and items come and go. glibc serves blocks from 128 kB up with
-// their own pages and gives them back when freed, but after the first such block is freed it
-// raises that bound to the block's size, and from then on these blocks come from the heap, where
-// the holes they leave stay part of the process (about 5 MB of a drawn game). Fixing the bound
-// keeps the first behaviour. Set once, before any picture is made.
-void KeepLargeBlocksOffTheHeap() {
-#if defined(__GLIBC__) && defined(M_MMAP_THRESHOLD)
-    static const bool once = [] { return mallopt(M_MMAP_THRESHOLD, 128 * 1024) == 1; }();
-    (void)once;
-#endif
-}
 }  // namespace
 
 Renderer::Renderer() {
-    KeepLargeBlocksOffTheHeap();
     LiveRenderers().push_back(this);
 }
 
