@@ -5,6 +5,7 @@
 // Nothing of the engine runs while it draws, so an engine frame against a replay of its own calls
 // is the engine's cost on top of SDL's drawing, for exactly the same picture.
 #include <SDL.h>
+#include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
@@ -214,3 +215,36 @@ class SdlReplay {
     SDL_Renderer* m_renderer = nullptr;
     std::string m_error;
 };
+
+// Times `frame` (the engine's frame) against `replay` (bare SDL drawing the same picture), both in
+// every iteration, next to each other. Which of the two goes first alternates, so neither always
+// finds the caches as the other left them. The iteration time is the engine's; the counters are
+// replay_ms and ratio, the median of the frames' own ratios: a moment of load elsewhere on the
+// machine, or the program being put aside, weighs on one frame's ratio rather than on a whole
+// run's sums.
+template <class Frame>
+void TimeAgainstReplay(benchmark::State& state, Frame&& frame, SdlReplay& replay) {
+    using Clock = std::chrono::steady_clock;
+    double replaySeconds = 0;
+    bool engineFirst = true;
+    std::vector<double> ratios;
+    for (auto _ : state) {
+        double e = 0, r = 0;
+        for (int k = 0; k < 2; ++k) {
+            const auto t0 = Clock::now();
+            if (engineFirst == (k == 0))
+                frame();
+            else
+                replay.Draw();
+            (engineFirst == (k == 0) ? e : r) = std::chrono::duration<double>(Clock::now() - t0).count();
+        }
+        engineFirst = !engineFirst;
+        replaySeconds += r;
+        if (r > 0) ratios.push_back(e / r);
+        state.SetIterationTime(e);
+    }
+    const double n = static_cast<double>(std::max<benchmark::IterationCount>(1, state.iterations()));
+    state.counters["replay_ms"] = replaySeconds / n * 1e3;
+    std::nth_element(ratios.begin(), ratios.begin() + static_cast<long>(ratios.size() / 2), ratios.end());
+    state.counters["ratio"] = ratios.empty() ? 0 : ratios[ratios.size() / 2];
+}

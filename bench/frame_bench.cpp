@@ -67,10 +67,6 @@ class Mover : public Component {
     }
 };
 
-double Seconds(std::chrono::steady_clock::time_point a, std::chrono::steady_clock::time_point b) {
-    return std::chrono::duration<double>(b - a).count();
-}
-
 // state.range(0): 1 = the whole scene, 0 = only the 60 sprites. By turns with each engine frame, a
 // bare SDL program replays the engine's own SDL calls of one frame (bench/SdlReplay.h), after
 // checking that it draws the same picture: counters replay_ms and ratio (engine / replay).
@@ -139,30 +135,7 @@ void BM_EngineFrame(benchmark::State& state) {
     // SORTLINE_BENCH_SHOTS=DIR writes what was drawn.
     if (const char* dir = std::getenv("SORTLINE_BENCH_SHOTS"))
         picture->SavePng(std::string(dir) + "/engine_" + std::to_string(state.range(0)) + ".png");
-    double engineSeconds = 0, replaySeconds = 0;
-    std::vector<double> ratios;
-    bool engineFirst = true;  // which goes first alternates (see game_bench)
-    for (auto _ : state) {
-        double e = 0, r = 0;
-        for (int k = 0; k < 2; ++k) {
-            const auto t0 = std::chrono::steady_clock::now();
-            if (engineFirst == (k == 0))
-                step();
-            else
-                replay.Draw();
-            (engineFirst == (k == 0) ? e : r) = Seconds(t0, std::chrono::steady_clock::now());
-        }
-        engineFirst = !engineFirst;
-        engineSeconds += e;
-        replaySeconds += r;
-        if (r > 0) ratios.push_back(e / r);
-        state.SetIterationTime(e);
-    }
-    const double n = static_cast<double>(std::max<benchmark::IterationCount>(1, state.iterations()));
-    state.counters["replay_ms"] = replaySeconds / n * 1e3;
-    // The median of the frames' own ratios (see game_bench).
-    std::nth_element(ratios.begin(), ratios.begin() + static_cast<long>(ratios.size() / 2), ratios.end());
-    state.counters["ratio"] = ratios.empty() ? 0 : ratios[ratios.size() / 2];
+    TimeAgainstReplay(state, step, replay);
 }
 
 }  // namespace

@@ -121,16 +121,6 @@ void BM_GameLogicFrame(benchmark::State& state) {
     state.counters["live_items"] = static_cast<double>(s.Live());
 }
 
-double Seconds(std::chrono::steady_clock::time_point a, std::chrono::steady_clock::time_point b) {
-    return std::chrono::duration<double>(b - a).count();
-}
-
-double Median(std::vector<double> v) {
-    if (v.empty()) return 0;
-    std::nth_element(v.begin(), v.begin() + static_cast<long>(v.size() / 2), v.end());
-    return v[v.size() / 2];
-}
-
 void BM_GameFrame(benchmark::State& state) {
     const ScreenSize size = SIZES[state.range(1)];
     LevelScene s(static_cast<int>(state.range(0)), size);
@@ -178,34 +168,7 @@ void BM_GameFrame(benchmark::State& state) {
                                  std::to_string(size.w) + "x" + std::to_string(size.h) + ".png";
         picture->SavePng(name);
     }
-    double engineSeconds = 0, replaySeconds = 0;
-    // Which of the two goes first alternates, so neither always finds the caches as the other
-    // left them.
-    bool engineFirst = true;
-    std::vector<double> ratios;
-    for (auto _ : state) {
-        double e = 0, r = 0;
-        for (int k = 0; k < 2; ++k) {
-            const auto t0 = std::chrono::steady_clock::now();
-            if (engineFirst == (k == 0))
-                frame();
-            else
-                replay.Draw();
-            const double t = Seconds(t0, std::chrono::steady_clock::now());
-            (engineFirst == (k == 0) ? e : r) = t;
-        }
-        engineFirst = !engineFirst;
-        engineSeconds += e;
-        replaySeconds += r;
-        if (r > 0) ratios.push_back(e / r);
-        state.SetIterationTime(e);
-    }
-    const double n = static_cast<double>(std::max<benchmark::IterationCount>(1, state.iterations()));
-    state.counters["replay_ms"] = replaySeconds / n * 1e3;
-    // The median of the frames' own ratios: each frame's two sides are timed next to each other,
-    // so a moment of load elsewhere on the machine, or the program being put aside, weighs on one
-    // frame's ratio rather than on a whole run's sums.
-    state.counters["ratio"] = Median(ratios);
+    TimeAgainstReplay(state, frame, replay);
     state.counters["live_items"] = static_cast<double>(s.Live());
     state.counters["sdl_calls"] = static_cast<double>(replay.Calls());
 }

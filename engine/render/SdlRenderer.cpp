@@ -61,6 +61,12 @@ SDL_Color ToSdl(const Color& c) {
     return {ChannelByte(c.r), ChannelByte(c.g), ChannelByte(c.b), ChannelByte(c.a)};
 }
 
+// The kept pictures (turned, scaled, baked) are made by SDL's own stretch and blits on surfaces of
+// the texture format: any 32-bit format with an alpha byte.
+bool KeepsPictures(Uint32 format) {
+    return format == SDL_PIXELFORMAT_ARGB8888 || format == SDL_PIXELFORMAT_ABGR8888;
+}
+
 }  // namespace
 
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SDL_Surface* surface, bool software)
@@ -74,6 +80,16 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SDL_Surface* surface, bool soft
         // The software renderer has fast blending paths for ARGB8888 onto an ARGB8888 target.
         m_textureFormat =
             argb || info.num_texture_formats == 0 ? SDL_PIXELFORMAT_ARGB8888 : SDL_PIXELFORMAT_RGBA32;
+    }
+    // SDL's fast blend needs the texture's colour channels where the target has them. A target
+    // that keeps red in the low byte (the browser's 2D canvas) gets textures that do too;
+    // otherwise every pixel drawn went through SDL's general converting blend.
+    if (m_software) {
+        SDL_Window* window = m_surface ? nullptr : SDL_RenderGetWindow(m_renderer);
+        const SDL_Surface* target = m_surface ? m_surface : window ? SDL_GetWindowSurface(window) : nullptr;
+        if (target && target->format->BytesPerPixel == 4 && target->format->Rmask == 0x000000ff &&
+            target->format->Bmask == 0x00ff0000)
+            m_textureFormat = SDL_PIXELFORMAT_ABGR8888;
     }
     static std::atomic<uint32_t> renderers{0};
     m_hintStamp = uint64_t{++renderers} << 32;
@@ -408,7 +424,7 @@ void SdlRenderer::DrawQuads(const Image* image, const Quad* quads, int count, Co
 // and blending, so the picture is the same. Not while a clip is set (a clip across a scaled copy
 // changes how SDL stretches it).
 SdlRenderer::BakedTiles* SdlRenderer::Baked(const Image& image, const Quad* quads, int count) {
-    if (!m_keepScaled || m_clipped || m_textureFormat != SDL_PIXELFORMAT_ARGB8888) return nullptr;
+    if (!m_keepScaled || m_clipped || !KeepsPictures(m_textureFormat)) return nullptr;
     CachedTexture& entry = EntryFor(image);
     if (entry.version != image.Version()) return nullptr;  // TextureFor brings it up to date first
     const size_t n = static_cast<size_t>(count);
@@ -703,7 +719,7 @@ bool SdlRenderer::ScaledCopyIsExact(const SDL_Rect& dst) const {
 // sprite whose size changes every frame is not worth it) and kept while it is drawn.
 SdlRenderer::ScaledPicture* SdlRenderer::PreScaled(CachedTexture& entry, int pictureW, int pictureH,
                                                    const SDL_Rect& src, int w, int h) {
-    if (!m_keepScaled || m_textureFormat != SDL_PIXELFORMAT_ARGB8888) return nullptr;
+    if (!m_keepScaled || !KeepsPictures(m_textureFormat)) return nullptr;
     auto same = [&](const SDL_Rect& r) {
         return r.x == src.x && r.y == src.y && r.w == src.w && r.h == src.h;
     };
@@ -847,7 +863,7 @@ void SdlRenderer::NoteOwnTexture(SDL_Texture* texture, std::shared_ptr<Image>& i
 // Pixel for pixel: each of its pixels is one source pixel, so it is as sharp as the source.
 SdlRenderer::TurnedPicture* SdlRenderer::Turned(const Image& image, const SDL_Rect& src,
                                                 const int sourceAt[4]) {
-    if (m_textureFormat != SDL_PIXELFORMAT_ARGB8888) return nullptr;
+    if (!KeepsPictures(m_textureFormat)) return nullptr;
     if (src.x < 0 || src.y < 0 || src.x + src.w > image.Width() || src.y + src.h > image.Height())
         return nullptr;
     CachedTexture& source = EntryFor(image);

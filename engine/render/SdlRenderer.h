@@ -89,6 +89,8 @@ class SdlRenderer final : public Renderer {
     size_t TurnedCount() const;
     size_t PreScaledCount() const;
     size_t BakedCount() const;
+    // The pixel format of the textures it makes (it follows a software target's channel order).
+    Uint32 TextureFormat() const { return m_textureFormat; }
     // Bytes of the pictures' own textures held now.
     size_t TextureBytes() const;
     // Off: scaled copies are stretched by SDL every time, as without the kept pictures (for tests

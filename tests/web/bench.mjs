@@ -103,6 +103,8 @@ try {
       const fps = (drawn - 1) / span;
       const costs = frames.map((f) => f.cost);
       const ok = fps >= 59 && problems.length === 0;
+      // The level as each renderer drew it, kept beside the table to be looked at.
+      await page.screenshot({ path: `${out.replace(/[^/]*$/, '')}level1-${query ? 'canvas' : 'webgl'}-${size.name.replace(/ /g, '')}.png` });
       rows.push(`| level 1, ${renderer}, ${size.name} | ${fps.toFixed(1)} fps drawn (${(frames.length / span).toFixed(1)} animation frames/s); script per frame median ${median(costs).toFixed(1)} ms, 95th ${percentile(costs, 0.95).toFixed(1)} ms${problems.length ? `; page errors: ${problems.join('; ')}` : ''} | 60 fps | ${ok ? 'yes' : 'no'} |`);
       await context.close();
     }

@@ -73,4 +73,45 @@ INSTANTIATE_TEST_SUITE_P(Sizes, KeptPicturesTest,
                                                           : "level" + std::to_string(info.param.level));
                          });
 
+// The browser's 2D canvas is a target with red in the low byte: the renderer's textures follow
+// it (so SDL blends them by its fast path), its kept pictures are made all the same, and it draws
+// the picture the usual target does.
+TEST(KeptPicturesOnOtherTargetsTest, ATargetWithRedInTheLowByteDrawsTheSamePicture) {
+    testutil::TempDir data;
+    SavedGame::SetDataFolder(data.Path());
+    const int w = 540, h = 960;
+    engine::Scene scene;
+    GameSceneOptions options;
+    options.startLevel = 10;
+    testutil::BuildSeededGameScene(scene, engine::Vec2{static_cast<float>(w), static_cast<float>(h)}, 5,
+                                   options);
+    testutil::Frames(scene, 400);
+    auto& render = scene.GetSystem<engine::RenderSystem>();
+    auto usual = engine::Renderer::CreateHeadless(w, h);
+    ASSERT_NE(usual, nullptr);
+    render.OnRender(scene);
+    render.OnRender(scene);
+    const std::shared_ptr<engine::Image> expected = usual->Capture();
+    EXPECT_EQ(dynamic_cast<engine::SdlRenderer&>(*usual).TextureFormat(), SDL_PIXELFORMAT_ARGB8888);
+    usual.reset();
+
+    SDL_Surface* target = engine::SdlRenderer::MakeTarget(w, h, SDL_PIXELFORMAT_BGR888);
+    ASSERT_NE(target, nullptr);
+    SDL_Renderer* r = SDL_CreateSoftwareRenderer(target);
+    ASSERT_NE(r, nullptr);
+    auto canvas = std::make_unique<engine::SdlRenderer>(r, target, true);
+    EXPECT_EQ(canvas->TextureFormat(), SDL_PIXELFORMAT_ABGR8888);
+    for (int i = 0; i < 3; ++i) {
+        render.OnRender(scene);
+        const std::shared_ptr<engine::Image> shown = canvas->Capture();
+        ASSERT_NE(shown, nullptr);
+        size_t differ = 0;
+        for (size_t p = 0; p < static_cast<size_t>(w) * h; ++p)
+            differ += std::memcmp(shown->Data() + p * 4, expected->Data() + p * 4, 3) != 0;
+        EXPECT_EQ(differ, 0u) << "drawing " << i + 1;
+    }
+    EXPECT_GT(canvas->PreScaledCount(), 5u);
+    EXPECT_GE(canvas->BakedCount(), 3u);
+}
+
 }  // namespace
