@@ -26,7 +26,11 @@ class Fonts {
     // outlines. Owned by the cache, which keeps the MAX_OPEN fonts used last: use it right away
     // (valid until MAX_OPEN other fonts have been asked for, or Clear).
     static TTF_Font* Get(bool bold, int px, int outlinePx = 0);
-    static constexpr size_t MAX_OPEN = 64;
+    // Each open font holds about 250 kB (its FreeType face, its shaping tables and SDL_ttf's
+    // glyph cache): 64 of them were about 12 MB of a drawn game. A text asks for a few at most
+    // while it is laid out; a popup growing through its sizes reopens one now and then, from the
+    // face's bytes kept in memory.
+    static constexpr size_t MAX_OPEN = 8;
     // Width in pixels of `s` set in the regular or bold face at `px` pixels (no outline), as
     // SDL_ttf measures it. Kept per (face, size, text): a text fitted to its box measures the
     // same words at every size it tries, and popups and banners measure theirs every time they
