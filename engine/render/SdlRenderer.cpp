@@ -336,7 +336,7 @@ SdlRenderer::CachedTexture& SdlRenderer::EntryFor(const Image& image) {
     return entry;
 }
 
-SdlRenderer::CachedTexture* SdlRenderer::TextureFor(const Image& image) {
+SdlRenderer::CachedTexture& SdlRenderer::UsedEntryFor(const Image& image) {
     CachedTexture& entry = EntryFor(image);
     entry.lastUsed = m_frame;
     if (entry.version != image.Version()) {
@@ -344,7 +344,13 @@ SdlRenderer::CachedTexture* SdlRenderer::TextureFor(const Image& image) {
         ForgetKept(entry);
         entry.version = image.Version();
         entry.uploaded = false;
-    } else if (entry.uploaded) {
+    }
+    return entry;
+}
+
+SdlRenderer::CachedTexture* SdlRenderer::TextureFor(const Image& image) {
+    CachedTexture& entry = UsedEntryFor(image);
+    if (entry.uploaded) {
         if (!entry.texture) return nullptr;  // failed for this version: no retry (nor log line) every frame
         NoteTexture(entry.texture, image);
         return &entry;
@@ -866,13 +872,7 @@ SdlRenderer::TurnedPicture* SdlRenderer::Turned(const Image& image, const SDL_Re
     if (!KeepsPictures(m_textureFormat)) return nullptr;
     if (src.x < 0 || src.y < 0 || src.x + src.w > image.Width() || src.y + src.h > image.Height())
         return nullptr;
-    CachedTexture& source = EntryFor(image);
-    source.lastUsed = m_frame;
-    if (source.version != image.Version()) {
-        ForgetKept(source);
-        source.version = image.Version();
-        source.uploaded = false;
-    }
+    CachedTexture& source = UsedEntryFor(image);
     const int placement = sourceAt[0] * 16 + sourceAt[1] * 4 + sourceAt[3];
     for (const auto& t : source.turned)
         if (t->placement == placement && t->src.x == src.x && t->src.y == src.y && t->src.w == src.w &&

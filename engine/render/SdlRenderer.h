@@ -202,6 +202,9 @@ class SdlRenderer final : public Renderer {
     TurnedPicture* Turned(const Image& image, const SDL_Rect& src, const int sourceAt[4]);
     // Lets go of what is kept of the entry's picture (and their textures).
     void ForgetKept(CachedTexture& entry);
+    // The image's entry, marked used this frame; new pixels drop what was kept of the old ones
+    // and mark it for upload.
+    CachedTexture& UsedEntryFor(const Image& image);
     // Lets go of the entry's scaled copies no longer drawn.
     void PruneScaled(CachedTexture& entry);
     bool Upload(CachedTexture& entry, const Image& image);
