@@ -80,6 +80,13 @@ class Component : public Object {
     bool IsInvoking() const;
     bool IsInvoking(const std::string& name) const;
 
+  protected:
+    // Set in the constructor by the few kinds of component that hot paths look for up or down
+    // the hierarchy (a canvas, which every UI element finds; a canvas group, asked at every
+    // object drawn): their object notes that it holds one, and such a search passes over the
+    // objects that never did without casting each of their components.
+    bool m_sought = false;
+
   private:
     friend class GameObject;
     friend class Scene;

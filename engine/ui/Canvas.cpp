@@ -100,9 +100,12 @@ namespace {
 
 void Collect(GameObject* go, float alpha, bool isRoot, std::vector<Canvas::DrawItem>& out) {
     if (!go->ActiveSelf() || go->IsDestroyed()) return;
-    if (!isRoot)
-        if (Canvas* nested = go->GetComponent<Canvas>(); nested && nested->Enabled()) return;
-    if (CanvasGroup* g = go->GetComponent<CanvasGroup>(); g && g->Enabled()) alpha *= g->Alpha();
+    // Only objects that hold a canvas or a group are asked for them (see MayHoldSoughtComponent).
+    if (go->MayHoldSoughtComponent()) {
+        if (!isRoot)
+            if (Canvas* nested = go->GetComponent<Canvas>(); nested && nested->Enabled()) return;
+        if (CanvasGroup* g = go->GetComponent<CanvasGroup>(); g && g->Enabled()) alpha *= g->Alpha();
+    }
     out.push_back({go, alpha});
     for (const auto& ch : go->Children()) Collect(ch.get(), alpha, false, out);
 }

@@ -24,7 +24,7 @@ class RectTransform;
 
 class Canvas : public Component {
   public:
-    Canvas() = default;
+    Canvas() { m_sought = true; }
     ~Canvas() override;
 
     void Awake() override;

@@ -7,12 +7,14 @@ namespace engine {
 float CanvasGroup::AlphaOf(const GameObject* go) {
     float a = 1;
     for (; go; go = go->Parent())
-        if (const CanvasGroup* g = go->GetComponent<CanvasGroup>(); g && g->Enabled()) a *= g->Alpha();
+        if (go->MayHoldSoughtComponent())
+            if (const CanvasGroup* g = go->GetComponent<CanvasGroup>(); g && g->Enabled()) a *= g->Alpha();
     return a;
 }
 
 bool CanvasGroup::ReachableThrough(const GameObject* go, bool forButtons) {
     for (; go; go = go->Parent()) {
+        if (!go->MayHoldSoughtComponent()) continue;
         const CanvasGroup* g = go->GetComponent<CanvasGroup>();
         if (!g || !g->Enabled()) continue;
         if (!g->BlocksRaycasts() || g->Alpha() <= 0) return false;

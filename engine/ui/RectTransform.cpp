@@ -51,7 +51,7 @@ Affine RectTransform::LocalToCanvas() const {
     Affine m;  // identity
     const GameObject* go = gameObject();
     while (go) {
-        if (go->GetComponent<Canvas>()) {
+        if (go->MayHoldSoughtComponent() && go->GetComponent<Canvas>()) {
             // The canvas object's own space is canvas space.
             return m;
         }
@@ -67,7 +67,8 @@ Affine RectTransform::LocalToCanvas() const {
 
 Canvas* RectTransform::GetCanvas() const {
     for (const GameObject* go = gameObject(); go; go = go->Parent())
-        if (Canvas* c = go->GetComponent<Canvas>()) return c;
+        if (go->MayHoldSoughtComponent())
+            if (Canvas* c = go->GetComponent<Canvas>()) return c;
     return nullptr;
 }
 
