@@ -95,7 +95,9 @@ struct State {
     };
     std::map<std::tuple<bool, int, int>, OpenFont> open;
     unsigned long long uses = 0;
+    size_t made = 0;  // fonts opened or set to a new size
     std::map<std::tuple<bool, int, std::string>, float, std::less<>> widths;
+    std::map<std::pair<bool, int>, Fonts::Metrics> metrics;
     // At exit the open fonts are closed and SDL_ttf shut down, so nothing of theirs is left behind.
     ~State() {
         for (auto& [k, f] : open) TTF_CloseFont(f.font);
@@ -119,19 +121,13 @@ const std::string& Fonts::FilePath(bool bold) {
     return *p;
 }
 
-TTF_Font* Fonts::Get(bool bold, int px, int outlinePx) {
-    px = std::max(1, px);
-    outlinePx = std::max(0, outlinePx);
-    auto key = std::make_tuple(bold, px, outlinePx);
-    State& st = S();
-    auto& open = st.open;
-    if (auto it = open.find(key); it != open.end()) {
-        it->second.lastUse = ++st.uses;
-        return it->second.font;
-    }
+namespace {
+
+// A font opened afresh from the face's bytes.
+TTF_Font* Open(bool bold, int px, int outlinePx) {
     if (!TTF_WasInit() && TTF_Init() != 0)
         throw FontError(std::string("SDL_ttf failed to start: ") + TTF_GetError());
-    const std::string& path = FilePath(bold);
+    const std::string& path = Fonts::FilePath(bold);
     std::vector<uint8_t>& bytes = S().bytes[bold ? 1 : 0];
     if (bytes.empty()) bytes = ReadFile(path);
     TTF_Font* f = nullptr;
@@ -142,17 +138,55 @@ TTF_Font* Fonts::Get(bool bold, int px, int outlinePx) {
     if (!f) throw FontError("Cannot open font " + path + ": " + TTF_GetError());
     if (outlinePx > 0) TTF_SetFontOutline(f, outlinePx);
     TTF_SetFontHinting(f, TTF_HINTING_LIGHT);
-    // Text that grows or shrinks (popups) asks for a new pixel size nearly every frame: keep the
-    // fonts used last and close the one used longest ago, so the cache stays small. A text
-    // asks for at most a few fonts while it is laid out, far fewer than the cache holds, so a
-    // font handed out for the text being laid out is never the one closed.
-    if (open.size() >= MAX_OPEN) {
-        auto oldest = open.begin();
-        for (auto it = open.begin(); it != open.end(); ++it)
-            if (it->second.lastUse < oldest->second.lastUse) oldest = it;
-        TTF_CloseFont(oldest->second.font);
-        open.erase(oldest);
+    return f;
+}
+
+}  // namespace
+
+TTF_Font* Fonts::Get(bool bold, int px, int outlinePx) {
+    px = std::max(1, px);
+    outlinePx = std::max(0, outlinePx);
+    auto key = std::make_tuple(bold, px, outlinePx);
+    State& st = S();
+    auto& open = st.open;
+    if (auto it = open.find(key); it != open.end()) {
+        it->second.lastUse = ++st.uses;
+        return it->second.font;
     }
+    // Text that grows or shrinks (popups) and text fitted to its box ask for a new pixel size
+    // nearly every time: the cache keeps the fonts used last. When it is full, the font of the
+    // same face used longest ago is set to the new size rather than closed and another opened:
+    // the face stays loaded with what FreeType and the shaper worked out for it (the hinter's
+    // analysis of the whole face, the shaping plan), which costs far more than the glyphs of one
+    // size. A text asks for at most a few fonts while it is laid out, far fewer than the cache
+    // holds, so a font handed out for the text being laid out is never the one taken.
+    TTF_Font* f = nullptr;
+    if (open.size() >= MAX_OPEN) {
+        auto oldest = open.end(), oldestOfFace = open.end();
+        for (auto it = open.begin(); it != open.end(); ++it) {
+            if (oldest == open.end() || it->second.lastUse < oldest->second.lastUse) oldest = it;
+            if (std::get<0>(it->first) == bold &&
+                (oldestOfFace == open.end() || it->second.lastUse < oldestOfFace->second.lastUse))
+                oldestOfFace = it;
+        }
+        if (oldestOfFace != open.end()) {
+            f = oldestOfFace->second.font;
+            open.erase(oldestOfFace);
+            // The same steps as a font opened afresh: the size (which sets the metrics and
+            // forgets the glyphs), then the outline (which sets them again with it).
+            if (TTF_SetFontSize(f, px) == 0) {
+                TTF_SetFontOutline(f, outlinePx);
+            } else {
+                TTF_CloseFont(f);
+                f = nullptr;
+            }
+        } else {
+            TTF_CloseFont(oldest->second.font);
+            open.erase(oldest);
+        }
+    }
+    if (!f) f = Open(bold, px, outlinePx);
+    ++st.made;
     open.emplace(key, State::OpenFont{f, ++st.uses});
     return f;
 }
@@ -169,6 +203,21 @@ float Fonts::Width(bool bold, int px, const std::string& s) {
     return width;
 }
 
+Fonts::Metrics Fonts::VerticalMetrics(bool bold, int px) {
+    px = std::max(1, px);
+    auto& metrics = S().metrics;
+    if (auto it = metrics.find({bold, px}); it != metrics.end()) return it->second;
+    TTF_Font* f = Get(bold, px);
+    const Metrics m{TTF_FontAscent(f), TTF_FontLineSkip(f)};
+    if (metrics.size() >= MAX_WIDTHS) metrics.clear();
+    metrics.emplace(std::make_pair(bold, px), m);
+    return m;
+}
+
+size_t Fonts::MadeCount() {
+    return S().made;
+}
+
 size_t Fonts::OpenCount() {
     return S().open.size();
 }
@@ -178,6 +227,7 @@ void Fonts::Clear() {
     for (auto& [k, f] : s.open) TTF_CloseFont(f.font);
     s.open.clear();
     s.widths.clear();
+    s.metrics.clear();
     s.paths[0].reset();
     s.paths[1].reset();
     s.bytes[0] = {};

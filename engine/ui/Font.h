@@ -28,8 +28,8 @@ class Fonts {
     static TTF_Font* Get(bool bold, int px, int outlinePx = 0);
     // Each open font holds about 250 kB (its FreeType face, its shaping tables and SDL_ttf's
     // glyph cache): 64 of them were about 12 MB of a drawn game. A text asks for a few at most
-    // while it is laid out; a popup growing through its sizes reopens one now and then, from the
-    // face's bytes kept in memory.
+    // while it is laid out; a popup growing through its sizes takes the font of its face used
+    // longest ago and sets it to the new size.
     static constexpr size_t MAX_OPEN = 8;
     // Width in pixels of `s` set in the regular or bold face at `px` pixels (no outline), as
     // SDL_ttf measures it. Kept per (face, size, text): a text fitted to its box measures the
@@ -37,9 +37,20 @@ class Fonts {
     // come. The widths are forgotten by Clear and when MAX_WIDTHS are kept.
     static float Width(bool bold, int px, const std::string& s);
     static constexpr size_t MAX_WIDTHS = 8192;
+    // The vertical measures of the regular or bold face at `px` pixels (no outline), kept per
+    // (face, size) like the widths: a text that only measures its lines (fitting itself to a box,
+    // a popup asking its size) then opens no font for them.
+    struct Metrics {
+        int ascent;
+        int lineSkip;
+    };
+    static Metrics VerticalMetrics(bool bold, int px);
     // Fonts open in the cache now.
     static size_t OpenCount();
-    // Closes every font (and forgets the file paths and the widths measured).
+    // Fonts made for a new (face, size, outline) so far, opened or an open one set to the new
+    // size: what the kept widths and metrics spare.
+    static size_t MadeCount();
+    // Closes every font (and forgets the file paths and the widths and metrics measured).
     static void Clear();
 };
 

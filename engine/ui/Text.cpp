@@ -150,37 +150,37 @@ void LayOutLine(const std::vector<Chunk>& runs, float emptySize, const LineStyle
                 Text::Layout& out) {
     int ascent = 0, lineSkip = 0;
     if (runs.empty()) {
-        TTF_Font* f = Fonts::Get(st.bold, PixelSize(emptySize, st.pixelScale));
-        ascent = TTF_FontAscent(f);
-        lineSkip = TTF_FontLineSkip(f);
+        const Fonts::Metrics m = Fonts::VerticalMetrics(st.bold, PixelSize(emptySize, st.pixelScale));
+        ascent = m.ascent;
+        lineSkip = m.lineSkip;
     }
     for (const Chunk& c : runs) {
-        TTF_Font* f = Fonts::Get(c.style.bold, PixelSize(c.style.size, st.pixelScale));
-        ascent = std::max(ascent, TTF_FontAscent(f));
-        lineSkip = std::max(lineSkip, TTF_FontLineSkip(f));
+        const Fonts::Metrics m = Fonts::VerticalMetrics(c.style.bold, PixelSize(c.style.size, st.pixelScale));
+        ascent = std::max(ascent, m.ascent);
+        lineSkip = std::max(lineSkip, m.lineSkip);
     }
     std::vector<Text::Piece> pieces;
     float x = 0;
     for (const Chunk& c : runs) {
-        TTF_Font* f = Fonts::Get(c.style.bold, PixelSize(c.style.size, st.pixelScale));
+        const int px = PixelSize(c.style.size, st.pixelScale);
         const bool own = !(c.style.color == UNTAGGED);
-        auto img = st.measureOnly ? nullptr : RenderRun(f, c.text);
+        // A measure opens no font: the widths and metrics it needs are kept by Fonts.
+        auto img = st.measureOnly ? nullptr : RenderRun(Fonts::Get(c.style.bold, px), c.text);
         std::shared_ptr<Image> outline;
         const int outlinePx =
             st.outlineWidth > 0 ? std::max(1, static_cast<int>(std::lround(st.outlineWidth * st.pixelScale)))
                                 : 0;
-        if (img && outlinePx > 0)
-            outline = RenderRun(Fonts::Get(c.style.bold, PixelSize(c.style.size, st.pixelScale), outlinePx),
-                                c.text);
+        if (img && outlinePx > 0) outline = RenderRun(Fonts::Get(c.style.bold, px, outlinePx), c.text);
         // Baselines line up: a smaller run sits lower by the difference of ascents.
         if (img)
-            pieces.push_back({img,
-                              outline,
-                              static_cast<float>(outlinePx),
-                              {x, top + static_cast<float>(ascent - TTF_FontAscent(f))},
-                              own ? c.style.color : Color{1, 1, 1, 1},
-                              own});
-        x += Fonts::Width(c.style.bold, PixelSize(c.style.size, st.pixelScale), c.text);
+            pieces.push_back(
+                {img,
+                 outline,
+                 static_cast<float>(outlinePx),
+                 {x, top + static_cast<float>(ascent - Fonts::VerticalMetrics(c.style.bold, px).ascent)},
+                 own ? c.style.color : Color{1, 1, 1, 1},
+                 own});
+        x += Fonts::Width(c.style.bold, px, c.text);
     }
     out.lines.push_back(std::move(pieces));
     out.lineWidthPx.push_back(x);

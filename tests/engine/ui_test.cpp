@@ -3,6 +3,7 @@
 // and the play surface.
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <memory>
 #include <optional>
 
@@ -15,6 +16,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Font.h"
 #include "engine/ui/GridLayout.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/PointerSurface.h"
@@ -659,6 +661,33 @@ TEST_F(TextTest, AMeasuredSizeFollowsEveryChangeOfTheText) {
     const Vec2 wide = t->LaidOutSize();
     RectOf(t->gameObject())->SetSize({120, 400});
     EXPECT_LT(t->LaidOutSize().x, wide.x);
+}
+
+// Popups and fitted banners are new texts each time they come: once their words and sizes are
+// known, measuring one again (a best fit tries several sizes) makes no font, though many other
+// sizes have been asked for in between; and it measures what the first one did.
+TEST_F(TextTest, MeasuringAKnownTextAgainMakesNoFont) {
+    auto make = [&](const char* s) {
+        Text* t = MakeText(s, {0, 0}, {170, 110});
+        t->SetFontSize(64);
+        t->SetBold(true);
+        t->SetOutline(Color::Black(), 4);
+        t->SetBestFit(true, 20);
+        return t;
+    };
+    const char* words[] = {"Terrific", "Great", "Speed\nincreased!", "<size=90>X7\n<size=50>+7000"};
+    std::vector<Vec2> first;
+    for (const char* w : words) first.push_back(make(w)->LaidOutSize());
+    for (int px = 300; px < 300 + 2 * static_cast<int>(Fonts::MAX_OPEN); ++px) Fonts::Get(px % 2 == 0, px);
+    const size_t made = Fonts::MadeCount();
+    for (size_t i = 0; i < std::size(words); ++i) {
+        Text* again = make(words[i]);
+        EXPECT_LT(again->FitScale(), 1) << words[i];
+        const Vec2 size = again->LaidOutSize();
+        EXPECT_EQ(size.x, first[i].x) << words[i];
+        EXPECT_EQ(size.y, first[i].y) << words[i];
+    }
+    EXPECT_EQ(Fonts::MadeCount(), made);
 }
 
 TEST_F(TextTest, InkRectIsWhereTheGlyphsAreDrawn) {
