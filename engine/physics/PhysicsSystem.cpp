@@ -129,6 +129,11 @@ void PhysicsSystem::SyncAll() {
 }
 
 void PhysicsSystem::Sync(Collider2D& c) {
+    // A collider out of play (its object inactive, or itself disabled) whose body is already out
+    // of the world needs nothing: a disabled body touches nothing, and on the step the collider
+    // takes part again its placement, shape and sensor flag are brought up to date before its
+    // body is enabled. Most colliders of a level are such (items waiting in their pool).
+    if (c.m_body && !c.m_typeDirty && !c.m_body->IsEnabled() && !c.IsActiveAndEnabled()) return;
     const Transform& t = c.transform();
     const Vec2 pos = t.Position();
     const float rot = t.Rotation();

@@ -439,6 +439,78 @@ TEST_F(PhysicsTest, ReenabledColliderBeginsAgainButRebuiltShapeDoesNot) {
     EXPECT_EQ(Hits(bin), 2u);
 }
 
+// A collider out of play (object inactive, or the collider disabled) is left alone while it
+// waits, like an item in its pool: whatever was done to it meanwhile (moved, grown, made a
+// trigger, given another body type) holds once it takes part again, and until then it touches
+// nothing.
+TEST_F(PhysicsTest, AColliderChangedWhileOutOfPlayComesBackAsItNowIs) {
+    struct Case {
+        const char* what;
+        bool byObject;  // made inactive, else its collider disabled
+        std::function<void(GameObject*)> change;
+        bool meetsBin;
+    };
+    const Case cases[] = {
+        {"moved onto the bin", true,
+         [](GameObject* go) {
+             go->transform().SetPosition({0.5f, 0});
+         },
+         true},
+        {"moved onto the bin (collider off)", false,
+         [](GameObject* go) {
+             go->transform().SetPosition({0.5f, 0});
+         },
+         true},
+        {"grown to reach the bin", true, [](GameObject* go) { go->transform().SetLocalScale(10.0f); }, true},
+        {"left where it is", true, [](GameObject*) {}, false},
+        {"moved on, then made a trigger", true,
+         [](GameObject* go) {
+             go->transform().SetPosition({0.5f, 0});
+             Col(go).SetTrigger(true);
+         },
+         true},
+        {"moved on, then made static", true,
+         [](GameObject* go) {
+             go->transform().SetPosition({0.5f, 0});
+             Col(go).SetBodyType(Type::Static);
+         },
+         false},  // a static bin meets no static item
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Scene local;
+        GameObject* bin = local.Create("bin");
+        bin->AddComponent<BoxCollider2D>(Vec2{2, 2})->SetBodyType(Type::Static);
+        bin->AddComponent<Recorder>();
+        GameObject* item = local.Create("item");
+        item->transform().SetPosition({5, 0});
+        item->AddComponent<BoxCollider2D>(Vec2{1, 1})->SetBodyType(Type::Dynamic);
+        local.Step(1 / 60.f);
+        ASSERT_EQ(Rec(bin).hits.size(), 0u);
+        // Something else comes to where the item waits: the item's body is out of the world.
+        GameObject* probe = local.Create("probe");
+        probe->transform().SetPosition({20, 0});
+        probe->AddComponent<BoxCollider2D>(Vec2{1, 1})->SetBodyType(Type::Kinematic);
+        probe->AddComponent<Recorder>();
+        auto setInPlay = [&](bool on) { c.byObject ? item->SetActive(on) : Col(item).SetEnabled(on); };
+        setInPlay(false);
+        StepFrames(local, 2);
+        probe->transform().SetPosition({5, 0});
+        c.change(item);
+        StepFrames(local, 3);
+        EXPECT_EQ(Rec(bin).hits.size(), 0u) << "touched while out of play";
+        EXPECT_EQ(Rec(probe).hits.size(), 0u) << "touched where it waits";
+        probe->transform().SetPosition({20, 0});
+        setInPlay(true);
+        local.Step(1 / 60.f);
+        EXPECT_EQ(Rec(bin).hits.size(), c.meetsBin ? 1u : 0u);
+        if (c.meetsBin) {
+            const Rect a = Col(item).Bounds(), b = Col(bin).Bounds();
+            EXPECT_TRUE(a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h);
+        }
+    }
+}
+
 TEST_F(PhysicsTest, CollidersSwitchedOffByAnEarlierCallbackHearNoMore) {
     // An item dropped onto two bins at once: the first bin to hear takes the item and switches
     // its collider off, so the other bin never hears of it.
