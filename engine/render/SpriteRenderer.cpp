@@ -1,6 +1,7 @@
 #include "engine/render/SpriteRenderer.h"
 
 #include <cmath>
+#include <cstring>
 
 #include "engine/core/Log.h"
 #include "engine/render/Renderer.h"
@@ -61,6 +62,19 @@ void SpriteRenderer::Draw(const RenderContext& ctx) {
         return;
     }
 
+    TilesKey key;
+    std::memset(&key, 0, sizeof key);  // compared as bytes: its padding is zero too
+    key.m = m;
+    key.local = r;
+    key.region = s.region;
+    key.pixelsPerUnit = s.pixelsPerUnit;
+    key.sprite = &s;
+    if (m_tilesKept && std::memcmp(&key, &m_tilesKey, sizeof key) == 0) {
+        ctx.renderer.DrawQuads(s.image.get(), m_tiles.data(), static_cast<int>(m_tiles.size()), m_color);
+        return;
+    }
+    m_tilesKept = false;
+
     // Tiles from the bottom-left corner; the last column and row keep the left / bottom part
     // of the picture.
     const Vec2 tile = s.WorldSize();
@@ -100,6 +114,8 @@ void SpriteRenderer::Draw(const RenderContext& ctx) {
                                {m.Apply({x0, y1}), m.Apply({x1, y1}), m.Apply({x1, y0}), m.Apply({x0, y0})}});
         }
     }
+    std::memcpy(&m_tilesKey, &key, sizeof key);
+    m_tilesKept = true;
     ctx.renderer.DrawQuads(s.image.get(), m_tiles.data(), static_cast<int>(m_tiles.size()), m_color);
 }
 

@@ -58,7 +58,17 @@ class SpriteRenderer : public WorldRenderer {
     DrawMode m_drawMode = DrawMode::Simple;
     Vec2 m_tiledSize{1, 1};
     bool m_warnedTiles = false;
-    std::vector<Quad> m_tiles;  // scratch of a tiled draw, kept for its capacity
+    std::vector<Quad> m_tiles;  // the tiles of the last tiled draw
+    // What m_tiles were worked out from, compared bit for bit: a tiled sprite that has not moved
+    // (the floor, a belt's edges) draws the same tiles again without working them out.
+    struct TilesKey {
+        Affine m;
+        Rect local, region;
+        float pixelsPerUnit;
+        const Sprite* sprite;
+    };
+    TilesKey m_tilesKey{};
+    bool m_tilesKept = false;
 };
 
 }  // namespace engine

@@ -80,12 +80,16 @@ class Component : public Object {
     bool IsInvoking() const;
     bool IsInvoking(const std::string& name) const;
 
+  public:
+    // Kinds of component that hot paths look for, as bits: a canvas, which every UI element
+    // finds up its parents; a canvas group, asked at every object a canvas draws; a graphic,
+    // which a canvas draws. Their constructors set them, so such a search passes over objects
+    // and components without casting each component.
+    enum Kind : uint8_t { CANVAS = 1, CANVAS_GROUP = 2, GRAPHIC = 4 };
+    uint8_t Kinds() const { return m_kinds; }
+
   protected:
-    // Set in the constructor by the few kinds of component that hot paths look for up or down
-    // the hierarchy (a canvas, which every UI element finds; a canvas group, asked at every
-    // object drawn): their object notes that it holds one, and such a search passes over the
-    // objects that never did without casting each of their components.
-    bool m_sought = false;
+    uint8_t m_kinds = 0;
 
   private:
     friend class GameObject;

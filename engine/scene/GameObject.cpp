@@ -65,7 +65,7 @@ void GameObject::PropagateActive(bool nowActive) {
 void GameObject::AttachComponent(std::unique_ptr<Component> c) {
     Component* raw = c.get();
     raw->m_gameObject = this;
-    m_holdsSought = m_holdsSought || raw->m_sought;
+    m_kindsHeld |= raw->Kinds();
     m_components.push_back(std::move(c));
     if (ActiveInHierarchy()) {
         raw->m_awoken = true;

@@ -83,9 +83,9 @@ class GameObject : public Object {
     }
     const std::vector<std::unique_ptr<Component>>& Components() const { return m_components; }
     const std::vector<std::unique_ptr<GameObject>>& Children() const { return m_children; }
-    // False when no sought component (a canvas or canvas group, see Component) was ever added
-    // here: a search for one need not look at this object's components.
-    bool MayHoldSoughtComponent() const { return m_holdsSought; }
+    // False when no component of these kinds (Component::Kind bits) was ever added here: a
+    // search for one need not look at this object's components.
+    bool MayHold(uint8_t kinds) const { return (m_kindsHeld & kinds) != 0; }
 
   private:
     friend class Scene;
@@ -103,7 +103,7 @@ class GameObject : public Object {
     bool m_destroyPending = false;
     bool m_activeInHierarchy = true;      // m_active here and in every ancestor
     bool m_destroyedInHierarchy = false;  // m_destroyPending here or in an ancestor
-    bool m_holdsSought = false;           // a sought component was added (never cleared)
+    uint8_t m_kindsHeld = 0;              // kinds of the components ever added (never cleared)
     Transform m_transform{this};
     GameObject* m_parent = nullptr;
     std::vector<std::unique_ptr<GameObject>> m_children;

@@ -100,12 +100,11 @@ namespace {
 
 void Collect(GameObject* go, float alpha, bool isRoot, std::vector<Canvas::DrawItem>& out) {
     if (!go->ActiveSelf() || go->IsDestroyed()) return;
-    // Only objects that hold a canvas or a group are asked for them (see MayHoldSoughtComponent).
-    if (go->MayHoldSoughtComponent()) {
-        if (!isRoot)
-            if (Canvas* nested = go->GetComponent<Canvas>(); nested && nested->Enabled()) return;
+    // Only objects that ever held a canvas or a group are asked for them.
+    if (!isRoot && go->MayHold(Component::CANVAS))
+        if (Canvas* nested = go->GetComponent<Canvas>(); nested && nested->Enabled()) return;
+    if (go->MayHold(Component::CANVAS_GROUP))
         if (CanvasGroup* g = go->GetComponent<CanvasGroup>(); g && g->Enabled()) alpha *= g->Alpha();
-    }
     out.push_back({go, alpha});
     for (const auto& ch : go->Children()) Collect(ch.get(), alpha, false, out);
 }
@@ -126,14 +125,15 @@ void Canvas::Draw(Renderer& r) {
     const Affine toScreen = CanvasToScreenMatrix();
     const float scale = ScaleFactor();
     for (const DrawItem& item : m_drawScratch) {
-        if (item.alpha <= 0) continue;
+        if (item.alpha <= 0 || !item.object->MayHold(GRAPHIC)) continue;
         RectTransform* rect = RectOf(item.object);
         if (!rect) continue;
         Affine m;
         bool haveMatrix = false;
         for (const auto& c : item.object->Components()) {
-            auto* g = dynamic_cast<Graphic*>(c.get());
-            if (!g || !g->IsActiveAndEnabled()) continue;
+            if (!(c->Kinds() & GRAPHIC)) continue;
+            auto* g = static_cast<Graphic*>(c.get());  // only graphics are of that kind
+            if (!g->IsActiveAndEnabled()) continue;
             if (!haveMatrix) {
                 m = toScreen * rect->LocalToCanvas();
                 haveMatrix = true;

@@ -24,7 +24,7 @@ class RectTransform;
 
 class Canvas : public Component {
   public:
-    Canvas() { m_sought = true; }
+    Canvas() { m_kinds |= CANVAS; }
     ~Canvas() override;
 
     void Awake() override;

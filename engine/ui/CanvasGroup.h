@@ -10,7 +10,7 @@ namespace engine {
 
 class CanvasGroup : public Component {
   public:
-    CanvasGroup() { m_sought = true; }
+    CanvasGroup() { m_kinds |= CANVAS_GROUP; }
     float Alpha() const { return m_alpha; }
     void SetAlpha(float a) { m_alpha = Mathf::Clamp01(a); }
     bool Interactable() const { return m_interactable; }

@@ -11,6 +11,7 @@ class Renderer;
 
 class Graphic : public Component {
   public:
+    Graphic() { m_kinds |= GRAPHIC; }
     Color GetColor() const { return m_color; }
     virtual void SetColor(Color c) { m_color = c; }
     // A raycast target catches presses on its rectangle: nothing drawn beneath it (buttons or

@@ -51,7 +51,7 @@ Affine RectTransform::LocalToCanvas() const {
     Affine m;  // identity
     const GameObject* go = gameObject();
     while (go) {
-        if (go->MayHoldSoughtComponent() && go->GetComponent<Canvas>()) {
+        if (go->MayHold(CANVAS) && go->GetComponent<Canvas>()) {
             // The canvas object's own space is canvas space.
             return m;
         }
@@ -67,7 +67,7 @@ Affine RectTransform::LocalToCanvas() const {
 
 Canvas* RectTransform::GetCanvas() const {
     for (const GameObject* go = gameObject(); go; go = go->Parent())
-        if (go->MayHoldSoughtComponent())
+        if (go->MayHold(CANVAS))
             if (Canvas* c = go->GetComponent<Canvas>()) return c;
     return nullptr;
 }

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <memory>
 
 #include "TestUtil.h"
@@ -288,6 +289,58 @@ TEST_F(RenderTest, TiledSpriteLeavesNoSeamBetweenTiles) {
     for (int y = 76; y < 884; ++y)
         for (int x = 0; x < 540; ++x) gaps += img->Pixel(x, y)[0] == 0;
     EXPECT_EQ(gaps, 0);
+}
+
+// A tiled sprite keeps its tiles while nothing about it changes; after each change (moved, grown,
+// turned, another picture, the camera moved) it draws exactly what a new one set up the same
+// way draws.
+TEST_F(RenderTest, ATiledSpriteChangedBetweenFramesDrawsAsANewOne) {
+    Open(160, 240, 3);
+    auto halves = Sprite::FromImage(Solid(8, 8, Color{1, 0, 0}, Color{0, 0, 1}), "halves", 8);
+    auto green = Sprite::FromImage(Solid(4, 4, Color{0, 1, 0}, Color{1, 1, 0}), "green", 8);
+    auto* sr = scene->Create("floor")->AddComponent<SpriteRenderer>(halves);
+    sr->SetTiledSize({2.5f, 1.5f});
+    struct Change {
+        const char* what;
+        std::function<void()> apply;
+    };
+    const Change changes[] = {
+        {"nothing", [] {}},
+        {"moved",
+         [&] {
+             sr->transform().SetPosition({0.3f, -0.45f});
+         }},
+        {"grown",
+         [&] {
+             sr->SetTiledSize({3.1f, 2.2f});
+         }},
+        {"turned", [&] { sr->transform().SetLocalRotation(90); }},
+        {"another picture", [&] { sr->SetSprite(green); }},
+        {"camera moved",
+         [&] {
+             camera->transform().SetPosition({0.5f, 0.25f});
+         }},
+        {"nothing again", [] {}},
+    };
+    for (const Change& c : changes) {
+        SCOPED_TRACE(c.what);
+        c.apply();
+        Render();
+        Render();  // twice: the second draw is from the kept tiles
+        const std::shared_ptr<Image> kept = renderer->Capture();
+        sr->SetEnabled(false);
+        GameObject* go = scene->Create("fresh");
+        go->transform().SetPosition(sr->transform().Position());
+        go->transform().SetLocalRotation(sr->transform().LocalRotation());
+        auto* fresh = go->AddComponent<SpriteRenderer>(sr->GetSprite());
+        fresh->SetTiledSize(sr->TiledSize());
+        Render();
+        const std::shared_ptr<Image> afresh = renderer->Capture();
+        ASSERT_EQ(kept->Width(), afresh->Width());
+        EXPECT_EQ(std::memcmp(kept->Data(), afresh->Data(), size_t(kept->Width()) * kept->Height() * 4), 0);
+        scene->Destroy(go);
+        sr->SetEnabled(true);
+    }
 }
 
 namespace {
