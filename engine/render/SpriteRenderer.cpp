@@ -62,13 +62,7 @@ void SpriteRenderer::Draw(const RenderContext& ctx) {
         return;
     }
 
-    TilesKey key;
-    std::memset(&key, 0, sizeof key);  // compared as bytes: its padding is zero too
-    key.m = m;
-    key.local = r;
-    key.region = s.region;
-    key.pixelsPerUnit = s.pixelsPerUnit;
-    key.sprite = &s;
+    const TilesKey key{m, r, s.region, s.pixelsPerUnit};
     if (m_tilesKept && std::memcmp(&key, &m_tilesKey, sizeof key) == 0) {
         ctx.renderer.DrawQuads(s.image.get(), m_tiles.data(), static_cast<int>(m_tiles.size()), m_color);
         return;
@@ -114,7 +108,7 @@ void SpriteRenderer::Draw(const RenderContext& ctx) {
                                {m.Apply({x0, y1}), m.Apply({x1, y1}), m.Apply({x1, y0}), m.Apply({x0, y0})}});
         }
     }
-    std::memcpy(&m_tilesKey, &key, sizeof key);
+    m_tilesKey = key;
     m_tilesKept = true;
     ctx.renderer.DrawQuads(s.image.get(), m_tiles.data(), static_cast<int>(m_tiles.size()), m_color);
 }

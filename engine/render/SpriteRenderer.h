@@ -65,8 +65,8 @@ class SpriteRenderer : public WorldRenderer {
         Affine m;
         Rect local, region;
         float pixelsPerUnit;
-        const Sprite* sprite;
     };
+    static_assert(sizeof(TilesKey) == 15 * sizeof(float), "compared as bytes: no padding");
     TilesKey m_tilesKey{};
     bool m_tilesKept = false;
 };

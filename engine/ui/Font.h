@@ -24,7 +24,8 @@ class Fonts {
     static const std::string& FilePath(bool bold);
     // An open font of `px` pixels; `outlinePx` > 0 gives the outlined glyphs used for text
     // outlines. Owned by the cache, which keeps the MAX_OPEN fonts used last: use it right away
-    // (valid until MAX_OPEN other fonts have been asked for, or Clear).
+    // (it is this font until MAX_OPEN other fonts have been asked for, which may close it or set
+    // it to another size, or Clear).
     static TTF_Font* Get(bool bold, int px, int outlinePx = 0);
     // Each open font holds about 250 kB (its FreeType face, its shaping tables and SDL_ttf's
     // glyph cache): 64 of them were about 12 MB of a drawn game. A text asks for a few at most
