@@ -471,7 +471,6 @@ TEST_F(TextTest, AlignmentPlacesTheInkInTheRectangle) {
         EXPECT_EQ(InkColumns(0, 430).second, -1);
         EXPECT_EQ(InkColumns(530, 960).second, -1);
     }
-    renderer->CaptureToPng("/tmp/uishots/text_right.png");
 }
 
 TEST_F(TextTest, PreferredWidthFollowsTextSizeAndTags) {
@@ -502,7 +501,6 @@ TEST_F(TextTest, ColourTagsFieldColourAndTheGlyphCache) {
     t->SetColor({0, 1, 0, 1});
     t->SetBold(true);
     scene.Step(1.0f / 60, true);
-    renderer->CaptureToPng("/tmp/uishots/text_colours.png");
     auto img = renderer->Capture();
     int red = 0, green = 0, leftmostGreen = 10000, rightmostRed = -1;
     for (int y = 430; y < 530; ++y)
@@ -531,7 +529,6 @@ TEST_F(TextTest, ColourTagsFieldColourAndTheGlyphCache) {
     auto plain = InkColumns(430, 530, 0);
     t->SetOutline(Color::Bytes(30, 30, 35), 8);  // 4 pixels here
     scene.Step(1.0f / 60, true);
-    renderer->CaptureToPng("/tmp/uishots/text_outline.png");
     auto outlined = InkColumns(430, 530, 0);
     EXPECT_NEAR(plain.first - outlined.first, 4, 1);
     EXPECT_NEAR(outlined.second - plain.second, 4, 1);
