@@ -61,11 +61,12 @@ class RealWindowTest : public ::testing::Test {
         m_parts = BuildGameScene(*m_scene);
         Run(0.5);
         ASSERT_NE(UIController::Instance(), nullptr);
-        // This process's shown window (SDL names its process on the window).
-        m_windowId =
-            Output("xdotool search --onlyvisible --pid " + std::to_string(getpid()) + " | head -n 1");
-        while (!m_windowId.empty() && (m_windowId.back() == '\n' || m_windowId.back() == ' '))
-            m_windowId.pop_back();
+        // This process's shown window (SDL names its process on the window), once it is mapped.
+        RunUntil(20.0, [&] {
+            m_windowId = Output("xdotool search --onlyvisible --pid " + std::to_string(getpid()));
+            m_windowId = m_windowId.substr(0, m_windowId.find_first_of(" \n"));
+            return !m_windowId.empty();
+        });
         ASSERT_FALSE(m_windowId.empty());
     }
     void TearDown() override {
@@ -124,9 +125,15 @@ class RealWindowTest : public ::testing::Test {
     Vec2 AimOf(BinTypes type) {
         return GarbageItemView::AimPoint(testutil::BinOf(*m_scene, type)->GetModel());
     }
-    // Waits until the item has gone into a bin; true when it did.
+    // Waits until the item has gone into a bin; true when it did. (The bounds of these waits
+    // are far beyond what the game needs: on a loaded machine X events and frames come late, and
+    // a wait ends as soon as its condition holds.)
     bool LandsInBin(const engine::Ref<GarbageItemView>& item) {
-        return RunUntil(2.0, [&] { return item && item->GetItemStatus() == Status::InBin; });
+        return RunUntil(20.0, [&] { return item && item->GetItemStatus() == Status::InBin; });
+    }
+    // Waits until the item's status is `status`; true when it is.
+    bool ComesTo(const engine::Ref<GarbageItemView>& item, Status status) {
+        return RunUntil(20.0, [&] { return item && item->GetItemStatus() == status; });
     }
 
     // The whole play field and every bin of the level are on the screen.
@@ -146,8 +153,7 @@ class RealWindowTest : public ::testing::Test {
         const Vec2 from = green->transform().Position();
         const Vec2 to = testutil::BinOf(*m_scene, BinTypes::Green)->transform().Position();
         Xdo(MoveTo(from) + "mousedown 1");
-        Run(0.1);
-        EXPECT_EQ(green->GetItemStatus(), Status::Dragging);
+        EXPECT_TRUE(ComesTo(green, Status::Dragging)) << "the press did not pick the item up";
         for (int i = 1; i <= 8; ++i) {
             Xdo(MoveTo(Vec2::Lerp(from, to, i / 8.0f)));
             Run(0.06);
@@ -160,7 +166,9 @@ class RealWindowTest : public ::testing::Test {
         const Vec2 dir = (AimOf(BinTypes::Red) - start) * (1.0f / (AimOf(BinTypes::Red) - start).Length());
         Xdo(MoveTo(start) + "mousedown 1 " + MoveTo(start + dir * 1.0f) + MoveTo(start + dir * 2.0f) +
             MoveTo(start + dir * 3.0f) + "mouseup 1");
-        Run(0.05);
+        EXPECT_TRUE(RunUntil(20.0, [&] {
+            return red && (red->GetItemStatus() == Status::Flying || red->GetItemStatus() == Status::InBin);
+        })) << "the flick did not throw the item";
         EXPECT_EQ(red->AutoSwipeToBinActive(), BinTypes::Red);
         EXPECT_TRUE(LandsInBin(red)) << "the flicked item did not land";
     }
@@ -216,7 +224,7 @@ TEST_F(RealWindowTest, DragsAndFlicksLandAtEveryWindowSize) {
     for (const auto& [w, h] : sizes) {
         SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
         Xdo("windowsize " + m_windowId + " " + std::to_string(w) + " " + std::to_string(h));
-        ASSERT_TRUE(RunUntil(3.0, [&, w = w, h = h] { return WindowSizeIs(w, h); }))
+        ASSERT_TRUE(RunUntil(20.0, [&, w = w, h = h] { return WindowSizeIs(w, h); }))
             << "now " << m_app->ScreenWidth() << "x" << m_app->ScreenHeight();
         Run(0.1);
         ExpectFieldInView();
@@ -232,7 +240,7 @@ TEST_F(RealWindowTest, F11AndAltEnterSwitchFullscreenAndBack) {
     int w = 0, h = 0;
     SDL_GetWindowSize(m_app->Window(), &w, &h);
     Xdo("key --window " + m_windowId + " F11");
-    ASSERT_TRUE(RunUntil(3.0, [&] { return WindowSizeIs(Display().w, Display().h); }))
+    ASSERT_TRUE(RunUntil(20.0, [&] { return WindowSizeIs(Display().w, Display().h); }))
         << "now " << m_app->ScreenWidth() << "x" << m_app->ScreenHeight();
     EXPECT_TRUE(m_app->Fullscreen());
     EXPECT_TRUE(Settings::Current().Fullscreen());
@@ -242,7 +250,7 @@ TEST_F(RealWindowTest, F11AndAltEnterSwitchFullscreenAndBack) {
     Shot("x11_fullscreen");
 
     Xdo("key --window " + m_windowId + " alt+Return");
-    ASSERT_TRUE(RunUntil(3.0, [&] { return WindowSizeIs(w, h); }))
+    ASSERT_TRUE(RunUntil(20.0, [&] { return WindowSizeIs(w, h); }))
         << "now " << m_app->ScreenWidth() << "x" << m_app->ScreenHeight();
     EXPECT_FALSE(m_app->Fullscreen());
     EXPECT_FALSE(Settings::Current().Fullscreen());
@@ -255,7 +263,7 @@ TEST_F(RealWindowTest, OnAPortraitDisplayTheGameStartsFullscreen) {
     if (!PortraitDisplay()) GTEST_SKIP() << "the display is wider than tall";
     if (!std::getenv("SORTLINE_X11_WM")) GTEST_SKIP() << "no window manager to grant fullscreen";
     EXPECT_TRUE(m_app->Fullscreen());
-    ASSERT_TRUE(RunUntil(3.0, [&] { return WindowSizeIs(Display().w, Display().h); }))
+    ASSERT_TRUE(RunUntil(20.0, [&] { return WindowSizeIs(Display().w, Display().h); }))
         << "now " << m_app->ScreenWidth() << "x" << m_app->ScreenHeight();
     StartLevel(3);
     ExpectFieldInView();
