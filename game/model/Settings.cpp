@@ -17,6 +17,7 @@ constexpr const char* KEY_SOUND = "sound";
 constexpr const char* KEY_LANGUAGE = "language";
 constexpr const char* KEY_SYMBOLS = "colourBlindSymbols";
 constexpr const char* KEY_FULLSCREEN = "fullscreen";
+constexpr const char* KEY_POTION_HINT = "potionHintShown";
 
 void Unusable(const std::string& why) {
     engine::Log("Settings not used (" + why + "), defaults instead");
@@ -43,27 +44,39 @@ std::string Settings::ToJson() const {
     j[KEY_LANGUAGE] = m_language;
     j[KEY_SYMBOLS] = m_colourBlindSymbols;
     j[KEY_FULLSCREEN] = m_fullscreen;
+    j[KEY_POTION_HINT] = m_potionHintShown;
     return j.dump(2) + "\n";
 }
 
 std::optional<Settings> Settings::Parse(const std::string& text) {
     const nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
-    // Files of the version before the fullscreen setting have the first three members only.
-    if (j.is_discarded() || !j.is_object() || (j.size() != 3 && j.size() != 4)) return std::nullopt;
+    if (j.is_discarded() || !j.is_object()) return std::nullopt;
+    // Every version wrote the first three members; the later ones are missing from the files of
+    // the versions before them. No other member is read.
     const auto sound = j.find(KEY_SOUND);
     const auto language = j.find(KEY_LANGUAGE);
     const auto symbols = j.find(KEY_SYMBOLS);
-    const auto fullscreen = j.find(KEY_FULLSCREEN);
     if (sound == j.end() || language == j.end() || symbols == j.end()) return std::nullopt;
     if (!sound->is_boolean() || !language->is_string() || !symbols->is_boolean()) return std::nullopt;
-    if (j.size() == 4 && (fullscreen == j.end() || !fullscreen->is_boolean())) return std::nullopt;
+    size_t members = 3;
+    std::optional<bool> later[2];
+    const char* laterKeys[2] = {KEY_FULLSCREEN, KEY_POTION_HINT};
+    for (size_t i = 0; i < 2; ++i) {
+        const auto it = j.find(laterKeys[i]);
+        if (it == j.end()) continue;
+        if (!it->is_boolean()) return std::nullopt;
+        later[i] = it->get<bool>();
+        ++members;
+    }
+    if (j.size() != members) return std::nullopt;
     const std::string code = language->get<std::string>();
     if (!code.empty() && !KnownLanguage(code)) return std::nullopt;
     Settings s;
     s.m_soundOn = sound->get<bool>();
     s.m_language = code;
     s.m_colourBlindSymbols = symbols->get<bool>();
-    s.m_fullscreen = j.size() == 4 && fullscreen->get<bool>();
+    s.m_fullscreen = later[0].value_or(false);
+    s.m_potionHintShown = later[1].value_or(false);
     return s;
 }
 
@@ -125,6 +138,12 @@ void Settings::ChangeLanguage(const std::string& language) {
 void Settings::ChangeColourBlindSymbols(bool on) {
     Current().m_colourBlindSymbols = on;
     Apply();
+    Save();
+}
+
+void Settings::ChangePotionHintShown(bool shown) {
+    if (Current().m_potionHintShown == shown) return;
+    Current().m_potionHintShown = shown;
     Save();
 }
 

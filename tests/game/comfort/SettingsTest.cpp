@@ -66,7 +66,7 @@ TEST_F(SettingsTest, ChoicesMadeOnThePanelSurviveARestart) {
     EXPECT_FALSE(Visible(Find(ScreenTemplates::SETTINGS_PANEL)));
     EXPECT_EQ(ReadFile(Settings::SettingsPath()),
               "{\n  \"sound\": false,\n  \"language\": \"de\",\n  \"colourBlindSymbols\": false,\n"
-              "  \"fullscreen\": false\n}\n");
+              "  \"fullscreen\": false,\n  \"potionHintShown\": false\n}\n");
 
     Restart();
     EXPECT_FALSE(Settings::Current().SoundOn());
@@ -107,6 +107,14 @@ TEST(SettingsFileTest, OnlyTheWrittenShapeIsRead) {
     EXPECT_TRUE(*Settings::Parse(custom.ToJson()) == custom);
     EXPECT_TRUE(
         Settings::Parse(R"({"colourBlindSymbols":true,"language":"","sound":true,"fullscreen":false})"));
+    // A file of the version before the potion's hint: the hint is still to come.
+    const auto beforeHint =
+        Settings::Parse(R"({"colourBlindSymbols":true,"language":"","sound":true,"fullscreen":true})");
+    ASSERT_TRUE(beforeHint);
+    EXPECT_FALSE(beforeHint->PotionHintShown());
+    EXPECT_TRUE(beforeHint->Fullscreen());
+    custom.SetPotionHintShown(true);
+    EXPECT_TRUE(Settings::Parse(custom.ToJson())->PotionHintShown());
     // A file of the version before the fullscreen setting: windowed.
     const auto earlier = Settings::Parse(R"({"colourBlindSymbols":true,"language":"","sound":true})");
     ASSERT_TRUE(earlier);
@@ -127,6 +135,8 @@ TEST(SettingsFileTest, OnlyTheWrittenShapeIsRead) {
         R"({"sound":true,"language":"de","colourBlindSymbols":true,"fullscreen":1})",
         R"({"sound":true,"language":"de","fullscreen":true,"volume":3})",
         R"({"sound":true,"language":"de","colourBlindSymbols":true,"fullscreen":true,"volume":3})",
+        R"({"sound":true,"language":"de","colourBlindSymbols":true,"potionHintShown":"yes"})",
+        R"({"sound":true,"language":"de","colourBlindSymbols":true,"fullscreen":true,"potionHintShown":true,"x":1})",
     };
     for (const char* text : refused) EXPECT_FALSE(Settings::Parse(text)) << text;
 }
