@@ -2,7 +2,7 @@
 // The keys that move between screens: Escape and the phone's back key go back, Enter and Space
 // press the main button of the screen in front.
 //
-// Back: on an open panel (developer, settings) it closes it; paused, it resumes; on the level
+// Back: on an open panel (developer, settings, store, garden) it closes it; paused, it resumes; on the level
 // summary it goes on as the summary's main button does; in a level it pauses; on the menu or the
 // splash it saves and quits. Enter / Space: the panels' close or resume button, the summary's next
 // step (skip the count-up, try again, take the coins), the splash's play button, and on the menu
@@ -18,10 +18,12 @@ class GameObject;
 }  // namespace engine
 struct GameContext;
 class DevPanelView;
+class GardenView;
 class LevelSummaryView;
 class ModelManager;
 class PausePanel;
 class SettingsPanel;
+class StoreView;
 class UIController;
 
 class KeyNavigation : public engine::Component {
@@ -34,6 +36,8 @@ class KeyNavigation : public engine::Component {
         engine::Ref<PausePanel> pause;
         engine::Ref<SettingsPanel> settings;
         engine::Ref<DevPanelView> devPanel;
+        engine::Ref<StoreView> store;
+        engine::Ref<GardenView> garden;
         engine::Ref<LevelSummaryView> summary;
         engine::Ref<engine::Button> tryAgainButton;
         engine::Ref<engine::Button> normalCoinsButton;
@@ -53,7 +57,7 @@ class KeyNavigation : public engine::Component {
     static bool Press(engine::Button* button);
 
   private:
-    // The panel in front, for either key: the developer and settings panels close, the pause
+    // The panel in front, for either key: the developer, settings, store and garden panels close, the pause
     // panel resumes, the summary goes on. False when no panel is in front.
     bool GoOnFromPanel();
     void SummaryNext();

@@ -24,11 +24,14 @@
 #include "game/model/Settings.h"
 #include "game/scene/BoostTemplates.h"
 #include "game/scene/FieldTemplates.h"
+#include "game/ui/BoostsView.h"
 #include "game/ui/DevPanelView.h"
+#include "game/ui/GardenView.h"
 #include "game/ui/InventoryHUDView.h"
 #include "game/ui/LevelSummaryView.h"
 #include "game/ui/PausePanel.h"
 #include "game/ui/SettingsPanel.h"
+#include "game/ui/StoreView.h"
 
 namespace {
 
@@ -101,7 +104,8 @@ class LayoutCheckTest : public ScreensFixture, public ::testing::WithParamInterf
         EXPECT_GT(check.TextsMeasured(), 0) << state << " | " << m_tag << ": no text measured";
         for (const char* group :
              {"InGameHUD/Bar", "InventoryHUD/Bar", "BoostTray", "PausePanel/Box", "SettingsPanel/Box",
-              "DevPanel/Box", "LevelSummary/Panel", "MenuScreen", "MenuScreen/Levels", "SplashScreen"})
+              "DevPanel/Box", "LevelSummary/Panel", "MenuScreen", "MenuScreen/Levels", "SplashScreen",
+              "StoreScreen", "StoreScreen/Offers", "GardenScreen", "GardenScreen/Plots"})
             if (engine::GameObject* root = Path(group)) check.CheckGroup(root);
         // Each point row of the summary: its caption and its value.
         if (engine::GameObject* panel = Path("LevelSummary/Panel"))
@@ -192,6 +196,35 @@ TEST_P(LayoutCheckTest, EveryTextFitsAndNothingCollides) {
     Frames(2);
     Check("developer panel");
     dev->Hide();
+
+    // The store with the largest balance and a boost chosen, then refusing one (the tray full);
+    // the garden empty, half grown, and full past its room.
+    Player().SetCurrCoins(LONGEST_SCORE);
+    UI().StoreClicked();
+    Frames(2);
+    Check("store");
+    auto* store = Find(ScreenTemplates::STORE)->GetComponent<StoreView>();
+    store->OfferClicked(6);
+    Frames(2);
+    Check("store, wild card chosen");
+    for (int slot = 0; slot < 5; ++slot) Player().Powerups()[static_cast<size_t>(slot)] = 0;
+    ModelManager::Instance()->FillBoosts();
+    ModelManager::Instance()->FillBoosts();
+    store->OfferClicked(0);
+    store->Refresh();
+    Frames(2);
+    Check("store, tray full");
+    store->Hide();
+    BoostsView::Instance()->RemoveAllBoosts();
+    for (int slot = 0; slot < 5; ++slot) Player().Powerups()[static_cast<size_t>(slot)] = -1;
+    for (float potion : {0.0f, 3.7f, 60.0f}) {
+        Player().SetCurrPotion(potion);
+        UI().GardenClicked();
+        Frames(2);
+        Check("garden " + std::to_string(static_cast<int>(potion * 10)));
+    }
+    Find(ScreenTemplates::GARDEN)->GetComponent<GardenView>()->Hide();
+    Player().SetCurrPotion(0);
 
     // Every lesson of the tutorial in its instruction box, over the tutorial's field.
     UI().MenuButtonClicked(0);
