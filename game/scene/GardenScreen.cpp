@@ -35,6 +35,11 @@ GardenView* Build(Scene& scene, GameObject* canvas, const GameContext& context) 
     GameObject* root = FullRect(scene, ScreenTemplates::GARDEN, canvas);
     auto* sky = root->AddComponent<engine::UIImage>(engine::SpriteAssets::Load("Sprites/Garden/background"));
     sky->SetRaycastTarget(true);
+    // The sun in the sky's top corner, kept round whatever the screen's shape.
+    GameObject* sun = Rect(scene, "Sun", root, {220, 220}, {-115, -115});
+    sun->GetComponent<engine::RectTransform>()->SetAnchor({1, 1});
+    auto* sunImage = sun->AddComponent<engine::UIImage>(engine::SpriteAssets::Load("Sprites/Garden/sun"));
+    sunImage->SetPreserveAspect(true);
     auto* view = root->AddComponent<GardenView>();
     GardenView::Parts parts;
     Localized(OverLabel(scene, "Caption", root, "Garden", 88, {900, 130}, {0, 800}), "garden");

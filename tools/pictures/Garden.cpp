@@ -297,13 +297,7 @@ Canvas Background() {
     Canvas c(w, h);
     c.Fill(RoundRect(-2, -2, w + 2, h + 2, 0),
            Linear({0, 0}, Rgb(96, 170, 222), {0, 700}, Rgb(200, 232, 244)));
-    // The sun and a few clouds.
-    Canvas glow(w, 700);
-    glow.Fill(Circle({960, 150}, 150), WithAlpha(Rgb(255, 240, 180), 0.5f));
-    glow.Blur(40);
-    c.Draw(glow, 0, 0);
-    c.Fill(Circle({960, 150}, 82), Rgb(255, 226, 120));
-    c.Fill(Circle({960, 150}, 70), Rgb(255, 240, 170));
+    // A few clouds (the sun is a picture of its own, so it stays round on screens of any shape).
     Canvas clouds(w, 700);
     for (V2 m : {V2{220, 300}, V2{560, 170}, V2{980, 420}}) {
         clouds.Fill(Union({Ellipse({m.x, m.y}, 110, 34), Circle({m.x - 40, m.y - 18}, 40),
@@ -341,11 +335,23 @@ Canvas Background() {
     return c;
 }
 
+Canvas Sun() {
+    Canvas c(300, 300);
+    Canvas glow(300, 300);
+    glow.Fill(Circle({150, 150}, 130), WithAlpha(Rgb(255, 240, 180), 0.55f));
+    glow.Blur(24);
+    c.Draw(glow, 0, 0);
+    c.Fill(Circle({150, 150}, 82), Rgb(255, 226, 120));
+    c.Fill(Circle({150, 150}, 70), Rgb(255, 240, 170));
+    return c;
+}
+
 }  // namespace
 
 void MakeGarden(Pictures& out) {
     const std::string d = "Sprites/Garden/";
     out.push_back({d + "background.png", Background()});
+    out.push_back({d + "sun.png", Sun()});
     out.push_back({d + "plot.png", Plot()});
     out.push_back({d + "seed.png", Seed()});
     out.push_back({d + "sprout.png", Sprout()});
