@@ -234,7 +234,8 @@ void ScoringController::GenerateScoreItem(const std::string& text, BinView* binV
         m_score = popup;
         if (ScoreView* view = popup->GetComponent<ScoreView>()) view->InitScoreItem(text, !success);
     }
-    if (m_currGeneralMulti > 1 && engine::Random::Value() > POSITIVE_FEEDBACK_ODDS && m_positiveFeedback)
+    if (m_currGeneralMulti > 1 && engine::Random::Effects().Value() > POSITIVE_FEEDBACK_ODDS &&
+        m_positiveFeedback)
         m_positiveFeedback();
 }
 

@@ -244,7 +244,7 @@ void UIController::BuildPositiveFeedbackList() {
 void UIController::PlayPositiveFeedback() {
     if (!m_screens.instructionsHolder || m_screens.instructionsHolder->Alpha() != 0) return;
     if (m_positiveFeedbacks.empty()) return;
-    const int pick = engine::Random::Range(0, static_cast<int>(m_positiveFeedbacks.size()));
+    const int pick = engine::Random::Effects().Range(0, static_cast<int>(m_positiveFeedbacks.size()));
     engine::Ref<UIController> self(this);
     ShowInstructions(
         m_positiveFeedbacks[static_cast<size_t>(pick)], PRAISE_TIME,
