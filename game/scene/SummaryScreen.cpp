@@ -115,7 +115,7 @@ LevelSummaryView* Build(Scene& scene, GameObject* canvas, InventoryHUDView* hud,
     parts.tryAgainButton = tryAgain->gameObject();
     parts.tryAgainButton->SetActive(false);
 
-    // The coins panel: two buttons that say what they do, "Collect" and "Collect x1.5", each with
+    // The coins panel: two buttons that say what they do, "Collect" and "Collect ×1.5", each with
     // the coins it pays under its word. The word and the amount are centred in the button; the
     // coin (where the button's comet starts) stands left of the amount.
     GameObject* coins = Rect(scene, "CoinsPanel", panel, {860, 220}, {0, -485});

@@ -188,7 +188,7 @@ TEST_F(SummaryTest, BackToTheMenuPaysWhatThePassPaysOnceAndStartsNoLevel) {
         {"counting, a star", 8000, 1.0f, nullptr, 200},
         {"potion at the centre", 8000, 3.4f, nullptr, 200},
         {"coins offered", 8000, 4.8f, nullptr, 200},
-        {"coins flying from Collect x1.5", 8000, 4.8f, ScreenTemplates::VIDEO_COINS_BUTTON, 300},
+        {"coins flying from Collect ×1.5", 8000, 4.8f, ScreenTemplates::VIDEO_COINS_BUTTON, 300},
         {"counting, no star", 3000, 1.0f, nullptr, 0},
         {"try again offered", 3000, 3.5f, nullptr, 0},
     };
