@@ -19,6 +19,7 @@
 #include "game/scene/InventoryScreen.h"
 #include "game/scene/MenuScreen.h"
 #include "game/scene/PauseScreen.h"
+#include "game/scene/QuitScreen.h"
 #include "game/scene/ScreenKit.h"
 #include "game/scene/SettingsScreen.h"
 #include "game/scene/SplashScreen.h"
@@ -79,7 +80,7 @@ void ScreenTemplates::BuildScreens(Scene& scene, const GameContext& context) {
     s.boostEffect = BoostEffect();
 
     // Drawing order, back to front: HUD, instruction box, summary, inventory HUD (the potion moves
-    // over the summary), menu, splash, developer panel, frame-time overlay.
+    // over the summary), menu, splash, the quit question, developer panel, frame-time overlay.
     s.inGameHUD = InGameScreen::Build(scene, canvas, ui, s);
     InGameScreen::BuildInstructions(scene, canvas, s);
     InventoryHUDView* inventory = InventoryScreen::Build(scene, canvas, context);
@@ -95,6 +96,7 @@ void ScreenTemplates::BuildScreens(Scene& scene, const GameContext& context) {
         OnClick(open->GetComponent<engine::Button>(), settings, &SettingsPanel::Show);
     s.splashScreen = SplashScreen::Build(scene, canvas, ui);
     s.spalshStartButton = s.splashScreen->Find(START_BUTTON)->GetComponent<engine::Button>();
+    QuitScreen::Build(scene, canvas);
     PauseScreen::Build(scene, canvas, s);
 
     GameObject* overlay = Rect(scene, FRAME_TIME, canvas, {420, 60});

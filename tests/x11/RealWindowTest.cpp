@@ -2,8 +2,9 @@
 // fits the display (on one taller than wide it starts fullscreen) and carries the game's class and
 // icon; drags and flicks land at several window
 // sizes; F11 and Alt+Enter switch fullscreen (with a window manager to grant it), and the whole
-// field stays in view throughout. Run by run_on_xvfb.sh on a virtual 1366 x 768 display; skipped
-// without a display. SORTLINE_SHOTS=DIR keeps the pictures of each size.
+// field stays in view throughout; Escape asks before the window closes, and only Quit closes it. Run by
+// run_on_xvfb.sh on a virtual 1366 x 768 display; skipped without a display. SORTLINE_SHOTS=DIR keeps the
+// pictures of each size.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -37,6 +38,7 @@
 #include "game/model/SavedGame.h"
 #include "game/model/Settings.h"
 #include "game/scene/GameScene.h"
+#include "game/scene/ScreenTemplates.h"
 #include "game/ui/UIController.h"
 
 namespace {
@@ -269,6 +271,35 @@ TEST_F(RealWindowTest, OnAPortraitDisplayTheGameStartsFullscreen) {
     ExpectFieldInView();
     DragAndFlick();
     Shot("x11_portrait_fullscreen");
+}
+
+// The real Escape key on the splash asks "Quit Sortline?"; a second Escape takes the question away
+// and the game goes on; a real click on Quit saves and closes the window, and the run ends.
+TEST_F(RealWindowTest, EscapeAsksBeforeTheWindowClosesAndQuitClosesIt) {
+    engine::GameObject* panel = m_scene->FindByName(ScreenTemplates::QUIT_PANEL);
+    ASSERT_NE(panel, nullptr);
+    auto shown = [panel] { return panel->ActiveInHierarchy(); };
+    Xdo("key --window " + m_windowId + " Escape");
+    ASSERT_TRUE(RunUntil(2.0, shown));
+    Shot("x11_quit_question");
+    Xdo("key --window " + m_windowId + " Escape");
+    ASSERT_TRUE(RunUntil(2.0, [&] { return !shown(); }));
+    Run(0.3);
+    EXPECT_TRUE(m_scene->FindByName(ScreenTemplates::SPLASH)->ActiveInHierarchy());
+    EXPECT_FALSE(m_log.Contains("Game Saved"));
+
+    Xdo("key --window " + m_windowId + " Escape");
+    ASSERT_TRUE(RunUntil(2.0, shown));
+    const Vec2 px = testutil::ScreenCentre(m_scene->FindByName(ScreenTemplates::QUIT_BUTTON));
+    const Vec2 scale = m_app->PixelsPerPoint();
+    Xdo("mousemove --window " + m_windowId + " " + std::to_string(static_cast<int>(px.x / scale.x)) + " " +
+        std::to_string(static_cast<int>(px.y / scale.y)) + " click 1");
+    bool ended = false;
+    for (const auto end = Clock::now() + std::chrono::seconds(3); !ended && Clock::now() < end;)
+        ended = !m_app->RunFrame(*m_scene);
+    EXPECT_TRUE(ended) << "the run goes on after Quit";
+    EXPECT_TRUE(m_log.Contains("Game Saved"));
+    EXPECT_TRUE(std::filesystem::exists(SavedGame::SavePath()));
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 // The layout check: every screen state a player meets, in each language and on a phone, a large
 // phone, a tall phone and a tablet, measured as drawn. Every visible text's glyphs lie inside its
 // own box, the screen and the picture it sits on; the HUD's caption, score, counter and buttons,
-// a panel's rows, the summary's rows and the tray's slots do not overlap; the HUD's texts stay
+// a panel's rows, the summary's rows, the word, amount and coin on each coin button and the
+// tray's slots do not overlap; the HUD's texts stay
 // off the belt machines; score popups stay on the screen and off each other; the banner stays
 // off the belts that cross the field. A failure names the state, the language, the size and what
 // collides. SORTLINE_SHOTS=DIR keeps a picture of every state there.
@@ -28,6 +29,7 @@
 #include "game/ui/InventoryHUDView.h"
 #include "game/ui/LevelSummaryView.h"
 #include "game/ui/PausePanel.h"
+#include "game/ui/QuitPanel.h"
 #include "game/ui/SettingsPanel.h"
 
 namespace {
@@ -99,14 +101,16 @@ class LayoutCheckTest : public ScreensFixture, public ::testing::WithParamInterf
         layoutcheck::Checker check(m_scene, TheCanvas(), m_parts.camera.Get(), state + " | " + m_tag);
         check.CheckTexts();
         EXPECT_GT(check.TextsMeasured(), 0) << state << " | " << m_tag << ": no text measured";
-        for (const char* group :
-             {"InGameHUD/Bar", "InventoryHUD/Bar", "BoostTray", "PausePanel/Box", "SettingsPanel/Box",
-              "DevPanel/Box", "LevelSummary/Panel", "MenuScreen", "MenuScreen/Levels", "SplashScreen"})
+        for (const char* group : {"InGameHUD/Bar", "InventoryHUD/Bar", "BoostTray", "PausePanel/Box",
+                                  "SettingsPanel/Box", "DevPanel/Box", "QuitPanel/Box", "LevelSummary/Panel",
+                                  "MenuScreen", "MenuScreen/Levels", "SplashScreen"})
             if (engine::GameObject* root = Path(group)) check.CheckGroup(root);
         // Each point row of the summary: its caption and its value.
         if (engine::GameObject* panel = Path("LevelSummary/Panel"))
             for (const auto& row : panel->Children())
                 if (row->Find("Caption") && row->Find("Value")) check.CheckGroup(row.get());
+        for (const char* button : {ScreenTemplates::NORMAL_COINS_BUTTON, ScreenTemplates::VIDEO_COINS_BUTTON})
+            if (engine::GameObject* b = Find(button)) check.CheckGroup(b);
         for (const char* onScreen : {"InGameHUD", "InventoryHUD", "BoostTray", "Instructions"})
             if (engine::GameObject* root = Path(onScreen)) check.CheckOnScreen(root);
         if (engine::GameObject* hud = Path("InGameHUD/Bar"))
@@ -162,6 +166,13 @@ class LayoutCheckTest : public ScreensFixture, public ::testing::WithParamInterf
 
 TEST_P(LayoutCheckTest, EveryTextFitsAndNothingCollides) {
     Check("splash");
+    // The quit question over the splash, its focus on either button.
+    auto* quit = Find(ScreenTemplates::QUIT_PANEL)->GetComponent<QuitPanel>();
+    quit->Show();
+    Check("quit question, Cancel focused");
+    quit->MoveFocus();
+    Check("quit question, Quit focused");
+    quit->Hide();
 
     // The menu as a new player sees it, then with progress: scores on nine levels.
     UI().SplashScreenClicked();
