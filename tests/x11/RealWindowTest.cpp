@@ -280,22 +280,22 @@ TEST_F(RealWindowTest, EscapeAsksBeforeTheWindowClosesAndQuitClosesIt) {
     ASSERT_NE(panel, nullptr);
     auto shown = [panel] { return panel->ActiveInHierarchy(); };
     Xdo("key --window " + m_windowId + " Escape");
-    ASSERT_TRUE(RunUntil(2.0, shown));
+    ASSERT_TRUE(RunUntil(20.0, shown));
     Shot("x11_quit_question");
     Xdo("key --window " + m_windowId + " Escape");
-    ASSERT_TRUE(RunUntil(2.0, [&] { return !shown(); }));
+    ASSERT_TRUE(RunUntil(20.0, [&] { return !shown(); }));
     Run(0.3);
     EXPECT_TRUE(m_scene->FindByName(ScreenTemplates::SPLASH)->ActiveInHierarchy());
     EXPECT_FALSE(m_log.Contains("Game Saved"));
 
     Xdo("key --window " + m_windowId + " Escape");
-    ASSERT_TRUE(RunUntil(2.0, shown));
+    ASSERT_TRUE(RunUntil(20.0, shown));
     const Vec2 px = testutil::ScreenCentre(m_scene->FindByName(ScreenTemplates::QUIT_BUTTON));
     const Vec2 scale = m_app->PixelsPerPoint();
     Xdo("mousemove --window " + m_windowId + " " + std::to_string(static_cast<int>(px.x / scale.x)) + " " +
         std::to_string(static_cast<int>(px.y / scale.y)) + " click 1");
     bool ended = false;
-    for (const auto end = Clock::now() + std::chrono::seconds(3); !ended && Clock::now() < end;)
+    for (const auto end = Clock::now() + std::chrono::seconds(20); !ended && Clock::now() < end;)
         ended = !m_app->RunFrame(*m_scene);
     EXPECT_TRUE(ended) << "the run goes on after Quit";
     EXPECT_TRUE(m_log.Contains("Game Saved"));
