@@ -102,8 +102,7 @@ LevelSummaryView* Build(Scene& scene, GameObject* canvas, InventoryHUDView* hud,
 
     engine::Button* tryAgain =
         MakeButton(scene, ScreenTemplates::TRY_AGAIN_BUTTON, panel, "button_orange", {440, 190}, {0, -470});
-    Localized(OverLabel(scene, "Label", tryAgain->gameObject(), "Try again", BUTTON_SIZE, {420, 100}, {0, 6}),
-              "tryAgain");
+    ButtonLabel(scene, tryAgain, "Try again", BUTTON_SIZE, "tryAgain");
     OnClick(tryAgain, view, &LevelSummaryView::TryAgainClicked);
     parts.tryAgainButton = tryAgain->gameObject();
     parts.tryAgainButton->SetActive(false);
