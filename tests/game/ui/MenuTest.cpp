@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "ScreensFixture.h"
+#include "engine/i18n/Localization.h"
 #include "engine/ui/Image.h"
 #include "game/ui/BalanceCoinTextbox.h"
 #include "game/ui/BoostsView.h"
@@ -57,7 +58,8 @@ TEST_P(MenuTest, LocksHighlightAndSplashTapFollowTheSavedScores) {
         EXPECT_EQ(p.selected->Enabled(), i + 1 == c.nextLevel && c.highlightShown);
         EXPECT_EQ(p.highScore->gameObject()->ActiveSelf(), score >= 1);
         if (score >= 1) {
-            EXPECT_EQ(p.highScore->GetText(), std::to_string(score));
+            // Grouped as every score is (English here).
+            EXPECT_EQ(p.highScore->GetText(), engine::Localization::FormatNumber(score));
         }
         EXPECT_EQ(buttons[static_cast<size_t>(i)]->StarsShown(), score >= 1 ? 2 : 0);
     }
