@@ -109,8 +109,7 @@ LevelSummaryView* Build(Scene& scene, GameObject* canvas, InventoryHUDView* hud,
 
     engine::Button* tryAgain =
         MakeButton(scene, ScreenTemplates::TRY_AGAIN_BUTTON, panel, "button_orange", {440, 190}, {0, -470});
-    Localized(OverLabel(scene, "Label", tryAgain->gameObject(), "Try again", BUTTON_SIZE, {420, 100}, {0, 6}),
-              "tryAgain");
+    ButtonLabel(scene, tryAgain, "Try again", BUTTON_SIZE, "tryAgain");
     OnClick(tryAgain, view, &LevelSummaryView::TryAgainClicked);
     parts.tryAgainButton = tryAgain->gameObject();
     parts.tryAgainButton->SetActive(false);
@@ -126,11 +125,14 @@ LevelSummaryView* Build(Scene& scene, GameObject* canvas, InventoryHUDView* hud,
                           engine::Text*& text, GameObject*& source) {
         engine::Button* b = MakeButton(scene, name, coins, sprite, COIN_BUTTON, {x, 0});
         b->gameObject()->GetComponent<engine::UIImage>()->SetPreserveAspect(false);
+        // (Both placed by their ink, as every button's caption is.)
         Localized(OverLabel(scene, "Caption", b->gameObject(), caption, COIN_CAPTION_SIZE,
                             {COIN_BUTTON.x - 56, 64}, {0, 44}),
-                  key);
+                  key)
+            ->SetCentredInk(true);
         text =
             OverLabel(scene, "Amount", b->gameObject(), "0", BUTTON_SIZE, {COIN_BUTTON.x - 56, 76}, {0, -34});
+        text->SetCentredInk(true);
         source = Rect(scene, "Coin", b->gameObject(), {COIN_SIZE, COIN_SIZE}, {-COIN_BESIDE_AMOUNT, -34});
         source->AddComponent<engine::UIImage>(UiPic("coin"))->SetPreserveAspect(true);
         return b;

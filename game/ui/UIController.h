@@ -104,6 +104,7 @@ class UIController : public GamePart<UIController, &GameContext::uiController> {
     void HandleLevelChange(int level);
     void HandleScoreChange(int score);
     void HandleItemsLeftChange(int item, int total);
+    // The one format of scores and balances on every screen (menu, HUD, summary, counters):
     // "1,234,567" with the language's group separator, no decimals.
     static std::string FormatBalance(long long price);
     void FadeGameHUD(bool fadeIn);

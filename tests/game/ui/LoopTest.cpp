@@ -66,7 +66,7 @@ TEST_F(LoopTest, SplashLevelSummaryCoinsNextLevelAndMenu) {
     EXPECT_GT(std::filesystem::file_size(Shot("menu_after_level1")), 10000u);
     engine::GameObject* levels = Find(ScreenTemplates::LEVELS_HOLDER);
     const MenuButtonView::Parts& first = levels->Child(0)->GetComponent<MenuButtonView>()->GetParts();
-    EXPECT_EQ(first.highScore->GetText(), std::to_string(saved.LevelScores()[1]));
+    EXPECT_EQ(first.highScore->GetText(), UIController::FormatBalance(saved.LevelScores()[1]));
     EXPECT_EQ(levels->Child(0)->GetComponent<MenuButtonView>()->StarsShown(), saved.LevelStars()[1]);
     const MenuButtonView::Parts& second = levels->Child(1)->GetComponent<MenuButtonView>()->GetParts();
     EXPECT_TRUE(second.selected->Enabled());
