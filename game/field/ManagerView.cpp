@@ -17,6 +17,7 @@
 #include "game/core/GameContext.h"
 #include "game/field/BeltView.h"
 #include "game/field/BinView.h"
+#include "game/field/SideWallsView.h"
 #include "game/model/ModelManager.h"
 #include "game/model/SavedGame.h"
 
@@ -88,12 +89,21 @@ bool ManagerView::FitScreen() {
     if (m_canvas) m_canvas->SetMatchWidthOrHeight(portrait ? 0.0f : 1.0f);
     MeasureScreen();
     FitFloor();
+    if (SideWallsView* walls = m_sideWalls.Get(); walls && cam) walls->Fit(cam->VisibleSize());
     return portrait;
 }
 
 void ManagerView::SetFloor(engine::SpriteRenderer* floor) {
     m_floor = floor;
     m_floorMinSize = floor ? floor->TiledSize() : Vec2{};
+}
+
+void ManagerView::SetSideWalls(SideWallsView* walls) {
+    m_sideWalls = walls;
+}
+
+SideWallsView* ManagerView::SideWalls() const {
+    return m_sideWalls.Get();
 }
 
 void ManagerView::FitFloor() {
@@ -145,6 +155,7 @@ void ManagerView::BuildLevel(Level& level) {
         belt.SetBeltViewIndex(static_cast<int>(k));
         if (view) view->Init(belt, level.ItemsCreateInterval());
     }
+    if (SideWallsView* walls = m_sideWalls.Get()) walls->OpenFor(level.Belts());
 }
 
 Vec2 ManagerView::WorldToCanvas(Vec2 position) const {
