@@ -230,6 +230,26 @@ TEST_F(FieldFixture, LandscapeFieldIsWalledAndItemsRideIntoTheWall) {
     // vertical belt's gate): lighter than the wall.
     const Samples floor = sample(-EDGE + 0.6f, -2.0f, 8.3f, 9.4f);
     EXPECT_GT(floor.mean[2], own.mean[2] + 6);
+
+    // A held item stays in view over a wall: the hidden one, picked up and held over the left
+    // wall's face, shows there.
+    const Vec2 over{-EDGE - 3.0f, -2.0f};
+    hidden->NewStartDrag(m_camera->WorldToScreenPoint(hidden->transform().Position()));
+    hidden->FollowPointer(m_camera->WorldToScreenPoint(over));
+    const Vec2 held = hidden->transform().Position();
+    ASSERT_LT(held.x, -EDGE - 1.0f);
+    m_scene->GetSystem<engine::RenderSystem>().OnRender(*m_scene);
+    const std::shared_ptr<engine::Image> holding = m_renderer->Capture();
+    ASSERT_NE(holding, nullptr);
+    int lit = 0;
+    for (float y = held.y - 0.3f; y <= held.y + 0.3f; y += 0.1f)
+        for (float x = held.x - 0.3f; x <= held.x + 0.3f; x += 0.1f) {
+            const Vec2 p = m_camera->WorldToScreenPoint({x, y});
+            const uint8_t* c = holding->Pixel(int(p.x), int(p.y));
+            if (c[0] > own.brightest[0] + 20 || c[1] > own.brightest[1] + 20 || c[2] > own.brightest[2] + 20)
+                ++lit;
+        }
+    EXPECT_GT(lit, 5) << "the held item does not show over the wall";
 }
 
 // The walls add nothing to a phone's picture: the frame drawn with the walls switched off is the
