@@ -140,7 +140,9 @@ class ManagerView : public GamePart<ManagerView, &GameContext::managerView> {
     // The walls beside the play area (outside the item holder, so a level build keeps them).
     void SetSideWalls(SideWallsView* walls);
     // The tiled floor under the play field: its size as built is the least it keeps; on a screen
-    // that shows more (a landscape window), FitScreen widens it by whole tiles on both sides.
+    // that shows more, FitScreen makes it taller by whole tiles on both sides. Where the side
+    // walls show (a screen wider than the play area), it narrows by whole tiles to the play
+    // area's width, the walls covering the rest.
     void SetFloor(engine::SpriteRenderer* floor);
     Templates& GetTemplates() { return m_templates; }
     Hooks& GetHooks() { return m_hooks; }

@@ -26,16 +26,25 @@ void SideWallsView::Fit(Vec2 visibleSize) {
 }
 
 void SideWallsView::FitSide(const Side& side, float outward) {
-    // Sizes are set only when they change: a tiled sprite keeps the tiles it worked out.
-    auto fit = [](engine::SpriteRenderer* r, Vec2 size, float x) {
+    // Each part is sized to whole tiles of its picture (at least the wall's reach and height):
+    // a cut last tile would take the renderer's slower path every frame. Sizes are set only when
+    // they change, so a tiled sprite keeps the tiles it worked out.
+    auto fit = [](engine::SpriteRenderer* r, Vec2 least, float outwardSign) {
         if (!r) return;
+        Vec2 size = least;
+        if (const auto& sprite = r->GetSprite()) {
+            const Vec2 tile = sprite->WorldSize();
+            if (tile.x > 0) size.x = tile.x * std::ceil(least.x / tile.x - 1e-4f);
+            if (tile.y > 0) size.y = tile.y * std::ceil(least.y / tile.y - 1e-4f);
+        }
         if (r->TiledSize() != size) r->SetTiledSize(size);
-        r->transform().SetLocalPosition({x, 0});
+        // One side of the part lies on the play area's edge.
+        r->transform().SetLocalPosition({outwardSign * size.x * 0.5f, 0});
     };
-    fit(side.face, {m_reach, m_height}, outward * m_reach * 0.5f);
-    fit(side.edge, {EDGE_WIDTH, m_height}, outward * EDGE_WIDTH * 0.5f);
+    fit(side.face, {m_reach, m_height}, outward);
+    fit(side.edge, {EDGE_WIDTH, m_height}, outward);
     // The shadow lies on the floor on the play area's side of the wall.
-    fit(side.shadow, {SHADOW_WIDTH, m_height}, -outward * SHADOW_WIDTH * 0.5f);
+    fit(side.shadow, {SHADOW_WIDTH, m_height}, -outward);
 }
 
 void SideWallsView::OpenFor(const std::vector<Belt>& belts) {

@@ -67,10 +67,21 @@ TEST_P(SideWallsFitting, ShowOnlyWhereTheScreenIsWiderThanThePlayArea) {
     ASSERT_NE(walls, nullptr);
     EXPECT_EQ(walls->Shown(), c.shown);
     EXPECT_EQ(walls->Right().root->ActiveSelf(), c.shown);
+    const Vec2 visible = m_camera->VisibleSize();
     if (c.shown)
-        ExpectWallsCoverTheSides(*walls, m_camera->VisibleSize());
+        ExpectWallsCoverTheSides(*walls, visible);
     else
         EXPECT_FLOAT_EQ(walls->Reach(), 0.0f);
+    // The floor covers everything the walls leave: the whole screen on a phone, the play area's
+    // width (it narrows under the walls) over the whole height beside them.
+    engine::GameObject* floorObject = m_scene->FindByName("Floor");
+    ASSERT_NE(floorObject, nullptr);
+    const Rect floor = floorObject->GetComponent<engine::SpriteRenderer>()->Bounds();
+    const float across = c.shown ? ManagerView::PLAY_AREA_WIDTH : visible.x;
+    EXPECT_LE(floor.x, -across * 0.5f);
+    EXPECT_GE(floor.x + floor.w, across * 0.5f);
+    EXPECT_LE(floor.y, -visible.y * 0.5f);
+    EXPECT_GE(floor.y + floor.h, visible.y * 0.5f);
 }
 
 INSTANTIATE_TEST_SUITE_P(
