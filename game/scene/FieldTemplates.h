@@ -2,8 +2,8 @@
 // Templates of the play field, as a visual editor would store them: the colour bin (body, sign,
 // four crate slots, a collider child tagged "Bins"), the lot bag, the belt (tiled surface, shadow,
 // gate with its lamp, dirt holder), a dirt mark, the rising sign copy, the crate-clear particle
-// burst, the floor, the two covers and the side walls. AddManagerView puts the play-field manager into a
-// scene with all of these wired in.
+// burst, the floor, the two covers and the side walls with the opening a belt runs into.
+// AddManagerView puts the play-field manager into a scene with all of these wired in.
 #include "engine/core/Math.h"
 #include "engine/scene/Scene.h"
 
