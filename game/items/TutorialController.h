@@ -42,6 +42,9 @@ class TutorialController : public GamePart<TutorialController, &GameContext::tut
     }
     // A throw went ahead: remembered for the phase that teaches it.
     void ItemSuccesfullySwiped();
+    // The held item was let go quicker than a drag takes and went back to its belt: in the drag
+    // lesson the player is told to hold it and carry it to its bin.
+    void ItemReleasedTooSoon();
     // The tutorial's item left the field / reached a bin.
     void ItemOutOfBounds();
     void ItemWentToBin();
@@ -52,6 +55,9 @@ class TutorialController : public GamePart<TutorialController, &GameContext::tut
     bool SwipeDetected() const { return m_swipeDetected; }
     bool NoTouchSwipeDetected() const { return m_noTouchSwipeDetected; }
     Level* TutLevel() const { return m_tutLevel; }
+    // Counts the lessons and corrections shown (not the praise): each one asks the player anew to
+    // do what the phase teaches, so the hand shows it again.
+    int LessonsShown() const { return m_lessonsShown; }
 
     // The translated text of a term key, and the texts of several joined by line breaks (how a
     // lesson of more than one line is shown).
@@ -68,6 +74,8 @@ class TutorialController : public GamePart<TutorialController, &GameContext::tut
 
   private:
     void Show(const std::string& text, float autoHide = 0, std::function<void()> done = {});
+    // Shows what to do now (a lesson or a correction), until the next message.
+    void Teach(const std::string& text);
     void CreateItem();
     // A callback that acts only while the tutorial run that made it is still going: leaving the
     // tutorial (back to the menu, another level) before a praise has faded drops what it would do.
@@ -86,4 +94,5 @@ class TutorialController : public GamePart<TutorialController, &GameContext::tut
     TutorialPhase m_tutorialPhase = TutorialPhase::Drag;
     // Counts tutorial runs, so callbacks of an earlier run can tell they are stale.
     int m_run = 0;
+    int m_lessonsShown = 0;
 };

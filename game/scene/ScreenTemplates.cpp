@@ -23,6 +23,7 @@
 #include "game/scene/SettingsScreen.h"
 #include "game/scene/SplashScreen.h"
 #include "game/scene/SummaryScreen.h"
+#include "game/scene/TutorialScreen.h"
 #include "game/ui/Comet.h"
 #include "game/ui/DevPanelView.h"
 #include "game/ui/FrameTimeOverlay.h"
@@ -78,10 +79,11 @@ void ScreenTemplates::BuildScreens(Scene& scene, const GameContext& context) {
     s.coinsComet = CoinComet();
     s.boostEffect = BoostEffect();
 
-    // Drawing order, back to front: HUD, instruction box, summary, inventory HUD (the potion moves
-    // over the summary), menu, splash, developer panel, frame-time overlay.
+    // Drawing order, back to front: HUD, instruction box, the tutorial's hand, summary, inventory HUD (the
+    // potion moves over the summary), menu, splash, developer panel, frame-time overlay.
     s.inGameHUD = InGameScreen::Build(scene, canvas, ui, s);
     InGameScreen::BuildInstructions(scene, canvas, s);
+    TutorialScreen::BuildHand(scene, canvas, context);
     InventoryHUDView* inventory = InventoryScreen::Build(scene, canvas, context);
     s.levelSummary = SummaryScreen::Build(scene, canvas, inventory, context);
     inventory->gameObject()->SetAsLastSibling();
