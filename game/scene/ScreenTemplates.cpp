@@ -79,11 +79,12 @@ void ScreenTemplates::BuildScreens(Scene& scene, const GameContext& context) {
     s.coinsComet = CoinComet();
     s.boostEffect = BoostEffect();
 
-    // Drawing order, back to front: HUD, instruction box, the tutorial's hand, summary, inventory HUD (the
-    // potion moves over the summary), menu, splash, developer panel, frame-time overlay.
+    // Drawing order, back to front: HUD, the tutorial's hand (under the see-through banner, so it
+    // never hides the lesson's words), instruction box, summary, inventory HUD (the potion moves
+    // over the summary), menu, splash, developer panel, frame-time overlay.
     s.inGameHUD = InGameScreen::Build(scene, canvas, ui, s);
-    InGameScreen::BuildInstructions(scene, canvas, s);
     TutorialScreen::BuildHand(scene, canvas, context);
+    InGameScreen::BuildInstructions(scene, canvas, s);
     InventoryHUDView* inventory = InventoryScreen::Build(scene, canvas, context);
     s.levelSummary = SummaryScreen::Build(scene, canvas, inventory, context);
     inventory->gameObject()->SetAsLastSibling();

@@ -1,6 +1,6 @@
 #pragma once
 // The tutorial's own layer on the screen: the hand that shows each lesson, drawn over the field
-// and the instruction box, never taking a press.
+// and under the instruction box (whose ribbon lets it show through), never taking a press.
 namespace engine {
 class GameObject;
 class Scene;

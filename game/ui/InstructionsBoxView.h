@@ -45,8 +45,9 @@ class InstructionsBoxView : public engine::Component {
     // The ribbon's opacity: the items on a belt beneath it stay in sight.
     static constexpr float PLATE_ALPHA = 0.62f;
     // While the tutorial runs: how far down a belt running down the field is kept clear below its
-    // machine (world units, about two seconds of the lesson item's ride).
-    static constexpr float TUTORIAL_ENTRY_LENGTH = 2.5f;
+    // machine (world units: the first three seconds of the lesson item's ride, where the player
+    // first sees it and the hand shows what to do with it).
+    static constexpr float TUTORIAL_ENTRY_LENGTH = 4.0f;
 
     struct Parts {
         engine::UIImage* plate = nullptr;
