@@ -34,7 +34,9 @@ TEST_F(LoopTest, SplashLevelSummaryCoinsNextLevelAndMenu) {
     // A first start opens with the tutorial; its menu button leads to level 1.
     Tap(Find(ScreenTemplates::START_BUTTON));
     ASSERT_EQ(Game().CurrLevelIndex(), 0);
+    Frames(30);  // the HUD has faded in
     Tap(Find(ScreenTemplates::BACK_TO_MENU_BUTTON));
+    Frames(1);
     Tap(Find(ScreenTemplates::LEVELS_HOLDER)->Child(0)->Find("Bin"));
     ASSERT_EQ(Game().CurrLevelIndex(), 1);
     PlayLevelByDragging();
