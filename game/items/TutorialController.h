@@ -3,7 +3,9 @@
 // item into a bin, swipe it into a bin, and swipe anywhere on the screen without touching it. One
 // item is in play at a time; a success shows praise and moves on to the next phase, a failure shows
 // a corrective message and brings a new item, and after the third success level 1 loads. The item
-// handling reads its gates (CanSwipe, CanNoTouchSwipe) and reports throws to it.
+// handling reads its gates (CanSwipe, CanNoTouchSwipe) and reports throws to it, and releases too
+// quick for a drag (the drag lesson says why the item went back). Its hand (TutorialHandView)
+// shows each lesson and correction it counts (LessonsShown).
 // One instance: TutorialController::Instance().
 //
 // What it needs done above it, it asks for through events: a new item on a belt (the game flow

@@ -99,8 +99,9 @@ void TutorialHandView::Update() {
     if (!group) return;
     if (!tutorial || !tutorial->IsInTutorial()) {
         // Out of the tutorial (also when it is left half-way): nothing to show, nothing pending.
-        if (m_demo || group->Alpha() > 0) StopDemo();
-        group->SetAlpha(0);
+        // (Every level passes here each frame: nothing is written unless something shows.)
+        if (m_demo) StopDemo();
+        if (group->Alpha() > 0) group->SetAlpha(0);
         m_armed = false;
         m_lessonsSeen = -1;
         return;
