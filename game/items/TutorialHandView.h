@@ -6,8 +6,6 @@
 // repeats until the player acts (takes hold of the item), and the hand fades away at once then.
 // It comes back with the next lesson or correction, or when the item has ridden on for a while
 // untouched. It runs on game time (a routine), so a paused game holds it where it is.
-#include <memory>
-
 #include "engine/core/Math.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
@@ -16,7 +14,6 @@
 
 namespace engine {
 class Camera;
-class Canvas;
 class CanvasGroup;
 class UIImage;
 }  // namespace engine
