@@ -33,6 +33,7 @@ void TutorialHandView::Connect(const GameContext& context) {
     constexpr const char* WHO = "TutorialHandView";
     m_tutorial = GameContext::Require(context.tutorialController, WHO, "TutorialController");
     m_camera = GameContext::Require(context.camera, WHO, "camera");
+    m_field = GameContext::Require(context.managerView, WHO, "ManagerView");
 }
 
 TutorialHandView::Pose TutorialHandView::PoseAt(Phase phase, float t, Vec2 item, Vec2 bin, Vec2 clear) {
@@ -81,8 +82,13 @@ GarbageItemView* TutorialHandView::ItemToShow(bool& acted) const {
     GarbageItemView* shown = nullptr;
     const float halfWidth = ManagerView::PLAY_AREA_WIDTH * 0.5f - IN_VIEW_MARGIN;
     const float halfHeight = ManagerView::PLAY_AREA_HEIGHT * 0.5f - IN_VIEW_MARGIN;
-    for (GarbageItemView* item : scene().FindObjectsOfType<GarbageItemView>()) {
-        if (item->gameObject()->IsDestroyed()) continue;
+    // The items are made under the field's holder (with the level's bins and belts): a look there
+    // is far cheaper each frame than a search of the whole scene.
+    const engine::GameObject* holder = m_field ? m_field->StaticItemsHolder() : nullptr;
+    if (!holder) return nullptr;
+    for (const auto& child : holder->Children()) {
+        GarbageItemView* item = child->IsDestroyed() ? nullptr : child->GetComponent<GarbageItemView>();
+        if (!item) continue;
         const GarbageItemView::ItemStatus status = item->GetItemStatus();
         if (status == GarbageItemView::ItemStatus::Dragging || status == GarbageItemView::ItemStatus::Flying)
             acted = true;
@@ -130,6 +136,7 @@ void TutorialHandView::Update() {
 
 void TutorialHandView::StartDemo(GarbageItemView* item, Phase phase) {
     m_item = engine::Ref<GarbageItemView>(item);
+    m_bin = engine::Ref<BinView>(BinView::LevelBinFor(scene(), item->GetBinType()));
     m_idle = 0;
     // The copy of the item: its picture at its size on the field.
     if (engine::UIImage* ghost = m_parts.ghost) {
@@ -149,6 +156,7 @@ void TutorialHandView::StopDemo() {
     if (m_demo) StopRoutine(m_demo);
     m_demo = {};
     m_item = {};
+    m_bin = {};
     if (m_parts.ghost) m_parts.ghost->SetColor({1, 1, 1, 0});
 }
 
@@ -170,7 +178,7 @@ engine::Routine TutorialHandView::Demonstrate(Phase phase) {
 bool TutorialHandView::Apply(Phase phase, float t) {
     GarbageItemView* item = m_item.Get();
     if (!item || item->GetItemStatus() != GarbageItemView::ItemStatus::OnBelt) return false;
-    const BinView* bin = BinView::LevelBinFor(scene(), item->GetBinType());
+    const BinView* bin = m_bin.Get();
     if (!bin) return false;
     const Vec2 at = item->transform().Position();
     const Vec2 target =

@@ -17,8 +17,10 @@ class Camera;
 class CanvasGroup;
 class UIImage;
 }  // namespace engine
+class BinView;
 struct GameContext;
 class GarbageItemView;
+class ManagerView;
 
 class TutorialHandView : public engine::Component {
   public:
@@ -53,7 +55,7 @@ class TutorialHandView : public engine::Component {
         engine::UIImage* ghost = nullptr;
     };
     void SetParts(const Parts& parts) { m_parts = parts; }
-    // Takes the tutorial and the camera from the scene's context.
+    // Takes the tutorial, the camera and the play field from the scene's context.
     void Connect(const GameContext& context);
 
     void Update() override;
@@ -94,7 +96,9 @@ class TutorialHandView : public engine::Component {
     Parts m_parts;
     engine::Ref<TutorialController> m_tutorial;
     engine::Ref<engine::Camera> m_camera;
+    engine::Ref<ManagerView> m_field;
     engine::Ref<GarbageItemView> m_item;
+    engine::Ref<BinView> m_bin;  // the item's bin
     engine::RoutineHandle m_demo;
     engine::Vec2 m_tip{};
     int m_lessonsSeen = -1;
