@@ -24,6 +24,7 @@
 #include "game/scene/SettingsScreen.h"
 #include "game/scene/SplashScreen.h"
 #include "game/scene/SummaryScreen.h"
+#include "game/scene/TutorialScreen.h"
 #include "game/ui/Comet.h"
 #include "game/ui/DevPanelView.h"
 #include "game/ui/FrameTimeOverlay.h"
@@ -79,9 +80,11 @@ void ScreenTemplates::BuildScreens(Scene& scene, const GameContext& context) {
     s.coinsComet = CoinComet();
     s.boostEffect = BoostEffect();
 
-    // Drawing order, back to front: HUD, instruction box, summary, inventory HUD (the potion moves
+    // Drawing order, back to front: HUD, the tutorial's hand (under the see-through banner, so it
+    // never hides the lesson's words), instruction box, summary, inventory HUD (the potion moves
     // over the summary), menu, splash, the quit question, developer panel, frame-time overlay.
     s.inGameHUD = InGameScreen::Build(scene, canvas, ui, s);
+    TutorialScreen::BuildHand(scene, canvas, context);
     InGameScreen::BuildInstructions(scene, canvas, s);
     InventoryHUDView* inventory = InventoryScreen::Build(scene, canvas, context);
     s.levelSummary = SummaryScreen::Build(scene, canvas, inventory, context);

@@ -18,6 +18,7 @@ inline constexpr const char* SPLASH = "SplashScreen";
 inline constexpr const char* MENU = "MenuScreen";
 inline constexpr const char* IN_GAME_HUD = "InGameHUD";
 inline constexpr const char* INSTRUCTIONS = "Instructions";
+inline constexpr const char* TUTORIAL_HAND = "TutorialHand";
 inline constexpr const char* INVENTORY_HUD = "InventoryHUD";
 inline constexpr const char* LEVEL_SUMMARY = "LevelSummary";
 inline constexpr const char* DEV_PANEL = "DevPanel";

@@ -147,9 +147,14 @@ void UIController::UpdateMenuScores(int numLevels) {
     }
 }
 
+int UIController::SplashLevel(const User& user) {
+    // Nothing in the record (no save yet, or one written before anything was won): a first start.
+    return user == User() ? 0 : NextLevelToPlay(user);
+}
+
 void UIController::SplashScreenClicked() {
     if (m_screens.splashScreen) m_screens.splashScreen->SetActive(false);
-    MenuButtonClicked(NextLevelToPlay(m_model->User()));
+    MenuButtonClicked(SplashLevel(m_model->User()));
 }
 
 void UIController::MenuButtonClicked(int index) {

@@ -463,10 +463,10 @@ TEST_F(ScreenInputTest, BackAndEnterActOnTheScreenInFront) {
                  t.Find(ScreenTemplates::LEVEL_SUMMARY)->GetComponent<LevelSummaryView>()->Counting());
              EXPECT_TRUE(Visible(t.Find(ScreenTemplates::LEVEL_SUMMARY)));
          }},
-        {"splash, Enter: plays", [](ScreenInputTest&) {}, SDLK_RETURN,
+        {"splash, Enter: plays (a first start: the tutorial)", [](ScreenInputTest&) {}, SDLK_RETURN,
          [](ScreenInputTest& t, bool) {
              EXPECT_FALSE(Visible(t.Find(ScreenTemplates::SPLASH)));
-             EXPECT_EQ(t.Game().CurrLevelIndex(), 1);
+             EXPECT_EQ(t.Game().CurrLevelIndex(), 0);
          }},
         {"menu, keypad Enter: plays the level to play next", toMenu, SDLK_KP_ENTER,
          [](ScreenInputTest& t, bool) {
@@ -483,6 +483,10 @@ TEST_F(ScreenInputTest, BackAndEnterActOnTheScreenInFront) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        // Each case starts as a first start: what an earlier case saved (the summary pays and
+        // saves) is gone.
+        SavedGame::SetDataFolder(m_data.Path());
+        SavedGame::DeleteSave();
         Open();
         c.setUp(*this);
         m_log.Clear();

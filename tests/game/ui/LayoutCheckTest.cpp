@@ -225,6 +225,7 @@ TEST_P(LayoutCheckTest, EveryTextFitsAndNothingCollides) {
     Seconds(1);
     const std::pair<const char*, std::string> lessons[] = {
         {"drag", T("getTheItemToTheBin")},
+        {"drag let go too soon", T("holdAndDragToItsBin")},
         {"great", T("great")},
         {"swipe", T("swipeTheItemToTheBin")},
         {"swipe again", Lines({"swipeTheItemToTheBin", "dontDragSwipe"})},

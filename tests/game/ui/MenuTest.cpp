@@ -1,5 +1,6 @@
 // The splash and the level-select menu through the real scene: which level buttons are open,
-// locked and highlighted for a saved progress, what the splash tap starts, the menu's buttons.
+// locked and highlighted for a saved progress, what the splash tap starts (the tutorial for a
+// record with nothing in it yet), the menu's buttons.
 #include <filesystem>
 #include <vector>
 
@@ -21,6 +22,7 @@ struct MenuCase {
     std::vector<std::pair<int, int>> scores;  // (level, score); each scored level gets 2 stars
     int nextLevel;                            // open up to here, highlighted unless scored
     bool highlightShown;
+    int splashLevel = -1;  // what the splash tap starts when not nextLevel (a first start: the tutorial)
 };
 
 void PrintTo(const MenuCase& c, std::ostream* os) {
@@ -68,15 +70,15 @@ TEST_P(MenuTest, LocksHighlightAndSplashTapFollowTheSavedScores) {
     }
     Tap(Find(ScreenTemplates::START_BUTTON));
     EXPECT_FALSE(Visible(Find(ScreenTemplates::SPLASH)));
-    EXPECT_EQ(Game().CurrLevelIndex(), c.nextLevel);
+    EXPECT_EQ(Game().CurrLevelIndex(), c.splashLevel >= 0 ? c.splashLevel : c.nextLevel);
     EXPECT_EQ(Game().GetGameStatus(), GameManager::GameStatus::Playing);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Progress, MenuTest,
-    ::testing::Values(MenuCase{"Fresh", {}, 1, true},
+    ::testing::Values(MenuCase{"Fresh", {}, 1, true, 0},
                       MenuCase{"ThreeScored", {{1, 9000}, {2, 8000}, {3, 7000}}, 4, true},
-                      MenuCase{"ZeroDoesNotOpen", {{1, 0}}, 1, true},
+                      MenuCase{"ZeroDoesNotOpen", {{1, 0}}, 1, true, 0},
                       MenuCase{"GapCountsHighest", {{1, 500}, {5, 1}}, 6, true},
                       MenuCase{
                           "AllScored",
