@@ -12,6 +12,11 @@ static_assert(static_cast<SDL_Keycode>(Key::Space) == SDLK_SPACE);
 static_assert(static_cast<SDL_Keycode>(Key::A) == SDLK_a && static_cast<SDL_Keycode>(Key::M) == SDLK_m &&
               static_cast<SDL_Keycode>(Key::S) == SDLK_s && static_cast<SDL_Keycode>(Key::T) == SDLK_t);
 static_assert(static_cast<SDL_Keycode>(Key::KeypadEnter) == SDLK_KP_ENTER);
+static_assert(static_cast<SDL_Keycode>(Key::Tab) == SDLK_TAB);
+static_assert(static_cast<SDL_Keycode>(Key::Left) == SDLK_LEFT &&
+              static_cast<SDL_Keycode>(Key::Right) == SDLK_RIGHT &&
+              static_cast<SDL_Keycode>(Key::Up) == SDLK_UP &&
+              static_cast<SDL_Keycode>(Key::Down) == SDLK_DOWN);
 static_assert(static_cast<SDL_Keycode>(Key::Back) == SDLK_AC_BACK);
 
 bool Input::KeyReleased(Key key) {

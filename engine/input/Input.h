@@ -26,6 +26,7 @@ namespace engine {
 // arrives, as its number.
 enum class Key : int32_t {
     None = 0,
+    Tab = 9,
     Return = 13,
     Escape = 27,
     Space = 32,
@@ -33,6 +34,10 @@ enum class Key : int32_t {
     M = 'm',
     S = 's',
     T = 't',
+    Right = 0x4000004F,
+    Left = 0x40000050,
+    Down = 0x40000051,
+    Up = 0x40000052,
     KeypadEnter = 0x40000058,
     Back = 0x4000010E,  // the phone's back key ("AC Back")
 };

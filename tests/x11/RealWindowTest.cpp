@@ -2,8 +2,10 @@
 // fits the display (on one taller than wide it starts fullscreen) and carries the game's class and
 // icon; drags and flicks land at several window
 // sizes; F11 and Alt+Enter switch fullscreen (with a window manager to grant it), and the whole
-// field stays in view throughout. Run by run_on_xvfb.sh on a virtual 1366 x 768 display; skipped
-// without a display. SORTLINE_SHOTS=DIR keeps the pictures of each size.
+// field stays in view throughout; Escape asks before the window closes, and only Quit closes it;
+// a first start's click on the splash starts the tutorial. Run by
+// run_on_xvfb.sh on a virtual 1366 x 768 display; skipped without a display. SORTLINE_SHOTS=DIR keeps the
+// pictures of each size.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -29,14 +31,18 @@
 #include "engine/scene/Scene.h"
 #include "engine/time/Time.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Text.h"
 #include "game/field/BinView.h"
 #include "game/field/ManagerView.h"
 #include "game/flow/GameManager.h"
 #include "game/items/GarbageItemView.h"
+#include "game/items/TutorialController.h"
+#include "game/items/TutorialHandView.h"
 #include "game/model/ModelManager.h"
 #include "game/model/SavedGame.h"
 #include "game/model/Settings.h"
 #include "game/scene/GameScene.h"
+#include "game/scene/ScreenTemplates.h"
 #include "game/ui/UIController.h"
 
 namespace {
@@ -269,6 +275,68 @@ TEST_F(RealWindowTest, OnAPortraitDisplayTheGameStartsFullscreen) {
     ExpectFieldInView();
     DragAndFlick();
     Shot("x11_portrait_fullscreen");
+}
+
+// The real Escape key on the splash asks "Quit Sortline?"; a second Escape takes the question away
+// and the game goes on; a real click on Quit saves and closes the window, and the run ends.
+TEST_F(RealWindowTest, EscapeAsksBeforeTheWindowClosesAndQuitClosesIt) {
+    engine::GameObject* panel = m_scene->FindByName(ScreenTemplates::QUIT_PANEL);
+    ASSERT_NE(panel, nullptr);
+    auto shown = [panel] { return panel->ActiveInHierarchy(); };
+    Xdo("key --window " + m_windowId + " Escape");
+    ASSERT_TRUE(RunUntil(20.0, shown));
+    Shot("x11_quit_question");
+    Xdo("key --window " + m_windowId + " Escape");
+    ASSERT_TRUE(RunUntil(20.0, [&] { return !shown(); }));
+    Run(0.3);
+    EXPECT_TRUE(m_scene->FindByName(ScreenTemplates::SPLASH)->ActiveInHierarchy());
+    EXPECT_FALSE(m_log.Contains("Game Saved"));
+
+    Xdo("key --window " + m_windowId + " Escape");
+    ASSERT_TRUE(RunUntil(20.0, shown));
+    const Vec2 px = testutil::ScreenCentre(m_scene->FindByName(ScreenTemplates::QUIT_BUTTON));
+    const Vec2 scale = m_app->PixelsPerPoint();
+    Xdo("mousemove --window " + m_windowId + " " + std::to_string(static_cast<int>(px.x / scale.x)) + " " +
+        std::to_string(static_cast<int>(px.y / scale.y)) + " click 1");
+    bool ended = false;
+    for (const auto end = Clock::now() + std::chrono::seconds(20); !ended && Clock::now() < end;)
+        ended = !m_app->RunFrame(*m_scene);
+    EXPECT_TRUE(ended) << "the run goes on after Quit";
+    EXPECT_TRUE(m_log.Contains("Game Saved"));
+    EXPECT_TRUE(std::filesystem::exists(SavedGame::SavePath()));
+}
+
+// A first start (a fresh data folder): the first click on the splash starts the tutorial, whose
+// hand shows the drag; the item dragged into its bin with the mouse passes the lesson.
+TEST_F(RealWindowTest, AFirstClickStartsTheTutorialWhoseHandShowsTheDrag) {
+    const Vec2 play = testutil::ScreenCentre(m_scene->FindByName(ScreenTemplates::START_BUTTON));
+    const Vec2 scale = m_app->PixelsPerPoint();
+    Xdo("mousemove --window " + m_windowId + " " + std::to_string(static_cast<int>(play.x / scale.x)) + " " +
+        std::to_string(static_cast<int>(play.y / scale.y)) + " click 1");
+    TutorialController& tutorial = *TutorialController::Instance();
+    ASSERT_TRUE(RunUntil(20.0, [&] { return tutorial.IsInTutorial(); }))
+        << "the click did not start the tutorial";
+    EXPECT_EQ(GameManager::Instance()->CurrLevelIndex(), 0);
+    auto* hand = m_scene->FindByName(ScreenTemplates::TUTORIAL_HAND)->GetComponent<TutorialHandView>();
+    ASSERT_TRUE(RunUntil(20.0, [&] { return hand->Showing(); })) << "the hand never showed";
+    Run(0.8);
+    Shot("x11_tutorial_hand");
+
+    ASSERT_EQ(GameManager::Instance()->NumCurrGarbageItemViews(), 1u);
+    const engine::Ref<GarbageItemView> item(GameManager::Instance()->CurrGarbageItemViews().front());
+    const Vec2 from = item->transform().Position();
+    const Vec2 to = testutil::BinOf(*m_scene, item->GetBinType())->transform().Position();
+    Xdo(MoveTo(from) + "mousedown 1");
+    ASSERT_TRUE(ComesTo(item, Status::Dragging)) << "the press did not pick the item up";
+    EXPECT_TRUE(RunUntil(20.0, [&] { return !hand->Showing(); })) << "the hand stays while the item is held";
+    for (int i = 1; i <= 8; ++i) {
+        Xdo(MoveTo(Vec2::Lerp(from, to, i / 8.0f)));
+        Run(0.06);
+    }
+    Xdo("mouseup 1");
+    EXPECT_TRUE(LandsInBin(item)) << "the dragged item did not land";
+    EXPECT_EQ(UIController::Instance()->GetScreens().instructions->GetText(),
+              TutorialController::Text("great"));
 }
 
 }  // namespace
