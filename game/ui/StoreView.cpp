@@ -50,27 +50,41 @@ void StoreView::Connect(const GameContext& context, InventoryHUDView* inventory)
     m_inventory = inventory;
 }
 
-Boost StoreView::OfferOf(BoostTypes type, const std::vector<Level>& levels) {
+namespace {
+
+// How many items of `level`'s list each index of the bins in `bins` would sweep.
+void CountSwept(const Level& level, const std::vector<BinTypes>& bins, std::map<int, int>& swept) {
+    for (const std::string& entry : level.Items()) {
+        const size_t bar = entry.find('_');
+        if (bar == std::string::npos) continue;
+        const BinTypes bin = ModelManagerTypes::GroupToBinType(std::string_view(entry).substr(0, bar));
+        bool counts = false;
+        for (BinTypes b : bins) counts = counts || b == bin;
+        int index = 0;
+        const char* first = entry.data() + bar + 1;
+        const char* last = entry.data() + entry.size();
+        if (!counts || std::from_chars(first, last, index).ptr != last) continue;
+        ++swept[index];
+    }
+}
+
+}  // namespace
+
+Boost StoreView::OfferOf(BoostTypes type, const std::vector<Level>& levels, int nextLevel) {
     const std::vector<BinTypes> bins = SweptBins(type);
-    // How many items of the level lists each index would sweep; the most, the lowest index on a tie.
     std::map<int, int> swept;
-    for (const Level& level : levels)
-        for (const std::string& entry : level.Items()) {
-            const size_t bar = entry.find('_');
-            if (bar == std::string::npos) continue;
-            const BinTypes bin = ModelManagerTypes::GroupToBinType(std::string_view(entry).substr(0, bar));
-            bool counts = false;
-            for (BinTypes b : bins) counts = counts || b == bin;
-            int index = 0;
-            const char* first = entry.data() + bar + 1;
-            const char* last = entry.data() + entry.size();
-            if (!counts || std::from_chars(first, last, index).ptr != last) continue;
-            ++swept[index];
-        }
+    if (nextLevel >= 0 && static_cast<size_t>(nextLevel) < levels.size())
+        CountSwept(levels[static_cast<size_t>(nextLevel)], bins, swept);
+    if (swept.empty())
+        for (const Level& level : levels) CountSwept(level, bins, swept);
     int best = 0, bestCount = 0;
     for (const auto& [index, count] : swept)
         if (count > bestCount) best = index, bestCount = count;
     return Boost(type, best);
+}
+
+Boost StoreView::OfferNow(BoostTypes type) const {
+    return OfferOf(type, m_model->Levels(), UIController::NextLevelToPlay(m_model->User()));
 }
 
 void StoreView::Show() {
@@ -96,7 +110,7 @@ void StoreView::Refresh() {
         const Offer& offer = m_parts.offers[static_cast<size_t>(i)];
         const auto type = static_cast<BoostTypes>(i);
         if (offer.icon) {
-            const Boost boost = OfferOf(type, m_model->Levels());
+            const Boost boost = OfferNow(type);
             // As the tray shows it: the colours take their bin's tint, the other two stay as drawn.
             offer.icon->SetColor(ManagerView::GetBinSplashSprayColor(i));
             offer.icon->SetSprite(BoostView::IconOf(boost, *m_model));
@@ -162,7 +176,7 @@ StoreView::Outcome StoreView::Buy(int type) {
     const int price = Price(boostType);
     BoostsView* tray = GameContext::Of(scene()).boostsView.Get();
     const int slot = tray ? tray->GetOpenSlotIndex() : -1;
-    const Boost boost = OfferOf(boostType, m_model->Levels());
+    const Boost boost = OfferNow(boostType);
     // The tray takes it as it takes a caught coin's boost: the lowest open slot.
     if (slot < 0 || !tray->AddBoostAt(slot, boost)) {
         Select(-1);

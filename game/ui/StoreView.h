@@ -5,8 +5,8 @@
 // the lowest open slot, or nothing when the tray is full (the store says so). The player's record
 // (coins, tray slots) is saved at once, and the balance counts down with the summary's counter.
 //
-// Each offer sweeps the catalogue item that the levels carry most often among those it can sweep,
-// so a bought boost is worth the same in every level.
+// Each offer sweeps the catalogue item that the level to play next carries most often among those
+// it can sweep (its picture shows which), so a boost bought now is of use in the coming level.
 #include <array>
 #include <optional>
 #include <string>
@@ -69,8 +69,10 @@ class StoreView : public engine::Component {
     const std::string& MessageKey() const { return m_messageKey; }
 
     static int Price(Boost::BoostTypes type) { return PRICES[static_cast<size_t>(type)]; }
-    // The boost an offer sells: its type and the item index it sweeps in `levels`.
-    static Boost OfferOf(Boost::BoostTypes type, const std::vector<Level>& levels);
+    // The boost an offer sells: its type and the index of the item it sweeps, the one that level
+    // `nextLevel` of `levels` carries most often (the lowest index on a tie); when that level has
+    // none it can sweep, the one all the levels carry most often; index 0 when none has any.
+    static Boost OfferOf(Boost::BoostTypes type, const std::vector<Level>& levels, int nextLevel);
     // Refreshes the offers' icons, prices and the tray count from the player's record.
     void Refresh();
     // The line and the prices in the language in use (checked each frame while shown).
@@ -79,6 +81,7 @@ class StoreView : public engine::Component {
 
   private:
     Outcome Buy(int type);
+    Boost OfferNow(Boost::BoostTypes type) const;
     void Say(const std::string& key);
     void Select(int type);
 

@@ -93,7 +93,8 @@ TEST_P(StoreTest, APurchaseTakesTheBalanceFillsASlotAndIsSavedAtOnce) {
     BoostsView& tray = *BoostsView::Instance();
     for (const auto& [slot, type] : c.bought) {
         const Boost offer =
-            StoreView::OfferOf(static_cast<BoostTypes>(type), ModelManager::Instance()->Levels());
+            StoreView::OfferOf(static_cast<BoostTypes>(type), ModelManager::Instance()->Levels(),
+                               UIController::NextLevelToPlay(saved));
         expected.Powerups()[static_cast<size_t>(slot)] = type;
         expected.PowerupsIndex()[static_cast<size_t>(slot)] = offer.BoostItemInternalIndex();
         ASSERT_NE(tray.ViewAt(slot), nullptr) << "slot " << slot;
@@ -120,22 +121,81 @@ INSTANTIATE_TEST_SUITE_P(Purchases, StoreTest, ::testing::ValuesIn(CASES), [](co
     return name;
 });
 
-// Each offer sweeps the item the levels carry most often among those its boost sweeps.
-TEST(StoreOffers, EachOfferSweepsTheItemTheLevelsCarryMostOften) {
-    std::vector<Level> levels(2);
-    levels[0].Items() = {"RED_3", "RED_1", "GRN_2", "RED_3", "YEL_4", "ORN_0"};
-    levels[1].Items() = {"RED_1", "GRN_2", "GRN_2", "RED_3", "LOT_9", "PUR_7", "YEL_4"};
-    EXPECT_EQ(StoreView::OfferOf(BoostTypes::Red, levels).BoostItemInternalIndex(), 3);
-    EXPECT_EQ(StoreView::OfferOf(BoostTypes::Green, levels).BoostItemInternalIndex(), 2);
-    EXPECT_EQ(StoreView::OfferOf(BoostTypes::Purple, levels).BoostItemInternalIndex(), 7);
-    // The machine breaker sweeps red items, the wild card red, green, yellow, orange and lot-bag ones.
-    EXPECT_EQ(StoreView::OfferOf(BoostTypes::BreakMachine, levels).BoostItemInternalIndex(), 3);
-    EXPECT_EQ(StoreView::OfferOf(BoostTypes::WildCard, levels).BoostItemInternalIndex(), 2);
-    // A colour no level carries: the first item.
-    levels[0].Items() = {"RED_3"};
-    levels[1].Items().clear();
-    EXPECT_EQ(StoreView::OfferOf(BoostTypes::Orange, levels).BoostItemInternalIndex(), 0);
-    EXPECT_EQ(StoreView::OfferOf(BoostTypes::Orange, levels).BoostType(), BoostTypes::Orange);
+// After levels 1 to 4, a boost bought in the store is of use in level 5: tapped in the tray, it
+// throws level 5's most frequent item of its colour into its bin, and the slot is free again.
+TEST_F(ScreensFixture, ABoostBoughtAfterLevelFourSweepsItsItemInLevelFive) {
+    User saved;
+    for (int level = 1; level <= 4; ++level) saved.LevelScores()[static_cast<size_t>(level)] = 50000;
+    saved.SetCurrCoins(800);
+    Start(saved);
+    UI().SplashScreenClicked();
+    Frames(2);
+    UI().BackToMenuClicked();
+    Frames(2);
+    Tap(Find(ScreenTemplates::STORE_BUTTON));
+    const std::string yellow = std::string(ScreenTemplates::STORE_OFFER) + std::to_string(YELLOW);
+    Tap(Find(yellow)->Find("Face"));
+    Tap(Find(yellow)->Find("Face"));
+    ASSERT_EQ(Player().Powerups()[0], YELLOW);
+    const int index = Player().PowerupsIndex()[0];
+    // Level 5's list: the yellow item it carries most often.
+    int most = 0;
+    for (const std::string& entry : ModelManager::Instance()->Levels().at(5).Items())
+        most += entry == "YEL_" + std::to_string(index) ? 1 : 0;
+    EXPECT_GE(most, 2);
+    Tap(Find(ScreenTemplates::STORE_CLOSE_BUTTON));
+
+    ModelManager::Instance()->Levels().at(5).SetItemsCreateInterval(1.0e6f);
+    UI().MenuButtonClicked(5);
+    Seconds(1);
+    auto wanted = testutil::SpawnStillItem(Game(), "YEL_" + std::to_string(index), {0, 2});
+    auto other = testutil::SpawnStillItem(Game(), "YEL_" + std::to_string(index == 0 ? 1 : 0), {1, 2});
+    BoostView* boost = BoostsView::Instance()->ViewAt(0);
+    ASSERT_NE(boost, nullptr);
+    Tap(boost->gameObject());
+    EXPECT_EQ(wanted->GetItemStatus(), GarbageItemView::ItemStatus::Flying);
+    EXPECT_EQ(other->GetItemStatus(), GarbageItemView::ItemStatus::OnBelt);
+    EXPECT_EQ(Player().Powerups()[0], -1);
+    Seconds(2);
+    EXPECT_EQ(wanted->GetItemStatus(), GarbageItemView::ItemStatus::InBin);
+}
+
+// Each offer sweeps the item the level to play next carries most often among those its boost
+// sweeps; a colour that level lacks takes the item all the levels carry most often.
+TEST(StoreOffers, EachOfferSweepsTheItemTheNextLevelCarriesMostOften) {
+    std::vector<Level> levels(3);
+    levels[0].Items() = {"RED_6", "RED_6", "GRN_6", "PUR_5"};
+    levels[1].Items() = {"RED_3", "RED_1", "GRN_2", "RED_3", "YEL_4", "ORN_0"};
+    levels[2].Items() = {"RED_1", "GRN_2", "GRN_2", "RED_3", "LOT_9", "YEL_4", "ORN_1", "ORN_1"};
+    struct Case {
+        BoostTypes type;
+        int nextLevel;
+        int index;
+    };
+    const Case cases[] = {
+        {BoostTypes::Red, 1, 3},
+        {BoostTypes::Red, 2, 1},  // a tie: the lower index
+        {BoostTypes::Green, 2, 2},
+        {BoostTypes::Orange, 1, 0},
+        {BoostTypes::Orange, 2, 1},
+        // The machine breaker sweeps red items, the wild card red, green, yellow, orange and
+        // lot-bag ones (level 2: index 1 three times, 2 twice ...).
+        {BoostTypes::BreakMachine, 1, 3},
+        {BoostTypes::WildCard, 2, 1},
+        // Purple is in no level but the first: all the levels are counted.
+        {BoostTypes::Purple, 2, 5},
+        // A level past the list: all the levels are counted.
+        {BoostTypes::Red, 9, 3},
+    };
+    for (const Case& c : cases) {
+        const Boost offer = StoreView::OfferOf(c.type, levels, c.nextLevel);
+        EXPECT_EQ(offer.BoostType(), c.type);
+        EXPECT_EQ(offer.BoostItemInternalIndex(), c.index)
+            << "type " << static_cast<int>(c.type) << ", next level " << c.nextLevel;
+    }
+    // No level carries a yellow one: the first item.
+    levels.assign(1, Level());
+    EXPECT_EQ(StoreView::OfferOf(BoostTypes::Yellow, levels, 0).BoostItemInternalIndex(), 0);
 }
 
 }  // namespace
