@@ -108,10 +108,10 @@ class LayoutCheckTest : public ScreensFixture, public ::testing::WithParamInterf
         check.CheckSharedSizes();
         m_buttonLabels += check.ButtonLabelsMeasured();
         m_sizeGroups += check.SizeGroupsMeasured();
-        for (const char* group : {"InGameHUD/Bar", "InventoryHUD/Bar", "BoostTray", "PausePanel/Box",
-                                  "SettingsPanel/Box", "DevPanel/Box", "QuitPanel/Box", "LevelSummary/Panel",
-                                  "MenuScreen", "MenuScreen/Levels", "SplashScreen", "StoreScreen",
-                                  "StoreScreen/Offers", "GardenScreen", "GardenScreen/Plots"})
+        for (const char* group :
+             {"InGameHUD/Bar", "InventoryHUD/Bar", "BoostTray", "PausePanel/Box", "SettingsPanel/Box",
+              "DevPanel/Box", "QuitPanel/Box", "LevelSummary/Panel", "MenuScreen", "MenuScreen/Levels",
+              "SplashScreen", "StoreScreen", "StoreScreen/Offers", "GardenScreen", "GardenScreen/Plots"})
             if (engine::GameObject* root = Path(group)) check.CheckGroup(root);
         // Each point row of the summary: its caption and its value.
         if (engine::GameObject* panel = Path("LevelSummary/Panel"))
