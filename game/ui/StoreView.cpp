@@ -122,8 +122,11 @@ void StoreView::Refresh() {
         if (offer.selected) offer.selected->SetActive(i == m_selected);
     }
     if (m_parts.trayCount) {
+        // The slots the tray holds or keeps for a boost on its way: what a purchase would find.
         int held = 0;
-        for (int value : m_model->User().Powerups()) held += Boost::IsValidType(value) ? 1 : 0;
+        if (const BoostsView* tray = GameContext::Of(scene()).boostsView.Get())
+            for (int i = 0; i < BoostsView::NUM_BOOSTS; ++i)
+                held += tray->ViewAt(i) || tray->IsReserved(i) ? 1 : 0;
         m_parts.trayCount->SetText(std::to_string(held) + " / " + std::to_string(BoostsView::NUM_BOOSTS));
     }
 }

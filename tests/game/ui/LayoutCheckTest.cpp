@@ -234,7 +234,6 @@ TEST_P(LayoutCheckTest, EveryTextFitsAndNothingCollides) {
     store->OfferClicked(6);
     Frames(2);
     Check("store, wild card chosen");
-    for (int slot = 0; slot < 5; ++slot) Player().Powerups()[static_cast<size_t>(slot)] = 0;
     ModelManager::Instance()->FillBoosts();
     ModelManager::Instance()->FillBoosts();
     store->OfferClicked(0);
@@ -243,7 +242,6 @@ TEST_P(LayoutCheckTest, EveryTextFitsAndNothingCollides) {
     Check("store, tray full");
     store->Hide();
     BoostsView::Instance()->RemoveAllBoosts();
-    for (int slot = 0; slot < 5; ++slot) Player().Powerups()[static_cast<size_t>(slot)] = -1;
     for (float potion : {0.0f, 3.7f, 60.0f}) {
         Player().SetCurrPotion(potion);
         UI().GardenClicked();

@@ -79,8 +79,11 @@ TEST_P(StoreTest, APurchaseTakesTheBalanceFillsASlotAndIsSavedAtOnce) {
     ASSERT_TRUE(Visible(Find(ScreenTemplates::STORE)));
     EXPECT_EQ(Store().GetParts().balance->Amount(), c.coins);
 
+    const auto trayCount = [this] { return Store().GetParts().trayCount->GetText(); };
+    EXPECT_EQ(trayCount(), std::to_string(c.held.size()) + " / 5");
     for (int offer : c.taps) TapOffer(offer);
     EXPECT_EQ(Store().MessageKey(), c.message);
+    EXPECT_EQ(trayCount(), std::to_string(c.held.size() + c.bought.size()) + " / 5");
     EXPECT_EQ(Player().CurrCoins(), c.coinsAfter);
     // The HUD's counter follows at once; the store's own counts down to the balance.
     EXPECT_EQ(UI().GetScreens().inventoryHUD->CoinsText()->Amount(), c.coinsAfter);
