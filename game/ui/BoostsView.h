@@ -71,8 +71,14 @@ class BoostsView : public GamePart<BoostsView, &GameContext::boostsView> {
     void BoostArrived(int slot, int ticket);
 
     // What every boost button calls on a tap: uses the boost, plays the boost effect over its
-    // slot and frees the slot. Ignored while the tutorial runs.
-    void BoostClicked(int boostIndex, const Boost& boost);
+    // slot and frees the slot; true when it did. Ignored while the tutorial runs. A boost with
+    // nothing on the field to catch is not spent: its button shakes, and it stays in the tray and
+    // in the player's record.
+    bool BoostClicked(int boostIndex, const Boost& boost);
+    // Whether using `boost` now would send at least one item of the field into its bin: a live
+    // item of a colour the boost sweeps, of the boost's catalogue item, in a level that has that
+    // colour's bin, and not already on its way into that bin.
+    bool HasSomethingToCatch(const Boost& boost) const;
 
   private:
     struct Reservation {

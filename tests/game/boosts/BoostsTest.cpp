@@ -2,7 +2,11 @@
 // into their bin. Played through the real scene with the pointer.
 #include "PlayFixture.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/render/SpriteRenderer.h"
+#include "engine/time/Time.h"
 #include "engine/ui/Image.h"
 #include "game/field/ManagerView.h"
 
@@ -156,7 +160,9 @@ TEST_F(BoostsTest, ARedBoostThrowsOnlyItsOwnRedItemIntoTheFirstRedBin) {
     EXPECT_EQ(Items(), (std::vector<GarbageItemView*>{red5, green2}));
 }
 
-TEST_F(BoostsTest, EachBoostTypeSweepsItsColoursAndABoostWithoutABinIsStillUsedUp) {
+// Each boost kind sweeps its colours; a boost that catches nothing (its colour has no bin in the
+// level) is not used up and stays in its slot.
+TEST_F(BoostsTest, EachBoostTypeSweepsItsColoursAndABoostWithoutABinIsKept) {
     // Level 5 has a bin of every type; level 3 has no purple bin.
     struct Case {
         int level;
@@ -187,8 +193,66 @@ TEST_F(BoostsTest, EachBoostTypeSweepsItsColoursAndABoostWithoutABinIsStillUsedU
             const bool flies = std::find(c.flying.begin(), c.flying.end(), entries[i]) != c.flying.end();
             EXPECT_EQ(items[i]->GetItemStatus(), flies ? Status::Flying : Status::OnBelt) << entries[i];
         }
-        EXPECT_EQ(Tray().ViewAt(slot), nullptr);
+        EXPECT_EQ(Tray().ViewAt(slot) == nullptr, !c.flying.empty());
     }
+}
+
+}  // namespace
+
+namespace {
+
+// A boost tapped with nothing on the field for it to catch is not spent: its button swings side
+// to side in game time and comes back to rest, and the boost stays armed in its slot, in the
+// player's record and in the file. Once its item is in play, a tap uses it as before; a second
+// boost of the same kind then has nothing new to catch (its item is already on the way).
+TEST_F(BoostsTest, ABoostWithNothingToCatchShakesAndStaysInTheTrayAndTheSave) {
+    Start(WithBoosts({{1, Boost(BoostTypes::Red, 2)}, {2, Boost(BoostTypes::Red, 2)}}));
+    StartLevel(LEVEL);
+    // Red, but another item; the item, but green.
+    Spawn("RED_5", {0, 4});
+    Spawn("GRN_2", {0, 2});
+    const std::vector<Pair> saved = RecordContents(Player());
+    BoostView* view = Tray().ViewAt(1);
+    ASSERT_NE(view, nullptr);
+    auto effects = [] {
+        return UIController::Instance()->GetScreens().boostEffectsHolder->Children().size();
+    };
+
+    TapSlot(1);
+    EXPECT_EQ(Tray().ViewAt(1), view);
+    EXPECT_TRUE(view->HasAction());
+    EXPECT_TRUE(view->Shaking());
+    EXPECT_EQ(effects(), 0u);
+    EXPECT_EQ(RecordContents(Player()), saved);
+    EXPECT_EQ(RecordContents(SavedGame::LoadGame()), saved);
+    float widest = 0;
+    for (int frame = 0; frame < static_cast<int>(BoostView::SHAKE_TIME * 60) + 2; ++frame) {
+        widest = std::max(widest, std::fabs(view->transform().LocalPosition().x));
+        Step();
+    }
+    EXPECT_GT(widest, BoostView::SHAKE_DISTANCE * 0.5f);
+    EXPECT_FALSE(view->Shaking());
+    EXPECT_EQ(view->transform().LocalPosition(), Vec2(0, 0));
+    // Paused, the shake waits with the game's clock.
+    TapSlot(1);
+    const Vec2 during = view->transform().LocalPosition();
+    engine::Time::SetTimeScale(0);
+    Step(30);
+    EXPECT_TRUE(view->Shaking());
+    EXPECT_EQ(view->transform().LocalPosition(), during);
+    engine::Time::SetTimeScale(1);
+    Seconds(BoostView::SHAKE_TIME + 0.1f);
+
+    GarbageItemView* red2 = Spawn("RED_2", {0, 6});
+    TapSlot(1);
+    EXPECT_EQ(red2->GetItemStatus(), Status::Flying);
+    EXPECT_EQ(Tray().ViewAt(1), nullptr);
+    EXPECT_EQ(RecordContents(SavedGame::LoadGame())[1], EMPTY);
+    EXPECT_EQ(effects(), 1u);
+    TapSlot(2);
+    ASSERT_NE(Tray().ViewAt(2), nullptr);
+    EXPECT_TRUE(Tray().ViewAt(2)->Shaking());
+    EXPECT_EQ(RecordContents(SavedGame::LoadGame())[2], Pair(0, 2));
 }
 
 }  // namespace
