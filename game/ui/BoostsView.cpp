@@ -14,6 +14,7 @@
 #include "game/items/TutorialController.h"
 #include "game/model/ModelManager.h"
 #include "game/model/SavedGame.h"
+#include "game/ui/BoostHintView.h"
 #include "game/ui/BoostView.h"
 #include "game/ui/UIController.h"
 
@@ -33,7 +34,10 @@ void BoostsView::Connect(const GameContext& context) {
     m_sounds = GameContext::Require(context.soundsController, WHO, "SoundsController");
     engine::Ref<BoostsView> self(this);
     m_game->OnLevelReset.AddListener([self] {
-        if (BoostsView* tray = self.Get()) tray->LandReservedBoosts();
+        if (BoostsView* tray = self.Get()) {
+            tray->LandReservedBoosts();
+            if (tray->m_hint) tray->m_hint->Hide();
+        }
     });
     m_game->OnBoostCollected.AddListener([self](const Boost& boost, BinView* fromBin) {
         if (BoostsView* tray = self.Get()) tray->BoostCollected(boost, fromBin);
@@ -127,6 +131,7 @@ bool BoostsView::BoostClicked(int boostIndex, const Boost& boost) {
     }
     m_game->UseBoost(boost, view ? view->BoostIndex() : -1);
     if (view) m_ui->PlayBoostEffect(view);
+    if (m_hint) m_hint->Hide();  // the player has found out what a boost does
     m_boostViews[static_cast<size_t>(boostIndex)] = {};
     if (view) scene().Destroy(view->gameObject());
     return true;
@@ -202,4 +207,5 @@ void BoostsView::BoostArrived(int slot, int ticket) {
         m_ui->PlayBoostEffect(view);
     else
         m_sounds->PlayBoostColected();
+    if (view && m_hint) m_hint->BoostEarned(slot);
 }

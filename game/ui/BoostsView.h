@@ -17,6 +17,7 @@ namespace engine {
 class GameObject;
 }
 class BinView;
+class BoostHintView;
 class BoostView;
 class GameManager;
 class ManagerView;
@@ -38,6 +39,10 @@ class BoostsView : public GamePart<BoostsView, &GameContext::boostsView> {
     // The slot backgrounds, in slot order; a boost's button is parented to its slot.
     const SlotObjects& BoostsBG() const { return m_boostsBG; }
     void SetBoostsBG(const SlotObjects& slots) { m_boostsBG = slots; }
+    // The hint that says what a boost does, shown when the player first earns one (part of the
+    // tray's own objects).
+    void SetHint(BoostHintView* hint) { m_hint = hint; }
+    BoostHintView* Hint() const { return m_hint; }
     // The boost in each slot, or null.
     std::array<BoostView*, NUM_BOOSTS> BoostViews() const;
     BoostView* ViewAt(int slot) const;
@@ -94,6 +99,7 @@ class BoostsView : public GamePart<BoostsView, &GameContext::boostsView> {
     engine::Ref<UIController> m_ui;
     engine::Ref<SoundsController> m_sounds;
     SlotObjects m_boostsBG{};
+    BoostHintView* m_hint = nullptr;
     std::array<engine::Ref<BoostView>, NUM_BOOSTS> m_boostViews{};
     std::array<std::optional<Reservation>, NUM_BOOSTS> m_reserved{};
     int m_nextTicket = 1;
