@@ -88,7 +88,7 @@ void BoostHintView::Layout(int slot) {
     else
         x1 = std::min(x1, ownX - slotW * 0.5f - GAP);
     const int covered = span.last - span.first + 1;
-    const float height = covered >= 4 ? slotH : covered == 3 ? slotH * 1.4f : slotH * 2.2f;
+    const float height = covered >= 4 ? slotH * 1.3f : covered == 3 ? slotH * 1.7f : slotH * 2.4f;
     const float bottom = own->AnchoredPosition().y - slotH * 0.5f;
     plate->SetSize({x1 - x0, height});
     plate->SetAnchoredPosition({(x0 + x1) * 0.5f, bottom + height * 0.5f});
