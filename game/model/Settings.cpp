@@ -17,6 +17,7 @@ constexpr const char* KEY_SOUND = "sound";
 constexpr const char* KEY_LANGUAGE = "language";
 constexpr const char* KEY_SYMBOLS = "colourBlindSymbols";
 constexpr const char* KEY_FULLSCREEN = "fullscreen";
+constexpr const char* KEY_BOOST_HINT = "boostHintShown";
 constexpr const char* KEY_POTION_HINT = "potionHintShown";
 
 void Unusable(const std::string& why) {
@@ -44,6 +45,7 @@ std::string Settings::ToJson() const {
     j[KEY_LANGUAGE] = m_language;
     j[KEY_SYMBOLS] = m_colourBlindSymbols;
     j[KEY_FULLSCREEN] = m_fullscreen;
+    j[KEY_BOOST_HINT] = m_boostHintShown;
     j[KEY_POTION_HINT] = m_potionHintShown;
     return j.dump(2) + "\n";
 }
@@ -51,32 +53,32 @@ std::string Settings::ToJson() const {
 std::optional<Settings> Settings::Parse(const std::string& text) {
     const nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
     if (j.is_discarded() || !j.is_object()) return std::nullopt;
-    // Every version wrote the first three members; the later ones are missing from the files of
-    // the versions before them. No other member is read.
+    // Every member the game writes, each a true or false but the language; the later ones may be
+    // missing (files of earlier versions), the first three never; nothing else may be there.
     const auto sound = j.find(KEY_SOUND);
     const auto language = j.find(KEY_LANGUAGE);
     const auto symbols = j.find(KEY_SYMBOLS);
     if (sound == j.end() || language == j.end() || symbols == j.end()) return std::nullopt;
     if (!sound->is_boolean() || !language->is_string() || !symbols->is_boolean()) return std::nullopt;
-    size_t members = 3;
-    std::optional<bool> later[2];
-    const char* laterKeys[2] = {KEY_FULLSCREEN, KEY_POTION_HINT};
-    for (size_t i = 0; i < 2; ++i) {
-        const auto it = j.find(laterKeys[i]);
-        if (it == j.end()) continue;
-        if (!it->is_boolean()) return std::nullopt;
-        later[i] = it->get<bool>();
-        ++members;
-    }
-    if (j.size() != members) return std::nullopt;
+    size_t known = 3;
+    auto optionalFlag = [&](const char* key, bool& out) {
+        const auto it = j.find(key);
+        if (it == j.end()) return true;
+        ++known;
+        if (!it->is_boolean()) return false;
+        out = it->get<bool>();
+        return true;
+    };
+    Settings s;
+    if (!optionalFlag(KEY_FULLSCREEN, s.m_fullscreen) || !optionalFlag(KEY_BOOST_HINT, s.m_boostHintShown) ||
+        !optionalFlag(KEY_POTION_HINT, s.m_potionHintShown))
+        return std::nullopt;
+    if (j.size() != known) return std::nullopt;
     const std::string code = language->get<std::string>();
     if (!code.empty() && !KnownLanguage(code)) return std::nullopt;
-    Settings s;
     s.m_soundOn = sound->get<bool>();
     s.m_language = code;
     s.m_colourBlindSymbols = symbols->get<bool>();
-    s.m_fullscreen = later[0].value_or(false);
-    s.m_potionHintShown = later[1].value_or(false);
     return s;
 }
 
@@ -150,5 +152,11 @@ void Settings::ChangePotionHintShown(bool shown) {
 void Settings::ChangeFullscreen(bool on) {
     if (Current().m_fullscreen == on) return;
     Current().m_fullscreen = on;
+    Save();
+}
+
+void Settings::ChangeBoostHintShown(bool shown) {
+    if (Current().m_boostHintShown == shown) return;
+    Current().m_boostHintShown = shown;
     Save();
 }

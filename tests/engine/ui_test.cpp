@@ -1084,4 +1084,19 @@ TEST_F(RoutingTest, RemovedListenersAndRepeatedStepsWithoutANewInputFrame) {
     EXPECT_EQ(surfaceUps.size(), 1u);
 }
 
+// Two quick clicks on one spot, each whole in its own input frame: the second frame's events are
+// the same as the first's, and are still new.
+TEST_F(RoutingTest, TheSameClickInTheNextInputFrameIsANewClick) {
+    for (Vec2 at : {onButton, offButton}) {
+        for (int i = 0; i < 2; ++i) {
+            Input::InjectPointerDown(at);
+            Input::InjectPointerUp(at);
+            Frame();
+        }
+    }
+    EXPECT_EQ(clicks, 2);
+    EXPECT_EQ(surfaceDowns.size(), 2u);
+    EXPECT_EQ(surfaceUps.size(), 2u);
+}
+
 }  // namespace

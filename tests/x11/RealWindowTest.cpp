@@ -45,6 +45,7 @@
 #include "game/scene/ScreenTemplates.h"
 #include "game/ui/BoostView.h"
 #include "game/ui/BoostsView.h"
+#include "game/ui/PausePanel.h"
 #include "game/ui/StoreView.h"
 #include "game/ui/UIController.h"
 
@@ -273,6 +274,40 @@ TEST_F(RealWindowTest, F11AndAltEnterSwitchFullscreenAndBack) {
     EXPECT_FALSE(Settings::Current().Fullscreen());
     EXPECT_EQ(GameManager::Instance()->CurrLevelIndex(), 3);  // the Enter was the window's
     Run(0.1);
+    DragAndFlick();
+}
+
+// The mouse holds an item as the window is minimised and lets go outside it; the window comes
+// back paused, and one click on Resume resumes (SDL, which never saw the release, leaves out that
+// click's press). Then the mouse drags as before.
+TEST_F(RealWindowTest, OneClickResumesAfterTheWindowWentWhileAnItemWasHeld) {
+    if (!std::getenv("SORTLINE_X11_WM")) GTEST_SKIP() << "no window manager to minimise the window";
+    if (PortraitDisplay()) GTEST_SKIP() << "a portrait display: the game starts fullscreen";
+    StartLevel(3);
+    PausePanel& pause = *PausePanel::Instance();
+    const engine::Ref<GarbageItemView> item = Spawn("GRN_1", {0, 3});
+    Xdo(MoveTo(item->transform().Position()) + "mousedown 1");
+    ASSERT_TRUE(ComesTo(item, Status::Dragging));
+    Xdo("windowminimize " + m_windowId);
+    ASSERT_TRUE(RunUntil(20.0, [&] { return pause.IsPaused(); }));
+    EXPECT_EQ(item->GetItemStatus(), Status::OnBelt);
+    Xdo("mousemove 5 5 mouseup 1");
+    Run(0.3);
+    Xdo("windowmap " + m_windowId + " windowactivate " + m_windowId);
+    // Back on the screen with the keyboard's focus.
+    ASSERT_TRUE(RunUntil(20.0, [&] {
+        const Uint32 flags = SDL_GetWindowFlags(m_app->Window());
+        return !(flags & SDL_WINDOW_MINIMIZED) && (flags & SDL_WINDOW_INPUT_FOCUS);
+    })) << "the window did not come back";
+    Run(0.2);
+    ASSERT_TRUE(pause.IsPaused());
+    const Vec2 resume = testutil::ScreenCentre(m_scene->FindByName(ScreenTemplates::RESUME_BUTTON));
+    const Vec2 scale = m_app->PixelsPerPoint();
+    Xdo("mousemove --window " + m_windowId + " " + std::to_string(static_cast<int>(resume.x / scale.x)) +
+        " " + std::to_string(static_cast<int>(resume.y / scale.y)) + " click 1");
+    EXPECT_TRUE(RunUntil(20.0, [&] { return !pause.IsPaused(); })) << "one click did not resume";
+    if (pause.IsPaused()) pause.ResumeClicked();
+    Run(0.2);
     DragAndFlick();
 }
 

@@ -349,6 +349,117 @@ TEST_F(ScreenInputTest, ALostReleaseNeverLocksTouch) {
     }
 }
 
+// After every kind of cancelled press, the next press and release act at once. A mouse press cut
+// off by the window going (focus lost, minimised) leaves SDL counting the button down: it then
+// leaves out the next press, and the click arrives as a bare release (or, held longer, as a
+// device press SDL reports no event for). The probe stands for what SDL believes and what the
+// device says. A press cut off by a new size ends with its own release, which does nothing; a
+// finger that comes down again after its release was lost starts a press that acts.
+TEST_F(ScreenInputTest, AfterEveryCancelledPressTheNextClickActs) {
+    Open();
+    StartLevel(3);
+    const engine::Ref<GarbageItemView> a = Spawn("GRN_1", {0, 4});
+    const engine::Ref<GarbageItemView> b = Spawn("RED_1", {0, -1});
+    const Vec2 atA = PixelOf(Pos(a)), atB = PixelOf(Pos(b));
+    const Vec2 resume = testutil::ScreenCentre(Find(ScreenTemplates::RESUME_BUTTON));
+    const Vec2 pause = testutil::ScreenCentre(Find(ScreenTemplates::PAUSE_BUTTON));
+    engine::Input::LeftButton sdl;
+    engine::Input::SetLeftButtonProbe([&sdl] { return sdl; });
+    struct Reset {
+        ~Reset() { engine::Input::SetLeftButtonProbe({}); }
+    } resetProbe;
+
+    // The mouse holds item A as the window goes; the button is let go outside it.
+    auto holdA = [&] {
+        Mouse(SDL_MOUSEBUTTONDOWN, atA);
+        sdl = {true, true, atA};
+        ASSERT_TRUE(Frames());
+        ASSERT_EQ(a->GetItemStatus(), Status::Dragging);
+    };
+    auto windowGoesAndComesBack = [&](Uint8 goes, Uint8 comes) {
+        WindowEvent(goes);
+        ASSERT_TRUE(Frames());
+        EXPECT_EQ(a->GetItemStatus(), Status::OnBelt);
+        ASSERT_TRUE(Pause().IsPaused());
+        sdl.deviceHeld = false;  // released outside: SDL never hears of it
+        ASSERT_TRUE(Frames(3));
+        WindowEvent(comes);
+        ASSERT_TRUE(Frames(3));
+        ASSERT_TRUE(Pause().IsPaused());
+    };
+
+    {
+        SCOPED_TRACE("focus lost, then a quick click on Resume: a bare release");
+        holdA();
+        windowGoesAndComesBack(SDL_WINDOWEVENT_FOCUS_LOST, SDL_WINDOWEVENT_FOCUS_GAINED);
+        Mouse(SDL_MOUSEBUTTONUP, resume);
+        sdl = {false, false, resume};
+        ASSERT_TRUE(Frames());
+        EXPECT_FALSE(Pause().IsPaused());
+    }
+    {
+        SCOPED_TRACE("minimised, then Resume pressed for a while: a press with no event");
+        holdA();
+        windowGoesAndComesBack(SDL_WINDOWEVENT_MINIMIZED, SDL_WINDOWEVENT_RESTORED);
+        sdl = {true, true, resume};
+        ASSERT_TRUE(Frames(5));
+        EXPECT_TRUE(Pause().IsPaused());  // a click acts on its release
+        Mouse(SDL_MOUSEBUTTONUP, resume);
+        sdl = {false, false, resume};
+        ASSERT_TRUE(Frames());
+        EXPECT_FALSE(Pause().IsPaused());
+        // And the mouse goes on as usual.
+        Mouse(SDL_MOUSEBUTTONDOWN, atB);
+        ASSERT_TRUE(Frames());
+        EXPECT_EQ(b->GetItemStatus(), Status::Dragging);
+        Frames(25);
+        Mouse(SDL_MOUSEBUTTONUP, atB);
+        ASSERT_TRUE(Frames());
+        EXPECT_EQ(b->GetItemStatus(), Status::OnBelt);
+    }
+    {
+        SCOPED_TRACE("a new size while held: its own release does nothing, the next click acts");
+        holdA();
+        WindowEvent(SDL_WINDOWEVENT_SIZE_CHANGED, 600, 960);
+        ASSERT_TRUE(Frames());
+        EXPECT_EQ(a->GetItemStatus(), Status::OnBelt);
+        const Vec2 pauseNow = testutil::ScreenCentre(Find(ScreenTemplates::PAUSE_BUTTON));
+        // Still held (device and SDL agree), let go over the pause button: the cancelled press's
+        // own release, no click.
+        ASSERT_TRUE(Frames(3));
+        Mouse(SDL_MOUSEBUTTONUP, pauseNow);
+        sdl = {false, false, pauseNow};
+        ASSERT_TRUE(Frames());
+        EXPECT_FALSE(Pause().IsPaused());
+        Mouse(SDL_MOUSEBUTTONDOWN, pauseNow);
+        Mouse(SDL_MOUSEBUTTONUP, pauseNow);
+        ASSERT_TRUE(Frames());
+        EXPECT_TRUE(Pause().IsPaused());
+        Pause().ResumeClicked();
+        WindowEvent(SDL_WINDOWEVENT_SIZE_CHANGED, 540, 960);
+        ASSERT_TRUE(Frames(3));
+        ASSERT_FALSE(Pause().IsPaused());
+    }
+    {
+        SCOPED_TRACE("a finger down again after its release was lost, then a tap on pause");
+        Finger(SDL_FINGERDOWN, 7, atA);
+        ASSERT_TRUE(Frames());
+        ASSERT_EQ(a->GetItemStatus(), Status::Dragging);
+        Finger(SDL_FINGERDOWN, 7, atB);  // finger 7's release never came
+        ASSERT_TRUE(Frames());
+        EXPECT_EQ(a->GetItemStatus(), Status::OnBelt);
+        EXPECT_EQ(b->GetItemStatus(), Status::Dragging);
+        Frames(25);
+        Finger(SDL_FINGERUP, 7, atB);
+        ASSERT_TRUE(Frames());
+        EXPECT_EQ(b->GetItemStatus(), Status::OnBelt);
+        Finger(SDL_FINGERDOWN, 8, pause);
+        Finger(SDL_FINGERUP, 8, pause);
+        ASSERT_TRUE(Frames());
+        EXPECT_TRUE(Pause().IsPaused());
+    }
+}
+
 // On a high-density screen the mouse speaks in window points and the game draws in pixels: a
 // click lands on what it points at, on the play field and on a button, whatever the density.
 TEST_F(ScreenInputTest, AClickLandsOnWhatItPointsAtAtEveryPixelDensity) {

@@ -25,6 +25,7 @@
 #include "game/model/Settings.h"
 #include "game/scene/BoostTemplates.h"
 #include "game/scene/FieldTemplates.h"
+#include "game/ui/BoostHintView.h"
 #include "game/ui/BoostsView.h"
 #include "game/ui/DevPanelView.h"
 #include "game/ui/GardenView.h"
@@ -310,6 +311,30 @@ TEST_P(LayoutCheckTest, EveryTextFitsAndNothingCollides) {
         Check("popups at their end, bin " + type, [&](layoutcheck::Checker& c) { PopupsOnScreen(c); });
         Seconds(0.3f);
     }
+
+    // The boost hint beside a boost just earned in each kind of slot: at an end of the row, next
+    // to it, in the middle (the plate narrower and taller each time). The plate stays off the
+    // boost's slot, and hint and hand stay on the screen.
+    BoostsView& tray = *BoostsView::Instance();
+    for (int slot : {0, 1, 2, 4}) {
+        tray.RemoveAllBoosts();
+        Frames(1);
+        for (int i = 0; i <= slot; ++i) tray.AddBoost(Boost(Boost::BoostTypes::Green, 1));
+        Settings::Current().SetBoostHintShown(false);
+        tray.Hint()->BoostEarned(slot);
+        Seconds(0.5f);
+        Check("boost hint, slot " + std::to_string(slot), [&](layoutcheck::Checker& c) {
+            ASSERT_TRUE(c.Visible(tray.Hint()->GetParts().plate));
+            c.CheckOnScreen(tray.Hint()->gameObject());
+            c.CheckApart({{tray.Hint()->GetParts().plate, c.Extent(tray.Hint()->GetParts().plate)},
+                          {tray.BoostsBG()[static_cast<size_t>(slot)],
+                           c.Extent(tray.BoostsBG()[static_cast<size_t>(slot)])}});
+        });
+        tray.Hint()->Hide();
+        Seconds(0.5f);
+    }
+    tray.RemoveAllBoosts();
+    Frames(1);
 
     // A full tray, then the pause panel over it.
     ModelManager::Instance()->FillBoosts();
