@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -89,6 +91,10 @@ TEST_P(StoreTest, APurchaseTakesTheBalanceFillsASlotAndIsSavedAtOnce) {
     EXPECT_EQ(UI().GetScreens().inventoryHUD->CoinsText()->Amount(), c.coinsAfter);
     Seconds(StoreView::COUNT_DOWN_TIME + 0.3f);
     EXPECT_EQ(Store().GetParts().balance->Amount(), c.coinsAfter);
+    std::string shot = std::string("store_") + c.name;
+    for (char& ch : shot)
+        if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+    EXPECT_GT(std::filesystem::file_size(Shot(shot)), 10000u);
 
     // The record and the tray: the new boosts in the slots they took, the others as saved.
     User expected = saved;
