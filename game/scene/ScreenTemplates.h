@@ -44,6 +44,8 @@ inline constexpr const char* MENU_SOUND_BUTTON = "MenuSoundButton";
 inline constexpr const char* SETTINGS_BUTTON = "SettingsButton";
 inline constexpr const char* SETTINGS_PANEL = "SettingsPanel";
 inline constexpr const char* SETTINGS_SOUND_BUTTON = "SettingsSound";
+inline constexpr const char* SETTINGS_MUSIC_SLIDER = "SettingsMusic";
+inline constexpr const char* SETTINGS_EFFECTS_SLIDER = "SettingsEffects";
 inline constexpr const char* SETTINGS_SYMBOLS_BUTTON = "SettingsSymbols";
 inline constexpr const char* SETTINGS_CLOSE_BUTTON = "SettingsClose";
 // A language button is this followed by the language's code ("Language_de").
