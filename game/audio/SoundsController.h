@@ -59,7 +59,8 @@ class SoundsController : public GamePart<SoundsController, &GameContext::soundsC
     // Every sound on or off at once through the listener volume.
     void DisableEnableMixer(bool disable);
     // Switches the five shared channels on or off (off stops them first). `music_channel` is kept
-    // for callers that name a channel kind; there is no music, so it changes nothing.
+    // for callers that name a channel kind; the music is MusicController's, with its own volume,
+    // so it changes nothing here.
     void ChannelOnOff(bool music_channel, bool channel_on);
     void StopAllSFX();
     void StopClip(Channel* audio_source);
