@@ -5,8 +5,9 @@
 //
 // With an OpenAL device open it keeps a queue of NUM_BUFFERS buffers of BUFFER_FRAMES frames on
 // one source: Update (once a frame, on the main thread) refills the buffers OpenAL has finished
-// with, so what is queued (0.74 s at 44.1 kHz, 1.49 s at the music's 22.05 kHz) covers a frame that comes late; should the
-// queue run dry all the same, the next Update refills it and plays on (Underruns counts it).
+// with, so what is queued (0.74 s at 44.1 kHz, 1.49 s at the music's 22.05 kHz) covers a frame
+// that comes late; should the queue run dry all the same, the next Update refills it and plays
+// on (Underruns counts it).
 // Headless it keeps the same observable state in game time, as AudioChannel does: it "plays"
 // from the moment of Play and its position moves with Time::GameTime().
 //
