@@ -12,6 +12,12 @@
 
 using engine::Vec2;
 
+namespace {
+// The length of the keys' flick on the screen, pixels: only its direction counts for an aimed
+// throw, and this is well past the least an unaimed one needs.
+constexpr float KEY_FLICK_PIXELS = 200.0f;
+}  // namespace
+
 void PointerController::Connect(const GameContext& context) {
     constexpr const char* WHO = "PointerController";
     m_camera = GameContext::Require(context.camera, WHO, "camera");
@@ -94,4 +100,34 @@ void PointerController::PointerUp(Vec2 pointer, Level* level) {
     }
     item->SetItemStatus(GarbageItemView::ItemStatus::Flying);
     OnDroppedOnBin.Invoke(item, bin);
+}
+
+bool PointerController::KeyThrow(GarbageItemView* item, BinView* bin, Level* level) {
+    if (!item || !bin || item->GetItemStatus() != GarbageItemView::ItemStatus::OnBelt) return false;
+    // A press the pointer still holds ends first, as a new press would end it.
+    PointerCancel();
+    m_closestGarbageItemView = {};
+    const engine::Camera& cam = *m_camera;
+    const Vec2 at = item->transform().LocalPosition();
+    const Vec2 aim = GarbageItemView::AimPoint(bin->GetModel());
+    const Vec2 pixel = cam.WorldToScreenPoint(at);
+    TutorialController& tutorial = *m_tutorial;
+
+    if (!tutorial.CanSwipe() || (aim - at).Length() < MIN_THROW_DISTANCE) {
+        item->NewStartDrag(pixel);
+        m_field->StopTrail();
+        item->SetItemStatus(GarbageItemView::ItemStatus::Flying);
+        OnDroppedOnBin.Invoke(item, bin);
+        return true;
+    }
+
+    // The flick: from the item's own place on the screen towards the aim point's, let go at once.
+    const Vec2 towards = cam.WorldToScreenPoint(aim) - pixel;
+    const float length = towards.Length();
+    if (length <= 0) return false;
+    tutorial.m_noTouchSwipeStarted = tutorial.Phase() == TutorialController::TutorialPhase::NoTouchSwipe;
+    item->NewStartDrag(pixel, pixel);
+    m_field->StopTrail();
+    item->AttemptSwipe(pixel + towards * (KEY_FLICK_PIXELS / length), level);
+    return item->GetItemStatus() == GarbageItemView::ItemStatus::Flying;
 }

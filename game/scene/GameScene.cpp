@@ -32,11 +32,13 @@
 #include "game/scene/BoostTemplates.h"
 #include "game/scene/FieldTemplates.h"
 #include "game/scene/ItemTemplates.h"
+#include "game/scene/KeysScreen.h"
 #include "game/scene/ScreenTemplates.h"
 #include "game/ui/BoostView.h"
 #include "game/ui/BoostsView.h"
 #include "game/ui/DevPanelView.h"
 #include "game/ui/KeyNavigation.h"
+#include "game/ui/KeyPlay.h"
 #include "game/ui/LevelSummaryView.h"
 #include "game/ui/PausePanel.h"
 #include "game/ui/QuitPanel.h"
@@ -255,6 +257,8 @@ GameContext BuildGameScene(engine::Scene& scene, const GameSceneOptions& options
         UIController* u = uiRef.Get();
         if (BoostView* first = t ? t->ViewAt(0) : nullptr; first && u) u->PlayBoostEffect(first);
     };
+    // Play by keys and controller; read before the key navigation (see KeysScreen::Build).
+    KeyPlay* keyPlay = KeysScreen::Build(scene, controllers, hud ? hud : canvasObject);
     AddKeyNavigation(controllers, canvasObject, parts);
     engine::Ref<ModelManager> modelRef = parts.modelManager;
     managerView->GetHooks().uiInit = [gameRef, managerRef, uiRef, modelRef, startLevel, snaps] {
@@ -277,6 +281,7 @@ GameContext BuildGameScene(engine::Scene& scene, const GameSceneOptions& options
     parts.pausePanel->Connect(parts);
     tray->Connect(parts);
     settings->Connect(parts);
+    keyPlay->Connect(parts);
     // The settings' sound reaches the mixer now (no bin, item or caption exists yet to follow).
     parts.soundsController->DisableEnableMixer(!Settings::Current().SoundOn());
     return parts;

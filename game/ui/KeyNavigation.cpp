@@ -41,11 +41,23 @@ void KeyNavigation::Connect(const GameContext& context) {
 void KeyNavigation::Update() {
     using engine::Input;
     using engine::Key;
-    if (Input::KeyReleased(Key::Escape) || Input::KeyReleased(Key::Back)) Back();
+    // A controller: B and Back are Escape, A is Enter, the d-pad the arrow keys; Start pauses a
+    // level and goes on from the pause, and elsewhere is Enter.
+    if (Input::KeyReleased(Key::Escape) || Input::KeyReleased(Key::Back) || Input::KeyReleased(Key::PadB) ||
+        Input::KeyReleased(Key::PadBack))
+        Back();
+    if (Input::KeyReleased(Key::PadStart)) {
+        PausePanel* pause = m_parts.pause.Get();
+        if (pause && (pause->IsPaused() || pause->LevelInPlay()) && !ShownQuitPanel())
+            Back();
+        else
+            Confirm();
+    }
     if (Input::KeyReleased(Key::Return) || Input::KeyReleased(Key::KeypadEnter) ||
-        Input::KeyReleased(Key::Space))
+        Input::KeyReleased(Key::Space) || Input::KeyReleased(Key::PadA))
         Confirm();
-    for (Key key : {Key::Left, Key::Right, Key::Up, Key::Down, Key::Tab})
+    for (Key key : {Key::Left, Key::Right, Key::Up, Key::Down, Key::Tab, Key::ShiftTab, Key::PadLeft,
+                    Key::PadRight, Key::PadUp, Key::PadDown})
         if (Input::KeyReleased(key)) MoveFocus();
 }
 

@@ -10,6 +10,8 @@
 // the panels' close or resume button, the summary's next step (skip the count-up, try again, take
 // the coins), the splash's play button, and on the menu the level to play next. Alt+Enter belongs
 // to the window (fullscreen) and never reaches here.
+// A game controller works the same screens: B and Back are Escape, A is Enter, the d-pad is the
+// arrow keys, and Start pauses a level in play and goes on from the pause (elsewhere it is Enter).
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
 
