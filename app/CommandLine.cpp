@@ -150,7 +150,7 @@ const Option OPTIONS[] = {
      .valueName = "MODE",
      .takes = Takes::Value,
      .section = Section::Developer,
-     .help = "what the simulated player (--autoplay, --level-report) plays through: pointer (the "
+     .help = "what the simulated player plays through, also in the level report: pointer (the "
              "default), keys or gamepad; keys and gamepad send only key or controller button events",
      .apply = [](CommandLine& c, const std::optional<std::string>& v) -> std::string {
          if (!v || (*v != "pointer" && *v != "keys" && *v != "gamepad"))

@@ -47,9 +47,13 @@ engine::Text* AddRows(Scene& scene, GameObject* rows, std::initializer_list<Row>
         engine::Text* key = Label(scene, "Key" + n, rows, r.keys, ROW_TEXT_SIZE, {KEY_WIDTH, ROW_HEIGHT - 8},
                                   {keyX, y}, KEY_COLOR, engine::Text::Align::Left);
         if (!first) first = key;
-        Localized(Label(scene, "Action" + n, rows, r.action, ROW_TEXT_SIZE, {ACTION_WIDTH, ROW_HEIGHT - 8},
-                        {actionX, y}, TEXT_DARK, engine::Text::Align::Left, false),
-                  r.action);
+        engine::Text* action = Localized(
+            Label(scene, "Action" + n, rows, r.action, ROW_TEXT_SIZE, {ACTION_WIDTH, ROW_HEIGHT - 8},
+                  {actionX, y}, TEXT_DARK, engine::Text::Align::Left, false),
+            r.action);
+        // The panel only tells: presses go through it.
+        key->SetRaycastTarget(false);
+        action->SetRaycastTarget(false);
         y -= ROW_HEIGHT;
     }
     return first;
@@ -93,9 +97,10 @@ KeyPlay* Build(Scene& scene, GameObject* host, GameObject* hud) {
     plate->SetSliced({48, 48, 48, 48, 0.4f});
     plate->SetColor({1, 1, 1, 0.95f});
     plate->SetRaycastTarget(false);
-    Localized(Label(scene, "Title", panel, "Controls", BANNER_SIZE, {PANEL_SIZE.x - 80, 90},
+    Localized(Label(scene, "KeysTitle", panel, "Controls", BANNER_SIZE, {PANEL_SIZE.x - 80, 90},
                     {0, PANEL_SIZE.y / 2 - 70}, TEXT_DARK),
-              "controlsTitle");
+              "controlsTitle")
+        ->SetRaycastTarget(false);
     GameObject* keyRows = FullRect(scene, KEY_ROWS, panel);
     AddRows(scene, keyRows,
             {{"\u2190 \u2192  Tab", "keysChoose"},

@@ -246,6 +246,8 @@ void KeyPlay::Update() {
         if (m_parts.panelGroup)
             m_parts.panelGroup->SetAlpha(
                 std::clamp(std::min(left, PANEL_TIME - left) / PANEL_FADE, 0.0f, 1.0f));
-        if (left <= 0 || !m_game->CurrLevel()) m_parts.panel->SetActive(false);
+        // It goes after its time, and with the level (back to the menu, the summary).
+        if (left <= 0 || !m_game->CurrLevel() || (!m_pause->LevelInPlay() && !m_pause->IsPaused()))
+            m_parts.panel->SetActive(false);
     }
 }
