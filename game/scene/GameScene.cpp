@@ -115,6 +115,7 @@ void AddKeyNavigation(engine::GameObject* host, engine::GameObject* canvas, cons
     keys.splash = canvas->FindDeep(ScreenTemplates::SPLASH);
     keys.startButton = ComponentOf<engine::Button>(canvas, ScreenTemplates::START_BUTTON);
     keys.menu = canvas->FindDeep(ScreenTemplates::MENU);
+    if (keys.menu) keys.menuLevels = keys.menu->FindDeep(ScreenTemplates::LEVELS_HOLDER);
     keys.pause = ComponentOf<PausePanel>(canvas, ScreenTemplates::PAUSE_LAYER);
     keys.settings = ComponentOf<SettingsPanel>(canvas, ScreenTemplates::SETTINGS_PANEL);
     keys.devPanel = ComponentOf<DevPanelView>(canvas, ScreenTemplates::DEV_PANEL);

@@ -103,8 +103,8 @@ KeyPlay* Build(Scene& scene, GameObject* host, GameObject* hud) {
         ->SetRaycastTarget(false);
     GameObject* keyRows = FullRect(scene, KEY_ROWS, panel);
     AddRows(scene, keyRows,
-            {{"\u2190 \u2192  Tab", "keysChoose"},
-             {"1 \u2013 5", "keysThrowBin"},
+            {{"← →  Tab", "keysChoose"},
+             {"1 – 5", "keysThrowBin"},
              {"0", "keysThrowBag"},
              {"Q W E R T", "keysBoost"},
              {"Esc", "keysPause"}});
@@ -112,7 +112,7 @@ KeyPlay* Build(Scene& scene, GameObject* host, GameObject* hud) {
     GameObject* padRows = FullRect(scene, PAD_ROWS, panel);
     AddRows(scene, padRows,
             {{"L1 R1", "keysChoose"},
-             {"\u25C0 \u25B6", "padAim"},
+             {"◀ ▶", "padAim"},
              {"A", "padThrow"},
              {"Y", "keysThrowBag"},
              {"X", "keysBoost"},

@@ -22,8 +22,10 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/core/Boost.h"
+#include "game/core/User.h"
 #include "game/dev/StateHash.h"
 #include "game/field/BinView.h"
 #include "game/flow/GameManager.h"
@@ -40,6 +42,7 @@
 #include "game/ui/BoostsView.h"
 #include "game/ui/KeyPlay.h"
 #include "game/ui/LevelSummaryView.h"
+#include "game/ui/MenuButtonView.h"
 #include "game/ui/PausePanel.h"
 #include "game/ui/UIController.h"
 
@@ -547,6 +550,53 @@ TEST_F(KeyPlayTest, AControllerPlaysPausesWhenPulledOutAndRumblesOnAMistake) {
     EXPECT_GT(ModelManager::Instance()->User().LevelScores().at(1), 0);
     SDL_JoystickDetachVirtual(again);
     Frames(2);
+}
+
+// On the menu the arrow keys, and a controller's d-pad, move the focus over the open levels (the
+// level highlight shows it), no farther than the level to play next; Enter (A) plays the focused
+// level.
+TEST_F(KeyPlayTest, TheArrowsAndTheDpadMoveOverTheMenusOpenLevels) {
+    Open(m_data);
+    User& user = ModelManager::Instance()->User();
+    for (size_t level = 1; level <= 3; ++level) user.LevelScores().at(level) = 1000;  // 1-4 are open
+    UIController::Instance()->SplashScreenClicked();
+    Frames(5);
+    UIController::Instance()->BackToMenuClicked();
+    Frames(5);
+    engine::GameObject* levels = m_scene->FindByName(ScreenTemplates::LEVELS_HOLDER);
+    ASSERT_NE(levels, nullptr);
+    const auto highlighted = [&] {
+        std::vector<int> on;
+        for (size_t i = 0; i < levels->ChildCount(); ++i)
+            if (const MenuButtonView* v = levels->Child(i)->GetComponent<MenuButtonView>();
+                v && v->GetParts().selected && v->GetParts().selected->Enabled())
+                on.push_back(static_cast<int>(i) + 1);
+        return on;
+    };
+    struct Step {
+        SDL_Keycode key;  // or a controller's button, with key 0
+        SDL_GameControllerButton button;
+        int focus;
+    };
+    const Step steps[] = {
+        {SDLK_RIGHT, SDL_CONTROLLER_BUTTON_INVALID, 4},  // starts on the next level
+        {SDLK_RIGHT, SDL_CONTROLLER_BUTTON_INVALID, 4},  // 5 is locked
+        {SDLK_LEFT, SDL_CONTROLLER_BUTTON_INVALID, 3},  {0, SDL_CONTROLLER_BUTTON_DPAD_LEFT, 2},
+        {SDLK_UP, SDL_CONTROLLER_BUTTON_INVALID, 1},    {0, SDL_CONTROLLER_BUTTON_DPAD_DOWN, 4},
+        {SDLK_TAB, SDL_CONTROLLER_BUTTON_INVALID, 4},   {0, SDL_CONTROLLER_BUTTON_DPAD_UP, 1},
+        {SDLK_TAB, SDL_CONTROLLER_BUTTON_INVALID, 2}};
+    for (const Step& st : steps) {
+        if (st.key)
+            Tap(st.key);
+        else
+            Button(0, st.button);
+        Frames();
+        EXPECT_EQ(highlighted(), std::vector<int>{st.focus}) << "after " << (st.key ? "a key" : "a button");
+    }
+    Button(0, SDL_CONTROLLER_BUTTON_A);
+    Frames(5);
+    EXPECT_EQ(Game().CurrLevelIndex(), 2);
+    EXPECT_TRUE(PausePanel::Instance()->LevelInPlay());
 }
 
 }  // namespace
