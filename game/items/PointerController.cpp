@@ -76,21 +76,23 @@ void PointerController::PointerCancel() {
     m_closestGarbageItemView = {};
 }
 
+BinView* PointerController::BinUnder(GarbageItemView* item) {
+    if (!item || !item->Collider()) return nullptr;
+    for (engine::Collider2D* other : item->Collider()->Overlaps()) {
+        if (other->IsTrigger()) continue;
+        engine::GameObject* holder = other->gameObject();
+        if (!holder->CompareTag(BINS_TAG)) continue;
+        return holder->Parent() ? holder->Parent()->GetComponent<BinView>() : nullptr;
+    }
+    return nullptr;
+}
+
 void PointerController::PointerUp(Vec2 pointer, Level* level) {
     GarbageItemView* item = m_closestGarbageItemView.Get();
     if (!item) return;
 
     // A drop needs the item still in the hand: one a boost has thrown meanwhile flies on.
-    BinView* bin = nullptr;
-    if (item->GetItemStatus() == GarbageItemView::ItemStatus::Dragging && item->Collider()) {
-        for (engine::Collider2D* other : item->Collider()->Overlaps()) {
-            if (other->IsTrigger()) continue;
-            engine::GameObject* holder = other->gameObject();
-            if (!holder->CompareTag(BINS_TAG)) continue;
-            if (holder->Parent()) bin = holder->Parent()->GetComponent<BinView>();
-            break;
-        }
-    }
+    BinView* bin = item->GetItemStatus() == GarbageItemView::ItemStatus::Dragging ? BinUnder(item) : nullptr;
 
     if (!bin) {
         m_field->StopTrail();
@@ -113,7 +115,7 @@ bool PointerController::KeyThrow(GarbageItemView* item, BinView* bin, Level* lev
     const Vec2 pixel = cam.WorldToScreenPoint(at);
     TutorialController& tutorial = *m_tutorial;
 
-    if (!tutorial.CanSwipe() || (aim - at).Length() < MIN_THROW_DISTANCE) {
+    if (!tutorial.CanSwipe() || (aim - at).Length() < MIN_THROW_DISTANCE || BinUnder(item) == bin) {
         item->NewStartDrag(pixel);
         m_field->StopTrail();
         item->SetItemStatus(GarbageItemView::ItemStatus::Flying);

@@ -13,13 +13,14 @@ using engine::Vec2;
 namespace {
 // Lanes farther apart than this (play-field units) belong to different belts.
 constexpr float BELT_GAP = 1.0f;
-// Half the play area (play-field units): the selection keeps to items inside it.
-constexpr Vec2 FIELD_HALF{5.4f, 8.1f};
+// The selection keeps to items inside this much of the play area (half its width and height, in
+// play-field units): the belt machines at its edges hide the items they let out at first.
+constexpr Vec2 FIELD_HALF{4.5f, 7.0f};
 }  // namespace
 
 bool SelectionView::Selectable(const GarbageItemView* item) {
     if (!item || item->GetItemStatus() != GarbageItemView::ItemStatus::OnBelt) return false;
-    // Only what the player can see: an item still coming in from past the field's edge waits.
+    // Only what the player can see: an item still coming out of its belt's machine waits.
     const Vec2 p = item->transform().LocalPosition();
     return std::abs(p.x) <= FIELD_HALF.x && std::abs(p.y) <= FIELD_HALF.y;
 }
@@ -96,6 +97,12 @@ void SelectionView::Move(int step, const std::vector<GarbageItemView*>& liveItem
     index = ((index + step) % n + n) % n;
     m_selected = engine::Ref<GarbageItemView>(order[static_cast<size_t>(index)]);
     if (m_ring) m_ring->transform().SetPosition(order[static_cast<size_t>(index)]->transform().Position());
+}
+
+void SelectionView::Update() {
+    if (!m_ring || !m_ring->Enabled()) return;
+    if (const GarbageItemView* item = m_selected.Get())
+        m_ring->transform().SetPosition(item->transform().Position());
 }
 
 GarbageItemView* SelectionView::Selected() const {

@@ -26,6 +26,9 @@ class SelectionView : public engine::Component {
 
     // The ring's picture, set by its template.
     void SetRing(engine::SpriteRenderer* ring) { m_ring = ring; }
+    // Keeps the ring on its item once the items have moved (the ring's object comes after the
+    // play field in the scene).
+    void Update() override;
 
     // Keeps the selection on an item of `liveItems` that the keys can throw (the oldest when the
     // one it was on is gone) and the ring on it; `show` draws the ring (while keys are in use).

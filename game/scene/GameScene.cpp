@@ -165,6 +165,11 @@ GameContext BuildGameScene(engine::Scene& scene, const GameSceneOptions& options
     cameraObject->transform().SetZ(-10);
     parts.camera = cameraObject->AddComponent<engine::Camera>();
 
+    // Play by keys and controller reads its keys before the items move, as the input phase gives a
+    // press to the pointer handling before they do: a throw by key leaves from the same place as
+    // the same flick would. (Its parts come with the screens, below.)
+    engine::GameObject* keysHost = scene.Create("KeyPlay");
+
     // Every play-field object of a level lives under this holder, which sits at the world origin.
     engine::GameObject* playField = scene.Create("PlayField");
     parts.playField = playField;
@@ -259,7 +264,7 @@ GameContext BuildGameScene(engine::Scene& scene, const GameSceneOptions& options
         if (BoostView* first = t ? t->ViewAt(0) : nullptr; first && u) u->PlayBoostEffect(first);
     };
     // Play by keys and controller; read before the key navigation (see KeysScreen::Build).
-    KeyPlay* keyPlay = KeysScreen::Build(scene, controllers, hud ? hud : canvasObject);
+    KeyPlay* keyPlay = KeysScreen::Build(scene, keysHost, hud ? hud : canvasObject);
     AddKeyNavigation(controllers, canvasObject, parts);
     engine::Ref<ModelManager> modelRef = parts.modelManager;
     managerView->GetHooks().uiInit = [gameRef, managerRef, uiRef, modelRef, startLevel, snaps] {

@@ -20,8 +20,9 @@ inline constexpr const char* KEY_ROWS = "KeyRows";
 inline constexpr const char* PAD_ROWS = "PadRows";
 
 // Builds the ring in the scene, the plates and the panel under `hud`, and the KeyPlay that runs
-// them on `host` (which must update before the key navigation, so that a key that leaves the
-// pause is not also a throw).
+// them on `host` (which must update before the items, so that a throw by key leaves from where a
+// flick's would, and before the key navigation, so that a key that leaves the pause is not also
+// a throw).
 KeyPlay* Build(engine::Scene& scene, engine::GameObject* host, engine::GameObject* hud);
 
 }  // namespace KeysScreen

@@ -227,6 +227,9 @@ void KeyPlay::Update() {
     }
 
     const std::vector<GarbageItemView*> live = m_game->CurrGarbageItemViews();
+    // The keys act on an item they can throw now (one that has just gone out of reach hands the
+    // selection on first).
+    if (m_parts.selection) m_parts.selection->Follow(live, m_inUse && m_game->CurrLevel());
     if (LevelPlaying()) {
         if (ReadKeys(live)) {
             m_inUse = true;

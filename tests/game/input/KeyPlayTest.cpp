@@ -31,6 +31,7 @@
 #include "game/flow/GameManager.h"
 #include "game/flow/ScoringController.h"
 #include "game/items/GarbageItemView.h"
+#include "game/items/PointerController.h"
 #include "game/items/SelectionView.h"
 #include "game/items/TutorialController.h"
 #include "game/model/ModelManager.h"
@@ -167,6 +168,11 @@ class KeyPlayTest : public ::testing::Test {
         const bool seen = px.x > 0 && px.y > 0 && px.x < m_app->ScreenWidth() && px.y < m_app->ScreenHeight();
         return far && seen ? item : nullptr;
     }
+    GarbageItemView* OldestSelectable() {
+        for (GarbageItemView* v : Game().CurrGarbageItemViews())
+            if (SelectionView::Selectable(v)) return v;
+        return nullptr;
+    }
     // Presses the key of the bin the item belongs in.
     void ThrowByKey(const GarbageItemView& item) {
         if (item.GetBinType() == BinTypes::LotBag) return Tap(SDLK_0, SDL_SCANCODE_0);
@@ -237,18 +243,16 @@ TEST_F(KeyPlayTest, AThrowByKeyIsTheSameAsTheSameFlickByTouch) {
         size_t next = 0;
         for (int f = 0; f < LENGTH; ++f) {
             if (run == 0 && f % 12 == 0) {
-                if (GarbageItemView* item = ThrowableSelection()) {
+                // The selection, never moved, is on the oldest item the keys can throw; not over a
+                // bin (a finger's release there is a drop into that bin).
+                if (GarbageItemView* item = ThrowableSelection();
+                    item && item == OldestSelectable() && !PointerController::BinUnder(item)) {
                     throws.push_back({f, item->GetBinType()});
                     ThrowByKey(*item);
                 }
             } else if (run == 1 && next < throws.size() && throws[next].frame == f) {
-                // The item the keys' selection was on: the oldest one riding its belt.
-                GarbageItemView* item = nullptr;
-                for (GarbageItemView* v : Game().CurrGarbageItemViews())
-                    if (SelectionView::Selectable(v)) {
-                        item = v;
-                        break;
-                    }
+                // The item the keys' selection was on.
+                GarbageItemView* item = OldestSelectable();
                 ASSERT_NE(item, nullptr) << "frame " << f;
                 ASSERT_EQ(item->GetBinType(), throws[next].bin);
                 BinView* bin = throws[next].bin == BinTypes::LotBag
@@ -337,6 +341,9 @@ TEST_F(KeyPlayTest, TheSelectionFollowsTheItemsAlongTheBelts) {
         Frames();
     }
     EXPECT_EQ(Selected(), order[static_cast<size_t>(start)]) << "once round the order comes back";
+    // The panel gone, the ring on its item.
+    Frames(static_cast<int>(KeyPlay::PANEL_TIME * 60));
+    ASSERT_NE(Selected(), nullptr);
     Shot("keys_selection");
 
     // Thrown, the selection goes to the oldest item left.
