@@ -146,6 +146,18 @@ const Option OPTIONS[] = {
          c.autoplay = k;
          return {};
      }},
+    {.name = "--autoplay-input",
+     .valueName = "MODE",
+     .takes = Takes::Value,
+     .section = Section::Developer,
+     .help = "what the simulated player plays through, also in the level report: pointer (the "
+             "default), keys or gamepad; keys and gamepad send only key or controller button events",
+     .apply = [](CommandLine& c, const std::optional<std::string>& v) -> std::string {
+         if (!v || (*v != "pointer" && *v != "keys" && *v != "gamepad"))
+             return "--autoplay-input needs pointer, keys or gamepad";
+         c.autoplayInput = *v;
+         return {};
+     }},
     {.name = "--levels",
      .valueName = "A-B",
      .takes = Takes::Value,

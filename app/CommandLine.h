@@ -26,6 +26,7 @@ struct CommandLine {
     bool dev = false;  // debug mode from the start: the development keys work
     // Development tools.
     std::optional<float> autoplay;               // --autoplay[=SKILL]
+    std::string autoplayInput = "pointer";       // --autoplay-input=pointer|keys|gamepad
     std::optional<int> levelsFirst, levelsLast;  // --levels A-B
     std::string recordFile, replayFile;
     bool reportJson = false;

@@ -69,13 +69,17 @@ int main(int argc, char** argv) {
         }
         if (cl.levelsFirst) report.firstLevel = *cl.levelsFirst;
         if (cl.levelsLast) report.lastLevel = *cl.levelsLast;
+        AutoPlayer::ParseMode(cl.autoplayInput, report.input);
         return RunLevelReport(report);
     }
 
     uint64_t seed =
         cl.seed ? *cl.seed : (cl.headless ? 1 : static_cast<unsigned long long>(std::time(nullptr)));
     // Autoplay, recording and replays; a replay brings its own seed, screen, start level and length.
-    DevTools dev({cl.autoplay, cl.levelsLast, cl.recordFile, cl.replayFile, cl.reportJson, cl.headless});
+    DevToolOptions devOptions{cl.autoplay,   cl.levelsLast, cl.recordFile,
+                              cl.replayFile, cl.reportJson, cl.headless};
+    AutoPlayer::ParseMode(cl.autoplayInput, devOptions.autoplayInput);
+    DevTools dev(devOptions);
     int startLevel = cl.levelsFirst ? *cl.levelsFirst : cl.level.value_or(GameSceneOptions{}.startLevel);
     long long frames = cl.exitAfterFirstFrame ? 1 : cl.frames;
     if (std::string err = dev.Prepare(seed, cl.width, cl.height, startLevel, frames); !err.empty()) {

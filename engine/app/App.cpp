@@ -66,6 +66,7 @@ App::~App() {
     m_renderer.reset();
     Audio::Shutdown();
     if (m_window) SDL_DestroyWindow(m_window);
+    Input::StopControllers();
     if (m_sdlInit) SDL_Quit();
     if (s_current == this) s_current = nullptr;
 }
@@ -84,6 +85,8 @@ bool App::Init() {
             return false;
         }
         m_sdlInit = true;
+        // Game controllers work headless too (tests plug in SDL's virtual ones).
+        if (!Input::StartControllers()) Logf("no game controllers: {}", SDL_GetError());
         const float scale = m_config.headlessPixelsPerPoint > 0 ? m_config.headlessPixelsPerPoint : 1.0f;
         m_config.headlessPixelsPerPoint = scale;
         m_points = {static_cast<float>(m_config.width), static_cast<float>(m_config.height)};
@@ -117,6 +120,7 @@ bool App::InitWindow() {
         return false;
     }
     m_sdlInit = true;
+    if (!Input::StartControllers()) Logf("no game controllers: {}", SDL_GetError());
 
     int w = m_config.width, h = m_config.height;
     SDL_Rect usable{};

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cmath>
 
 namespace engine {
 
@@ -18,6 +19,139 @@ static_assert(static_cast<SDL_Keycode>(Key::Left) == SDLK_LEFT &&
               static_cast<SDL_Keycode>(Key::Up) == SDLK_UP &&
               static_cast<SDL_Keycode>(Key::Down) == SDLK_DOWN);
 static_assert(static_cast<SDL_Keycode>(Key::Back) == SDLK_AC_BACK);
+static_assert(static_cast<SDL_Keycode>(Key::Digit1) == SDLK_1 &&
+              static_cast<SDL_Keycode>(Key::Row1) == SDLK_q);
+static_assert(static_cast<int32_t>(Key::PadA) == PAD_BASE + SDL_CONTROLLER_BUTTON_A &&
+              static_cast<int32_t>(Key::PadB) == PAD_BASE + SDL_CONTROLLER_BUTTON_B &&
+              static_cast<int32_t>(Key::PadX) == PAD_BASE + SDL_CONTROLLER_BUTTON_X &&
+              static_cast<int32_t>(Key::PadY) == PAD_BASE + SDL_CONTROLLER_BUTTON_Y &&
+              static_cast<int32_t>(Key::PadBack) == PAD_BASE + SDL_CONTROLLER_BUTTON_BACK &&
+              static_cast<int32_t>(Key::PadStart) == PAD_BASE + SDL_CONTROLLER_BUTTON_START &&
+              static_cast<int32_t>(Key::PadLeftShoulder) == PAD_BASE + SDL_CONTROLLER_BUTTON_LEFTSHOULDER &&
+              static_cast<int32_t>(Key::PadRightShoulder) == PAD_BASE + SDL_CONTROLLER_BUTTON_RIGHTSHOULDER &&
+              static_cast<int32_t>(Key::PadUp) == PAD_BASE + SDL_CONTROLLER_BUTTON_DPAD_UP &&
+              static_cast<int32_t>(Key::PadDown) == PAD_BASE + SDL_CONTROLLER_BUTTON_DPAD_DOWN &&
+              static_cast<int32_t>(Key::PadLeft) == PAD_BASE + SDL_CONTROLLER_BUTTON_DPAD_LEFT &&
+              static_cast<int32_t>(Key::PadRight) == PAD_BASE + SDL_CONTROLLER_BUTTON_DPAD_RIGHT);
+
+namespace {
+
+// The left stick counts as pushed past this share of its travel, and as back in the middle under
+// the second (so a stick held near the edge does not chatter).
+constexpr float STICK_PUSHED = 0.6f;
+constexpr float STICK_MIDDLE = 0.3f;
+
+// The letter row under 1-5, by place.
+constexpr SDL_Scancode ROW_SCANCODES[] = {SDL_SCANCODE_Q, SDL_SCANCODE_W, SDL_SCANCODE_E, SDL_SCANCODE_R,
+                                          SDL_SCANCODE_T};
+
+}  // namespace
+
+Key Input::KeyOf(const SDL_Event& e) {
+    const SDL_Scancode sc = e.key.keysym.scancode;
+    if (sc >= SDL_SCANCODE_1 && sc <= SDL_SCANCODE_9) return static_cast<Key>('1' + (sc - SDL_SCANCODE_1));
+    if (sc == SDL_SCANCODE_0 || sc == SDL_SCANCODE_KP_0) return Key::Digit0;
+    if (sc >= SDL_SCANCODE_KP_1 && sc <= SDL_SCANCODE_KP_9)
+        return static_cast<Key>('1' + (sc - SDL_SCANCODE_KP_1));
+    for (int i = 0; i < 5; ++i)
+        if (sc == ROW_SCANCODES[i]) return static_cast<Key>("qwert"[i]);
+    const SDL_Keycode sym = e.key.keysym.sym;
+    if (sym == SDLK_TAB && (e.key.keysym.mod & KMOD_SHIFT)) return Key::ShiftTab;
+    return static_cast<Key>(sym);
+}
+
+std::string Input::KeyName(Key key) {
+    for (int i = 0; i < 5; ++i) {
+        if (key != static_cast<Key>("qwert"[i])) continue;
+        const char* name = SDL_GetKeyName(SDL_GetKeyFromScancode(ROW_SCANCODES[i]));
+        return name && *name ? std::string(name) : std::string(1, "QWERT"[i]);
+    }
+    const int32_t k = static_cast<int32_t>(key);
+    if (k >= '0' && k <= '9') return std::string(1, static_cast<char>(k));
+    const char* name = SDL_GetKeyName(static_cast<SDL_Keycode>(k));
+    return name ? name : "";
+}
+
+bool Input::StartControllers() {
+    if (s_controllersStarted) return true;
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) return false;
+    s_controllersStarted = true;
+    // Controllers already plugged in arrive as SDL_CONTROLLERDEVICEADDED events, opened then.
+    return true;
+}
+
+void Input::StopControllers() {
+    for (Pad& p : s_controllers) SDL_GameControllerClose(static_cast<SDL_GameController*>(p.controller));
+    s_controllers.clear();
+    s_lastPad = -1;
+    if (s_controllersStarted) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+    s_controllersStarted = false;
+}
+
+void Input::Rumble(float strength, int milliseconds) {
+    ++s_rumbles;
+    for (Pad& p : s_controllers) {
+        if (p.instance != s_lastPad && s_lastPad >= 0) continue;
+        const auto level = static_cast<Uint16>(std::clamp(strength, 0.0f, 1.0f) * 0xFFFF);
+        SDL_GameControllerRumble(static_cast<SDL_GameController*>(p.controller), level, level,
+                                 static_cast<Uint32>(std::max(0, milliseconds)));
+        return;
+    }
+}
+
+void Input::ControllerEvent(const SDL_Event& e) {
+    switch (e.type) {
+        case SDL_CONTROLLERDEVICEADDED: {
+            // `which` is the device index here; later events name the joystick's instance id.
+            SDL_GameController* c = SDL_GameControllerOpen(e.cdevice.which);
+            if (!c) break;
+            const SDL_JoystickID id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(c));
+            const bool known = std::any_of(s_controllers.begin(), s_controllers.end(),
+                                           [id](const Pad& p) { return p.instance == id; });
+            if (known) {
+                SDL_GameControllerClose(c);  // opened twice: SDL counts opens
+                break;
+            }
+            s_controllers.push_back({id, c, 0});
+            s_lastPad = id;
+            s_controllerAdded = true;
+            break;
+        }
+        case SDL_CONTROLLERDEVICEREMOVED: {
+            auto it = std::find_if(s_controllers.begin(), s_controllers.end(),
+                                   [&](const Pad& p) { return p.instance == e.cdevice.which; });
+            if (it == s_controllers.end()) break;
+            SDL_GameControllerClose(static_cast<SDL_GameController*>(it->controller));
+            s_controllers.erase(it);
+            if (s_lastPad == e.cdevice.which)
+                s_lastPad = s_controllers.empty() ? -1 : s_controllers.front().instance;
+            s_controllerRemoved = true;
+            break;
+        }
+        case SDL_CONTROLLERBUTTONUP:
+            s_lastPad = e.cbutton.which;
+            if (e.cbutton.button < SDL_CONTROLLER_BUTTON_MAX)
+                InjectKeyUp(static_cast<Key>(PAD_BASE + e.cbutton.button));
+            break;
+        case SDL_CONTROLLERAXISMOTION: {
+            if (e.caxis.axis != SDL_CONTROLLER_AXIS_LEFTX) break;
+            auto it = std::find_if(s_controllers.begin(), s_controllers.end(),
+                                   [&](const Pad& p) { return p.instance == e.caxis.which; });
+            if (it == s_controllers.end()) break;
+            s_lastPad = e.caxis.which;
+            const float x = static_cast<float>(e.caxis.value) / 32767.0f;
+            if (it->stick == 0 && std::abs(x) >= STICK_PUSHED) {
+                it->stick = x < 0 ? -1 : 1;
+                InjectKeyUp(x < 0 ? Key::PadStickLeft : Key::PadStickRight);
+            } else if (it->stick != 0 && std::abs(x) < STICK_MIDDLE) {
+                it->stick = 0;
+            }
+            break;
+        }
+        default:
+            break;
+    }
+}
 
 bool Input::KeyReleased(Key key) {
     return std::find(s_keysUp.begin(), s_keysUp.end(), key) != s_keysUp.end();
@@ -25,6 +159,7 @@ bool Input::KeyReleased(Key key) {
 
 void Input::BeginFrame() {
     s_down = s_up = false;
+    s_controllerAdded = s_controllerRemoved = false;
     s_keysUp.clear();
     s_events.clear();
     ++s_frameSerial;
@@ -201,7 +336,13 @@ void Input::HandleEvent(const SDL_Event& e) {
             InjectPointerUp(FingerPosition(e));
             break;
         case SDL_KEYUP:
-            if (!e.key.repeat) InjectKeyUp(static_cast<Key>(e.key.keysym.sym));
+            if (!e.key.repeat) InjectKeyUp(KeyOf(e));
+            break;
+        case SDL_CONTROLLERDEVICEADDED:
+        case SDL_CONTROLLERDEVICEREMOVED:
+        case SDL_CONTROLLERBUTTONUP:
+        case SDL_CONTROLLERAXISMOTION:
+            ControllerEvent(e);
             break;
         default:
             break;

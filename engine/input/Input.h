@@ -22,6 +22,7 @@
 // stays ignored.
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -49,7 +50,41 @@ enum class Key : int32_t {
     Up = 0x40000052,
     KeypadEnter = 0x40000058,
     Back = 0x4000010E,  // the phone's back key ("AC Back")
+    // The number row, by the key's place on the keyboard (so that a layout whose number row
+    // needs Shift still gives the digits), and the keypad's digits with them.
+    Digit0 = '0',
+    Digit1 = '1',
+    Digit2 = '2',
+    Digit3 = '3',
+    Digit4 = '4',
+    Digit5 = '5',
+    // The five keys of the letter row under 1-5, by their place (Q W E R T on a US keyboard,
+    // A Z E R T on a French one): KeyName gives what the player's keyboard shows on them.
+    Row1 = 'q',
+    Row2 = 'w',
+    Row3 = 'e',
+    Row4 = 'r',
+    Row5 = 't',
+    // Tab with Shift held. SDL gives no key code of its own for it: a number past SDL's.
+    ShiftTab = 0x60000009,
+    // A game controller's buttons (SDL_GameControllerButton + PAD_BASE), and the left stick
+    // pushed left or right past its middle (PAD_BASE + 0x100, + 0x101). Any controller gives them.
+    PadA = 0x70000000,
+    PadB = 0x70000001,
+    PadX = 0x70000002,
+    PadY = 0x70000003,
+    PadBack = 0x70000004,
+    PadStart = 0x70000006,
+    PadLeftShoulder = 0x70000009,
+    PadRightShoulder = 0x7000000A,
+    PadUp = 0x7000000B,
+    PadDown = 0x7000000C,
+    PadLeft = 0x7000000D,
+    PadRight = 0x7000000E,
+    PadStickLeft = 0x70000100,
+    PadStickRight = 0x70000101,
 };
+inline constexpr int32_t PAD_BASE = 0x70000000;
 
 class Input {
   public:
@@ -63,6 +98,25 @@ class Input {
     static Vec2 UpPosition() { return s_upPos; }
     // Key released this frame.
     static bool KeyReleased(Key key);
+    // Any key (or controller button) released this frame.
+    static bool AnyKeyReleased() { return !s_keysUp.empty(); }
+    // What the player's keyboard shows on a key (the layout's name for Row1..Row5, "1" for
+    // Digit1 ...).
+    static std::string KeyName(Key key);
+
+    // Game controllers (SDL's GameController API, with the mappings SDL carries): opened as they
+    // come and closed as they go. StartControllers brings up SDL's controller support once SDL is
+    // up (false when it cannot); the app calls it.
+    static bool StartControllers();
+    static void StopControllers();
+    static int ControllersOpen() { return static_cast<int>(s_controllers.size()); }
+    // A controller was plugged in / pulled out this frame.
+    static bool ControllerAddedThisFrame() { return s_controllerAdded; }
+    static bool ControllerRemovedThisFrame() { return s_controllerRemoved; }
+    // A short rumble on the controller used last (nothing without one, or one that cannot).
+    static void Rumble(float strength, int milliseconds);
+    // How many rumbles were asked for since the start (what tests read).
+    static int RumblesAsked() { return s_rumbles; }
 
     // Called by the app before polling events for a new frame.
     static void BeginFrame();
@@ -119,6 +173,9 @@ class Input {
     // and gives a press SDL leaves out to the frame.
     static void WatchCancelledMouse();
     static Vec2 MousePixels(int x, int y);
+    // The key a keyboard event means (see Key: the digits and the row under them by place).
+    static Key KeyOf(const SDL_Event& e);
+    static void ControllerEvent(const SDL_Event& e);
 
     static inline Vec2 s_position{};
     static inline Vec2 s_downPos{}, s_upPos{};
@@ -139,6 +196,17 @@ class Input {
     static inline Vec2 s_pixelsPerPoint{1, 1};
     static inline std::vector<Key> s_keysUp;
     static inline std::vector<Event> s_events;
+    // The open controllers (SDL_GameController*), by joystick instance id.
+    struct Pad {
+        int32_t instance = -1;
+        void* controller = nullptr;
+        int stick = 0;  // the left stick: -1 left, 0 middle, 1 right
+    };
+    static inline std::vector<Pad> s_controllers;
+    static inline int32_t s_lastPad = -1;
+    static inline bool s_controllersStarted = false;
+    static inline bool s_controllerAdded = false, s_controllerRemoved = false;
+    static inline int s_rumbles = 0;
 };
 
 }  // namespace engine

@@ -10,9 +10,12 @@
 #include "engine/scene/Scene.h"
 #include "engine/ui/UISystem.h"
 #include "game/core/Level.h"
+#include "game/field/BinView.h"
 #include "game/flow/GameManager.h"
 #include "game/items/GarbageItemView.h"
+#include "game/items/SelectionView.h"
 #include "game/items/TutorialController.h"
+#include "game/ui/KeyPlay.h"
 
 using engine::Vec2;
 
@@ -28,7 +31,95 @@ bool OnScreen(const engine::Camera& cam, Vec2 px) {
 
 }  // namespace
 
-AutoPlayer::AutoPlayer(float skill, uint64_t seed) : m_skill(std::clamp(skill, 0.0f, 1.0f)), m_rng(seed) {}
+AutoPlayer::AutoPlayer(float skill, uint64_t seed, InputMode mode)
+    : m_skill(std::clamp(skill, 0.0f, 1.0f)), m_rng(seed), m_mode(mode) {}
+
+const char* AutoPlayer::ModeName(InputMode mode) {
+    switch (mode) {
+        case InputMode::Keys:
+            return "keys";
+        case InputMode::Gamepad:
+            return "gamepad";
+        case InputMode::Pointer:
+            break;
+    }
+    return "pointer";
+}
+
+bool AutoPlayer::ParseMode(const std::string& text, InputMode& out) {
+    for (InputMode m : {InputMode::Pointer, InputMode::Keys, InputMode::Gamepad})
+        if (text == ModeName(m)) {
+            out = m;
+            return true;
+        }
+    return false;
+}
+
+void AutoPlayer::BeginKeys(GarbageItemView& item, const Bin& bin) {
+    ++m_moves;
+    m_item = engine::Ref<GarbageItemView>(&item);
+    m_keyBin = bin.BinType();
+    m_keysPressed = 0;
+    m_frame = 0;
+    m_phase = Phase::Keying;
+}
+
+void AutoPlayer::StepKeys(engine::Scene& scene) {
+    using engine::Input;
+    using engine::Key;
+    if (++m_frame % KEY_FRAMES != 0) return;
+    const bool pad = m_mode == InputMode::Gamepad;
+    KeyPlay* keys = nullptr;
+    for (KeyPlay* k : scene.FindObjectsOfType<KeyPlay>()) keys = k;
+    GarbageItemView* item = m_item.Get();
+    GameManager* game = GameManager::Instance();
+    // The item went meanwhile (lost, or the level is over), or the keys cannot reach it: give up.
+    const int most = 2 * static_cast<int>(game ? game->NumCurrGarbageItemViews() : 0) + 12;
+    if (!keys || !keys->Selection() || !item || !SelectionView::Selectable(item) || ++m_keysPressed > most) {
+        m_phase = Phase::Waiting;
+        return;
+    }
+    if (keys->Selection()->Selected() != item) {
+        // The shorter way round the order, as a person who sees both would go.
+        const std::vector<GarbageItemView*> order = SelectionView::InOrder(game->CurrGarbageItemViews());
+        const auto find = [&](const GarbageItemView* v) {
+            return static_cast<int>(std::find(order.begin(), order.end(), v) - order.begin());
+        };
+        const int n = static_cast<int>(order.size());
+        const int from = find(keys->Selection()->Selected()), to = find(item);
+        const bool forward = from >= n || to >= n || (to - from + n) % n <= (from - to + n) % n;
+        if (forward)
+            Input::InjectKeyUp(pad ? Key::PadRightShoulder : Key::Right);
+        else
+            Input::InjectKeyUp(pad ? Key::PadLeftShoulder : Key::Left);
+        return;
+    }
+    if (m_keyBin == BinTypes::LotBag) {
+        Input::InjectKeyUp(pad ? Key::PadY : KeyPlay::LOT_BAG_KEY);
+        m_phase = Phase::Waiting;
+        return;
+    }
+    const std::vector<BinView*>& bins = keys->NumberedBins();
+    int index = -1;
+    for (size_t i = 0; i < bins.size(); ++i)
+        if (bins[i]->GetModel().BinType() == m_keyBin) {
+            index = static_cast<int>(i);
+            break;
+        }
+    if (index < 0) {
+        m_phase = Phase::Waiting;
+        return;
+    }
+    if (!pad) {
+        Input::InjectKeyUp(KeyPlay::BinKey(index));
+        m_phase = Phase::Waiting;
+    } else if (keys->AimedBin() != index) {
+        Input::InjectKeyUp(keys->AimedBin() < index ? Key::PadRight : Key::PadLeft);
+    } else {
+        Input::InjectKeyUp(Key::PadA);
+        m_phase = Phase::Waiting;
+    }
+}
 
 Vec2 AutoPlayer::ToScreen(engine::Scene& scene, Vec2 world) const {
     const engine::Camera* cam = engine::Camera::Main(&scene);
@@ -100,6 +191,11 @@ void AutoPlayer::StartMove(engine::Scene& scene) {
     const Bin* bin = ChooseBin(item->GetBinType(), wrongBin);
     if (!bin) return;
 
+    if (m_mode != InputMode::Pointer) {
+        BeginKeys(*item, *bin);
+        return;
+    }
+
     const Vec2 at = item->transform().LocalPosition();
     const Vec2 aim = GarbageItemView::AimPoint(*bin);
 
@@ -124,6 +220,14 @@ void AutoPlayer::StartLesson(engine::Scene& scene, const TutorialController& tut
     if (!bin) return;
     const Vec2 at = item.transform().LocalPosition();
     const Vec2 aim = GarbageItemView::AimPoint(*bin);
+    if (m_mode != InputMode::Pointer) {
+        // The keys carry the item in while dragging is taught, and throw it in the other lessons,
+        // from far enough away for a throw (nearer, they would carry it, which those refuse).
+        if (tutorial.Phase() == TutorialController::TutorialPhase::Drag ||
+            (aim - at).Length() > MIN_FLICK_DISTANCE)
+            BeginKeys(item, *bin);
+        return;
+    }
     switch (tutorial.Phase()) {
         case TutorialController::TutorialPhase::Drag:
             BeginDrag(scene, item, *bin);
@@ -176,6 +280,7 @@ void AutoPlayer::Step(engine::Scene& scene) {
             }
             // Between levels it looks at the screen a few times a second, not every frame.
             if (m_screenTapPoint && ++m_glance % GLANCE_FRAMES == 0 && m_screenTapPoint()) {
+                // By keys the screen's button is Enter (a controller's A).
                 m_phase = Phase::Tapping;
                 m_frame = 0;
                 return;
@@ -196,7 +301,12 @@ void AutoPlayer::Step(engine::Scene& scene) {
                 m_phase = Phase::Waiting;
                 return;
             }
-            if (m_frame == readFrames) {
+            if (m_mode != InputMode::Pointer) {
+                engine::Input::InjectKeyUp(m_mode == InputMode::Gamepad ? engine::Key::PadA
+                                                                        : engine::Key::Return);
+                m_phase = Phase::Waiting;
+                m_wait = ReactionFrames();
+            } else if (m_frame == readFrames) {
                 engine::Input::InjectPointerDown(*p);
             } else {
                 engine::Input::InjectPointerUp(*p);
@@ -205,6 +315,9 @@ void AutoPlayer::Step(engine::Scene& scene) {
             }
             return;
         }
+        case Phase::Keying:
+            StepKeys(scene);
+            return;
         case Phase::Dragging:
         case Phase::Flicking: {
             ++m_frame;

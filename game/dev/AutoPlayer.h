@@ -6,10 +6,16 @@
 // quickly it reacts and how often it errs: a wrong bin, a throw so late that the item is lost, or a flick
 // that misses the item and so throws the oldest one in play. Its choices come from its own generator
 // (seeded), never from the game's, so a recorded session replays without it.
+//
+// It can play by keys or by a game controller instead (InputMode): then it sends only key (or
+// controller button) releases, as a keyboard or controller player would: it moves the selection
+// item by item to the one it wants and presses the bin's key (or aims with the d-pad and presses
+// A), and confirms the screens between levels with Enter (A). The same choices and errors.
 #include <cstdint>
 #include <functional>
 #include <optional>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -45,7 +51,16 @@ class AutoPlayer {
     // Frames between two looks for a screen waiting for a tap.
     static constexpr int GLANCE_FRAMES = 6;
 
-    AutoPlayer(float skill, uint64_t seed);
+    // What it plays through.
+    enum class InputMode { Pointer, Keys, Gamepad };
+    // Frames between two key presses of one move (a person's finger on the keys).
+    static constexpr int KEY_FRAMES = 4;
+
+    AutoPlayer(float skill, uint64_t seed, InputMode mode = InputMode::Pointer);
+    InputMode Mode() const { return m_mode; }
+    // "pointer", "keys", "gamepad", and back (false for any other word).
+    static const char* ModeName(InputMode mode);
+    static bool ParseMode(const std::string& text, InputMode& out);
 
     // Where to tap when a screen other than the play field waits for a tap (a splash, a summary's
     // button), in screen pixels; nothing while a level is being played.
@@ -61,7 +76,7 @@ class AutoPlayer {
     int Moves() const { return m_moves; }
 
   private:
-    enum class Phase { Waiting, Dragging, Flicking, Tapping };
+    enum class Phase { Waiting, Dragging, Flicking, Tapping, Keying };
     using BinTypes = ModelManagerTypes::BinTypes;
 
     float Chance() { return std::uniform_real_distribution<float>(0.0f, 1.0f)(m_rng); }
@@ -80,9 +95,17 @@ class AutoPlayer {
                                              bool clearOfButtons) const;
     const Bin* ChooseBin(BinTypes itemType, bool wrong);
     engine::Vec2 ToScreen(engine::Scene& scene, engine::Vec2 world) const;
+    // A move by keys: select `item`, then throw it at `bin`.
+    void BeginKeys(GarbageItemView& item, const Bin& bin);
+    // One key of the move by keys, every KEY_FRAMES frames.
+    void StepKeys(engine::Scene& scene);
 
     float m_skill;
     std::mt19937_64 m_rng;
+    InputMode m_mode = InputMode::Pointer;
+    // The bin type a move by keys throws at, and the keys it has pressed for it.
+    BinTypes m_keyBin = BinTypes::Red;
+    int m_keysPressed = 0;
     std::function<std::optional<engine::Vec2>()> m_screenTapPoint;
     Phase m_phase = Phase::Waiting;
     int m_wait = 0;

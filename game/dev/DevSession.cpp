@@ -58,7 +58,8 @@ std::string JsonFloat(float v) {
 
 DevSession::DevSession(Options options) : m_options(options) {
     if (m_options.autoplaySkill)
-        m_player = std::make_unique<AutoPlayer>(*m_options.autoplaySkill, m_options.autoplaySeed);
+        m_player = std::make_unique<AutoPlayer>(*m_options.autoplaySkill, m_options.autoplaySeed,
+                                                m_options.autoplayInput);
 }
 
 DevSession::~DevSession() {

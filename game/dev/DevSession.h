@@ -40,6 +40,7 @@ class DevSession {
     struct Options {
         std::optional<float> autoplaySkill;  // set: the autoplay player acts
         uint64_t autoplaySeed = 1;
+        AutoPlayer::InputMode autoplayInput = AutoPlayer::InputMode::Pointer;  // what it plays through
         bool record = false;             // keep every event for a replay
         const Replay* replay = nullptr;  // events to play back (the replay outlives the session)
         int lastLevel = -1;              // Done() once this level's summary has opened

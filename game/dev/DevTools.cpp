@@ -56,6 +56,7 @@ std::string DevTools::Prepare(uint64_t& seed, int& width, int& height, int& star
         // The player's choices must not follow the game's generator, only its seed.
         o.autoplaySkill = m_replay ? std::nullopt : m_options.autoplaySkill;
         o.autoplaySeed = seed * 7919 + 17;
+        o.autoplayInput = m_options.autoplayInput;
         o.record = !m_options.recordFile.empty();
         o.replay = m_replay ? &*m_replay : nullptr;
         o.lastLevel = m_replay ? -1 : m_options.lastLevel.value_or(-1);

@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 
+#include "game/dev/AutoPlayer.h"
 #include "game/dev/DevSession.h"
 #include "game/dev/Replay.h"
 
@@ -26,6 +27,7 @@ struct DevToolOptions {
     std::string replayFile;
     bool reportJson = false;
     bool headless = false;
+    AutoPlayer::InputMode autoplayInput = AutoPlayer::InputMode::Pointer;  // --autoplay-input
 };
 
 class DevTools {

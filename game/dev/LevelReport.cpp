@@ -38,9 +38,10 @@ class ScratchFolder {
 
 }  // namespace
 
-std::optional<LevelResult> PlayLevelOnce(int level, float skill, uint64_t seed) {
+std::optional<LevelResult> PlayLevelOnce(int level, float skill, uint64_t seed, AutoPlayer::InputMode input) {
     SavedGame::DeleteSave();
     DevSession::Options o;
+    o.autoplayInput = input;
     o.autoplaySkill = skill;
     o.autoplaySeed = seed * 7919 + 17;
     o.lastLevel = level;
@@ -93,7 +94,7 @@ int RunLevelReport(const LevelReportOptions& options, std::FILE* out, std::FILE*
                 // The game's log lines are not part of the report.
                 engine::LogCapture quiet(false);
                 const std::optional<LevelResult> r =
-                    PlayLevelOnce(level, skill, options.seed + static_cast<uint64_t>(k));
+                    PlayLevelOnce(level, skill, options.seed + static_cast<uint64_t>(k), options.input);
                 if (!r) {
                     fmt::print(err, "level {} at skill {} (seed {}) did not end\n", level, skill,
                                options.seed + static_cast<uint64_t>(k));

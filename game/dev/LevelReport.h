@@ -13,13 +13,15 @@ struct LevelReportOptions {
     int runs = 10;
     std::vector<float> skills{0.5f, 0.7f, 0.9f};
     int firstLevel = 1, lastLevel = 10;
-    uint64_t seed = 1;  // run k of a level uses seed + k
+    uint64_t seed = 1;                                             // run k of a level uses seed + k
+    AutoPlayer::InputMode input = AutoPlayer::InputMode::Pointer;  // what the player plays through
 };
 
 // Plays `level` once at `skill` from a fresh record (the save in the current data folder is
 // removed first) and returns its result; nothing when the level did not end within an hour of
 // game time.
-std::optional<LevelResult> PlayLevelOnce(int level, float skill, uint64_t seed);
+std::optional<LevelResult> PlayLevelOnce(int level, float skill, uint64_t seed,
+                                         AutoPlayer::InputMode input = AutoPlayer::InputMode::Pointer);
 
 // Parses "0.5,0.7,0.9": skills from 0 to 1. False when malformed.
 bool ParseSkills(const std::string& text, std::vector<float>& out);

@@ -12,6 +12,12 @@
 
 using engine::Vec2;
 
+namespace {
+// The length of the keys' flick on the screen, pixels: only its direction counts for an aimed
+// throw, and this is well past the least an unaimed one needs.
+constexpr float KEY_FLICK_PIXELS = 200.0f;
+}  // namespace
+
 void PointerController::Connect(const GameContext& context) {
     constexpr const char* WHO = "PointerController";
     m_camera = GameContext::Require(context.camera, WHO, "camera");
@@ -70,21 +76,23 @@ void PointerController::PointerCancel() {
     m_closestGarbageItemView = {};
 }
 
+BinView* PointerController::BinUnder(GarbageItemView* item) {
+    if (!item || !item->Collider()) return nullptr;
+    for (engine::Collider2D* other : item->Collider()->Overlaps()) {
+        if (other->IsTrigger()) continue;
+        engine::GameObject* holder = other->gameObject();
+        if (!holder->CompareTag(BINS_TAG)) continue;
+        return holder->Parent() ? holder->Parent()->GetComponent<BinView>() : nullptr;
+    }
+    return nullptr;
+}
+
 void PointerController::PointerUp(Vec2 pointer, Level* level) {
     GarbageItemView* item = m_closestGarbageItemView.Get();
     if (!item) return;
 
     // A drop needs the item still in the hand: one a boost has thrown meanwhile flies on.
-    BinView* bin = nullptr;
-    if (item->GetItemStatus() == GarbageItemView::ItemStatus::Dragging && item->Collider()) {
-        for (engine::Collider2D* other : item->Collider()->Overlaps()) {
-            if (other->IsTrigger()) continue;
-            engine::GameObject* holder = other->gameObject();
-            if (!holder->CompareTag(BINS_TAG)) continue;
-            if (holder->Parent()) bin = holder->Parent()->GetComponent<BinView>();
-            break;
-        }
-    }
+    BinView* bin = item->GetItemStatus() == GarbageItemView::ItemStatus::Dragging ? BinUnder(item) : nullptr;
 
     if (!bin) {
         m_field->StopTrail();
@@ -94,4 +102,34 @@ void PointerController::PointerUp(Vec2 pointer, Level* level) {
     }
     item->SetItemStatus(GarbageItemView::ItemStatus::Flying);
     OnDroppedOnBin.Invoke(item, bin);
+}
+
+bool PointerController::KeyThrow(GarbageItemView* item, BinView* bin, Level* level) {
+    if (!item || !bin || item->GetItemStatus() != GarbageItemView::ItemStatus::OnBelt) return false;
+    // A press the pointer still holds ends first, as a new press would end it.
+    PointerCancel();
+    m_closestGarbageItemView = {};
+    const engine::Camera& cam = *m_camera;
+    const Vec2 at = item->transform().LocalPosition();
+    const Vec2 aim = GarbageItemView::AimPoint(bin->GetModel());
+    const Vec2 pixel = cam.WorldToScreenPoint(at);
+    TutorialController& tutorial = *m_tutorial;
+
+    if (!tutorial.CanSwipe() || (aim - at).Length() < MIN_THROW_DISTANCE || BinUnder(item) == bin) {
+        item->NewStartDrag(pixel);
+        m_field->StopTrail();
+        item->SetItemStatus(GarbageItemView::ItemStatus::Flying);
+        OnDroppedOnBin.Invoke(item, bin);
+        return true;
+    }
+
+    // The flick: from the item's own place on the screen towards the aim point's, let go at once.
+    const Vec2 towards = cam.WorldToScreenPoint(aim) - pixel;
+    const float length = towards.Length();
+    if (length <= 0) return false;
+    tutorial.m_noTouchSwipeStarted = tutorial.Phase() == TutorialController::TutorialPhase::NoTouchSwipe;
+    item->NewStartDrag(pixel, pixel);
+    m_field->StopTrail();
+    item->AttemptSwipe(pixel + towards * (KEY_FLICK_PIXELS / length), level);
+    return item->GetItemStatus() == GarbageItemView::ItemStatus::Flying;
 }

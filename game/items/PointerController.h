@@ -43,6 +43,20 @@ class PointerController : public GamePart<PointerController, &GameContext::point
     void PointerCancel();
 
     GarbageItemView* ClosestGarbageItemView() const;
+    // The bin whose collider the item's own overlaps (the first the physics names), or none: where
+    // a release would drop it.
+    static BinView* BinUnder(GarbageItemView* item);
+
+    // An item nearer than this (play-field units) to a bin's aim point cannot be thrown at it (a
+    // throw needs a swipe longer than the game's least): the keys carry it there instead.
+    static constexpr float MIN_THROW_DISTANCE = 1.3f;
+    // The keys' throw of `item` (riding its belt) at `bin` of `level`: the throw an aimed swipe
+    // makes, as if the item were pressed where it is and flicked straight at the bin's aim point
+    // at once. It touches no item, so in the tutorial's last lesson it counts as a swipe away
+    // from the item. An item over that bin already (where the flick's release would drop it), too
+    // near it for a throw, or any item while the tutorial teaches dragging (which refuses
+    // throws), is carried onto the bin instead: a drop. True when the item went.
+    bool KeyThrow(GarbageItemView* item, BinView* bin, Level* level);
 
     // A held item was let go over a bin: the item, already flying, and the bin.
     engine::UIEvent<GarbageItemView*, BinView*> OnDroppedOnBin;

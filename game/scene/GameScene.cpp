@@ -33,12 +33,14 @@
 #include "game/scene/BoostTemplates.h"
 #include "game/scene/FieldTemplates.h"
 #include "game/scene/ItemTemplates.h"
+#include "game/scene/KeysScreen.h"
 #include "game/scene/ScreenTemplates.h"
 #include "game/ui/BoostView.h"
 #include "game/ui/BoostsView.h"
 #include "game/ui/DevPanelView.h"
 #include "game/ui/GardenView.h"
 #include "game/ui/KeyNavigation.h"
+#include "game/ui/KeyPlay.h"
 #include "game/ui/LevelSummaryView.h"
 #include "game/ui/PausePanel.h"
 #include "game/ui/QuitPanel.h"
@@ -128,6 +130,7 @@ void AddKeyNavigation(engine::GameObject* host, engine::GameObject* canvas, cons
     keys.splash = canvas->FindDeep(ScreenTemplates::SPLASH);
     keys.startButton = ComponentOf<engine::Button>(canvas, ScreenTemplates::START_BUTTON);
     keys.menu = canvas->FindDeep(ScreenTemplates::MENU);
+    if (keys.menu) keys.menuLevels = keys.menu->FindDeep(ScreenTemplates::LEVELS_HOLDER);
     keys.pause = ComponentOf<PausePanel>(canvas, ScreenTemplates::PAUSE_LAYER);
     keys.settings = ComponentOf<SettingsPanel>(canvas, ScreenTemplates::SETTINGS_PANEL);
     keys.devPanel = ComponentOf<DevPanelView>(canvas, ScreenTemplates::DEV_PANEL);
@@ -214,6 +217,11 @@ GameContext BuildGameScene(engine::Scene& scene, const GameSceneOptions& options
     cameraObject->SetTag("MainCamera");
     cameraObject->transform().SetZ(-10);
     parts.camera = cameraObject->AddComponent<engine::Camera>();
+
+    // Play by keys and controller reads its keys before the items move, as the input phase gives a
+    // press to the pointer handling before they do: a throw by key leaves from the same place as
+    // the same flick would. (Its parts come with the screens, below.)
+    engine::GameObject* keysHost = scene.Create("KeyPlay");
 
     // Every play-field object of a level lives under this holder, which sits at the world origin.
     engine::GameObject* playField = scene.Create("PlayField");
@@ -308,6 +316,8 @@ GameContext BuildGameScene(engine::Scene& scene, const GameSceneOptions& options
         UIController* u = uiRef.Get();
         if (BoostView* first = t ? t->ViewAt(0) : nullptr; first && u) u->PlayBoostEffect(first);
     };
+    // Play by keys and controller; read before the key navigation (see KeysScreen::Build).
+    KeyPlay* keyPlay = KeysScreen::Build(scene, keysHost, hud ? hud : canvasObject);
     AddKeyNavigation(controllers, canvasObject, parts);
     engine::Ref<ModelManager> modelRef = parts.modelManager;
     managerView->GetHooks().uiInit = [gameRef, managerRef, uiRef, modelRef, startLevel, snaps] {
@@ -330,6 +340,7 @@ GameContext BuildGameScene(engine::Scene& scene, const GameSceneOptions& options
     parts.pausePanel->Connect(parts);
     tray->Connect(parts);
     settings->Connect(parts);
+    keyPlay->Connect(parts);
     // The settings' sound reaches the mixer now (no bin, item or caption exists yet to follow).
     parts.soundsController->DisableEnableMixer(!Settings::Current().SoundOn());
     settings->FollowVolumes(Settings::Current());

@@ -1,14 +1,19 @@
 #include "game/ui/KeyNavigation.h"
 
+#include <algorithm>
+#include <utility>
+
 #include "engine/input/Input.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
 #include "game/core/GameContext.h"
 #include "game/model/ModelManager.h"
 #include "game/ui/DevPanelView.h"
 #include "game/ui/GardenView.h"
 #include "game/ui/LevelSummaryView.h"
+#include "game/ui/MenuButtonView.h"
 #include "game/ui/PausePanel.h"
 #include "game/ui/QuitPanel.h"
 #include "game/ui/SettingsPanel.h"
@@ -43,12 +48,40 @@ void KeyNavigation::Connect(const GameContext& context) {
 void KeyNavigation::Update() {
     using engine::Input;
     using engine::Key;
-    if (Input::KeyReleased(Key::Escape) || Input::KeyReleased(Key::Back)) Back();
+    // A controller: B and Back are Escape, A is Enter, the d-pad the arrow keys; Start pauses a
+    // level and goes on from the pause, and elsewhere is Enter.
+    if (Input::KeyReleased(Key::Escape) || Input::KeyReleased(Key::Back) || Input::KeyReleased(Key::PadB) ||
+        Input::KeyReleased(Key::PadBack))
+        Back();
+    if (Input::KeyReleased(Key::PadStart)) {
+        PausePanel* pause = m_parts.pause.Get();
+        if (pause && (pause->IsPaused() || pause->LevelInPlay()) && !ShownQuitPanel())
+            Back();
+        else
+            Confirm();
+    }
     if (Input::KeyReleased(Key::Return) || Input::KeyReleased(Key::KeypadEnter) ||
-        Input::KeyReleased(Key::Space))
+        Input::KeyReleased(Key::Space) || Input::KeyReleased(Key::PadA))
         Confirm();
-    for (Key key : {Key::Left, Key::Right, Key::Up, Key::Down, Key::Tab})
-        if (Input::KeyReleased(key)) MoveFocus();
+    // Leaving the menu forgets its focus (it comes back on the level to play next).
+    if (!Shown(m_parts.menu.Get())) m_menuFocus = 0;
+    const std::pair<Key, int> moves[] = {{Key::Left, -1},
+                                         {Key::Right, 1},
+                                         {Key::Up, -MENU_COLUMNS},
+                                         {Key::Down, MENU_COLUMNS},
+                                         {Key::Tab, 1},
+                                         {Key::ShiftTab, -1},
+                                         {Key::PadLeft, -1},
+                                         {Key::PadRight, 1},
+                                         {Key::PadUp, -MENU_COLUMNS},
+                                         {Key::PadDown, MENU_COLUMNS}};
+    for (const auto& [key, step] : moves) {
+        if (!Input::KeyReleased(key)) continue;
+        if (ShownQuitPanel())
+            MoveFocus();
+        else if (Shown(m_parts.menu.Get()))
+            MoveMenuFocus(step);
+    }
 }
 
 QuitPanel* KeyNavigation::ShownQuitPanel() const {
@@ -97,12 +130,26 @@ void KeyNavigation::Confirm() {
     } else if (Shown(m_parts.splash.Get())) {
         Press(m_parts.startButton.Get());
     } else if (Shown(m_parts.menu.Get())) {
-        m_ui->MenuButtonClicked(UIController::NextLevelToPlay(m_model->User()));
+        m_ui->MenuButtonClicked(m_menuFocus > 0 ? m_menuFocus
+                                                : UIController::NextLevelToPlay(m_model->User()));
     }
 }
 
 void KeyNavigation::MoveFocus() {
     if (QuitPanel* quit = ShownQuitPanel()) quit->MoveFocus();
+}
+
+void KeyNavigation::MoveMenuFocus(int step) {
+    // The open levels are 1 to the level to play next; the first move starts on that one.
+    const int open = UIController::NextLevelToPlay(m_model->User());
+    m_menuFocus = m_menuFocus > 0 ? std::clamp(m_menuFocus + step, 1, open) : open;
+    engine::GameObject* levels = m_parts.menuLevels.Get();
+    if (!levels) return;
+    for (size_t i = 0; i < levels->ChildCount(); ++i) {
+        const MenuButtonView* view = levels->Child(i)->GetComponent<MenuButtonView>();
+        if (view && view->GetParts().selected)
+            view->GetParts().selected->SetEnabled(static_cast<int>(i) + 1 == m_menuFocus);
+    }
 }
 
 void KeyNavigation::SummaryNext() {

@@ -11,6 +11,10 @@
 // the panels' close or resume button, the summary's next step (skip the count-up, try again, take
 // the coins), the splash's play button, and on the menu the level to play next. Alt+Enter belongs
 // to the window (fullscreen) and never reaches here.
+// On the menu the arrow keys (Tab, Shift+Tab) move a focus over the open levels' buttons, shown by
+// the level highlight, and Enter plays the focused level.
+// A game controller works the same screens: B and Back are Escape, A is Enter, the d-pad is the
+// arrow keys, and Start pauses a level in play and goes on from the pause (elsewhere it is Enter).
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
 
@@ -46,7 +50,11 @@ class KeyNavigation : public engine::Component {
         engine::Ref<engine::Button> normalCoinsButton;
         // The quit question; none where the program cannot end itself (a browser page).
         engine::Ref<QuitPanel> quitPanel;
+        // The menu's level buttons (one MenuButtonView each, level 1 first).
+        engine::Ref<engine::GameObject> menuLevels;
     };
+    // Levels in a row of the menu's grid.
+    static constexpr int MENU_COLUMNS = 3;
     void SetParts(Parts parts) { m_parts = std::move(parts); }
     // Takes the screens and the data model (the level to play next) from the scene's context.
     void Connect(const GameContext& context);
@@ -57,6 +65,10 @@ class KeyNavigation : public engine::Component {
     void Confirm();
     // An arrow key or Tab: moves the focus on the quit question.
     void MoveFocus();
+    // On the menu: moves the focus `step` levels on (a row is MENU_COLUMNS), within the open ones.
+    void MoveMenuFocus(int step);
+    // The level the menu's focus is on (0: none yet).
+    int MenuFocus() const { return m_menuFocus; }
 
     // Presses `button` as a tap would, when a tap could press it now; true when it did.
     static bool Press(engine::Button* button);
@@ -71,4 +83,5 @@ class KeyNavigation : public engine::Component {
     engine::Ref<UIController> m_ui;
     engine::Ref<ModelManager> m_model;
     Parts m_parts;
+    int m_menuFocus = 0;
 };

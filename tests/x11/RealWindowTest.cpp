@@ -36,6 +36,7 @@
 #include "game/field/ManagerView.h"
 #include "game/flow/GameManager.h"
 #include "game/items/GarbageItemView.h"
+#include "game/items/SelectionView.h"
 #include "game/items/TutorialController.h"
 #include "game/items/TutorialHandView.h"
 #include "game/model/ModelManager.h"
@@ -45,6 +46,8 @@
 #include "game/scene/ScreenTemplates.h"
 #include "game/ui/BoostView.h"
 #include "game/ui/BoostsView.h"
+#include "game/ui/KeyPlay.h"
+#include "game/ui/LevelSummaryView.h"
 #include "game/ui/PausePanel.h"
 #include "game/ui/StoreView.h"
 #include "game/ui/UIController.h"
@@ -421,6 +424,54 @@ TEST_F(RealWindowTest, BoostsBoughtWithTheMouseAreUsedInLevelFive) {
     ClickOn(boost->gameObject());
     EXPECT_TRUE(LandsInBin(item)) << "the boost did not throw its item";
     EXPECT_EQ(user.Powerups()[0], -1);
+}
+
+// Levels played with real key events alone (xdotool): the bin's number key for the selected item
+// whenever it can be thrown from where it is, until the summary; each level earns two stars or
+// more. Level 1 by default; SORTLINE_X11_KEY_LEVELS=1-5 plays those.
+TEST_F(RealWindowTest, LevelsPlayedWithKeysAloneEarnTwoStars) {
+    int first = 1, last = 1;
+    if (const char* range = std::getenv("SORTLINE_X11_KEY_LEVELS"))
+        if (std::sscanf(range, "%d-%d", &first, &last) != 2) first = last = std::atoi(range);
+    KeyPlay* keys = m_scene->FindObjectsOfType<KeyPlay>().front();
+    LevelSummaryView* summary = m_scene->FindObjectsOfType<LevelSummaryView>(true).front();
+    for (int level = first; level <= last; ++level) {
+        SCOPED_TRACE("level " + std::to_string(level));
+        UIController::Instance()->HideStartScreens();
+        GameManager::Instance()->LoadLevel(level);
+        Run(0.5);
+        auto pressed = Clock::now();
+        int throws = 0;
+        const bool ended = RunUntil(240.0, [&] {
+            if (summary->gameObject()->ActiveInHierarchy()) return true;
+            if (Clock::now() - pressed < std::chrono::milliseconds(150)) return false;
+            GarbageItemView* item = keys->Selection()->Selected();
+            if (!item) return false;
+            std::string key;
+            const Vec2 at = item->transform().LocalPosition();
+            if (item->GetBinType() == BinTypes::LotBag) {
+                if (keys->LotBag() &&
+                    (GarbageItemView::AimPoint(keys->LotBag()->GetModel()) - at).Length() > 2)
+                    key = "0";
+            } else {
+                const std::vector<BinView*>& bins = keys->NumberedBins();
+                for (size_t i = 0; i < bins.size(); ++i)
+                    if (bins[i]->GetModel().BinType() == item->GetBinType() &&
+                        (GarbageItemView::AimPoint(bins[i]->GetModel()) - at).Length() > 2)
+                        key = std::to_string(i + 1);
+            }
+            if (key.empty()) return false;
+            pressed = Clock::now();
+            ++throws;
+            return std::system(("xdotool key --window " + m_windowId + " " + key).c_str()) != 0;
+        });
+        ASSERT_TRUE(ended) << "the level did not reach its summary";
+        ASSERT_TRUE(summary->gameObject()->ActiveInHierarchy()) << "xdotool failed";
+        if (level == first) Shot("x11_keys_summary");
+        EXPECT_GT(throws, 5);
+        EXPECT_GE(ModelManager::Instance()->User().LevelStars().at(static_cast<size_t>(level)), 2);
+        summary->gameObject()->SetActive(false);
+    }
 }
 
 }  // namespace

@@ -131,3 +131,62 @@ TEST(LevelReportTest, SkillListsParseOrAreRefused) {
 }
 
 }  // namespace
+
+namespace {
+
+// A recorded session of the player in `mode` from the tutorial through level 2's summary.
+std::vector<ReplayEvent> KeysSession(AutoPlayer::InputMode mode, std::vector<LevelResult>& results) {
+    SavedGame::DeleteSave();
+    DevSession::Options o;
+    o.autoplaySkill = 0.9f;
+    o.autoplaySeed = 11;
+    o.autoplayInput = mode;
+    o.record = true;
+    o.lastLevel = 2;
+    DevSession session(o);
+    HeadlessRunSpec spec;
+    spec.startLevel = 0;
+    spec.maxFrames = 60 * 60 * 10;
+    HeadlessRun run(spec, &session);
+    run.Run();
+    results = session.Results();
+    return session.Recorded();
+}
+
+}  // namespace
+
+// By keys and by controller the player plays only through key (button) releases: the tutorial's
+// lessons, the levels and the screens between them, with no pointer event at all.
+TEST_F(AutoPlayerTest, ByKeysOrControllerThePlayerSendsOnlyKeysAndGetsThrough) {
+    using Mode = AutoPlayer::InputMode;
+    for (const Mode mode : {Mode::Keys, Mode::Gamepad}) {
+        SCOPED_TRACE(AutoPlayer::ModeName(mode));
+        std::vector<LevelResult> results;
+        const std::vector<ReplayEvent> events = KeysSession(mode, results);
+        ASSERT_EQ(results.size(), 2u) << "the tutorial and levels 1 and 2 were not played through";
+        EXPECT_EQ(results[0].level, 1);
+        EXPECT_EQ(results[1].level, 2);
+        for (const LevelResult& r : results) EXPECT_GT(r.score.TotalScore(), 0);
+        ASSERT_FALSE(events.empty());
+        bool padKeys = false;
+        for (const ReplayEvent& e : events) {
+            ASSERT_EQ(e.kind, engine::Input::Event::Kind::KeyUp) << "frame " << e.frame;
+            padKeys = padKeys || e.key >= engine::PAD_BASE;
+        }
+        EXPECT_EQ(padKeys, mode == Mode::Gamepad);
+    }
+}
+
+// A player of skill 1 by keys, and by controller, brings every level to three stars, as one by
+// touch does.
+TEST_F(AutoPlayerTest, ByKeysOrControllerAPerfectPlayerEarnsThreeStarsEverywhere) {
+    for (const AutoPlayer::InputMode mode : {AutoPlayer::InputMode::Keys, AutoPlayer::InputMode::Gamepad}) {
+        for (int level = 1; level <= 10; ++level) {
+            const std::optional<LevelResult> r = PlayLevelOnce(level, 1.0f, 100 + level, mode);
+            ASSERT_TRUE(r) << AutoPlayer::ModeName(mode) << " level " << level << " did not end";
+            EXPECT_EQ(r->stars, 3) << AutoPlayer::ModeName(mode) << " level " << level << ": "
+                                   << r->score.TotalScore() << " of " << r->maxScore;
+            EXPECT_EQ(r->wrongBins, 0);
+        }
+    }
+}

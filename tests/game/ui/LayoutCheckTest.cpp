@@ -15,6 +15,7 @@
 #include "LayoutCheck.h"
 #include "ScreensFixture.h"
 #include "engine/i18n/Localization.h"
+#include "engine/input/Input.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Image.h"
@@ -25,11 +26,13 @@
 #include "game/model/Settings.h"
 #include "game/scene/BoostTemplates.h"
 #include "game/scene/FieldTemplates.h"
+#include "game/scene/KeysScreen.h"
 #include "game/ui/BoostHintView.h"
 #include "game/ui/BoostsView.h"
 #include "game/ui/DevPanelView.h"
 #include "game/ui/GardenView.h"
 #include "game/ui/InventoryHUDView.h"
+#include "game/ui/KeyPlay.h"
 #include "game/ui/LevelSummaryView.h"
 #include "game/ui/PausePanel.h"
 #include "game/ui/QuitPanel.h"
@@ -292,6 +295,27 @@ TEST_P(LayoutCheckTest, EveryTextFitsAndNothingCollides) {
     UI().HandleItemsLeftChange(40, 40);
     Frames(2);
     Check("level 10 HUD");
+
+    // Played by keys: every bin's number, and the keys panel for the keyboard and for a controller.
+    KeyPlay* keys = m_scene.FindObjectsOfType<KeyPlay>().front();
+    engine::Input::InjectKeyUp(engine::Key::Right);
+    Seconds(0.5f);
+    ASSERT_TRUE(keys->PanelShown());
+    for (bool pad : {false, true}) {
+        if (pad) {
+            engine::Input::InjectKeyUp(engine::Key::PadRightShoulder);
+            Frames(1);
+            keys->ShowPanel(true);
+            Seconds(0.5f);
+        }
+        Check(pad ? "keys panel, controller" : "keys panel", [&](layoutcheck::Checker& c) {
+            engine::GameObject* panel = Path(std::string("InGameHUD/") + KeysScreen::PANEL);
+            ASSERT_NE(panel, nullptr);
+            c.CheckGroup(panel);
+            c.CheckOnScreen(panel);
+            c.CheckGroup(Path(std::string("InGameHUD/") + KeysScreen::PLATES));
+        });
+    }
     ScoringController& scoring = *Game().GetScoringController();
     for (BinView* bin : m_scene.FindObjectsOfType<BinView>()) {
         scoring.GenerateScoreItem("<size=100>X7\n<size=60>+7000", bin, true);
