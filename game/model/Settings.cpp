@@ -17,6 +17,7 @@ constexpr const char* KEY_SOUND = "sound";
 constexpr const char* KEY_LANGUAGE = "language";
 constexpr const char* KEY_SYMBOLS = "colourBlindSymbols";
 constexpr const char* KEY_FULLSCREEN = "fullscreen";
+constexpr const char* KEY_FULLSCREEN_CHOSEN = "fullscreenChosen";
 
 void Unusable(const std::string& why) {
     engine::Log("Settings not used (" + why + "), defaults instead");
@@ -43,27 +44,34 @@ std::string Settings::ToJson() const {
     j[KEY_LANGUAGE] = m_language;
     j[KEY_SYMBOLS] = m_colourBlindSymbols;
     j[KEY_FULLSCREEN] = m_fullscreen;
+    j[KEY_FULLSCREEN_CHOSEN] = m_fullscreenChosen;
     return j.dump(2) + "\n";
 }
 
 std::optional<Settings> Settings::Parse(const std::string& text) {
     const nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
-    // Files of the version before the fullscreen setting have the first three members only.
-    if (j.is_discarded() || !j.is_object() || (j.size() != 3 && j.size() != 4)) return std::nullopt;
+    // Files of earlier versions: the first three members only (before the fullscreen setting),
+    // or the first four (before the choice was told from the default).
+    if (j.is_discarded() || !j.is_object() || j.size() < 3 || j.size() > 5) return std::nullopt;
     const auto sound = j.find(KEY_SOUND);
     const auto language = j.find(KEY_LANGUAGE);
     const auto symbols = j.find(KEY_SYMBOLS);
     const auto fullscreen = j.find(KEY_FULLSCREEN);
+    const auto chosen = j.find(KEY_FULLSCREEN_CHOSEN);
     if (sound == j.end() || language == j.end() || symbols == j.end()) return std::nullopt;
     if (!sound->is_boolean() || !language->is_string() || !symbols->is_boolean()) return std::nullopt;
-    if (j.size() == 4 && (fullscreen == j.end() || !fullscreen->is_boolean())) return std::nullopt;
+    if (j.size() >= 4 && (fullscreen == j.end() || !fullscreen->is_boolean())) return std::nullopt;
+    if (j.size() == 5 && (chosen == j.end() || !chosen->is_boolean())) return std::nullopt;
     const std::string code = language->get<std::string>();
     if (!code.empty() && !KnownLanguage(code)) return std::nullopt;
     Settings s;
     s.m_soundOn = sound->get<bool>();
     s.m_language = code;
     s.m_colourBlindSymbols = symbols->get<bool>();
-    s.m_fullscreen = j.size() == 4 && fullscreen->get<bool>();
+    s.m_fullscreen = j.size() >= 4 && fullscreen->get<bool>();
+    // The version before saved a fullscreen only when the player went fullscreen; its windowed
+    // "false" was the default as often as a choice.
+    s.m_fullscreenChosen = j.size() == 5 ? chosen->get<bool>() : s.m_fullscreen;
     return s;
 }
 
@@ -129,7 +137,7 @@ void Settings::ChangeColourBlindSymbols(bool on) {
 }
 
 void Settings::ChangeFullscreen(bool on) {
-    if (Current().m_fullscreen == on) return;
-    Current().m_fullscreen = on;
+    if (Current().m_fullscreenChosen && Current().m_fullscreen == on) return;
+    Current().SetFullscreen(on);
     Save();
 }

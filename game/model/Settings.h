@@ -1,10 +1,12 @@
 #pragma once
 // The player's settings: sound on or off, the language of the texts (empty: the system's
-// preferred one), the colour-blind symbols on the bins and coins (on unless switched off) and
-// whether the window is fullscreen. They live in "settings.json" in the data folder, beside the
-// save file, which keeps its own format. The file is read back only in exactly the shape it is
-// written in (or the shape of the earlier version, without "fullscreen"); anything else gives the
-// defaults and one log line. A change is applied to the game at once and saved.
+// preferred one), the colour-blind symbols on the bins and coins (on unless switched off), and
+// whether the player chose a fullscreen or a windowed game, and which. They live in
+// "settings.json" in the data folder, beside the save file, which keeps its own format. The file
+// is read back only in exactly the shape it is written in (or the shapes of earlier versions:
+// without "fullscreenChosen", where only a fullscreen was ever the player's doing, and without
+// "fullscreen" either); anything else gives the defaults and one log line. A change is applied to
+// the game at once and saved.
 //
 // Applying sets the language of the texts and then tells whoever listens to OnApply (the game
 // scene: the sound mixer, the symbols on the bins and items, the screens' captions), so the
@@ -31,9 +33,15 @@ class Settings {
     void SetLanguage(std::string language) { m_language = std::move(language); }
     bool ColourBlindSymbols() const { return m_colourBlindSymbols; }
     void SetColourBlindSymbols(bool on) { m_colourBlindSymbols = on; }
-    // The window is fullscreen (windowed unless the player chose otherwise).
+    // The player's choice of a fullscreen (true) or windowed game; false while there is none.
     bool Fullscreen() const { return m_fullscreen; }
-    void SetFullscreen(bool on) { m_fullscreen = on; }
+    // Whether the player has chosen at all (else the game starts as the display suggests).
+    bool FullscreenChosen() const { return m_fullscreenChosen; }
+    // Records a choice.
+    void SetFullscreen(bool on) {
+        m_fullscreen = on;
+        m_fullscreenChosen = true;
+    }
 
     bool operator==(const Settings&) const = default;
 
@@ -55,11 +63,12 @@ class Settings {
     static void ChangeSound(bool on);
     static void ChangeLanguage(const std::string& language);
     static void ChangeColourBlindSymbols(bool on);
-    // The window went fullscreen or back (the app did it): only saved.
+    // The window went fullscreen or back (the player's key, or the desktop): the choice is
+    // saved, also when it is the state the game started in by itself.
     static void ChangeFullscreen(bool on);
 
-    // The file's text, and its reader: nullopt unless `text` is exactly an object of the four
-    // members (or the first three) with their types and a known language.
+    // The file's text, and its reader: nullopt unless `text` is exactly an object of the five
+    // members (or the first four, or the first three) with their types and a known language.
     std::string ToJson() const;
     static std::optional<Settings> Parse(const std::string& text);
     static bool KnownLanguage(const std::string& code);
@@ -69,4 +78,5 @@ class Settings {
     std::string m_language;
     bool m_colourBlindSymbols = true;
     bool m_fullscreen = false;
+    bool m_fullscreenChosen = false;
 };

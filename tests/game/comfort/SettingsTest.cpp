@@ -66,7 +66,7 @@ TEST_F(SettingsTest, ChoicesMadeOnThePanelSurviveARestart) {
     EXPECT_FALSE(Visible(Find(ScreenTemplates::SETTINGS_PANEL)));
     EXPECT_EQ(ReadFile(Settings::SettingsPath()),
               "{\n  \"sound\": false,\n  \"language\": \"de\",\n  \"colourBlindSymbols\": false,\n"
-              "  \"fullscreen\": false\n}\n");
+              "  \"fullscreen\": false,\n  \"fullscreenChosen\": false\n}\n");
 
     Restart();
     EXPECT_FALSE(Settings::Current().SoundOn());
@@ -105,12 +105,25 @@ TEST(SettingsFileTest, OnlyTheWrittenShapeIsRead) {
     custom.SetFullscreen(true);
     ASSERT_TRUE(Settings::Parse(custom.ToJson()));
     EXPECT_TRUE(*Settings::Parse(custom.ToJson()) == custom);
-    EXPECT_TRUE(
-        Settings::Parse(R"({"colourBlindSymbols":true,"language":"","sound":true,"fullscreen":false})"));
-    // A file of the version before the fullscreen setting: windowed.
-    const auto earlier = Settings::Parse(R"({"colourBlindSymbols":true,"language":"","sound":true})");
-    ASSERT_TRUE(earlier);
-    EXPECT_FALSE(earlier->Fullscreen());
+    custom.SetFullscreen(false);  // a windowed game, chosen: kept apart from no choice at all
+    EXPECT_TRUE(Settings::Parse(custom.ToJson())->FullscreenChosen());
+    EXPECT_FALSE(Settings::Parse(Settings{}.ToJson())->FullscreenChosen());
+    // Files of earlier versions: before the choice was written, only a fullscreen was the
+    // player's doing; before the fullscreen setting, no choice.
+    const struct {
+        const char* text;
+        bool fullscreen, chosen;
+    } earlier[] = {
+        {R"({"colourBlindSymbols":true,"language":"","sound":true,"fullscreen":false})", false, false},
+        {R"({"colourBlindSymbols":true,"language":"","sound":true,"fullscreen":true})", true, true},
+        {R"({"colourBlindSymbols":true,"language":"","sound":true})", false, false},
+    };
+    for (const auto& e : earlier) {
+        const auto parsed = Settings::Parse(e.text);
+        ASSERT_TRUE(parsed) << e.text;
+        EXPECT_EQ(parsed->Fullscreen(), e.fullscreen) << e.text;
+        EXPECT_EQ(parsed->FullscreenChosen(), e.chosen) << e.text;
+    }
 
     const char* refused[] = {
         "",
@@ -127,6 +140,10 @@ TEST(SettingsFileTest, OnlyTheWrittenShapeIsRead) {
         R"({"sound":true,"language":"de","colourBlindSymbols":true,"fullscreen":1})",
         R"({"sound":true,"language":"de","fullscreen":true,"volume":3})",
         R"({"sound":true,"language":"de","colourBlindSymbols":true,"fullscreen":true,"volume":3})",
+        R"({"sound":true,"language":"de","colourBlindSymbols":true,"fullscreen":true,"fullscreenChosen":1})",
+        R"({"sound":true,"language":"de","colourBlindSymbols":true,"fullscreenChosen":true,"volume":3})",
+        R"({"sound":true,"language":"de","colourBlindSymbols":true,"fullscreen":true,"fullscreenChosen":true,)"
+        R"("volume":3})",
     };
     for (const char* text : refused) EXPECT_FALSE(Settings::Parse(text)) << text;
 }
