@@ -126,7 +126,7 @@ inline int IgnoreErrors(Display*, XErrorEvent*) {
 }
 
 struct Result {
-    int w = 0, h = 0;  // the window's last size
+    int w = 0, h = 0;  // the window's size as it was closed
     // ms from the start; -1: not reached.
     double map = -1, picture = -1, drawn = -1, splash = -1, exit = -1;
     // Readings of the mapped window before its first picture that showed something else (what
@@ -143,9 +143,9 @@ struct Result {
 struct Options {
     Rgb background{38, 50, 56};
     const Picture* reference = nullptr;
-    // What is waited for before the close: the first picture, more than the plain background, or
-    // the reference (the splash).
-    enum class Until { Picture, Drawn, Splash } until = Until::Splash;
+    // What is waited for before the close: the window's map, its first picture, more than the
+    // plain background, or the reference (the splash).
+    enum class Until { Map, Picture, Drawn, Splash } until = Until::Splash;
     // Called with the window once it shows what was waited for, before the close.
     std::function<void(Display*, Window)> shown;
     double timeout = 20;  // seconds for each of the two waits (to the splash, to the end)
@@ -203,6 +203,7 @@ inline Result Watch(Display* d, char** cmd, const Options& options) {
             if (win && res.map < 0) res.map = MsSince(t0);
         }
         if (waitpid(child, &res.status, WNOHANG) == child) return res;  // gone before the end
+        if (options.until == Options::Until::Map && res.map >= 0) break;
         XWindowAttributes a;
         if (!win || !XGetWindowAttributes(d, win, &a) || a.map_state != IsViewable) {
             std::this_thread::sleep_for(std::chrono::microseconds(200));
@@ -238,6 +239,10 @@ inline Result Watch(Display* d, char** cmd, const Options& options) {
     for (Window w : watched) XSelectInput(d, w, NoEventMask);
     // Closed as the close button closes it, after the time asked for.
     std::this_thread::sleep_for(std::chrono::duration<double>(hold));
+    if (XWindowAttributes a; win && XGetWindowAttributes(d, win, &a)) {
+        res.w = a.width;
+        res.h = a.height;
+    }
     if (win) {
         static const Atom protocols = XInternAtom(d, "WM_PROTOCOLS", False);
         static const Atom del = XInternAtom(d, "WM_DELETE_WINDOW", False);
