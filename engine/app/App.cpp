@@ -326,6 +326,8 @@ void App::PumpEvents(Scene& scene) {
         switch (e.type) {
             case SDL_QUIT:
             case SDL_APP_TERMINATING:
+                // The window goes at once; saving and the clean-up follow unseen.
+                if (m_window) SDL_HideWindow(m_window);
                 scene.SendAppEvent(AppEvent::Quit);
                 m_quit = true;
                 break;
