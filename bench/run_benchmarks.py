@@ -16,6 +16,8 @@ import sys
 import tempfile
 import time
 
+from xdisplay import Xvfb, probe
+
 build = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else "build/release")
 exe = os.path.join(build, "sortline")
 SIZES = ["540x960", "1080x1920", "1440x3120"]
@@ -111,64 +113,6 @@ def windowed_autoplay(data, env, frames):
     return peak
 
 
-class Xvfb:
-    """An X server of its own on a free display, for the windowed figures; `wm`: with a small window
-    manager (jwm) when one is installed, as a desktop has one."""
-
-    def __init__(self, screen="1200x2000", wm=False):
-        self.screen, self.wm, self.wm_proc, self.home = screen, wm, None, None
-
-    def __enter__(self):
-        if not shutil.which("Xvfb"):
-            self.proc = None
-            return None
-        r, w = os.pipe()
-        self.proc = subprocess.Popen(["Xvfb", "-displayfd", str(w), "-screen", "0", self.screen + "x24", "-nolisten",
-                                      "tcp"], pass_fds=(w,), stdout=subprocess.DEVNULL,
-                                     stderr=subprocess.DEVNULL)
-        os.close(w)
-        with os.fdopen(r) as f:
-            display = f.readline().strip()
-        if not display:
-            return None
-        display = ":" + display
-        if self.wm and shutil.which("jwm"):
-            self.home = tempfile.mkdtemp()
-            with open(os.path.join(self.home, ".jwmrc"), "w") as rc:
-                rc.write('<?xml version="1.0"?>\n<JWM>\n</JWM>\n')
-            env = dict(os.environ, DISPLAY=display, HOME=self.home)
-            self.wm_proc = subprocess.Popen(["jwm"], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-            # Ready once it has claimed the screen.
-            for _ in range(100):
-                check = subprocess.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], env=env, capture_output=True,
-                                       text=True)
-                if "window id" in check.stdout:
-                    break
-                time.sleep(0.05)
-        return display
-
-    def __exit__(self, *exc):
-        if self.wm_proc:
-            self.wm_proc.terminate()
-            self.wm_proc.wait()
-        if self.home:
-            shutil.rmtree(self.home, ignore_errors=True)
-        if self.proc:
-            self.proc.terminate()
-            self.proc.wait()
-
-
-def probe(env, command, runs, reference=None, hold=0.0, until="picture"):
-    """bench/window_probe watching `command` start and close `runs` times: one dict per run."""
-    args = [os.path.join(build, "bench", "window_probe"), "--runs", str(runs), "--timeout", "20", "--hold", str(hold)]
-    if reference:
-        args += ["--reference", reference]
-    else:
-        args += ["--until", until]
-    out = subprocess.run(args + ["--", *command], env=env, check=True, capture_output=True, text=True).stdout
-    return [json.loads(line) for line in out.splitlines() if line.strip()]
-
-
 def window_start(env, data):
     """The windowed game's start and close as a player sees them, beside a trivial X client's and
     the smallest SDL program's, each the median of 10 runs after one run to warm the caches: ms to the
@@ -176,20 +120,20 @@ def window_start(env, data):
     request to the end of the process."""
     game = [exe, "--data-dir", data]
     # Also the window's size once settled in its frame, for the splash to compare with.
-    first = probe(env, game, 1, hold=1.0, until="drawn")[0]
+    first = probe(build, env, game, 1, hold=1.0, until="drawn")[0]
     if first["w"] <= 0:
         raise SystemExit("window_probe saw no window of the game")
     ref = os.path.join(data, "splash.png")
     subprocess.run([exe, "--headless", "--size", f"{first['w']}x{first['h']}", "--frames", "1", "--screenshot", ref,
                     "--data-dir", os.path.join(data, "ref")], check=True, stdout=subprocess.DEVNULL,
                    stderr=subprocess.DEVNULL)
-    runs = probe(env, game, 10, ref, hold=0.5)
+    runs = probe(build, env, game, 10, ref, hold=0.5)
     if any(r["splash"] < 0 or r["exit"] < 0 or r["code"] != 0 for r in runs):
         raise SystemExit(f"windowed start: a run without the splash or a clean exit: {runs}")
     sdl = [os.path.join(build, "bench", "trivial_window"), "--size", f"{first['w']}x{first['h']}"]
-    probe(env, sdl, 1)
-    trivial = probe(env, sdl, 10)
-    xmessage = probe(env, ["xmessage", "Sortline"], 10, until="map") if shutil.which("xmessage") else []
+    probe(build, env, sdl, 1)
+    trivial = probe(build, env, sdl, 10)
+    xmessage = probe(build, env, ["xmessage", "Sortline"], 10, until="map") if shutil.which("xmessage") else []
     med = lambda rs, key: statistics.median(r[key] for r in rs)
     return {"map": med(runs, "map"), "picture": med(runs, "picture"), "splash": med(runs, "splash"),
             "exit": med(runs, "exit"), "exit_max": max(r["exit"] for r in runs), "blank": max(r["blank"] for r in runs),
@@ -253,7 +197,7 @@ with tempfile.TemporaryDirectory() as data:
             row(f"windowed start under Xvfb with jwm ({start['size']} window), median of 10: mapped / first picture "
                 f"(the background colour) / splash",
                 f"{start['map']:.0f} ms / {start['picture']:.0f} ms / {start['splash']:.0f} ms "
-                f"(at most {start['blank']} readings of the mapped window before its first picture)",
+                f"({start['blank']} readings at most of the mapped window showing anything else first)",
                 f"splash <= 3x the trivial client's map ({3 * trivial:.0f} ms)", start["splash"] <= 3 * trivial)
             xm = f"{start['xmessage_map']:.0f} ms" if start["xmessage_map"] is not None else "not installed"
             row("trivial clients on the same display, median of 10: xmessage mapped / the smallest SDL window "

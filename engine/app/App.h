@@ -134,9 +134,10 @@ class App {
     // only on one taller than wide (a phone's or a tablet's, held upright) with nothing that says
     // it is a desktop's. A desktop shows itself by a panel, taskbar or dock that keeps part of the
     // display (the usable area is smaller than the display), or by a display too large to be held
-    // in the hand (HANDHELD_MAX_INCHES or more across). A phone's shell gives neither: its bars
-    // cover the game rather than shrink the usable area, and its screen is a few inches across.
-    // (The desktop's name, XDG_CURRENT_DESKTOP, says nothing here: phone shells set it too.)
+    // in the hand (HANDHELD_MAX_INCHES or more across). A phone shows neither as SDL reports it:
+    // its screen is a few inches across, and under the Wayland shells phones run, SDL counts the
+    // whole display as usable. (The desktop's name, XDG_CURRENT_DESKTOP, tells nothing here:
+    // phone shells set it too.)
     static bool StartsFullscreen(const DisplayFacts& display);
     static constexpr float HANDHELD_MAX_INCHES = 14.0f;
     // The facts of display `index` as SDL gives them.
