@@ -162,9 +162,13 @@ bool App::InitWindow() {
         else if (!fullscreen)
             fullscreen = StartsFullscreen(ReadDisplay(0));
     }
-    // Hidden until it has its renderer: making one may replace the window by a new one (to give
-    // it the renderer's kind of surface), which a shown window would show as a second window.
+    // A renderer may replace its window by a new one of its own kind of surface, which a shown
+    // window would show as a second window: the window is made for the GL renderer when that is
+    // the one SDL will make, and shown at once (in the background colour); for another it stays
+    // hidden until it has its renderer.
+    const bool gl = RendererWantsGl();
     Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN;
+    if (gl) flags |= SDL_WINDOW_OPENGL;
     if (fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     m_window =
         SDL_CreateWindow(m_config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
@@ -174,12 +178,16 @@ bool App::InitWindow() {
     }
     SDL_SetWindowMinimumSize(m_window, MIN_WINDOW_SIZE, MIN_WINDOW_SIZE);
     SetIcon();
+    if (gl) ShowWindow();
     m_renderer = Renderer::CreateForWindow(m_window, m_config.vsync);
     if (!m_renderer) {
         Log("cannot create a renderer for the window");
         return false;
     }
-    ShowBackground();
+    if (!gl) ShowWindow();
+    // The background colour as the first frame.
+    m_renderer->BeginFrame(RenderSystem::DEFAULT_CLEAR_COLOR);
+    m_renderer->EndFrame();
     m_fullscreen = (SDL_GetWindowFlags(m_window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
     // The frame around the window counts against the usable area too; the desktop tells its size
     // a moment after the window shows, and the first frames look for it (there is none to wait
@@ -206,12 +214,19 @@ bool App::InitWindow() {
     return true;
 }
 
-void App::ShowBackground() {
-    // Where the system shows a window before its first picture, it shows the same colour.
+bool App::RendererWantsGl() {
+    // SDL's first choice, or the one named in SDL_RENDER_DRIVER.
+    const char* named = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+    SDL_RendererInfo info{};
+    const char* first =
+        SDL_GetNumRenderDrivers() > 0 && SDL_GetRenderDriverInfo(0, &info) == 0 ? info.name : "";
+    return SDL_strcasecmp(named && *named ? named : first, "opengl") == 0;
+}
+
+void App::ShowWindow() {
+    // Where the system shows a window before its first picture, it shows the background colour.
     SetWindowBackground(m_window, RenderSystem::DEFAULT_CLEAR_COLOR);
     SDL_ShowWindow(m_window);
-    m_renderer->BeginFrame(RenderSystem::DEFAULT_CLEAR_COLOR);
-    m_renderer->EndFrame();
 }
 
 void App::FitToFrame() {

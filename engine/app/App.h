@@ -6,14 +6,15 @@
 // The window fits the display (the largest size of the reference aspect inside its usable area),
 // can be resized and switched to fullscreen and back (F11, Alt+Enter). It starts as the player
 // last left it; without such a choice, fullscreen only on a display that looks handheld (see
-// StartsFullscreen). It shows the scenes' clear colour from the moment it maps: it is made
-// hidden, gets its renderer, and is shown and cleared at once, before the scene is built; the
-// frame the desktop puts around it is fitted during the first frames (see FitToFrame). Every
-// change of size (a resize, fullscreen, a turned display)
-// is followed at once: the renderer's target, the pointer mapping (Input::SetScreen) and then the
-// components, which hear AppEvent::ScreenSizeChanged. Pointer events come in window points and
-// are scaled to the pixels drawn, so a click lands on what it points at on a high-density display.
-// The headless surface is the window's twin: a pushed SDL_WINDOWEVENT_SIZE_CHANGED resizes it.
+// StartsFullscreen). It shows the scenes' clear colour from the moment it maps (the X server
+// paints it as its background, then a first frame of it follows), before the scene is built: it
+// is made for the surface its renderer draws on, so that the renderer does not replace it by a
+// second window, and shown as early as that allows; the frame the desktop puts around it is
+// fitted during the first frames (see FitToFrame). Every change of size (a resize, fullscreen, a
+// turned display) is followed at once: the renderer's target, the pointer mapping
+// (Input::SetScreen) and then the components, which hear AppEvent::ScreenSizeChanged. Pointer events come in
+// window points and are scaled to the pixels drawn, so a click lands on what it points at on a high-density
+// display. The headless surface is the window's twin: a pushed SDL_WINDOWEVENT_SIZE_CHANGED resizes it.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -146,8 +147,11 @@ class App {
   private:
     bool InitWindow();
     void SetIcon();
-    // Clears the window to the clear colour and shows it: the picture before the first frame.
-    void ShowBackground();
+    // Whether the renderer SDL will make for the window draws with GL.
+    static bool RendererWantsGl();
+    // Shows the window, in the clear colour where the system shows a window before its first
+    // picture.
+    void ShowWindow();
     // While the window has its first size: once the desktop tells the size of the frame it put
     // around the window, a window that then no longer fits the usable area is made smaller and
     // centred in it (before the frame is known, nothing waits for it).
