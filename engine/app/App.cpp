@@ -166,12 +166,19 @@ bool App::InitWindow() {
     // window would show as a second window: the window is made for the GL renderer when that is
     // the one SDL will make, and shown at once (in the background colour); for another it stays
     // hidden until it has its renderer.
-    const bool gl = RendererWantsGl();
+    bool gl = RendererWantsGl();
     Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN;
-    if (gl) flags |= SDL_WINDOW_OPENGL;
     if (fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    m_window =
-        SDL_CreateWindow(m_config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
+    const auto create = [&](Uint32 f) {
+        return SDL_CreateWindow(m_config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
+                                f);
+    };
+    m_window = gl ? create(flags | SDL_WINDOW_OPENGL) : nullptr;
+    if (!m_window) {
+        // No GL with this video driver (SDL tries the other renderers then).
+        gl = false;
+        m_window = create(flags);
+    }
     if (!m_window) {
         Logf("cannot open a window ({}); {}", SDL_GetError(), NO_WINDOW_ADVICE);
         return false;
