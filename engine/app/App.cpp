@@ -24,7 +24,7 @@ namespace {
 
 // How long the window manager is given to tell the size of the window's frame (the first frames
 // run meanwhile).
-constexpr double FRAME_WAIT_SECONDS = 1.0;
+constexpr double FRAME_WAIT_SECONDS = 3.0;
 
 constexpr const char* NO_WINDOW_ADVICE =
     "run headless instead: sortline --headless --frames 600 --screenshot shot.png";
