@@ -20,6 +20,7 @@ PLAY=(
   build-essential cmake pkg-config
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev
   libopenal-dev libopenal1
+  libvorbis-dev
   libbox2d-dev
   nlohmann-json3-dev libfmt-dev libfontconfig-dev
   fonts-dejavu-core fonts-noto-color-emoji
@@ -28,7 +29,7 @@ PLAY=(
 # formatter, and the checkers of the package: its desktop entry, its metadata, lintian.
 # shellcheck disable=SC2034
 TEST=(
-  git
+  git ccache
   libgtest-dev libgmock-dev libbenchmark-dev
   mono-mcs mono-runtime libmono-corlib4.5-cil libmono-system-runtime-serialization4.0-cil
   clang-format

@@ -17,6 +17,10 @@ constexpr const char* KEY_SOUND = "sound";
 constexpr const char* KEY_LANGUAGE = "language";
 constexpr const char* KEY_SYMBOLS = "colourBlindSymbols";
 constexpr const char* KEY_FULLSCREEN = "fullscreen";
+constexpr const char* KEY_BOOST_HINT = "boostHintShown";
+constexpr const char* KEY_POTION_HINT = "potionHintShown";
+constexpr const char* KEY_MUSIC_VOLUME = "musicVolume";
+constexpr const char* KEY_EFFECTS_VOLUME = "effectsVolume";
 constexpr const char* KEY_FULLSCREEN_CHOSEN = "fullscreenChosen";
 
 void Unusable(const std::string& why) {
@@ -44,34 +48,61 @@ std::string Settings::ToJson() const {
     j[KEY_LANGUAGE] = m_language;
     j[KEY_SYMBOLS] = m_colourBlindSymbols;
     j[KEY_FULLSCREEN] = m_fullscreen;
+    j[KEY_BOOST_HINT] = m_boostHintShown;
+    j[KEY_POTION_HINT] = m_potionHintShown;
+    j[KEY_MUSIC_VOLUME] = m_musicVolume;
+    j[KEY_EFFECTS_VOLUME] = m_effectsVolume;
     j[KEY_FULLSCREEN_CHOSEN] = m_fullscreenChosen;
     return j.dump(2) + "\n";
 }
 
 std::optional<Settings> Settings::Parse(const std::string& text) {
     const nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
-    // Files of earlier versions: the first three members only (before the fullscreen setting),
-    // or the first four (before the choice was told from the default).
-    if (j.is_discarded() || !j.is_object() || j.size() < 3 || j.size() > 5) return std::nullopt;
+    if (j.is_discarded() || !j.is_object()) return std::nullopt;
+    // Every member the game writes, each a true or false but the language; the later ones may be
+    // missing (files of earlier versions), the first three never; nothing else may be there.
     const auto sound = j.find(KEY_SOUND);
     const auto language = j.find(KEY_LANGUAGE);
     const auto symbols = j.find(KEY_SYMBOLS);
-    const auto fullscreen = j.find(KEY_FULLSCREEN);
-    const auto chosen = j.find(KEY_FULLSCREEN_CHOSEN);
     if (sound == j.end() || language == j.end() || symbols == j.end()) return std::nullopt;
     if (!sound->is_boolean() || !language->is_string() || !symbols->is_boolean()) return std::nullopt;
-    if (j.size() >= 4 && (fullscreen == j.end() || !fullscreen->is_boolean())) return std::nullopt;
-    if (j.size() == 5 && (chosen == j.end() || !chosen->is_boolean())) return std::nullopt;
+    size_t known = 3;
+    auto optionalFlag = [&](const char* key, bool& out) {
+        const auto it = j.find(key);
+        if (it == j.end()) return true;
+        ++known;
+        if (!it->is_boolean()) return false;
+        out = it->get<bool>();
+        return true;
+    };
+    // A volume: a whole number within 0..100 (not 50.5, not true, not "80").
+    auto optionalVolume = [&](const char* key, int& out) {
+        const auto it = j.find(key);
+        if (it == j.end()) return true;
+        ++known;
+        if (!it->is_number_integer()) return false;
+        const auto v = it->get<long long>();
+        if (v < 0 || v > MAX_VOLUME) return false;
+        out = static_cast<int>(v);
+        return true;
+    };
+    Settings s;
+    if (!optionalFlag(KEY_FULLSCREEN, s.m_fullscreen) || !optionalFlag(KEY_BOOST_HINT, s.m_boostHintShown) ||
+        !optionalFlag(KEY_POTION_HINT, s.m_potionHintShown))
+        return std::nullopt;
+    if (!optionalVolume(KEY_MUSIC_VOLUME, s.m_musicVolume) ||
+        !optionalVolume(KEY_EFFECTS_VOLUME, s.m_effectsVolume))
+        return std::nullopt;
+    // Versions before the choice was written saved a fullscreen only when the player went
+    // fullscreen; their windowed "false" was the default as often as a choice.
+    s.m_fullscreenChosen = s.m_fullscreen;
+    if (!optionalFlag(KEY_FULLSCREEN_CHOSEN, s.m_fullscreenChosen)) return std::nullopt;
+    if (j.size() != known) return std::nullopt;
     const std::string code = language->get<std::string>();
     if (!code.empty() && !KnownLanguage(code)) return std::nullopt;
-    Settings s;
     s.m_soundOn = sound->get<bool>();
     s.m_language = code;
     s.m_colourBlindSymbols = symbols->get<bool>();
-    s.m_fullscreen = j.size() >= 4 && fullscreen->get<bool>();
-    // The version before saved a fullscreen only when the player went fullscreen; its windowed
-    // "false" was the default as often as a choice.
-    s.m_fullscreenChosen = j.size() == 5 ? chosen->get<bool>() : s.m_fullscreen;
     return s;
 }
 
@@ -136,8 +167,37 @@ void Settings::ChangeColourBlindSymbols(bool on) {
     Save();
 }
 
+void Settings::ChangePotionHintShown(bool shown) {
+    if (Current().m_potionHintShown == shown) return;
+    Current().m_potionHintShown = shown;
+    Save();
+}
+
 void Settings::ChangeFullscreen(bool on) {
     if (Current().m_fullscreenChosen && Current().m_fullscreen == on) return;
     Current().SetFullscreen(on);
     Save();
+}
+
+void Settings::ChangeBoostHintShown(bool shown) {
+    if (Current().m_boostHintShown == shown) return;
+    Current().m_boostHintShown = shown;
+    Save();
+}
+
+engine::UIEvent<const Settings&>& Settings::OnVolumeChange() {
+    static engine::UIEvent<const Settings&> listeners;
+    return listeners;
+}
+
+void Settings::ChangeMusicVolume(int volume, bool save) {
+    Current().m_musicVolume = std::clamp(volume, 0, MAX_VOLUME);
+    OnVolumeChange().Invoke(Current());
+    if (save) Save();
+}
+
+void Settings::ChangeEffectsVolume(int volume, bool save) {
+    Current().m_effectsVolume = std::clamp(volume, 0, MAX_VOLUME);
+    OnVolumeChange().Invoke(Current());
+    if (save) Save();
 }

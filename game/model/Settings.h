@@ -1,12 +1,14 @@
 #pragma once
 // The player's settings: sound on or off, the language of the texts (empty: the system's
-// preferred one), the colour-blind symbols on the bins and coins (on unless switched off), and
-// whether the player chose a fullscreen or a windowed game, and which. They live in
-// "settings.json" in the data folder, beside the save file, which keeps its own format. The file
-// is read back only in exactly the shape it is written in (or the shapes of earlier versions:
-// without "fullscreenChosen", where only a fullscreen was ever the player's doing, and without
-// "fullscreen" either); anything else gives the defaults and one log line. A change is applied to
-// the game at once and saved.
+// preferred one), the colour-blind symbols on the bins and coins (on unless switched off),
+// whether the player chose a fullscreen or a windowed game and which, whether the player has seen the hint
+// that says what a boost does and the one that says what a full potion grows, and the music and effects
+// volumes (0..100; the Sound switch stays the master mute). They live in "settings.json" in the data folder,
+// beside the save file, which keeps its own format. The file is read back only in the shape it is written in,
+// where the members later versions added ("fullscreen", "boostHintShown", "potionHintShown", "musicVolume",
+// "effectsVolume", "fullscreenChosen") may be missing, as in the files of earlier versions (without
+// "fullscreenChosen", only a fullscreen was ever the player's doing); anything else gives the defaults and
+// one log line. A change is applied to the game at once and saved.
 //
 // Applying sets the language of the texts and then tells whoever listens to OnApply (the game
 // scene: the sound mixer, the symbols on the bins and items, the screens' captions), so the
@@ -42,6 +44,19 @@ class Settings {
         m_fullscreen = on;
         m_fullscreenChosen = true;
     }
+    // The hint that says what a boost does has been shown (it is shown once per player).
+    bool BoostHintShown() const { return m_boostHintShown; }
+    void SetBoostHintShown(bool shown) { m_boostHintShown = shown; }
+    // The hint of what a full potion grows has been shown once (it is not shown again).
+    bool PotionHintShown() const { return m_potionHintShown; }
+    void SetPotionHintShown(bool shown) { m_potionHintShown = shown; }
+
+    // The music's and the effects' volume sliders, 0..100.
+    static constexpr int MAX_VOLUME = 100;
+    int MusicVolume() const { return m_musicVolume; }
+    void SetMusicVolume(int volume) { m_musicVolume = volume; }
+    int EffectsVolume() const { return m_effectsVolume; }
+    void SetEffectsVolume(int volume) { m_effectsVolume = volume; }
 
     bool operator==(const Settings&) const = default;
 
@@ -58,6 +73,8 @@ class Settings {
     static void Apply();
     // Raised by Apply with the settings in use.
     static engine::UIEvent<const Settings&>& OnApply();
+    // Raised when a volume changes, with the settings in use.
+    static engine::UIEvent<const Settings&>& OnVolumeChange();
 
     // Each change applies and saves at once.
     static void ChangeSound(bool on);
@@ -66,9 +83,19 @@ class Settings {
     // The window went fullscreen or back (the player's key, or the desktop): the choice is
     // saved, also when it is the state the game started in by itself.
     static void ChangeFullscreen(bool on);
+    // The boost hint was shown (or not yet): only saved.
+    static void ChangeBoostHintShown(bool shown);
+    // The potion's hint was shown: only saved.
+    static void ChangePotionHintShown(bool shown);
+    // A volume slider moved (held within 0..100): OnVolumeChange at once (not a whole Apply: a
+    // drag moves it many times a second); saved when `save` (a slider saves when the finger
+    // lets go, not at every step of a drag).
+    static void ChangeMusicVolume(int volume, bool save = true);
+    static void ChangeEffectsVolume(int volume, bool save = true);
 
-    // The file's text, and its reader: nullopt unless `text` is exactly an object of the five
-    // members (or the first four, or the first three) with their types and a known language.
+    // The file's text, and its reader: nullopt unless `text` is an object of the written members,
+    // each with its type, the first three always there, no other member, a known language and
+    // volumes that are whole numbers within 0..100.
     std::string ToJson() const;
     static std::optional<Settings> Parse(const std::string& text);
     static bool KnownLanguage(const std::string& code);
@@ -79,4 +106,8 @@ class Settings {
     bool m_colourBlindSymbols = true;
     bool m_fullscreen = false;
     bool m_fullscreenChosen = false;
+    bool m_boostHintShown = false;
+    bool m_potionHintShown = false;
+    int m_musicVolume = MAX_VOLUME;
+    int m_effectsVolume = MAX_VOLUME;
 };

@@ -25,8 +25,10 @@
 #include "game/model/SavedGame.h"
 #include "game/ui/BalanceCoinTextbox.h"
 #include "game/ui/Comet.h"
+#include "game/ui/GardenView.h"
 #include "game/ui/MenuButtonView.h"
 #include "game/ui/PausePanel.h"
+#include "game/ui/StoreView.h"
 
 using engine::Ease;
 using engine::GameObject;
@@ -147,9 +149,14 @@ void UIController::UpdateMenuScores(int numLevels) {
     }
 }
 
+int UIController::SplashLevel(const User& user) {
+    // Nothing in the record (no save yet, or one written before anything was won): a first start.
+    return user == User() ? 0 : NextLevelToPlay(user);
+}
+
 void UIController::SplashScreenClicked() {
     if (m_screens.splashScreen) m_screens.splashScreen->SetActive(false);
-    MenuButtonClicked(NextLevelToPlay(m_model->User()));
+    MenuButtonClicked(SplashLevel(m_model->User()));
 }
 
 void UIController::MenuButtonClicked(int index) {
@@ -185,12 +192,12 @@ void UIController::BackToMenuClicked() {
     m_game->Reset();
 }
 
-void UIController::GardenClicked() {}
+void UIController::GardenClicked() {
+    if (GardenView* garden = m_screens.garden.Get()) garden->Show();
+}
 
 void UIController::StoreClicked() {
-    m_field->DeleteSave();
-    // The menu shows the fresh player at once: level 1 open, no scores or stars.
-    UpdateMenuScores(ManagerView::NUM_LEVELS);
+    if (StoreView* store = m_screens.store.Get()) store->Show();
 }
 
 void UIController::Reset() {
@@ -244,7 +251,7 @@ void UIController::BuildPositiveFeedbackList() {
 void UIController::PlayPositiveFeedback() {
     if (!m_screens.instructionsHolder || m_screens.instructionsHolder->Alpha() != 0) return;
     if (m_positiveFeedbacks.empty()) return;
-    const int pick = engine::Random::Range(0, static_cast<int>(m_positiveFeedbacks.size()));
+    const int pick = engine::Random::Effects().Range(0, static_cast<int>(m_positiveFeedbacks.size()));
     engine::Ref<UIController> self(this);
     ShowInstructions(
         m_positiveFeedbacks[static_cast<size_t>(pick)], PRAISE_TIME,

@@ -28,9 +28,11 @@ class GameManager;
 class InventoryHUDView;
 class LevelSummaryView;
 class ManagerView;
+class GardenView;
 class ModelManager;
 class PausePanel;
 class SoundsController;
+class StoreView;
 class User;
 
 class UIController : public GamePart<UIController, &GameContext::uiController> {
@@ -65,6 +67,8 @@ class UIController : public GamePart<UIController, &GameContext::uiController> {
         engine::Template boostEffect;
         engine::Ref<LevelSummaryView> levelSummary;
         engine::Ref<InventoryHUDView> inventoryHUD;
+        engine::Ref<StoreView> store;
+        engine::Ref<GardenView> garden;
     };
     void SetScreens(Screens screens) { m_screens = std::move(screens); }
     const Screens& GetScreens() const { return m_screens; }
@@ -85,17 +89,21 @@ class UIController : public GamePart<UIController, &GameContext::uiController> {
     void UpdateMenuScores(int numLevels);
     // The level to play next: one past the highest level with a score, from 1 to 10.
     static int NextLevelToPlay(const User& user);
+    // The level the splash starts: the tutorial (0) for a player whose record holds nothing yet
+    // (no score, star, boost, coin or potion: a first start), so the first game teaches before it
+    // scores; it hands over to level 1 when it ends. Any progress: the level to play next.
+    static int SplashLevel(const User& user);
 
     // Actions of the splash and menu buttons.
     void SplashScreenClicked();
     void MenuButtonClicked(int index);
     void BackToMenuClicked();
     void TutorialClicked();
+    // Opens the garden: the plants the potion has grown.
     void GardenClicked();
     // Hides the splash and the menu (when any level starts).
     void HideStartScreens();
-    // Deletes the save file and starts the run afresh: the player in memory, the tray, the
-    // inventory HUD and the menu all show a first start.
+    // Opens the store: coins buy boosts for the tray.
     void StoreClicked();
     // Removes the short-lived screen objects (boost effects, popups, crate effects).
     void Reset();
@@ -104,6 +112,7 @@ class UIController : public GamePart<UIController, &GameContext::uiController> {
     void HandleLevelChange(int level);
     void HandleScoreChange(int score);
     void HandleItemsLeftChange(int item, int total);
+    // The one format of scores and balances on every screen (menu, HUD, summary, counters):
     // "1,234,567" with the language's group separator, no decimals.
     static std::string FormatBalance(long long price);
     void FadeGameHUD(bool fadeIn);

@@ -1,5 +1,6 @@
 // Plays the browser build in Debian's chromium, through real touch events, as a player would:
-// the splash shows, a tap on PLAY starts level 1 (and starts the sound), the items are dragged
+// the splash shows, a tap on PLAY starts the tutorial of a first start (and starts the sound), its
+// home button and the menu lead to level 1, the items are dragged
 // to their bins and score, hiding the tab pauses and saves, the summary comes and closes, and a
 // reload finds the progress. No page error and no failed request is allowed on the way.
 //
@@ -264,14 +265,26 @@ async function run(browser, size) {
   const states = await audioStates();
   check(states.length > 0 && states.every((s) => s === 'suspended'), tag(`sound waits for a gesture before the first tap (${states})`));
 
-  // A tap on PLAY starts level 1, and the sound with it.
+  // A tap on PLAY starts the tutorial (nothing is saved yet: a first start), and the sound with it.
   let since = Date.now();
   await tap(page, geo.canvas(0, -330));
   check(await waitLog('Max Score:', since, 3000), tag('a tap on PLAY starts a level'));
-  const level1Max = log.find((l) => l.at >= since && l.text.startsWith('Max Score:'))?.text;
+  const tutorialMax = log.find((l) => l.at >= since && l.text.startsWith('Max Score:'))?.text;
   await sleep(300);
   const playing = await audioStates();
   check(playing.length > 0 && playing.every((s) => s === 'running'), tag(`the first tap started the sound (${playing})`));
+  await sleep(700);
+  await shot('1b-tutorial');
+
+  // The HUD's home button (the top band's left corner) leads to the menu; its first level button
+  // starts level 1.
+  since = Date.now();
+  await tap(page, { x: size.width / 2 - 465 * geo.canvasScale, y: 75 * geo.canvasScale });
+  await sleep(500);
+  await tap(page, geo.canvas(-264, 330));
+  check(await waitLog('Max Score:', since, 3000), tag('the menu\'s first level button starts a level'));
+  const level1Max = log.find((l) => l.at >= since && l.text.startsWith('Max Score:'))?.text;
+  check(level1Max !== undefined && level1Max !== tutorialMax, tag(`level 1 (${level1Max}) follows the tutorial (${tutorialMax})`));
 
   // Level 1: drag every item to the bin of its colour, as it comes down the belt.
   const level = LEVELS[1];
