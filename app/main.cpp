@@ -92,10 +92,13 @@ int main(int argc, char** argv) {
     config.height = cl.height;
     config.headless = cl.headless;
     // The window fits the display unless a size is asked for (a recording keeps its size, so
-    // that its replay meets the same screen); fullscreen when asked or as the player left it.
+    // that its replay meets the same screen); fullscreen when asked, else as the player left it,
+    // else as the display suggests.
     config.fitDisplay = !cl.sizeGiven && cl.recordFile.empty() && cl.replayFile.empty();
     Settings::Load();
-    config.fullscreen = cl.fullscreen || (config.fitDisplay && Settings::Current().Fullscreen());
+    config.fullscreen = cl.fullscreen;
+    if (config.fitDisplay && Settings::Current().FullscreenChosen())
+        config.fullscreenChoice = Settings::Current().Fullscreen();
     config.frames = frames;
     config.screenshot = cl.screenshot;
     // Level snapshots are pictures taken while the game runs: headless, every frame is drawn.

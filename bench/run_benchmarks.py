@@ -16,6 +16,8 @@ import sys
 import tempfile
 import time
 
+from xdisplay import Xvfb, probe
+
 build = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else "build/release")
 exe = os.path.join(build, "sortline")
 SIZES = ["540x960", "1080x1920", "1440x3120"]
@@ -111,26 +113,32 @@ def windowed_autoplay(data, env, frames):
     return peak
 
 
-class Xvfb:
-    """An X server of its own on a free display, for the windowed figures."""
-
-    def __enter__(self):
-        if not shutil.which("Xvfb"):
-            self.proc = None
-            return None
-        r, w = os.pipe()
-        self.proc = subprocess.Popen(["Xvfb", "-displayfd", str(w), "-screen", "0", "1200x2000x24", "-nolisten",
-                                      "tcp"], pass_fds=(w,), stdout=subprocess.DEVNULL,
-                                     stderr=subprocess.DEVNULL)
-        os.close(w)
-        with os.fdopen(r) as f:
-            display = f.readline().strip()
-        return ":" + display if display else None
-
-    def __exit__(self, *exc):
-        if self.proc:
-            self.proc.terminate()
-            self.proc.wait()
+def window_start(env, data):
+    """The windowed game's start and close as a player sees them, beside a trivial X client's and
+    the smallest SDL program's, each the median of 10 runs after one run to warm the caches: ms to the
+    window's map, to its first picture (the background colour), to the splash; ms from the close
+    request to the end of the process."""
+    game = [exe, "--data-dir", data]
+    # Also the window's size once settled in its frame, for the splash to compare with.
+    first = probe(build, env, game, 1, hold=1.0, until="drawn")[0]
+    if first["w"] <= 0:
+        raise SystemExit("window_probe saw no window of the game")
+    ref = os.path.join(data, "splash.png")
+    subprocess.run([exe, "--headless", "--size", f"{first['w']}x{first['h']}", "--frames", "1", "--screenshot", ref,
+                    "--data-dir", os.path.join(data, "ref")], check=True, stdout=subprocess.DEVNULL,
+                   stderr=subprocess.DEVNULL)
+    runs = probe(build, env, game, 10, ref, hold=0.5)
+    if any(r["splash"] < 0 or r["exit"] < 0 or r["code"] != 0 for r in runs):
+        raise SystemExit(f"windowed start: a run without the splash or a clean exit: {runs}")
+    sdl = [os.path.join(build, "bench", "trivial_window"), "--size", f"{first['w']}x{first['h']}"]
+    probe(build, env, sdl, 1)
+    trivial = probe(build, env, sdl, 10)
+    xmessage = probe(build, env, ["xmessage", "Sortline"], 10, until="map") if shutil.which("xmessage") else []
+    med = lambda rs, key: statistics.median(r[key] for r in rs)
+    return {"map": med(runs, "map"), "picture": med(runs, "picture"), "splash": med(runs, "splash"),
+            "exit": med(runs, "exit"), "exit_max": max(r["exit"] for r in runs), "blank": max(r["blank"] for r in runs),
+            "size": f"{first['w']}x{first['h']}", "sdl_map": med(trivial, "map"), "sdl_picture": med(trivial, "picture"),
+            "xmessage_map": med(xmessage, "map") if xmessage else None}
 
 
 rows = []
@@ -181,6 +189,24 @@ with tempfile.TemporaryDirectory() as data:
                 f"{gl_run:.0f} MB / {sw_run:.0f} MB", "reported", None)
         else:
             row("windowed figures", "Xvfb not found", "reported", None)
+    progress("the window's start and close (a desktop's window manager, 1366x768)...")
+    with Xvfb("1366x768", wm=True) as display:
+        if display and os.path.exists(os.path.join(build, "bench", "window_probe")):
+            start = window_start(dict(os.environ, DISPLAY=display, SDL_VIDEODRIVER="x11"), os.path.join(data, "win"))
+            trivial = start["xmessage_map"] if start["xmessage_map"] is not None else start["sdl_map"]
+            row(f"windowed start under Xvfb with jwm ({start['size']} window), median of 10: mapped / first picture "
+                f"(the background colour) / splash",
+                f"{start['map']:.0f} ms / {start['picture']:.0f} ms / {start['splash']:.0f} ms "
+                f"({start['blank']} readings at most of the mapped window showing anything else first)",
+                f"splash <= 3x the trivial client's map ({3 * trivial:.0f} ms)", start["splash"] <= 3 * trivial)
+            xm = f"{start['xmessage_map']:.0f} ms" if start["xmessage_map"] is not None else "not installed"
+            row("trivial clients on the same display, median of 10: xmessage mapped / the smallest SDL window "
+                "(bench/trivial_window) mapped / its first picture",
+                f"{xm} / {start['sdl_map']:.0f} ms / {start['sdl_picture']:.0f} ms", "reported", None)
+            row("the window closed (WM_DELETE_WINDOW) to the end of the process, median of 10 (the largest)",
+                f"{start['exit']:.0f} ms ({start['exit_max']:.0f} ms)", "<= 300 ms", start["exit"] <= 300)
+        else:
+            row("the window's start and close", "Xvfb or bench/window_probe not found", "reported", None)
 
     progress("headless autoplay...")
     runs = [autoplay_run(os.path.join(data, f"autoplay{i}")) for i in range(5)]

@@ -1,6 +1,7 @@
 #include "engine/app/App.h"
 
 #include "engine/app/FrameClock.h"
+#include "engine/app/WindowBackground.h"
 
 #include <SDL.h>
 
@@ -21,9 +22,9 @@ namespace engine {
 
 namespace {
 
-// How long the window manager is given to tell the size of the window's frame.
-constexpr int FRAME_WAIT_STEPS = 20;
-constexpr Uint32 FRAME_WAIT_STEP_MS = 10;
+// How long the window manager is given to tell the size of the window's frame (the first frames
+// run meanwhile).
+constexpr double FRAME_WAIT_SECONDS = 3.0;
 
 constexpr const char* NO_WINDOW_ADVICE =
     "run headless instead: sortline --headless --frames 600 --screenshot shot.png";
@@ -106,6 +107,37 @@ bool App::Init() {
     return true;
 }
 
+bool App::StartsFullscreen(const DisplayFacts& d) {
+    if (d.width <= 0 || d.height <= 0 || d.width >= d.height) return false;
+    const bool panels =
+        d.usableWidth > 0 && d.usableHeight > 0 && (d.usableWidth < d.width || d.usableHeight < d.height);
+    const bool tooLarge = d.diagonalInches >= HANDHELD_MAX_INCHES;
+    return !panels && !tooLarge;
+}
+
+DisplayFacts App::ReadDisplay(int index) {
+    DisplayFacts facts;
+    SDL_Rect bounds{}, usable{};
+    if (SDL_GetDisplayBounds(index, &bounds) == 0) {
+        facts.width = bounds.w;
+        facts.height = bounds.h;
+    }
+    if (SDL_GetDisplayUsableBounds(index, &usable) == 0) {
+        facts.usableWidth = usable.w;
+        facts.usableHeight = usable.h;
+    }
+    float ddpi = 0;
+    if (SDL_GetDisplayDPI(index, &ddpi, nullptr, nullptr) == 0 && ddpi > 0) {
+        // The pixels across: of the display's largest mode too, since a scaled desktop may give
+        // its bounds in points while the density counts the panel's own pixels.
+        double pixels = std::hypot(bounds.w, bounds.h);
+        SDL_DisplayMode mode{};
+        if (SDL_GetDisplayMode(index, 0, &mode) == 0) pixels = std::max(pixels, std::hypot(mode.w, mode.h));
+        facts.diagonalInches = static_cast<float>(pixels / ddpi);
+    }
+    return facts;
+}
+
 bool App::InitWindow() {
 #if defined(__linux__) && !defined(__ANDROID__) && !defined(__EMSCRIPTEN__)
     // On a Wayland session, Wayland itself; X11 where there is none. A driver the player names in
@@ -129,47 +161,58 @@ bool App::InitWindow() {
     bool fullscreen = m_config.fullscreen;
     if (haveUsable) {
         FitAspect(usable.w, usable.h, m_config.referenceWidth, m_config.referenceHeight, w, h);
-        SDL_Rect display{};
-        if (SDL_GetDisplayBounds(0, &display) == 0 && display.w < display.h) fullscreen = true;  // a phone
+        if (m_config.fullscreenChoice)
+            fullscreen = fullscreen || *m_config.fullscreenChoice;
+        else if (!fullscreen)
+            fullscreen = StartsFullscreen(ReadDisplay(0));
     }
-    Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_RESIZABLE;
+    // A renderer may replace its window by a new one of its own kind of surface, which a shown
+    // window would show as a second window: the window is made for the GL renderer when that is
+    // the one SDL will make, and shown at once (in the background colour); for another it stays
+    // hidden until it has its renderer.
+    bool gl = RendererWantsGl();
+    Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN;
     if (fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    m_window =
-        SDL_CreateWindow(m_config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
+    const auto create = [&](Uint32 f) {
+        return SDL_CreateWindow(m_config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
+                                f);
+    };
+    m_window = gl ? create(flags | SDL_WINDOW_OPENGL) : nullptr;
+    if (!m_window) {
+        // No GL with this video driver (SDL tries the other renderers then).
+        gl = false;
+        m_window = create(flags);
+    }
     if (!m_window) {
         Logf("cannot open a window ({}); {}", SDL_GetError(), NO_WINDOW_ADVICE);
         return false;
     }
-    m_fullscreen = (SDL_GetWindowFlags(m_window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
     SDL_SetWindowMinimumSize(m_window, MIN_WINDOW_SIZE, MIN_WINDOW_SIZE);
-    // The frame around the window counts against the usable area too. The window manager tells
-    // its size a moment after the window shows (there is none to wait for without a manager, or
-    // when SDL cannot tell).
-    if (haveUsable && !fullscreen) {
-        int top = 0, left = 0, bottom = 0, right = 0;
-        bool known = false;
-        for (int i = 0; i < FRAME_WAIT_STEPS && !known; ++i) {
-            if (SDL_GetWindowBordersSize(m_window, &top, &left, &bottom, &right) != 0) break;
-            known = top > 0 || left > 0 || bottom > 0 || right > 0;
-            if (!known) {
-                SDL_PumpEvents();
-                SDL_Delay(FRAME_WAIT_STEP_MS);
-            }
-        }
-        if (known && (h + top + bottom > usable.h || w + left + right > usable.w)) {
-            FitAspect(usable.w - left - right, usable.h - top - bottom, m_config.referenceWidth,
-                      m_config.referenceHeight, w, h);
-            // The windowed size and place: also what the window comes back to from fullscreen.
-            SDL_SetWindowSize(m_window, w, h);
-            SDL_SetWindowPosition(m_window, usable.x + left + (usable.w - left - right - w) / 2,
-                                  usable.y + top + (usable.h - top - bottom - h) / 2);
-        }
-    }
     SetIcon();
+    if (gl) ShowWindow();
     m_renderer = Renderer::CreateForWindow(m_window, m_config.vsync);
     if (!m_renderer) {
         Log("cannot create a renderer for the window");
         return false;
+    }
+    if (!gl) ShowWindow();
+    // The background colour as the first frame.
+    m_renderer->BeginFrame(RenderSystem::DEFAULT_CLEAR_COLOR);
+    m_renderer->EndFrame();
+    m_fullscreen = (SDL_GetWindowFlags(m_window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    // The frame around the window counts against the usable area too; the desktop tells its size
+    // a moment after the window shows, and the first frames look for it (there is none to wait
+    // for without a window manager, nor in fullscreen).
+    if (haveUsable && !m_fullscreen) {
+        m_usable[0] = usable.x;
+        m_usable[1] = usable.y;
+        m_usable[2] = usable.w;
+        m_usable[3] = usable.h;
+        m_fitSize[0] = w;
+        m_fitSize[1] = h;
+        m_fitUntil =
+            SDL_GetPerformanceCounter() +
+            static_cast<uint64_t>(FRAME_WAIT_SECONDS * static_cast<double>(SDL_GetPerformanceFrequency()));
     }
     int pw = 0, ph = 0;
     SDL_GetWindowSize(m_window, &pw, &ph);
@@ -180,6 +223,44 @@ bool App::InitWindow() {
     Input::SetScreen({static_cast<float>(m_config.width), static_cast<float>(m_config.height)},
                      m_pixelsPerPoint);
     return true;
+}
+
+bool App::RendererWantsGl() {
+    // SDL's first choice, or the one named in SDL_RENDER_DRIVER.
+    const char* named = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+    SDL_RendererInfo info{};
+    const char* first =
+        SDL_GetNumRenderDrivers() > 0 && SDL_GetRenderDriverInfo(0, &info) == 0 ? info.name : "";
+    return SDL_strcasecmp(named && *named ? named : first, "opengl") == 0;
+}
+
+void App::ShowWindow() {
+    // Where the system shows a window before its first picture, it shows the background colour.
+    SetWindowBackground(m_window, RenderSystem::DEFAULT_CLEAR_COLOR);
+    SDL_ShowWindow(m_window);
+}
+
+void App::FitToFrame() {
+    if (m_fitUntil == 0 || !m_window) return;
+    int top = 0, left = 0, bottom = 0, right = 0;
+    if (m_fullscreen || SDL_GetPerformanceCounter() > m_fitUntil ||
+        SDL_GetWindowBordersSize(m_window, &top, &left, &bottom, &right) != 0) {
+        m_fitUntil = 0;  // no frame to fit, none came in time, or SDL cannot tell
+        return;
+    }
+    if (top <= 0 && left <= 0 && bottom <= 0 && right <= 0) return;  // not known yet
+    m_fitUntil = 0;
+    // The size it was made at (a window manager may have cut it to the screen already, out of
+    // its aspect).
+    int w = m_fitSize[0], h = m_fitSize[1];
+    const int ux = m_usable[0], uy = m_usable[1], uw = m_usable[2], uh = m_usable[3];
+    if (h + top + bottom <= uh && w + left + right <= uw) return;
+    FitAspect(uw - left - right, uh - top - bottom, m_config.referenceWidth, m_config.referenceHeight, w, h);
+    // The windowed size and place: also what the window comes back to from fullscreen. The new
+    // size reaches the scene as any resize does.
+    SDL_SetWindowSize(m_window, w, h);
+    SDL_SetWindowPosition(m_window, ux + left + (uw - left - right - w) / 2,
+                          uy + top + (uh - top - bottom - h) / 2);
 }
 
 void App::SetIcon() {
@@ -271,6 +352,8 @@ void App::PumpEvents(Scene& scene) {
         switch (e.type) {
             case SDL_QUIT:
             case SDL_APP_TERMINATING:
+                // The window goes at once; saving and the clean-up follow unseen.
+                if (m_window) SDL_HideWindow(m_window);
                 scene.SendAppEvent(AppEvent::Quit);
                 m_quit = true;
                 break;
@@ -360,6 +443,7 @@ bool App::RunFrame(Scene& scene, const std::function<void()>& beforeStep, double
         return true;
     }
     PumpEvents(scene);
+    FitToFrame();
     for (int i = 0; i < steps && !m_quit; ++i) {
         if (i > 0) Input::BeginFrame();  // this frame's pointer events reach the first step only
         const bool lastStep = i == steps - 1;

@@ -4,14 +4,21 @@
 // once, after the last logic step it ran.
 //
 // The window fits the display (the largest size of the reference aspect inside its usable area),
-// can be resized and switched to fullscreen and back (F11, Alt+Enter); on a display narrower than
-// it is tall it starts fullscreen. Every change of size (a resize, fullscreen, a turned display)
-// is followed at once: the renderer's target, the pointer mapping (Input::SetScreen) and then the
-// components, which hear AppEvent::ScreenSizeChanged. Pointer events come in window points and
-// are scaled to the pixels drawn, so a click lands on what it points at on a high-density display.
-// The headless surface is the window's twin: a pushed SDL_WINDOWEVENT_SIZE_CHANGED resizes it.
+// can be resized and switched to fullscreen and back (F11, Alt+Enter). It starts as the player
+// last left it; without such a choice, fullscreen only on a display that looks handheld (see
+// StartsFullscreen). It shows the scenes' clear colour from the moment it maps (the X server
+// paints it as its background, then a first frame of it follows), before the scene is built: it
+// is made for the surface its renderer draws on, so that the renderer does not replace it by a
+// second window, and shown as early as that allows; the frame the desktop puts around it is
+// fitted during the first frames (see FitToFrame). Every change of size (a resize, fullscreen, a
+// turned display) is followed at once: the renderer's target, the pointer mapping
+// (Input::SetScreen) and then the components, which hear AppEvent::ScreenSizeChanged. Pointer events come in
+// window points and are scaled to the pixels drawn, so a click lands on what it points at on a high-density
+// display. The headless surface is the window's twin: a pushed SDL_WINDOWEVENT_SIZE_CHANGED resizes it.
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/core/Math.h"
@@ -30,9 +37,12 @@ struct AppConfig {
     int height = 960;
     bool headless = false;
     // Windowed: open at the largest size of the reference aspect that fits the display's usable
-    // area (rather than width x height); on a display narrower than it is tall, fullscreen.
+    // area (rather than width x height), and fullscreen as the player last chose or, without a
+    // choice, as StartsFullscreen says of the display.
     bool fitDisplay = false;
-    bool fullscreen = false;  // windowed: start fullscreen
+    bool fullscreen = false;  // windowed: start fullscreen (whatever was chosen before)
+    // The player's last choice of fullscreen (true) or a window (false); none yet: nullopt.
+    std::optional<bool> fullscreenChoice;
     int referenceWidth = 1080, referenceHeight = 1920;
     // Headless: pixels per window point of the emulated screen (2 for a high-density display).
     float headlessPixelsPerPoint = 1;
@@ -45,11 +55,19 @@ struct AppConfig {
     bool vsync = true;
     bool renderHeadless = false;  // headless: draw every frame (else only when a screenshot is due)
     std::string title = "Sortline";
-    // The window's class (X11) and app id (Wayland): the desktop entry's name, so the desktop
-    // matches the window to its entry and icon.
-    std::string appId = "org.sortline.sortline";
+    // The window's class (X11) and app id (Wayland), which a desktop shows where it has no entry
+    // for the window: the game's name. The desktop entry names it (StartupWMClass), so the
+    // desktop matches the window to its entry and icon.
+    std::string appId = "Sortline";
     // The window's icon, a picture of the resources (empty: none).
     std::string icon = "Icon/org.sortline.sortline.png";
+};
+
+// What the app knows of a display when it opens its window.
+struct DisplayFacts {
+    int width = 0, height = 0;              // pixels
+    int usableWidth = 0, usableHeight = 0;  // less what the desktop's panels keep for themselves
+    float diagonalInches = 0;               // from the display's physical size; 0 when unknown
 };
 
 class App {
@@ -113,9 +131,31 @@ class App {
     // The largest w x h of the aspect refW : refH inside maxW x maxH (whole numbers, at least 1).
     static void FitAspect(int maxW, int maxH, int refW, int refH, int& w, int& h);
 
+    // Whether a game with no fullscreen choice of the player's starts fullscreen on this display:
+    // only on one taller than wide (a phone's or a tablet's, held upright) with nothing that says
+    // it is a desktop's. A desktop shows itself by a panel, taskbar or dock that keeps part of the
+    // display (the usable area is smaller than the display), or by a display too large to be held
+    // in the hand (HANDHELD_MAX_INCHES or more across). A phone shows neither as SDL reports it:
+    // its screen is a few inches across, and under the Wayland shells phones run, SDL counts the
+    // whole display as usable. (The desktop's name, XDG_CURRENT_DESKTOP, tells nothing here:
+    // phone shells set it too.)
+    static bool StartsFullscreen(const DisplayFacts& display);
+    static constexpr float HANDHELD_MAX_INCHES = 14.0f;
+    // The facts of display `index` as SDL gives them.
+    static DisplayFacts ReadDisplay(int index);
+
   private:
     bool InitWindow();
     void SetIcon();
+    // Whether the renderer SDL will make for the window draws with GL.
+    static bool RendererWantsGl();
+    // Shows the window, in the clear colour where the system shows a window before its first
+    // picture.
+    void ShowWindow();
+    // While the window has its first size: once the desktop tells the size of the frame it put
+    // around the window, a window that then no longer fits the usable area is made smaller and
+    // centred in it (before the frame is known, nothing waits for it).
+    void FitToFrame();
     void PumpEvents(Scene& scene);
     static int ExitCode(Scene& scene);
     // F11, or Enter with Alt: switches fullscreen. True when the key was one of them.
@@ -138,7 +178,12 @@ class App {
     bool m_sdlInit = false;
     bool m_fullscreen = false;
     int32_t m_swallowKeyUp = 0;  // the key that switched fullscreen: its release is not the game's
-    Vec2 m_points{};             // window size in points
+    // The usable area the first size was fitted to, that size, and until when (performance
+    // counter) the frame is waited for; 0 when there is nothing to fit.
+    int m_usable[4] = {0, 0, 0, 0};
+    int m_fitSize[2] = {0, 0};
+    uint64_t m_fitUntil = 0;
+    Vec2 m_points{};  // window size in points
     Vec2 m_pixelsPerPoint{1, 1};
     std::function<void(bool)> m_fullscreenListener;
     long long m_framesRun = 0;

@@ -19,6 +19,10 @@ class WorldRenderer;
 
 class RenderSystem : public SceneSystem {
   public:
+    // The colour a frame starts from (the floor's slate), unless a scene sets another; the app
+    // shows it in the window before the first frame.
+    static constexpr Color DEFAULT_CLEAR_COLOR = Color::Bytes(38, 50, 56);
+
     explicit RenderSystem(Scene& scene);
     ~RenderSystem() override;
 
@@ -57,7 +61,7 @@ class RenderSystem : public SceneSystem {
     bool m_drawingLayers = false;
     std::vector<std::string> m_screenshots;
     int m_failedScreenshots = 0;
-    Color m_clearColor = Color::Bytes(38, 50, 56);
+    Color m_clearColor = DEFAULT_CLEAR_COLOR;
     std::vector<WorldRenderer*> m_drawList;  // kept between frames so drawing does not allocate
     // The scene's renderers that take part, so a frame need not look at the others.
     std::vector<WorldRenderer*> m_enabled;

@@ -21,6 +21,7 @@ constexpr const char* KEY_BOOST_HINT = "boostHintShown";
 constexpr const char* KEY_POTION_HINT = "potionHintShown";
 constexpr const char* KEY_MUSIC_VOLUME = "musicVolume";
 constexpr const char* KEY_EFFECTS_VOLUME = "effectsVolume";
+constexpr const char* KEY_FULLSCREEN_CHOSEN = "fullscreenChosen";
 
 void Unusable(const std::string& why) {
     engine::Log("Settings not used (" + why + "), defaults instead");
@@ -51,6 +52,7 @@ std::string Settings::ToJson() const {
     j[KEY_POTION_HINT] = m_potionHintShown;
     j[KEY_MUSIC_VOLUME] = m_musicVolume;
     j[KEY_EFFECTS_VOLUME] = m_effectsVolume;
+    j[KEY_FULLSCREEN_CHOSEN] = m_fullscreenChosen;
     return j.dump(2) + "\n";
 }
 
@@ -91,6 +93,10 @@ std::optional<Settings> Settings::Parse(const std::string& text) {
     if (!optionalVolume(KEY_MUSIC_VOLUME, s.m_musicVolume) ||
         !optionalVolume(KEY_EFFECTS_VOLUME, s.m_effectsVolume))
         return std::nullopt;
+    // Versions before the choice was written saved a fullscreen only when the player went
+    // fullscreen; their windowed "false" was the default as often as a choice.
+    s.m_fullscreenChosen = s.m_fullscreen;
+    if (!optionalFlag(KEY_FULLSCREEN_CHOSEN, s.m_fullscreenChosen)) return std::nullopt;
     if (j.size() != known) return std::nullopt;
     const std::string code = language->get<std::string>();
     if (!code.empty() && !KnownLanguage(code)) return std::nullopt;
@@ -168,8 +174,8 @@ void Settings::ChangePotionHintShown(bool shown) {
 }
 
 void Settings::ChangeFullscreen(bool on) {
-    if (Current().m_fullscreen == on) return;
-    Current().m_fullscreen = on;
+    if (Current().m_fullscreenChosen && Current().m_fullscreen == on) return;
+    Current().SetFullscreen(on);
     Save();
 }
 

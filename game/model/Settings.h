@@ -1,13 +1,14 @@
 #pragma once
 // The player's settings: sound on or off, the language of the texts (empty: the system's
 // preferred one), the colour-blind symbols on the bins and coins (on unless switched off),
-// whether the window is fullscreen, whether the player has seen the hint that says what a boost
-// does and the one that says what a full potion grows, and the music and effects volumes (0..100;
-// the Sound switch stays the master mute). They live in "settings.json" in the data folder, beside
-// the save file, which keeps its own format. The file is read back only in the shape it is written
-// in, where the members later versions added ("fullscreen", "boostHintShown", "potionHintShown",
-// "musicVolume", "effectsVolume") may be missing, as in the files of earlier versions; anything else
-// gives the defaults and one log line. A change is applied to the game at once and saved.
+// whether the player chose a fullscreen or a windowed game and which, whether the player has seen the hint
+// that says what a boost does and the one that says what a full potion grows, and the music and effects
+// volumes (0..100; the Sound switch stays the master mute). They live in "settings.json" in the data folder,
+// beside the save file, which keeps its own format. The file is read back only in the shape it is written in,
+// where the members later versions added ("fullscreen", "boostHintShown", "potionHintShown", "musicVolume",
+// "effectsVolume", "fullscreenChosen") may be missing, as in the files of earlier versions (without
+// "fullscreenChosen", only a fullscreen was ever the player's doing); anything else gives the defaults and
+// one log line. A change is applied to the game at once and saved.
 //
 // Applying sets the language of the texts and then tells whoever listens to OnApply (the game
 // scene: the sound mixer, the symbols on the bins and items, the screens' captions), so the
@@ -34,9 +35,15 @@ class Settings {
     void SetLanguage(std::string language) { m_language = std::move(language); }
     bool ColourBlindSymbols() const { return m_colourBlindSymbols; }
     void SetColourBlindSymbols(bool on) { m_colourBlindSymbols = on; }
-    // The window is fullscreen (windowed unless the player chose otherwise).
+    // The player's choice of a fullscreen (true) or windowed game; false while there is none.
     bool Fullscreen() const { return m_fullscreen; }
-    void SetFullscreen(bool on) { m_fullscreen = on; }
+    // Whether the player has chosen at all (else the game starts as the display suggests).
+    bool FullscreenChosen() const { return m_fullscreenChosen; }
+    // Records a choice.
+    void SetFullscreen(bool on) {
+        m_fullscreen = on;
+        m_fullscreenChosen = true;
+    }
     // The hint that says what a boost does has been shown (it is shown once per player).
     bool BoostHintShown() const { return m_boostHintShown; }
     void SetBoostHintShown(bool shown) { m_boostHintShown = shown; }
@@ -73,7 +80,8 @@ class Settings {
     static void ChangeSound(bool on);
     static void ChangeLanguage(const std::string& language);
     static void ChangeColourBlindSymbols(bool on);
-    // The window went fullscreen or back (the app did it): only saved.
+    // The window went fullscreen or back (the player's key, or the desktop): the choice is
+    // saved, also when it is the state the game started in by itself.
     static void ChangeFullscreen(bool on);
     // The boost hint was shown (or not yet): only saved.
     static void ChangeBoostHintShown(bool shown);
@@ -97,6 +105,7 @@ class Settings {
     std::string m_language;
     bool m_colourBlindSymbols = true;
     bool m_fullscreen = false;
+    bool m_fullscreenChosen = false;
     bool m_boostHintShown = false;
     bool m_potionHintShown = false;
     int m_musicVolume = MAX_VOLUME;

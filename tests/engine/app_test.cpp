@@ -155,6 +155,28 @@ TEST(AppTest, FitAspectGivesTheLargestPortraitOfTheReferenceAspect) {
     }
 }
 
+// Without the player's choice, fullscreen only on an upright display with nothing of a desktop:
+// no panel keeping part of it, and not a monitor's size.
+TEST(AppTest, StartsFullscreenOnlyOnAnUprightDisplayWithoutADesktopsSigns) {
+    const struct {
+        const char* what;
+        DisplayFacts display;
+        bool fullscreen;
+    } cases[] = {
+        {"a phone, size unknown", {1080, 2340, 1080, 2340, 0}, true},
+        {"a phone of 6.4 inches", {1080, 2340, 1080, 2340, 6.4f}, true},
+        {"a tablet held upright", {1536, 2048, 1536, 2048, 10.5f}, true},
+        {"a monitor turned upright", {1080, 1920, 1080, 1920, 23.8f}, false},
+        {"an upright display with a panel", {1080, 1920, 1080, 1888, 0}, false},
+        {"a panel at the side", {1080, 1920, 1040, 1920, 0}, false},
+        {"a laptop's screen", {1366, 768, 1366, 740, 15.6f}, false},
+        {"a wide display, no desktop", {1920, 1080, 1920, 1080, 0}, false},
+        {"a square display", {1200, 1200, 1200, 1200, 0}, false},
+        {"nothing known", {0, 0, 0, 0, 0}, false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(App::StartsFullscreen(c.display), c.fullscreen) << c.what;
+}
+
 namespace {
 struct SizeLog : Component {
     int changes = 0;

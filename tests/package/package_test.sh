@@ -122,7 +122,8 @@ done
 # the installed entry.
 check "desktop Exec runs the installed binary" grep -qx 'Exec=sortline' "$desktop"
 check "desktop Icon is the installed icon" grep -qx "Icon=$app_id" "$desktop"
-check "desktop entry finds the game's window by its class" grep -qx "StartupWMClass=$app_id" "$desktop"
+# The window's class is the game's name (what a window list shows where it knows no entry).
+check "desktop entry finds the game's window by its class" grep -qx "StartupWMClass=Sortline" "$desktop"
 check "metainfo names the code's licence" grep -q '<project_license>MIT</project_license>' "$metainfo"
 check "metainfo names its own licence" grep -q '<metadata_license>CC0-1.0</metadata_license>' "$metainfo"
 check "metainfo shows a screenshot" grep -q '<screenshot type="default">' "$metainfo"

@@ -228,8 +228,9 @@ TEST_F(RealWindowTest, TheWindowFitsTheDisplayAndCarriesTheGamesClassAndIcon) {
     EXPECT_NEAR(static_cast<double>(w) / h, 9.0 / 16.0, 0.005);
     EXPECT_FALSE(m_app->Fullscreen());
 
+    // The game's name, which the window list shows (the desktop entry names it too).
     const std::string cls = Output("xprop -id " + m_windowId + " WM_CLASS");
-    EXPECT_NE(cls.find("\"org.sortline.sortline\""), std::string::npos) << cls;
+    EXPECT_NE(cls.find("= \"Sortline\", \"Sortline\""), std::string::npos) << cls;
     const std::string icon = Output("xprop -id " + m_windowId + " _NET_WM_ICON | head -c 200");
     EXPECT_NE(icon.find("128 x 128"), std::string::npos) << icon;
 }
@@ -317,6 +318,7 @@ TEST_F(RealWindowTest, OneClickResumesAfterTheWindowWentWhileAnItemWasHeld) {
 TEST_F(RealWindowTest, OnAPortraitDisplayTheGameStartsFullscreen) {
     if (!PortraitDisplay()) GTEST_SKIP() << "the display is wider than tall";
     if (!std::getenv("SORTLINE_X11_WM")) GTEST_SKIP() << "no window manager to grant fullscreen";
+    if (std::getenv("SORTLINE_X11_TRAY")) GTEST_SKIP() << "a desktop's panel: the game starts in a window";
     EXPECT_TRUE(m_app->Fullscreen());
     ASSERT_TRUE(RunUntil(20.0, [&] { return WindowSizeIs(Display().w, Display().h); }))
         << "now " << m_app->ScreenWidth() << "x" << m_app->ScreenHeight();
@@ -324,6 +326,26 @@ TEST_F(RealWindowTest, OnAPortraitDisplayTheGameStartsFullscreen) {
     ExpectFieldInView();
     DragAndFlick();
     Shot("x11_portrait_fullscreen");
+}
+
+// F11 on a portrait display, where the game started fullscreen or windowed by itself, is the
+// player's choice: it is saved, so the next start keeps it.
+TEST_F(RealWindowTest, OnAPortraitDisplayF11SavesTheChoice) {
+    if (!PortraitDisplay()) GTEST_SKIP() << "the display is wider than tall";
+    if (!std::getenv("SORTLINE_X11_WM")) GTEST_SKIP() << "no window manager to grant fullscreen";
+    ASSERT_FALSE(Settings::Current().FullscreenChosen());
+    const bool before = m_app->Fullscreen();
+    Xdo("key --window " + m_windowId + " F11");
+    ASSERT_TRUE(RunUntil(20.0, [&] { return m_app->Fullscreen() != before; }));
+    EXPECT_TRUE(Settings::Current().FullscreenChosen());
+    EXPECT_EQ(Settings::Current().Fullscreen(), !before);
+    std::ifstream file(Settings::SettingsPath());
+    std::stringstream text;
+    text << file.rdbuf();
+    const auto saved = Settings::Parse(text.str());
+    ASSERT_TRUE(saved);
+    EXPECT_TRUE(saved->FullscreenChosen());
+    EXPECT_EQ(saved->Fullscreen(), !before);
 }
 
 // The real Escape key on the splash asks "Quit Sortline?"; a second Escape takes the question away

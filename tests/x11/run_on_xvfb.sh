@@ -1,8 +1,8 @@
 #!/bin/sh
 # Runs the real-window suite (the program given, with its arguments) on a virtual X display of
 # 1366 x 768, the size of a common laptop screen (SORTLINE_X11_SCREEN=WxH for another), under a small window manager when one is
-# installed (jwm: fullscreen needs a window manager to grant it). Exit code 77 (skipped) when Xvfb
-# or xdotool is missing.
+# installed (jwm: fullscreen needs a window manager to grant it; SORTLINE_X11_TRAY=1 gives it a
+# panel, as a desktop has). Exit code 77 (skipped) when Xvfb or xdotool is missing.
 set -eu
 if [ "${1:-}" != "--inside" ]; then
   if ! command -v xvfb-run >/dev/null 2>&1 || ! command -v xdotool >/dev/null 2>&1; then
@@ -20,7 +20,13 @@ wm=""
 home=$(mktemp -d)
 trap 'if [ -n "$wm" ]; then kill "$wm" 2>/dev/null || true; fi; rm -rf "$home"' EXIT
 if command -v jwm >/dev/null 2>&1; then
-  printf '<?xml version="1.0"?>\n<JWM>\n</JWM>\n' >"$home/.jwmrc"
+  if [ -n "${SORTLINE_X11_TRAY:-}" ]; then
+    # A desktop's panel along the bottom, which keeps its strip of the display.
+    printf '<?xml version="1.0"?>\n<JWM>\n<Tray x="0" y="-1" height="32" autohide="off"><Spacer/></Tray>\n</JWM>\n' \
+      >"$home/.jwmrc"
+  else
+    printf '<?xml version="1.0"?>\n<JWM>\n</JWM>\n' >"$home/.jwmrc"
+  fi
   HOME="$home" jwm >/dev/null 2>&1 &
   wm=$!
   # Ready once it has claimed the screen.

@@ -68,7 +68,7 @@ TEST_F(SettingsTest, ChoicesMadeOnThePanelSurviveARestart) {
     EXPECT_EQ(ReadFile(Settings::SettingsPath()),
               "{\n  \"sound\": false,\n  \"language\": \"de\",\n  \"colourBlindSymbols\": false,\n"
               "  \"fullscreen\": false,\n  \"boostHintShown\": false,\n  \"potionHintShown\": false,\n"
-              "  \"musicVolume\": 100,\n  \"effectsVolume\": 100\n}\n");
+              "  \"musicVolume\": 100,\n  \"effectsVolume\": 100,\n  \"fullscreenChosen\": false\n}\n");
 
     Restart();
     EXPECT_FALSE(Settings::Current().SoundOn());
@@ -121,6 +121,28 @@ TEST(SettingsFileTest, OnlyTheWrittenShapeIsRead) {
     const auto earlier = Settings::Parse(R"({"colourBlindSymbols":true,"language":"","sound":true})");
     ASSERT_TRUE(earlier);
     EXPECT_FALSE(earlier->Fullscreen());
+    // A windowed game, chosen, is kept apart from no choice at all. Files of the versions before
+    // the choice was written: only a fullscreen was the player's doing.
+    Settings windowed;
+    windowed.SetFullscreen(false);
+    EXPECT_TRUE(Settings::Parse(windowed.ToJson())->FullscreenChosen());
+    EXPECT_FALSE(Settings::Parse(Settings{}.ToJson())->FullscreenChosen());
+    const struct {
+        const char* text;
+        bool fullscreen, chosen;
+    } beforeChoice[] = {
+        {R"({"colourBlindSymbols":true,"language":"","sound":true,"fullscreen":false})", false, false},
+        {R"({"colourBlindSymbols":true,"language":"","sound":true,"fullscreen":true})", true, true},
+        {R"({"colourBlindSymbols":true,"language":"","sound":true})", false, false},
+        {R"({"colourBlindSymbols":true,"language":"","sound":true,"fullscreen":false,"fullscreenChosen":true})",
+         false, true},
+    };
+    for (const auto& e : beforeChoice) {
+        const auto parsed = Settings::Parse(e.text);
+        ASSERT_TRUE(parsed) << e.text;
+        EXPECT_EQ(parsed->Fullscreen(), e.fullscreen) << e.text;
+        EXPECT_EQ(parsed->FullscreenChosen(), e.chosen) << e.text;
+    }
     // Files of the versions before the boost hint: it has not been shown.
     for (const char* before :
          {R"({"colourBlindSymbols":true,"language":"","sound":true})",
@@ -160,6 +182,8 @@ TEST(SettingsFileTest, OnlyTheWrittenShapeIsRead) {
         R"({"sound":true,"language":"de","colourBlindSymbols":true,"boostHintShown":true,"hints":1})",
         R"({"sound":true,"language":"de","colourBlindSymbols":true,"potionHintShown":"yes"})",
         R"({"sound":true,"language":"de","colourBlindSymbols":true,"fullscreen":true,"potionHintShown":true,"x":1})",
+        R"({"sound":true,"language":"de","colourBlindSymbols":true,"fullscreen":true,"fullscreenChosen":1})",
+        R"({"sound":true,"language":"de","colourBlindSymbols":true,"fullscreenChosen":true,"volume":3})",
     };
     for (const char* text : refused) EXPECT_FALSE(Settings::Parse(text)) << text;
 }
