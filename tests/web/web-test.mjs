@@ -99,16 +99,14 @@ function deviceRect(size, x, y, w, h) {
 
 // Items on the level-1 belt (it runs down the middle of the screen): rows of the belt's middle
 // strip that hold white pixels (every item has a white outline; the belt is grey, and its stains
-// are coloured but never white), grouped into items. Returns their centres in CSS pixels, lowest (furthest along) first, and when the
-// picture was taken.
+// are coloured but never white), grouped into items. Returns their centres in CSS pixels, lowest
+// (furthest along) first.
 async function findItems(page, helper, size, geo, belt) {
   const top = geo.world(0, belt.topY).y;
   const bottom = geo.world(0, belt.bottomY).y;
   const half = belt.halfWidth * geo.unit * 0.7;
   const clip = { x: size.width / 2 - half, y: top, width: 2 * half, height: bottom - top };
-  const before = Date.now();
   const png = await page.screenshot({ clip });
-  const at = (before + Date.now()) / 2;
   const s = size.deviceScaleFactor;
   // Each row: the mean x of its item pixels, or null (worked out in the helper page, so only
   // one number a row comes back).
@@ -153,7 +151,7 @@ async function findItems(page, helper, size, geo, belt) {
       y: clip.y + (r.first + r.last) / 2 / s,
     }))
     .sort((a, b) => b.y - a.y);
-  return { items, at };
+  return { items };
 }
 
 function changed(a, b) {
