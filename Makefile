@@ -2,8 +2,8 @@
 #   make play   install what playing needs, build the game (Release), start it
 #   make test   install what the tests need too, build everything, run every test through CTest
 #   make check  the include graph of game/, make test, then the suite under ASan + UBSan (built
-#               with GCC, then clang), the fuzz targets, the kill test of the save and a short
-#               soak (what CI runs)
+#               with clang, in one tree with the fuzz targets), the fuzz targets, the kill test of
+#               the save, a short soak and the browser build (what CI runs)
 #   make soak   an hour of autoplay after a round of warm-up: memory, frame cost, lists flat
 #   make package   build the Debian package (CPack) into build/release/package
 #   make web       the game for the browser, into build/web/ (emscripten; libraries from Debian sources)

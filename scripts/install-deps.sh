@@ -28,7 +28,7 @@ PLAY=(
 # formatter, and the checkers of the package: its desktop entry, its metadata, lintian.
 # shellcheck disable=SC2034
 TEST=(
-  git
+  git ccache
   libgtest-dev libgmock-dev libbenchmark-dev
   mono-mcs mono-runtime libmono-corlib4.5-cil libmono-system-runtime-serialization4.0-cil
   clang-format

@@ -54,9 +54,12 @@ mv "$CHARS.new" "$CHARS"
 GENERATOR=()
 # (A build folder keeps the generator it was made with.)
 if command -v ninja >/dev/null && [ ! -f "$BUILD/CMakeCache.txt" ]; then GENERATOR=(-G Ninja); fi
+# ccache as the desktop build uses it (CMakeLists.txt): paths under the clone are hashed relative
+# to it, so another clone's compiles count too.
 LAUNCHER=()
 if command -v ccache >/dev/null; then
-    LAUNCHER=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+    ccache="env;CCACHE_BASEDIR=$ROOT;CCACHE_NOHASHDIR=1;$(command -v ccache)"
+    LAUNCHER=(-DCMAKE_C_COMPILER_LAUNCHER="$ccache" -DCMAKE_CXX_COMPILER_LAUNCHER="$ccache")
 fi
 emcmake cmake "${GENERATOR[@]}" "${LAUNCHER[@]}" -S "$ROOT" -B "$BUILD" -Wno-dev \
     -DCMAKE_BUILD_TYPE=Release \

@@ -110,10 +110,12 @@ fetch() {
 # Ninja where it is there: its builds, and the many small ones of a configure's checks, start
 # sooner than make's. ccache too: a set built again (a new script, a new version of one library)
 # compiles again only what changed.
+# (Paths are hashed relative to the folder a set is built in, whose name changes every time.)
 TOOLS=()
 if command -v ninja >/dev/null; then TOOLS+=(-G Ninja); fi
 if command -v ccache >/dev/null; then
-    TOOLS+=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+    ccache="env;CCACHE_BASEDIR=$DEPS;CCACHE_NOHASHDIR=1;$(command -v ccache)"
+    TOOLS+=(-DCMAKE_C_COMPILER_LAUNCHER="$ccache" -DCMAKE_CXX_COMPILER_LAUNCHER="$ccache")
 fi
 
 # Configures, builds and installs one CMake project into the prefix.

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # make web-test: builds the page (make web), serves it on 127.0.0.1 (make web-serve's server) and
 # plays it in Debian's chromium through puppeteer-core (tests/web/web-test.mjs, at 390x844 and
-# 1080x1920 with touch events, waiting for the game's own frames and clock, never the wall's). Then the saves the page left in IndexedDB go through the desktop
-# game's own reader and writer (web_save_check), and the compatibility headers' cases run under
-# node. Screenshots, consoles and saves stay in build/web-test/ to be looked at.
+# 1080x1920 with touch events, waiting for the game's own frames and clock, never the wall's).
+# Then the saves the page left in IndexedDB go through the desktop game's own reader and writer
+# (web_save_check), and the compatibility headers' cases run under node. Screenshots, consoles
+# and saves stay in build/web-test/ to be looked at.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 JOBS="${JOBS:-4}"
@@ -36,14 +37,9 @@ if ! (cd tests/web && npm ls --silent >/dev/null 2>&1); then
     (cd tests/web && npm ci --no-audit --no-fund --loglevel=error)
 fi
 
-# The desktop side of the save check. (A release folder made here compiles through ccache, as
-# the page does; one made before keeps its own settings.)
+# The desktop side of the save check.
 ./scripts/install-deps.sh test
-desktop=()
-if [ ! -f build/release/CMakeCache.txt ] && command -v ccache >/dev/null; then
-    desktop=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
-fi
-cmake --preset release "${desktop[@]}" >/dev/null
+cmake --preset release >/dev/null
 cmake --build --preset release --target web_save_check -j "$JOBS" >/dev/null
 
 rm -rf "$ART"

@@ -3,8 +3,13 @@
 // generator (xoshiro128**) and the conversions are our own, not the standard library's
 // distributions, whose results differ between implementations.
 //
-// Each scene has a generator of its own (RandomGenerator); Random draws from the one of the scene
-// being run, or, while no scene is, from one generator of the process.
+// Each scene has two generators of its own (RandomGenerator): the play stream, which decides
+// everything a level's play and score can depend on (item choices, positions, rotations, lot-bag
+// rolls), and the effects stream, for what only changes how things look or sound (particles,
+// belt stains, which praise word or sound variant). Random draws from the play stream of the
+// scene being run, Random::Effects() from its effects stream (while no scene is, from the
+// process's two). A change in how anything looks, however many numbers it draws, can then never
+// change how a level plays: a recording plays the same before and after it.
 #include <cstdint>
 
 namespace engine {
@@ -46,14 +51,20 @@ class Random {
     static State GetState() { return s_generator->GetState(); }
     static void SetState(const State& st) { s_generator->SetState(st); }
 
-    // The generator drawn from now: the scene that becomes the one being run hands in its own
-    // (null: the process's generator again).
+    // The play stream drawn from now, and the effects stream: the scene that becomes the one
+    // being run hands in its own (null: the process's generators again).
     static RandomGenerator& Current() { return *s_generator; }
-    static void SetCurrent(RandomGenerator* generator) { s_generator = generator ? generator : &s_process; }
+    static RandomGenerator& Effects() { return *s_effects; }
+    static void SetCurrent(RandomGenerator* play, RandomGenerator* effects) {
+        s_generator = play ? play : &s_process;
+        s_effects = effects ? effects : &s_processEffects;
+    }
 
   private:
     static inline RandomGenerator s_process;
+    static inline RandomGenerator s_processEffects;
     static inline RandomGenerator* s_generator = &s_process;
+    static inline RandomGenerator* s_effects = &s_processEffects;
 };
 
 }  // namespace engine

@@ -12,7 +12,16 @@
 // meanwhile, and so is the mouse. A held pointer whose release never comes (the window lost
 // focus, the app went to the background, the screen changed size, or a new finger came down
 // after the held one was gone) ends with a Cancel event instead of an Up.
+//
+// The mouse after such a Cancel: SDL never saw the release either, so it still counts the left
+// button as down and leaves out the next press (it reports only button changes); the click would
+// arrive as a bare release. While a cancelled mouse press waits for its release, each frame asks
+// whether SDL still believes the button down although the device says it is up; once that is so,
+// a press seen on the device, or a bare release, is given to the game as the press SDL left out.
+// A release that comes while the device was never seen up is the cancelled press's own, and
+// stays ignored.
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -26,6 +35,7 @@ namespace engine {
 // arrives, as its number.
 enum class Key : int32_t {
     None = 0,
+    Tab = 9,
     Return = 13,
     Escape = 27,
     Space = 32,
@@ -33,6 +43,10 @@ enum class Key : int32_t {
     M = 'm',
     S = 's',
     T = 't',
+    Right = 0x4000004F,
+    Left = 0x40000050,
+    Down = 0x40000051,
+    Up = 0x40000052,
     KeypadEnter = 0x40000058,
     Back = 0x4000010E,  // the phone's back key ("AC Back")
 };
@@ -70,6 +84,21 @@ class Input {
     static void CancelPointer();
     static void Reset();
 
+    // Changes with every new input frame (BeginFrame, Reset): whoever routes the frame's events
+    // over several steps tells a new frame's events from those it has routed by it.
+    static uint64_t FrameSerial() { return s_frameSerial; }
+
+    // The left mouse button as SDL believes it (and where SDL has the mouse, in window points),
+    // and as the device itself reports it. Read while a cancelled mouse press waits for its
+    // release. Tests stand in for a display with SetLeftButtonProbe; an empty function restores
+    // SDL's own.
+    struct LeftButton {
+        bool believedHeld = false;
+        bool deviceHeld = false;
+        Vec2 points{};
+    };
+    static void SetLeftButtonProbe(std::function<LeftButton()> probe);
+
     // Events of the frame in order, for routing and recording.
     struct Event {
         enum class Kind : uint8_t { Down, Move, Up, KeyUp, Cancel } kind;
@@ -84,11 +113,26 @@ class Input {
     // Whether SDL's own touch state still lists the finger (false when SDL knows the device and
     // the finger is not on it; true when SDL does not know the device, so it cannot tell).
     static bool FingerStillDown(int64_t touchId, int64_t fingerId);
+    // SDL's belief and the device's word on the left button (see LeftButton).
+    static LeftButton ProbeLeftButton();
+    // While a cancelled mouse press waits for its release: notes when SDL's belief has gone stale,
+    // and gives a press SDL leaves out to the frame.
+    static void WatchCancelledMouse();
+    static Vec2 MousePixels(int x, int y);
 
     static inline Vec2 s_position{};
     static inline Vec2 s_downPos{}, s_upPos{};
     static inline bool s_held = false, s_down = false, s_up = false;
     static inline bool s_touchActive = false;
+    // The held pointer came from the mouse's left button.
+    static inline bool s_mouseHeld = false;
+    // A mouse press was cancelled and its release has not come yet.
+    static inline bool s_mouseCancelled = false;
+    // ... and SDL still believes the button down although the device has let it go: SDL will
+    // leave out the next press.
+    static inline bool s_mouseStale = false;
+    static inline uint64_t s_frameSerial = 0;
+    static inline std::function<LeftButton()> s_leftButtonProbe;
     static inline int64_t s_touchId = 0;
     static inline int64_t s_fingerId = 0;
     static inline Vec2 s_screenPixels{540, 960};

@@ -50,11 +50,13 @@ void ParticleSystem::Play() {
     const Vec2 box{s.shapeBox.x * s.shapeScale.x, s.shapeBox.y * s.shapeScale.y};
     m_particles.reserve(m_particles.size() + count);
     for (int i = 0; i < count; ++i) {
-        const Vec2 local{(Random::Value() - 0.5f) * box.x, (Random::Value() - 0.5f) * box.y};
-        const Color color = Color::Lerp(s.startColorA, s.startColorB, Random::Value());
+        const Vec2 local{(Random::Effects().Value() - 0.5f) * box.x,
+                         (Random::Effects().Value() - 0.5f) * box.y};
+        const Color color = Color::Lerp(s.startColorA, s.startColorB, Random::Effects().Value());
         const Vec2 position = toWorld.Apply(local);
         Vec2 dir = (position - centre).Normalized();
-        if (dir.LengthSq() == 0) dir = Vec2{1, 0}.Rotated(Random::Range(0.0f, 360.0f));  // born at the centre
+        if (dir.LengthSq() == 0)
+            dir = Vec2{1, 0}.Rotated(Random::Effects().Range(0.0f, 360.0f));  // born at the centre
         m_particles.push_back({position, dir * (s.speed * scale), s.size * scale, 0.0f, s.lifetime, color});
     }
 }

@@ -52,10 +52,11 @@ struct Scene::InvokeEntry {
 void Scene::MakeCurrent(Scene* scene) {
     s_current = scene;
     Time::SetCurrent(scene ? &scene->m_clock : nullptr);
-    Random::SetCurrent(scene ? &scene->m_random : nullptr);
+    Random::SetCurrent(scene ? &scene->m_random : nullptr, scene ? &scene->m_effectsRandom : nullptr);
 }
 
 Scene::Scene() : m_root(std::make_unique<GameObject>(this, "")) {
+    m_effectsRandom.Seed(EFFECTS_SEED);
     s_alive.push_back(this);
     MakeCurrent(this);
 }

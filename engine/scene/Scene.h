@@ -42,6 +42,9 @@ class Scene {
   public:
     Scene();
     ~Scene();
+    // Where every scene's effects stream starts.
+    static constexpr uint64_t EFFECTS_SEED = 0x5EEDEFFEC75ull;
+
     Scene(const Scene&) = delete;
     Scene& operator=(const Scene&) = delete;
 
@@ -49,10 +52,13 @@ class Scene {
     // being stepped).
     static Scene* Current() { return s_current; }
 
-    // The scene's game time, from zero when it was made, and its random generator (unseeded until
-    // Seed is called on it, or on Random while it is the scene being run).
+    // The scene's game time, from zero when it was made, and its random generators: the play
+    // stream (unseeded until Seed is called on it, or on Random while it is the scene being run)
+    // and the effects stream (engine/core/Random.h says which is for what; it starts the same in
+    // every scene, so pictures are the same run after run).
     Clock& GetClock() { return m_clock; }
     RandomGenerator& GetRandom() { return m_random; }
+    RandomGenerator& GetEffectsRandom() { return m_effectsRandom; }
     // The screen the scene is shown on, in pixels, when it is not the app's or the renderer's (a
     // headless run, a test): the canvas and the cameras fit themselves to it.
     void SetScreenSize(std::optional<Vec2> pixels) { m_screenSize = pixels; }
@@ -171,6 +177,7 @@ class Scene {
     static inline std::vector<Scene*> s_alive;
     Clock m_clock;
     RandomGenerator m_random;
+    RandomGenerator m_effectsRandom;
     std::optional<Vec2> m_screenSize;
     std::unique_ptr<GameObject> m_root;
     std::vector<SystemSlot> m_systems;

@@ -191,6 +191,45 @@ void LayOutLine(const std::vector<Chunk>& runs, float emptySize, const LineStyle
 
 }  // namespace
 
+namespace {
+
+// Bounds of the pixels of an image whose alpha reaches a faint but visible level.
+Rect InkOf(const Image& image) {
+    constexpr uint8_t VISIBLE = 32;
+    int x0 = image.Width(), y0 = image.Height(), x1 = -1, y1 = -1;
+    for (int y = 0; y < image.Height(); ++y)
+        for (int x = 0; x < image.Width(); ++x)
+            if (image.Pixel(x, y)[3] >= VISIBLE) {
+                x0 = std::min(x0, x);
+                x1 = std::max(x1, x);
+                y0 = std::min(y0, y);
+                y1 = std::max(y1, y);
+            }
+    if (x1 < 0) return Rect{};
+    return Rect{static_cast<float>(x0), static_cast<float>(y0), static_cast<float>(x1 - x0 + 1),
+                static_cast<float>(y1 - y0 + 1)};
+}
+
+// The inked part of a piece as drawn, in pixels from the top-left of the block (outline
+// included); false when it inks nothing. Found once per piece.
+bool PieceInk(const Text::Piece& p, float& left, float& top, float& right, float& bottom) {
+    const Image* image = p.outline ? p.outline.get() : p.image.get();
+    if (!image) return false;
+    if (!p.inkKnown) {
+        p.inkPx = InkOf(*image);
+        p.inkKnown = true;
+    }
+    if (p.inkPx.w <= 0) return false;
+    const float grow = p.outline ? p.outlinePx : 0;
+    left = p.offsetPx.x - grow + p.inkPx.x;
+    right = left + p.inkPx.w;
+    top = p.offsetPx.y - grow + p.inkPx.y;
+    bottom = top + p.inkPx.h;
+    return true;
+}
+
+}  // namespace
+
 void Text::SetText(std::string text) {
     if (text == m_text) return;
     m_text = std::move(text);
@@ -282,7 +321,7 @@ float Text::RenderScale(const Affine& toScreen, float pixelScale) {
 
 // The factor is searched over whole pixel sizes of the field's own size: the fonts come in whole
 // pixels, so nothing between two of them can fit better.
-float Text::FitScaleAt(float pixelScale) {
+float Text::OwnFitScaleAt(float pixelScale) {
     if (!m_bestFit || m_text.empty() || !(pixelScale > 0)) return 1;
     const RectTransform* rect = RectOf(gameObject());
     if (!rect) return 1;
@@ -324,8 +363,36 @@ float Text::FitScaleAt(float pixelScale) {
     return fit;
 }
 
+// Each sibling's own fit is kept by that sibling, so asking for the group's is a walk over the
+// parent's children; the group is found anew each time, as siblings come and go and change.
+float Text::FitScaleAt(float pixelScale) {
+    float fit = OwnFitScaleAt(pixelScale);
+    if (!m_sharedSize || !m_bestFit) return fit;
+    const GameObject* parent = gameObject() ? gameObject()->Parent() : nullptr;
+    if (!parent) return fit;
+    for (const auto& child : parent->Children()) {
+        if (child.get() == gameObject() || !child->ActiveInHierarchy()) continue;
+        Text* other = child->GetComponent<Text>();
+        if (!other || !other->Enabled() || !other->m_sharedSize || !other->m_bestFit ||
+            other->m_fontSize != m_fontSize)
+            continue;
+        fit = std::min(fit, other->OwnFitScaleAt(pixelScale));
+    }
+    return fit;
+}
+
 float Text::FitScale() {
     return FitScaleAt(CurrentPixelScale());
+}
+
+float Text::OwnFitScale() {
+    return OwnFitScaleAt(CurrentPixelScale());
+}
+
+void Text::SetSharedSize(bool share) {
+    if (share == m_sharedSize) return;
+    m_sharedSize = share;
+    MarkDirty();
 }
 
 // Sizes come from the laid-out text when it is current, else from a measure that renders no
@@ -422,6 +489,20 @@ float Text::ShownScale(const Affine& toScreen, float pixelScale, bool remember) 
 float Text::LineLeft(const Layout& layout, size_t li, float inv) const {
     const Rect box = RectOf(gameObject())->LocalRect();
     const float lineW = layout.lineWidthPx[li] * inv;
+    if (m_align == Align::Center && m_centredInk) {
+        // The middle of the line's ink (its first glyph's left edge to its last one's right) on the
+        // box's middle. A line not rendered (a measure) has no ink known: it centres its advances.
+        bool any = false;
+        float inkL = 0, inkR = 0;
+        for (const Piece& p : layout.lines[li]) {
+            float l, t, r, b;
+            if (!PieceInk(p, l, t, r, b)) continue;
+            inkL = any ? std::min(inkL, l) : l;
+            inkR = any ? std::max(inkR, r) : r;
+            any = true;
+        }
+        if (any) return box.x + box.w * 0.5f - (inkL + inkR) * 0.5f * inv;
+    }
     // The outline is drawn outside the glyphs: an edge-aligned line keeps it inside the box too.
     if (m_align == Align::Center) return box.x + (box.w - lineW) * 0.5f;
     if (m_align == Align::Right) return box.x + box.w - lineW - m_outlineWidth;
@@ -430,7 +511,23 @@ float Text::LineLeft(const Layout& layout, size_t li, float inv) const {
 
 float Text::BlockTop(const Layout& layout, float inv) const {
     const Rect box = RectOf(gameObject())->LocalRect();
-    return box.y + box.h * 0.5f + layout.heightPx * inv * 0.5f;
+    float middlePx = layout.heightPx * 0.5f;
+    if (m_align == Align::Center && m_centredInk) {
+        // The middle between the topmost and the lowest inked pixel of the block.
+        bool any = false;
+        float inkT = 0, inkB = 0;
+        for (const auto& line : layout.lines)
+            for (const Piece& p : line) {
+                float l, t, r, b;
+                if (!PieceInk(p, l, t, r, b)) continue;
+                inkT = any ? std::min(inkT, t) : t;
+                inkB = any ? std::max(inkB, b) : b;
+                any = true;
+            }
+        if (any) middlePx = (inkT + inkB) * 0.5f;
+    }
+    // y grows upwards here and downwards in the layout: the block's top sits above the middle.
+    return box.y + box.h * 0.5f + middlePx * inv;
 }
 
 void Text::Render(Renderer& r, const Affine& toScreen, float alpha, float pixelScale) {
@@ -465,27 +562,6 @@ void Text::Render(Renderer& r, const Affine& toScreen, float alpha, float pixelS
     }
 }
 
-namespace {
-
-// Bounds of the pixels of an image whose alpha reaches a faint but visible level.
-Rect InkOf(const Image& image) {
-    constexpr uint8_t VISIBLE = 32;
-    int x0 = image.Width(), y0 = image.Height(), x1 = -1, y1 = -1;
-    for (int y = 0; y < image.Height(); ++y)
-        for (int x = 0; x < image.Width(); ++x)
-            if (image.Pixel(x, y)[3] >= VISIBLE) {
-                x0 = std::min(x0, x);
-                x1 = std::max(x1, x);
-                y0 = std::min(y0, y);
-                y1 = std::max(y1, y);
-            }
-    if (x1 < 0) return Rect{};
-    return Rect{static_cast<float>(x0), static_cast<float>(y0), static_cast<float>(x1 - x0 + 1),
-                static_cast<float>(y1 - y0 + 1)};
-}
-
-}  // namespace
-
 bool Text::InkRect(Rect& out) {
     if (m_text.empty()) return false;
     const RectTransform* rect = RectOf(gameObject());
@@ -503,19 +579,11 @@ bool Text::InkRect(Rect& out) {
     for (size_t li = 0; li < layout.lines.size(); ++li) {
         const float x0 = LineLeft(layout, li, inv);
         for (const Piece& p : layout.lines[li]) {
-            const Image* image = p.outline ? p.outline.get() : p.image.get();
-            if (!image) continue;
-            if (!p.inkKnown) {
-                p.inkPx = InkOf(*image);
-                p.inkKnown = true;
-            }
-            if (p.inkPx.w <= 0) continue;
-            const float grow = p.outline ? p.outlinePx : 0;
-            // Top-left of the image in this object's space, y up (as DrawPiece places it).
-            const float left = x0 + (p.offsetPx.x - grow) * inv;
-            const float top = blockTop - (p.offsetPx.y - grow) * inv;
-            const float l = left + p.inkPx.x * inv, r = left + (p.inkPx.x + p.inkPx.w) * inv;
-            const float t = top - p.inkPx.y * inv, b = top - (p.inkPx.y + p.inkPx.h) * inv;
+            float il, it, ir, ib;
+            if (!PieceInk(p, il, it, ir, ib)) continue;
+            // In this object's space, y up (as DrawPiece places the pieces).
+            const float l = x0 + il * inv, r = x0 + ir * inv;
+            const float t = blockTop - it * inv, b = blockTop - ib * inv;
             if (!any) {
                 minX = l, maxX = r, minY = b, maxY = t;
                 any = true;

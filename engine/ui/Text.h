@@ -10,7 +10,15 @@
 // wrapping is on, are wider or taller than the rectangle (less the outline), every size of the
 // text, tags included, is set smaller by one factor, as far as a floor for the field's own size.
 // The factor is found on the canvas's pixel scale, so the same text fits the same way at any size
-// it is shown at.
+// it is shown at. Labels that share their size (on by choice) are set alike: a best-fit label
+// draws at the smallest size that any of its sharing siblings (the best-fit labels of the same
+// parent, set at the same font size, active and sharing too) needs, so a row of captions beside
+// each other reads as one size when one of them is long.
+//
+// Centred ink (off by default): a centred line is placed by where its glyphs are drawn rather
+// than by its advance widths, and the block by its glyphs' top and bottom, so the ink's centre
+// sits on the box's centre. Button captions use it: a side bearing, a descender or the outline
+// do not pull the word off the middle of its button.
 //
 // Each run of characters in one style is rendered once into an image at the pixel scale it is
 // shown at (the canvas's, or more when the text is scaled up, so a grown text stays sharp) and
@@ -41,6 +49,9 @@ class Text : public Graphic {
     void SetBold(bool bold);
     Align Alignment() const { return m_align; }
     void SetAlignment(Align a);
+    // Centred lines placed by their ink (see above); only centre alignment is affected.
+    bool CentredInk() const { return m_centredInk; }
+    void SetCentredInk(bool on) { m_centredInk = on; }
     bool RichText() const { return m_rich; }
     void SetRichText(bool rich);
     bool Wrap() const { return m_wrap; }
@@ -54,9 +65,14 @@ class Text : public Graphic {
     void SetBestFit(bool on, float minSize = 0);
     bool BestFit() const { return m_bestFit; }
     float MinFontSize() const { return m_minFontSize; }
+    // Shares the fitted size with the sibling labels that share theirs (see above).
+    void SetSharedSize(bool share);
+    bool SharedSize() const { return m_sharedSize; }
     // The factor best fit sets every size of the text to now: 1 when it fits as set (or best fit
-    // is off), less when it was set smaller.
+    // is off), less when it was set smaller (for its own box, or to match a sharing sibling).
     float FitScale();
+    // The factor this text alone needs to fit its box, siblings left out.
+    float OwnFitScale();
     // The field's own font size as drawn (font size x fit scale).
     float FittedFontSize() { return m_fontSize * FitScale(); }
 
@@ -125,6 +141,8 @@ class Text : public Graphic {
     void Build(float pixelScale, bool wrap, float wrapWidthPx, Layout& out, bool measureOnly = false,
                float fit = 1) const;
     float CurrentPixelScale() const;
+    // The fit of this text alone, and the one it draws at (the smallest of its sharing siblings').
+    float OwnFitScaleAt(float pixelScale);
     float FitScaleAt(float pixelScale);
     // The pixel scale to lay out at when drawn through `toScreen`; `remember` notes the scale
     // shown (the draw does, a measure does not).
@@ -147,6 +165,8 @@ class Text : public Graphic {
     float m_outlineWidth = 0;
     bool m_bestFit = false;
     float m_minFontSize = 0;
+    bool m_sharedSize = false;
+    bool m_centredInk = false;
 
     Layout m_layout;
     bool m_dirty = true;

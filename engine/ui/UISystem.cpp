@@ -100,13 +100,10 @@ Button* UISystem::ButtonAt(Vec2 px, bool* blocked) const {
 
 void UISystem::OnInput(Scene& scene) {
     const auto& events = Input::FrameEvents();
-    // Events already routed in an earlier step of the same input frame are skipped.
+    // Events already routed in an earlier step of the same input frame are skipped; a new frame's
+    // are all new, even when they repeat the last frame's (two quick clicks on one spot).
     size_t start = 0;
-    if (m_routed > 0 && events.size() >= m_routed) {
-        const Input::Event& e = events[m_routed - 1];
-        if (e.kind == m_lastRouted.kind && e.position == m_lastRouted.position && e.key == m_lastRouted.key)
-            start = m_routed;
-    }
+    if (m_routedSerial == Input::FrameSerial() && events.size() >= m_routed) start = m_routed;
     if (start < events.size())
         for (Canvas* c : m_canvases) c->FitToScreen();
     for (size_t i = start; i < events.size(); ++i) {
@@ -119,7 +116,7 @@ void UISystem::OnInput(Scene& scene) {
             PointerCancel(scene, e.position);
     }
     m_routed = events.size();
-    if (m_routed > 0) m_lastRouted = events.back();
+    m_routedSerial = Input::FrameSerial();
 }
 
 void UISystem::PointerDown(Scene& scene, Vec2 px) {

@@ -17,6 +17,7 @@
 // new layout.
 // Buttons whose canvas groups are not interactable, block no raycasts or have alpha 0 are passed
 // over, as are non-interactable buttons.
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -75,7 +76,8 @@ class UISystem : public SceneSystem {
     // Pointer events already routed: callers that step the scene several times without starting
     // a new input frame must not have the same press routed twice.
     size_t m_routed = 0;
-    Input::Event m_lastRouted{};
+    // The input frame (Input::FrameSerial) those events belong to.
+    uint64_t m_routedSerial = 0;
 };
 
 }  // namespace engine

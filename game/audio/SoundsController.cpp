@@ -95,5 +95,5 @@ void SoundsController::CleanAllSFXChannels() {
 
 SoundsController::Clip SoundsController::PickRandomFromArray(const std::vector<Clip>& array) {
     if (array.empty()) return nullptr;
-    return array[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(array.size())))];
+    return array[static_cast<size_t>(engine::Random::Effects().Range(0, static_cast<int>(array.size())))];
 }

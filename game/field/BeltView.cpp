@@ -90,7 +90,7 @@ void BeltView::SetDrawnSize(engine::SpriteRenderer* r, Vec2 size) {
 
 void BeltView::Update() {
     if (!m_beltMoving) return;
-    if (engine::Random::Value() > DIRT_CHANCE) GenerateBeltBGItem();
+    if (engine::Random::Effects().Value() > DIRT_CHANCE) GenerateBeltBGItem();
     m_addToPos = m_moveSpeed * engine::Time::DeltaTime();
     engine::GameObject* holder = m_parts.bgItemsHolder;
     if (!holder) return;
@@ -117,22 +117,23 @@ void BeltView::GenerateBeltBGItem() {
     if (!mark) return;
     auto* r = mark->GetComponent<engine::SpriteRenderer>();
     if (r && !m_parts.beltDirts.empty())
-        r->SetSprite(m_parts.beltDirts[engine::Random::Range(0, static_cast<int>(m_parts.beltDirts.size()))]);
-    const int red = engine::Random::Range(150, 220);
-    const int green = engine::Random::Range(150, 250);
-    const int blue = engine::Random::Range(10, 50);
-    const float alpha = engine::Random::Range(0.15f, 0.65f);
+        r->SetSprite(m_parts.beltDirts[engine::Random::Effects().Range(
+            0, static_cast<int>(m_parts.beltDirts.size()))]);
+    const int red = engine::Random::Effects().Range(150, 220);
+    const int green = engine::Random::Effects().Range(150, 250);
+    const int blue = engine::Random::Effects().Range(10, 50);
+    const float alpha = engine::Random::Effects().Range(0.15f, 0.65f);
     if (r) {
         r->SetColor({red / 255.0f, green / 255.0f, blue / 255.0f, alpha});
         if (m_parts.bgImage) r->SetSortingOrder(m_parts.bgImage->SortingOrder() + 1);
     }
     engine::Transform& t = mark->transform();
-    const float sx = engine::Random::Range(0.25f, 0.85f);
-    const float sy = engine::Random::Range(0.55f, 2.85f);
+    const float sx = engine::Random::Effects().Range(0.25f, 0.85f);
+    const float sy = engine::Random::Effects().Range(0.55f, 2.85f);
     t.SetLocalScale(Vec2{sx, sy});
-    t.SetLocalRotation(static_cast<float>(engine::Random::Range(-10, 10)));
+    t.SetLocalRotation(static_cast<float>(engine::Random::Effects().Range(-10, 10)));
     const float ey = r ? r->Bounds().h * 0.5f : 0.0f;
-    const float x = engine::Random::Range(-0.5f, 0.5f);
+    const float x = engine::Random::Effects().Range(-0.5f, 0.5f);
     t.SetLocalPosition({x, m_isVertical ? ey + Belt::HALF_PLAY_AREA_HEIGHT : Belt::HALF_PLAY_AREA_WIDTH});
 }
 

@@ -17,6 +17,7 @@
 #include "game/core/GameContext.h"
 #include "game/field/BeltView.h"
 #include "game/field/BinView.h"
+#include "game/field/SideWallsView.h"
 #include "game/model/ModelManager.h"
 #include "game/model/SavedGame.h"
 
@@ -87,6 +88,7 @@ bool ManagerView::FitScreen() {
     }
     if (m_canvas) m_canvas->SetMatchWidthOrHeight(portrait ? 0.0f : 1.0f);
     MeasureScreen();
+    if (SideWallsView* walls = m_sideWalls.Get(); walls && cam) walls->Fit(cam->VisibleSize());
     FitFloor();
     return portrait;
 }
@@ -94,6 +96,14 @@ bool ManagerView::FitScreen() {
 void ManagerView::SetFloor(engine::SpriteRenderer* floor) {
     m_floor = floor;
     m_floorMinSize = floor ? floor->TiledSize() : Vec2{};
+}
+
+void ManagerView::SetSideWalls(SideWallsView* walls) {
+    m_sideWalls = walls;
+}
+
+SideWallsView* ManagerView::SideWalls() const {
+    return m_sideWalls.Get();
 }
 
 void ManagerView::FitFloor() {
@@ -107,7 +117,18 @@ void ManagerView::FitFloor() {
         if (needed <= least || tileSize <= 0) return least;
         return least + 2 * tileSize * std::ceil((needed - least) / (2 * tileSize));
     };
-    const Vec2 size{cover(m_floorMinSize.x, view.x, tile.x), cover(m_floorMinSize.y, view.y, tile.y)};
+    // Where the side walls stand, nothing of the floor beside the play area shows: it keeps only
+    // the play area's width (in whole tiles off both sides, so the pattern stays where it lies),
+    // instead of being drawn under most of a landscape screen for nothing.
+    auto trim = [](float least, float needed, float tileSize) {
+        float size = least;
+        while (tileSize > 0 && size - 2 * tileSize >= needed) size -= 2 * tileSize;
+        return size;
+    };
+    const SideWallsView* walls = m_sideWalls.Get();
+    const float width = walls && walls->Shown() ? trim(m_floorMinSize.x, PLAY_AREA_WIDTH, tile.x)
+                                                : cover(m_floorMinSize.x, view.x, tile.x);
+    const Vec2 size{width, cover(m_floorMinSize.y, view.y, tile.y)};
     if (size != floor->TiledSize()) floor->SetTiledSize(size);
 }
 
@@ -145,6 +166,7 @@ void ManagerView::BuildLevel(Level& level) {
         belt.SetBeltViewIndex(static_cast<int>(k));
         if (view) view->Init(belt, level.ItemsCreateInterval());
     }
+    if (SideWallsView* walls = m_sideWalls.Get()) walls->OpenFor(level.Belts());
 }
 
 Vec2 ManagerView::WorldToCanvas(Vec2 position) const {

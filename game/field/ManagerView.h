@@ -35,6 +35,7 @@ class Transform;
 }  // namespace engine
 class BinView;
 class ModelManager;
+class SideWallsView;
 
 class ManagerView : public GamePart<ManagerView, &GameContext::managerView> {
   public:
@@ -91,11 +92,13 @@ class ManagerView : public GamePart<ManagerView, &GameContext::managerView> {
     // Fits the camera, the covers and the canvas to the screen as it is now (at start-up, and
     // again after every change of screen size): the camera shows 10.8 units across, or the full
     // reference height on a screen wider than 9:16, where the canvas then follows the height; the
-    // covers show on screens taller than TALL_SCREEN_RATIO. True on a screen of 16:9 or taller.
+    // covers show on screens taller than TALL_SCREEN_RATIO, the side walls wherever the camera
+    // shows more than the play area's width. True on a screen of 16:9 or taller.
     bool FitScreen();
     void OnAppEvent(engine::AppEvent event) override;
     void PostInitDelay();
-    // Replaces the play field with the level's bins, then its belts. Sets each belt's view index.
+    // Replaces the play field with the level's bins, then its belts (and opens the side walls
+    // where the belts run into them). Sets each belt's view index.
     void BuildLevel(Level& level);
     // Canvas position (canvas units from the canvas centre) of a world point.
     engine::Vec2 WorldToCanvas(engine::Vec2 position) const;
@@ -134,8 +137,12 @@ class ManagerView : public GamePart<ManagerView, &GameContext::managerView> {
         m_bottomCover = bottom;
     }
     void SetDynamicItemsHolder(engine::GameObject* holder) { m_dynamicItemsHolder = holder; }
+    // The walls beside the play area (outside the item holder, so a level build keeps them).
+    void SetSideWalls(SideWallsView* walls);
     // The tiled floor under the play field: its size as built is the least it keeps; on a screen
-    // that shows more (a landscape window), FitScreen widens it by whole tiles on both sides.
+    // that shows more, FitScreen makes it taller by whole tiles on both sides. Where the side
+    // walls show (a screen wider than the play area), it narrows by whole tiles to the play
+    // area's width, the walls covering the rest.
     void SetFloor(engine::SpriteRenderer* floor);
     Templates& GetTemplates() { return m_templates; }
     Hooks& GetHooks() { return m_hooks; }
@@ -151,6 +158,7 @@ class ManagerView : public GamePart<ManagerView, &GameContext::managerView> {
     engine::GameObject* DynamicItemsHolder() const { return m_dynamicItemsHolder.Get(); }
     engine::GameObject* TopCover() const { return m_topCover.Get(); }
     engine::GameObject* BottomCover() const { return m_bottomCover.Get(); }
+    SideWallsView* SideWalls() const;
     const std::vector<engine::Ref<BeltView>>& LevelBeltView() const { return m_levelBeltView; }
     const engine::Template& GarbageItemTemplate() const { return m_templates.garbageItem; }
     const engine::Template& BinTemplate() const { return m_templates.bin; }
@@ -182,6 +190,7 @@ class ManagerView : public GamePart<ManagerView, &GameContext::managerView> {
     engine::Ref<engine::GameObject> m_bottomCover;
     engine::Ref<engine::GameObject> m_dynamicItemsHolder;
     engine::Ref<engine::SpriteRenderer> m_floor;
+    engine::Ref<SideWallsView> m_sideWalls;
     engine::Vec2 m_floorMinSize{};
     Templates m_templates;
     std::vector<engine::Ref<BeltView>> m_levelBeltView;

@@ -6,6 +6,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/core/Random.h"
+#include "engine/i18n/Localization.h"
 #include "engine/scene/GameObject.h"
 #include "game/audio/SoundsController.h"
 #include "game/core/GameContext.h"
@@ -169,7 +170,9 @@ std::string ScoringController::SameBinText(int sameBinMulti, int factor, int poi
 }
 
 std::string ScoringController::CrateCompleteText(int points) {
-    return "<color=#FFFFFFFF>CRATE\nCOMPLETE\n</color>+" + std::to_string(points);
+    // The words in the language in use (two lines, as "CRATE" over "COMPLETE"), the points below.
+    return "<color=#FFFFFFFF>" + engine::Localization::Get("crateComplete") + "\n</color>+" +
+           std::to_string(points);
 }
 
 int ScoringController::NumStars(int total, int maxScore) {
@@ -234,7 +237,8 @@ void ScoringController::GenerateScoreItem(const std::string& text, BinView* binV
         m_score = popup;
         if (ScoreView* view = popup->GetComponent<ScoreView>()) view->InitScoreItem(text, !success);
     }
-    if (m_currGeneralMulti > 1 && engine::Random::Value() > POSITIVE_FEEDBACK_ODDS && m_positiveFeedback)
+    if (m_currGeneralMulti > 1 && engine::Random::Effects().Value() > POSITIVE_FEEDBACK_ODDS &&
+        m_positiveFeedback)
         m_positiveFeedback();
 }
 

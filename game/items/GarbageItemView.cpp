@@ -337,7 +337,8 @@ void GarbageItemView::AttemptSwipe(Vec2 pointer, Level* level) {
     bool throwGoesAhead = false;
     std::optional<BinTypes> aimedAt;
     engine::Camera* cam = MainCamera(*this);
-    if (engine::Time::GameTimeF() - m_startDragTime < MAX_SWIPE_TIME && cam) {
+    const bool quick = engine::Time::GameTimeF() - m_startDragTime < MAX_SWIPE_TIME;
+    if (quick && cam) {
         const Vec2 v = ScreenDeltaUp(m_startDragPos, pointer);
         const float swipeAngle = Angle360(v.y, v.x);
         const Vec2 origin = m_startDragWorld;
@@ -376,6 +377,8 @@ void GarbageItemView::AttemptSwipe(Vec2 pointer, Level* level) {
         OnThrown.Invoke(this);
     } else {
         ReturnToBelt();
+        // Let go too soon for a drag: the tutorial says why the item went back.
+        if (quick) m_tutorial->ItemReleasedTooSoon();
     }
 }
 

@@ -24,6 +24,11 @@ void TutorialController::Show(const std::string& text, float autoHide, std::func
     OnShowInstructions.Invoke(text, autoHide, done);
 }
 
+void TutorialController::Teach(const std::string& text) {
+    ++m_lessonsShown;
+    Show(text);
+}
+
 void TutorialController::CreateItem() {
     if (!m_tutLevel || m_tutLevel->Belts().empty()) return;
     OnItemWanted.Invoke(m_tutLevel->Belts().front());
@@ -45,10 +50,11 @@ void TutorialController::TutorialStarted(Level& level) {
     m_noTouchSwipeDetected = false;
     m_noTouchSwipeStarted = false;
     ++m_run;
-    CreateItem();
-    Show(Text("getTheItemToTheBin"));
+    // Running before its first message shows, so the box is placed for the tutorial's field.
     m_tutorialPhase = TutorialPhase::Drag;
     m_inTutorial = true;
+    CreateItem();
+    Teach(Text("getTheItemToTheBin"));
 }
 
 void TutorialController::ItemSuccesfullySwiped() {
@@ -64,12 +70,16 @@ void TutorialController::ItemSuccesfullySwiped() {
     }
 }
 
+void TutorialController::ItemReleasedTooSoon() {
+    if (m_inTutorial && m_tutorialPhase == TutorialPhase::Drag) Teach(Text("holdAndDragToItsBin"));
+}
+
 void TutorialController::ItemWentToBin() {
     if (!m_inTutorial) return;
     switch (m_tutorialPhase) {
         case TutorialPhase::Drag:
             Show(Text("great"), PHASE_PRAISE_TIME, WhileThisRun([this] {
-                     Show(Text("swipeTheItemToTheBin"));
+                     Teach(Text("swipeTheItemToTheBin"));
                      m_tutorialPhase = TutorialPhase::Swipe;
                      CreateItem();
                  }));
@@ -77,12 +87,12 @@ void TutorialController::ItemWentToBin() {
         case TutorialPhase::Swipe:
             if (m_swipeDetected) {
                 Show(Text("super"), PHASE_PRAISE_TIME, WhileThisRun([this] {
-                         Show(Lines({"lastThing", "swipeAnywhereOnTheScreen", "toGetTheItemInTheBin"}));
+                         Teach(Lines({"lastThing", "swipeAnywhereOnTheScreen", "toGetTheItemInTheBin"}));
                          m_tutorialPhase = TutorialPhase::NoTouchSwipe;
                          CreateItem();
                      }));
             } else {
-                Show(Lines({"swipeTheItemToTheBin", "dontDragSwipe"}));
+                Teach(Lines({"swipeTheItemToTheBin", "dontDragSwipe"}));
                 CreateItem();
             }
             break;
@@ -93,7 +103,7 @@ void TutorialController::ItemWentToBin() {
                          OnTutorialComplete.Invoke();
                      }));
             } else {
-                Show(Lines({"swipeAnywhereOnTheScreen", "dontTouchTheItem"}));
+                Teach(Lines({"swipeAnywhereOnTheScreen", "dontTouchTheItem"}));
                 CreateItem();
             }
             break;

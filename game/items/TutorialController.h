@@ -3,7 +3,9 @@
 // item into a bin, swipe it into a bin, and swipe anywhere on the screen without touching it. One
 // item is in play at a time; a success shows praise and moves on to the next phase, a failure shows
 // a corrective message and brings a new item, and after the third success level 1 loads. The item
-// handling reads its gates (CanSwipe, CanNoTouchSwipe) and reports throws to it.
+// handling reads its gates (CanSwipe, CanNoTouchSwipe) and reports throws to it, and releases too
+// quick for a drag (the drag lesson says why the item went back). Its hand (TutorialHandView)
+// shows each lesson and correction it counts (LessonsShown).
 // One instance: TutorialController::Instance().
 //
 // What it needs done above it, it asks for through events: a new item on a belt (the game flow
@@ -42,6 +44,9 @@ class TutorialController : public GamePart<TutorialController, &GameContext::tut
     }
     // A throw went ahead: remembered for the phase that teaches it.
     void ItemSuccesfullySwiped();
+    // The held item was let go quicker than a drag takes and went back to its belt: in the drag
+    // lesson the player is told to hold it and carry it to its bin.
+    void ItemReleasedTooSoon();
     // The tutorial's item left the field / reached a bin.
     void ItemOutOfBounds();
     void ItemWentToBin();
@@ -52,6 +57,9 @@ class TutorialController : public GamePart<TutorialController, &GameContext::tut
     bool SwipeDetected() const { return m_swipeDetected; }
     bool NoTouchSwipeDetected() const { return m_noTouchSwipeDetected; }
     Level* TutLevel() const { return m_tutLevel; }
+    // Counts the lessons and corrections shown (not the praise): each one asks the player anew to
+    // do what the phase teaches, so the hand shows it again.
+    int LessonsShown() const { return m_lessonsShown; }
 
     // The translated text of a term key, and the texts of several joined by line breaks (how a
     // lesson of more than one line is shown).
@@ -68,6 +76,8 @@ class TutorialController : public GamePart<TutorialController, &GameContext::tut
 
   private:
     void Show(const std::string& text, float autoHide = 0, std::function<void()> done = {});
+    // Shows what to do now (a lesson or a correction), until the next message.
+    void Teach(const std::string& text);
     void CreateItem();
     // A callback that acts only while the tutorial run that made it is still going: leaving the
     // tutorial (back to the menu, another level) before a praise has faded drops what it would do.
@@ -86,4 +96,5 @@ class TutorialController : public GamePart<TutorialController, &GameContext::tut
     TutorialPhase m_tutorialPhase = TutorialPhase::Drag;
     // Counts tutorial runs, so callbacks of an earlier run can tell they are stale.
     int m_run = 0;
+    int m_lessonsShown = 0;
 };

@@ -17,6 +17,7 @@ constexpr const char* KEY_SOUND = "sound";
 constexpr const char* KEY_LANGUAGE = "language";
 constexpr const char* KEY_SYMBOLS = "colourBlindSymbols";
 constexpr const char* KEY_FULLSCREEN = "fullscreen";
+constexpr const char* KEY_BOOST_HINT = "boostHintShown";
 
 void Unusable(const std::string& why) {
     engine::Log("Settings not used (" + why + "), defaults instead");
@@ -43,27 +44,38 @@ std::string Settings::ToJson() const {
     j[KEY_LANGUAGE] = m_language;
     j[KEY_SYMBOLS] = m_colourBlindSymbols;
     j[KEY_FULLSCREEN] = m_fullscreen;
+    j[KEY_BOOST_HINT] = m_boostHintShown;
     return j.dump(2) + "\n";
 }
 
 std::optional<Settings> Settings::Parse(const std::string& text) {
     const nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
-    // Files of the version before the fullscreen setting have the first three members only.
-    if (j.is_discarded() || !j.is_object() || (j.size() != 3 && j.size() != 4)) return std::nullopt;
+    if (j.is_discarded() || !j.is_object()) return std::nullopt;
+    // Every member the game writes, each a true or false but the language; the later ones may be
+    // missing (files of earlier versions), the first three never; nothing else may be there.
     const auto sound = j.find(KEY_SOUND);
     const auto language = j.find(KEY_LANGUAGE);
     const auto symbols = j.find(KEY_SYMBOLS);
-    const auto fullscreen = j.find(KEY_FULLSCREEN);
     if (sound == j.end() || language == j.end() || symbols == j.end()) return std::nullopt;
     if (!sound->is_boolean() || !language->is_string() || !symbols->is_boolean()) return std::nullopt;
-    if (j.size() == 4 && (fullscreen == j.end() || !fullscreen->is_boolean())) return std::nullopt;
+    size_t known = 3;
+    auto optionalFlag = [&](const char* key, bool& out) {
+        const auto it = j.find(key);
+        if (it == j.end()) return true;
+        ++known;
+        if (!it->is_boolean()) return false;
+        out = it->get<bool>();
+        return true;
+    };
+    Settings s;
+    if (!optionalFlag(KEY_FULLSCREEN, s.m_fullscreen) || !optionalFlag(KEY_BOOST_HINT, s.m_boostHintShown))
+        return std::nullopt;
+    if (j.size() != known) return std::nullopt;
     const std::string code = language->get<std::string>();
     if (!code.empty() && !KnownLanguage(code)) return std::nullopt;
-    Settings s;
     s.m_soundOn = sound->get<bool>();
     s.m_language = code;
     s.m_colourBlindSymbols = symbols->get<bool>();
-    s.m_fullscreen = j.size() == 4 && fullscreen->get<bool>();
     return s;
 }
 
@@ -131,5 +143,11 @@ void Settings::ChangeColourBlindSymbols(bool on) {
 void Settings::ChangeFullscreen(bool on) {
     if (Current().m_fullscreen == on) return;
     Current().m_fullscreen = on;
+    Save();
+}
+
+void Settings::ChangeBoostHintShown(bool shown) {
+    if (Current().m_boostHintShown == shown) return;
+    Current().m_boostHintShown = shown;
     Save();
 }

@@ -1,10 +1,12 @@
 #pragma once
 // The player's settings: sound on or off, the language of the texts (empty: the system's
-// preferred one), the colour-blind symbols on the bins and coins (on unless switched off) and
-// whether the window is fullscreen. They live in "settings.json" in the data folder, beside the
-// save file, which keeps its own format. The file is read back only in exactly the shape it is
-// written in (or the shape of the earlier version, without "fullscreen"); anything else gives the
-// defaults and one log line. A change is applied to the game at once and saved.
+// preferred one), the colour-blind symbols on the bins and coins (on unless switched off),
+// whether the window is fullscreen, and whether the player has seen the hint that says what a
+// boost does. They live in "settings.json" in the data folder, beside the save file, which keeps
+// its own format. The file is read back only in the shape it is written in, where the members
+// later versions added ("fullscreen", "boostHintShown") may be missing, as in the files of earlier
+// versions; anything else gives the defaults and one log line. A change is applied to the game at
+// once and saved.
 //
 // Applying sets the language of the texts and then tells whoever listens to OnApply (the game
 // scene: the sound mixer, the symbols on the bins and items, the screens' captions), so the
@@ -34,6 +36,9 @@ class Settings {
     // The window is fullscreen (windowed unless the player chose otherwise).
     bool Fullscreen() const { return m_fullscreen; }
     void SetFullscreen(bool on) { m_fullscreen = on; }
+    // The hint that says what a boost does has been shown (it is shown once per player).
+    bool BoostHintShown() const { return m_boostHintShown; }
+    void SetBoostHintShown(bool shown) { m_boostHintShown = shown; }
 
     bool operator==(const Settings&) const = default;
 
@@ -57,9 +62,11 @@ class Settings {
     static void ChangeColourBlindSymbols(bool on);
     // The window went fullscreen or back (the app did it): only saved.
     static void ChangeFullscreen(bool on);
+    // The boost hint was shown (or not yet): only saved.
+    static void ChangeBoostHintShown(bool shown);
 
-    // The file's text, and its reader: nullopt unless `text` is exactly an object of the four
-    // members (or the first three) with their types and a known language.
+    // The file's text, and its reader: nullopt unless `text` is an object of the written members,
+    // each with its type, the first three always there, no other member, and a known language.
     std::string ToJson() const;
     static std::optional<Settings> Parse(const std::string& text);
     static bool KnownLanguage(const std::string& code);
@@ -69,4 +76,5 @@ class Settings {
     std::string m_language;
     bool m_colourBlindSymbols = true;
     bool m_fullscreen = false;
+    bool m_boostHintShown = false;
 };

@@ -10,6 +10,7 @@
 #include "game/core/GameContext.h"
 #include "game/field/ManagerView.h"
 #include "game/model/ModelManager.h"
+#include "game/scene/BoostHintScreen.h"
 #include "game/scene/ScreenKit.h"
 #include "game/ui/BoostView.h"
 #include "game/ui/BoostsView.h"
@@ -60,6 +61,8 @@ BoostsView* BoostTemplates::BuildBoostTray(Scene& scene, GameObject* parent, con
         slots[static_cast<size_t>(i)] = slot;
     }
     view->SetBoostsBG(slots);
+    // The first boost the player earns explains itself, over the tray.
+    view->SetHint(BoostHintScreen::Build(scene, tray, slots));
 
     context.managerView->GetTemplates().boost = BoostButton();
     engine::Ref<BoostsView> ref(view);

@@ -25,7 +25,7 @@ GameObject* Build(Scene& scene, GameObject* canvas, GameObject* frameOverlay, co
     auto entry = [&](const char* name, const char* text, const char* key, float y) {
         engine::Button* b = MakeButton(scene, name, box, "button", {560, 150}, {0, y});
         b->gameObject()->GetComponent<engine::UIImage>()->SetPreserveAspect(false);
-        Localized(OverLabel(scene, "Label", b->gameObject(), text, 44, {520, 100}, {0, 6}), key);
+        ButtonLabel(scene, b, text, 44, key);
         return b;
     };
     parts.debugButton = entry("DebugMode", "Debug mode", "debugMode", 170);

@@ -17,6 +17,7 @@
 #include "game/field/ClearCrateEffectView.h"
 #include "game/field/DummyBinView.h"
 #include "game/field/ManagerView.h"
+#include "game/field/SideWallsView.h"
 #include "game/scene/ItemTemplates.h"
 
 using engine::GameObject;
@@ -208,6 +209,44 @@ engine::Template Cover(bool top) {
 }
 }  // namespace
 
+engine::Template FieldTemplates::SideWalls() {
+    return [](Scene& scene, GameObject* parent) {
+        GameObject* walls = scene.Create(SIDE_WALLS, parent);
+        auto* view = walls->AddComponent<SideWallsView>();
+        SideWallsView::Parts parts;
+        // Tiled parts; SideWallsView::Fit gives them their sizes and places them.
+        auto tiled = [&](GameObject* wall, const char* name, const char* picture, int sorting, bool flip) {
+            GameObject* go = scene.Create(name, wall);
+            SpriteRenderer* r = AddSprite(go, Pic(picture), sorting);
+            r->SetTiledSize({1, 1});
+            r->SetFlipX(flip);
+            return r;
+        };
+        for (bool left : {true, false}) {
+            SideWallsView::Side& side = left ? parts.left : parts.right;
+            side.root = scene.Create(left ? LEFT_WALL : RIGHT_WALL, walls);
+            const float edge = ManagerView::PLAY_AREA_WIDTH * 0.5f;
+            side.root->transform().SetLocalPosition({left ? -edge : edge, 0});
+            // The pictures are drawn for the left wall; the right one shows them mirrored.
+            side.face = tiled(side.root, "Face", "wall_face", WALL_FACE_SORTING, !left);
+            side.edge = tiled(side.root, "Edge", "wall_edge", WALL_EDGE_SORTING, !left);
+            if (left) side.shadow = tiled(side.root, "Shadow", "wall_shadow", WALL_SHADOW_SORTING, false);
+            side.root->SetActive(false);
+        }
+        parts.mouth = WallMouth();
+        view->SetParts(std::move(parts));
+        return walls;
+    };
+}
+
+engine::Template FieldTemplates::WallMouth() {
+    return [](Scene& scene, GameObject* parent) {
+        GameObject* mouth = scene.Create(WALL_MOUTH, parent);
+        AddSprite(mouth, Pic("wall_mouth"), WALL_MOUTH_SORTING);
+        return mouth;
+    };
+}
+
 engine::Template FieldTemplates::TopCover() {
     return Cover(true);
 }
@@ -223,12 +262,14 @@ ManagerView* FieldTemplates::AddManagerView(Scene& scene, GameObject* host, Game
     GameObject* floor = scene.Instantiate(Floor(), fieldRoot);
     GameObject* top = scene.Instantiate(TopCover(), fieldRoot);
     GameObject* bottom = scene.Instantiate(BottomCover(), fieldRoot);
+    GameObject* walls = scene.Instantiate(SideWalls(), fieldRoot);
 
     auto* view = host->AddComponent<ManagerView>();
     view->SetCanvas(canvas);
     view->SetStaticItemsHolder(playField);
     view->SetTrail(fingerTrail);
     view->SetCovers(top, bottom);
+    view->SetSideWalls(walls ? walls->GetComponent<SideWallsView>() : nullptr);
     view->SetDynamicItemsHolder(dynamicItemsHolder);
     view->SetFloor(floor ? floor->GetComponent<engine::SpriteRenderer>() : nullptr);
     ManagerView::Templates& t = view->GetTemplates();

@@ -2,8 +2,8 @@
 // Templates of the play field, as a visual editor would store them: the colour bin (body, sign,
 // four crate slots, a collider child tagged "Bins"), the lot bag, the belt (tiled surface, shadow,
 // gate with its lamp, dirt holder), a dirt mark, the rising sign copy, the crate-clear particle
-// burst, the floor and the two covers. AddManagerView puts the play-field manager into a scene
-// with all of these wired in.
+// burst, the floor, the two covers and the side walls with the opening a belt runs into.
+// AddManagerView puts the play-field manager into a scene with all of these wired in.
 #include "engine/core/Math.h"
 #include "engine/scene/Scene.h"
 
@@ -43,6 +43,18 @@ class FieldTemplates {
     static constexpr int DUMMY_BIN_SORTING = 50;
     static constexpr int CRATE_EFFECT_SORTING = 700;
     static constexpr int COVER_SORTING = 900;
+    // The side walls hide the items that ride into them (10, 25 over another belt, a boost
+    // badge at 30) and stay under a held item (600) and the finger trail. Their shadow lies on
+    // the floor, under the belts.
+    static constexpr int WALL_SHADOW_SORTING = -50;
+    static constexpr int WALL_FACE_SORTING = 40;
+    static constexpr int WALL_EDGE_SORTING = 41;
+    static constexpr int WALL_MOUTH_SORTING = 42;
+    // Names of the walls and their parts.
+    static constexpr const char* SIDE_WALLS = "SideWalls";
+    static constexpr const char* LEFT_WALL = "LeftWall";
+    static constexpr const char* RIGHT_WALL = "RightWall";
+    static constexpr const char* WALL_MOUTH = "WallMouth";
 
     // The floor covers every screen shape; the covers stretch for the tallest phones.
     static constexpr engine::Vec2 FLOOR_SIZE{25.6f, 30.72f};
@@ -58,10 +70,14 @@ class FieldTemplates {
     static engine::Template Floor();
     static engine::Template TopCover();
     static engine::Template BottomCover();
+    // The two side walls (switched off) under one object that carries their SideWallsView.
+    static engine::Template SideWalls();
+    // The opening where a belt runs into a wall.
+    static engine::Template WallMouth();
 
-    // Adds the play-field manager on `host`, with the floor and the two covers (switched off)
-    // beside `playField` (under its parent), and every field template set; the garbage item and
-    // boost indication templates come from ItemTemplates.
+    // Adds the play-field manager on `host`, with the floor, the two covers and the side walls
+    // (switched off) beside `playField` (under its parent), and every field template set; the garbage item
+    // and boost indication templates come from ItemTemplates.
     static ManagerView* AddManagerView(engine::Scene& scene, engine::GameObject* host,
                                        engine::GameObject* playField, engine::Canvas* canvas,
                                        engine::GameObject* dynamicItemsHolder,

@@ -39,6 +39,7 @@
 #include "game/ui/KeyNavigation.h"
 #include "game/ui/LevelSummaryView.h"
 #include "game/ui/PausePanel.h"
+#include "game/ui/QuitPanel.h"
 #include "game/ui/SettingsPanel.h"
 #include "game/ui/UIController.h"
 
@@ -118,11 +119,15 @@ void AddKeyNavigation(engine::GameObject* host, engine::GameObject* canvas, cons
     keys.summary = ComponentOf<LevelSummaryView>(canvas, ScreenTemplates::LEVEL_SUMMARY);
     keys.tryAgainButton = ComponentOf<engine::Button>(canvas, ScreenTemplates::TRY_AGAIN_BUTTON);
     keys.normalCoinsButton = ComponentOf<engine::Button>(canvas, ScreenTemplates::NORMAL_COINS_BUTTON);
-    keys.quit = [] {
-#ifndef __EMSCRIPTEN__  // a browser page is closed by its browser, not by the game
-        if (engine::App* app = engine::App::Current()) app->Close();
+#ifndef __EMSCRIPTEN__  // a browser page is closed by its browser, not by the game: no question
+    if (auto* quit = ComponentOf<QuitPanel>(canvas, ScreenTemplates::QUIT_PANEL)) {
+        // Closes the app as the window's close button does: the record is saved on the way out.
+        quit->SetQuit([] {
+            if (engine::App* app = engine::App::Current()) app->Close();
+        });
+        keys.quitPanel = quit;
+    }
 #endif
-    };
     auto* navigation = host->AddComponent<KeyNavigation>();
     navigation->SetParts(std::move(keys));
     navigation->Connect(context);

@@ -1,6 +1,7 @@
 #include "game/scene/MenuScreen.h"
 
 #include "engine/i18n/Localization.h"
+#include "engine/render/Sprite.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Button.h"
@@ -10,6 +11,7 @@
 #include "engine/ui/Text.h"
 #include "game/scene/ScreenKit.h"
 #include "game/scene/ScreenTemplates.h"
+#include "game/ui/CaptionFitter.h"
 #include "game/ui/HiddenButtonView.h"
 #include "game/ui/MenuButtonView.h"
 #include "game/ui/UIController.h"
@@ -44,12 +46,27 @@ GameObject* Build(Scene& scene, GameObject* canvas, UIController* ui, GameObject
     grid->SetRowLengths({3, 4, 3});
     grid->SetCellSize({240, 300});
     grid->SetSpacing({24, 60});
-    // The button's picture at its own proportions, its caption inside the picture's face.
-    engine::Button* tutorial =
-        MakeButton(scene, ScreenTemplates::TUTORIAL_BUTTON, menu, "button_orange", {420, 218}, {0, -805});
-    Localized(OverLabel(scene, "Label", tutorial->gameObject(), engine::Localization::Get("howToPlay"), 52,
-                        {350, 100}, {0, 6}),
-              "howToPlay");
+    // The button's picture at its own height; its width follows the caption (the picture's rounded
+    // ends keep their shape), so the words keep their size in every language.
+    engine::Button* tutorial = MakeButton(scene, ScreenTemplates::TUTORIAL_BUTTON, menu, "button_orange",
+                                          {TUTORIAL_MIN_WIDTH, TUTORIAL_HEIGHT}, {0, -805});
+    engine::UIImage* picture = tutorial->gameObject()->GetComponent<engine::UIImage>();
+    picture->SetPreserveAspect(false);
+    if (const auto& sprite = picture->GetSprite(); sprite && sprite->image)
+        picture->SetSliced({TUTORIAL_END_PX, TUTORIAL_END_PX + TUTORIAL_SHADOW_PX, 0, 0,
+                            TUTORIAL_HEIGHT / static_cast<float>(sprite->image->Height())});
+    engine::Text* caption = ButtonLabel(scene, tutorial, engine::Localization::Get("howToPlay"),
+                                        TUTORIAL_CAPTION_SIZE, "howToPlay");
+    const engine::Rect face = Face(picture);
+    const engine::Rect whole = engine::RectOf(tutorial->gameObject())->LocalRect();
+    CaptionFitter::Parts fit;
+    fit.caption = caption;
+    fit.faceInsetLeft = face.x - whole.x;
+    fit.faceInsetRight = (whole.x + whole.w) - (face.x + face.w);
+    fit.margin = LABEL_MARGIN_X;
+    fit.minWidth = TUTORIAL_MIN_WIDTH;
+    fit.maxWidth = TUTORIAL_MAX_WIDTH;
+    tutorial->gameObject()->AddComponent<CaptionFitter>()->SetParts(fit);
     OnClick(tutorial, ui, &UIController::TutorialClicked);
     menu->SetActive(false);
     return menu;
@@ -70,6 +87,7 @@ engine::Template LevelButton() {
         parts.button->SetTargetGraphic(parts.bin);
         // The number on the bin's face (the light plate of the picture).
         parts.levelIndex = Label(scene, "LevelIndex", binObject, "", 80, {92, 98}, {0, -18}, TEXT_DARK);
+        parts.levelIndex->SetCentredInk(true);
         GameObject* lock = Rect(scene, "Lock", binObject, {90, 106}, {0, -8});
         lock->AddComponent<engine::UIImage>(UiPic("lock"))->SetPreserveAspect(true);
         parts.lockImage = lock;

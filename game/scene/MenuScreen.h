@@ -11,6 +11,17 @@ class UIController;
 
 namespace MenuScreen {
 
+// The tutorial button: its height, and the width it keeps between a least and a greatest as it
+// follows its caption (set at the house's button size).
+inline constexpr float TUTORIAL_HEIGHT = 218;
+inline constexpr float TUTORIAL_MIN_WIDTH = 420;
+inline constexpr float TUTORIAL_MAX_WIDTH = 760;
+inline constexpr float TUTORIAL_CAPTION_SIZE = 56;
+// The picture's rounded ends (with its gloss) in picture pixels, kept whole when the button
+// widens, and the drop shadow beyond the right end.
+inline constexpr float TUTORIAL_END_PX = 52;
+inline constexpr float TUTORIAL_SHADOW_PX = 14;
+
 // Builds the menu (hidden) under `canvas`; `levelsHolder` receives the holder of the level buttons,
 // `hidden` the title's hidden button. The tutorial button calls `ui`.
 engine::GameObject* Build(engine::Scene& scene, engine::GameObject* canvas, UIController* ui,

@@ -1,5 +1,8 @@
 #include "game/scene/ScreenKit.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/GameObject.h"
@@ -62,6 +65,8 @@ engine::Text* Label(Scene& scene, const std::string& name, GameObject* parent, c
     label->SetAlignment(align);
     label->SetColor(color);
     label->SetBestFit(true, fontSize * MIN_FIT);
+    // Labels set at one size beside each other in a panel stay at one size when one must shrink.
+    label->SetSharedSize(true);
     return label;
 }
 
@@ -80,6 +85,44 @@ engine::Button* MakeButton(Scene& scene, const std::string& name, GameObject* pa
     auto* button = go->AddComponent<engine::Button>();
     button->SetTargetGraphic(image);
     return button;
+}
+
+engine::Rect Face(const engine::UIImage* image) {
+    const engine::RectTransform* rect = engine::RectOf(image->gameObject());
+    const engine::Rect whole = rect ? rect->LocalRect() : engine::Rect{};
+    const auto& sprite = image->GetSprite();
+    engine::Rect local, src;
+    if (!sprite || !sprite->image || !image->DrawnArea(local, src)) return whole;
+    const engine::Image& pixels = *sprite->image;
+    const int xa = std::max(0, static_cast<int>(src.x)), ya = std::max(0, static_cast<int>(src.y));
+    const int xb = std::min(pixels.Width(), static_cast<int>(src.x + src.w));
+    const int yb = std::min(pixels.Height(), static_cast<int>(src.y + src.h));
+    int x0 = xb, y0 = yb, x1 = -1, y1 = -1;
+    for (int y = ya; y < yb; ++y)
+        for (int x = xa; x < xb; ++x)
+            if (pixels.Pixel(x, y)[3] >= FACE_ALPHA) {
+                x0 = std::min(x0, x), x1 = std::max(x1, x);
+                y0 = std::min(y0, y), y1 = std::max(y1, y);
+            }
+    if (x1 < 0) return whole;
+    // Through the picture's own mapping (aspect, slicing); image rows run down, local y up.
+    const Vec2 a = image->SourceToLocal({static_cast<float>(x0), static_cast<float>(y1 + 1)});
+    const Vec2 b = image->SourceToLocal({static_cast<float>(x1 + 1), static_cast<float>(y0)});
+    return {std::min(a.x, b.x), std::min(a.y, b.y), std::fabs(b.x - a.x), std::fabs(b.y - a.y)};
+}
+
+engine::Text* ButtonLabel(Scene& scene, engine::Button* button, const std::string& caption, float fontSize,
+                          const char* key) {
+    GameObject* go = button->gameObject();
+    const auto* image = go->GetComponent<engine::UIImage>();
+    const engine::Rect face = image ? Face(image) : engine::RectOf(go)->LocalRect();
+    engine::Text* text =
+        OverLabel(scene, "Label", go, caption, fontSize,
+                  {std::max(1.0f, face.w - 2 * LABEL_MARGIN_X), std::max(1.0f, face.h - 2 * LABEL_MARGIN_Y)},
+                  {face.x + face.w * 0.5f, face.y + face.h * 0.5f});
+    text->SetCentredInk(true);
+    if (key) Localized(text, key);
+    return text;
 }
 
 engine::Text* Localized(engine::Text* text, const char* key) {
@@ -126,9 +169,7 @@ engine::Button* WideButton(Scene& scene, const std::string& name, GameObject* pa
                            Vec2 size, Vec2 pos, const char* caption, const char* key, engine::Text** label) {
     engine::Button* b = MakeButton(scene, name, parent, sprite, size, pos);
     b->gameObject()->GetComponent<engine::UIImage>()->SetPreserveAspect(false);
-    engine::Text* text =
-        OverLabel(scene, "Label", b->gameObject(), caption, BUTTON_SIZE, {size.x - 60, size.y - 50}, {0, 6});
-    if (key) Localized(text, key);
+    engine::Text* text = ButtonLabel(scene, b, caption, BUTTON_SIZE, key);
     if (label) *label = text;
     return b;
 }

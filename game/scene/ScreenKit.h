@@ -2,6 +2,7 @@
 // The house style of the screens, and the small builders every screen is made of: rect objects
 // on the 1080 x 1920 reference canvas, pictures of Sprites/UI, labels and outlined labels that fit
 // their box, buttons, captions that follow the language, coin counters and particle bursts.
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -70,6 +71,20 @@ engine::Text* OverLabel(Scene& scene, const std::string& name, GameObject* paren
 
 engine::Button* MakeButton(Scene& scene, const std::string& name, GameObject* parent,
                            const std::string& sprite, Vec2 size, Vec2 pos);
+// The face of a picture as drawn: the bounds of its opaque part, its soft drop shadow left out, in
+// the picture's own space (canvas units, like its RectTransform's LocalRect). The whole rectangle
+// when it has no sprite.
+engine::Rect Face(const engine::UIImage* image);
+// Pixels at least this opaque are the face of a button's picture; its drop shadow is fainter.
+inline constexpr uint8_t FACE_ALPHA = 200;
+// The caption of a button: white with a dark outline, in a box on the face of the button's picture
+// (the face less a margin on each side), its ink centred there (a term key's text when `key` is
+// set).
+engine::Text* ButtonLabel(Scene& scene, engine::Button* button, const std::string& caption, float fontSize,
+                          const char* key);
+// The margin between a button's face and its caption's box.
+inline constexpr float LABEL_MARGIN_X = 25;
+inline constexpr float LABEL_MARGIN_Y = 22;
 // A button stretched to its size, with an outlined caption (a term key's text when `key` is set;
 // `label`, when given, receives the caption).
 engine::Button* WideButton(Scene& scene, const std::string& name, GameObject* parent, const char* sprite,

@@ -19,10 +19,12 @@
 #include "game/scene/InventoryScreen.h"
 #include "game/scene/MenuScreen.h"
 #include "game/scene/PauseScreen.h"
+#include "game/scene/QuitScreen.h"
 #include "game/scene/ScreenKit.h"
 #include "game/scene/SettingsScreen.h"
 #include "game/scene/SplashScreen.h"
 #include "game/scene/SummaryScreen.h"
+#include "game/scene/TutorialScreen.h"
 #include "game/ui/Comet.h"
 #include "game/ui/DevPanelView.h"
 #include "game/ui/FrameTimeOverlay.h"
@@ -78,9 +80,11 @@ void ScreenTemplates::BuildScreens(Scene& scene, const GameContext& context) {
     s.coinsComet = CoinComet();
     s.boostEffect = BoostEffect();
 
-    // Drawing order, back to front: HUD, instruction box, summary, inventory HUD (the potion moves
-    // over the summary), menu, splash, developer panel, frame-time overlay.
+    // Drawing order, back to front: HUD, the tutorial's hand (under the see-through banner, so it
+    // never hides the lesson's words), instruction box, summary, inventory HUD (the potion moves
+    // over the summary), menu, splash, the quit question, developer panel, frame-time overlay.
     s.inGameHUD = InGameScreen::Build(scene, canvas, ui, s);
+    TutorialScreen::BuildHand(scene, canvas, context);
     InGameScreen::BuildInstructions(scene, canvas, s);
     InventoryHUDView* inventory = InventoryScreen::Build(scene, canvas, context);
     s.levelSummary = SummaryScreen::Build(scene, canvas, inventory, context);
@@ -95,6 +99,7 @@ void ScreenTemplates::BuildScreens(Scene& scene, const GameContext& context) {
         OnClick(open->GetComponent<engine::Button>(), settings, &SettingsPanel::Show);
     s.splashScreen = SplashScreen::Build(scene, canvas, ui);
     s.spalshStartButton = s.splashScreen->Find(START_BUTTON)->GetComponent<engine::Button>();
+    QuitScreen::Build(scene, canvas);
     PauseScreen::Build(scene, canvas, s);
 
     GameObject* overlay = Rect(scene, FRAME_TIME, canvas, {420, 60});

@@ -1,9 +1,9 @@
 #pragma once
 // The screens as a visual editor would store them: splash, level-select menu with its level
 // button template, in-game HUD, instruction box, inventory HUD, level summary, the comet and boost
-// effect templates, the pause layer with its panel, the settings panel of the menu, and the
-// developer panel behind the hidden button. Laid out on the 1080 x 1920
-// reference canvas, with the top HUDs held to the top edge of any screen.
+// effect templates, the pause layer with its panel, the settings panel of the menu, the quit
+// question over the menu and the splash, and the developer panel behind the hidden button. Laid
+// out on the 1080 x 1920 reference canvas, with the top HUDs held to the top edge of any screen.
 #include "engine/scene/Scene.h"
 
 namespace engine {
@@ -18,6 +18,7 @@ inline constexpr const char* SPLASH = "SplashScreen";
 inline constexpr const char* MENU = "MenuScreen";
 inline constexpr const char* IN_GAME_HUD = "InGameHUD";
 inline constexpr const char* INSTRUCTIONS = "Instructions";
+inline constexpr const char* TUTORIAL_HAND = "TutorialHand";
 inline constexpr const char* INVENTORY_HUD = "InventoryHUD";
 inline constexpr const char* LEVEL_SUMMARY = "LevelSummary";
 inline constexpr const char* DEV_PANEL = "DevPanel";
@@ -36,6 +37,9 @@ inline constexpr const char* PAUSE_PANEL = "PausePanel";
 inline constexpr const char* RESUME_BUTTON = "ResumeButton";
 inline constexpr const char* PAUSE_SOUND_BUTTON = "PauseSoundButton";
 inline constexpr const char* PAUSE_MENU_BUTTON = "PauseMenuButton";
+inline constexpr const char* QUIT_PANEL = "QuitPanel";
+inline constexpr const char* QUIT_BUTTON = "QuitButton";
+inline constexpr const char* QUIT_CANCEL_BUTTON = "QuitCancelButton";
 inline constexpr const char* MENU_SOUND_BUTTON = "MenuSoundButton";
 inline constexpr const char* SETTINGS_BUTTON = "SettingsButton";
 inline constexpr const char* SETTINGS_PANEL = "SettingsPanel";

@@ -26,11 +26,14 @@ SettingsPanel* Build(Scene& scene, GameObject* canvas) {
     box->AddComponent<engine::UIImage>(UiPic("settings_panel"))->SetRaycastTarget(true);
     Localized(Label(scene, "Caption", box, "Settings", BANNER_SIZE, {800, 100}, {0, 520}, TEXT_DARK),
               "settings");
-    // Two rows of a caption and an on/off button.
+    // Two rows of a caption and an on/off button. A long caption takes two lines before it is set
+    // smaller; the captions beside each other share one size.
     auto row = [&](const char* name, const char* caption, const char* key, float y, engine::Text*& value) {
-        Localized(Label(scene, std::string(name) + "Caption", box, caption, ROW_SIZE, {460, 120}, {-170, y},
-                        TEXT_DARK, engine::Text::Align::Left),
-                  key);
+        engine::Text* text = Label(scene, std::string(name) + "Caption", box, caption, ROW_SIZE, {460, 130},
+                                   {-170, y}, TEXT_DARK, engine::Text::Align::Left);
+        text->SetWrap(true);
+        text->SetBalancedWrap(true);
+        Localized(text, key);
         return WideButton(scene, name, box, "button", {300, 150}, {250, y}, "On", nullptr, &value);
     };
     parts.soundButton = row(ScreenTemplates::SETTINGS_SOUND_BUTTON, "Sound", "sound", 360, parts.soundValue);

@@ -23,7 +23,7 @@ GameObject* Build(Scene& scene, GameObject* canvas, UIController* ui) {
               "tagline");
     engine::Button* start =
         MakeButton(scene, ScreenTemplates::START_BUTTON, splash, "button", {480, 250}, {0, -330});
-    Localized(OverLabel(scene, "Label", start->gameObject(), "PLAY", 72, {420, 120}, {0, 8}), "play");
+    ButtonLabel(scene, start, "PLAY", 72, "play");
     start->SetInteractable(false);
     OnClick(start, ui, &UIController::SplashScreenClicked);
     return splash;

@@ -24,6 +24,13 @@ namespace SummaryScreen {
 
 namespace {
 
+// The coin buttons: their size, the size of their word, and the coin beside the amount (its
+// centre this far left of the button's centre, clear of a three-digit amount).
+constexpr Vec2 COIN_BUTTON{410, 220};
+constexpr float COIN_CAPTION_SIZE = 44;
+constexpr float COIN_SIZE = 64;
+constexpr float COIN_BESIDE_AMOUNT = 100;
+
 StarView* BuildStar(Scene& scene, GameObject* parent, const std::string& name, Vec2 pos, float size,
                     const GameContext& context) {
     GameObject* star = Rect(scene, name, parent, {size, size}, pos);
@@ -102,31 +109,38 @@ LevelSummaryView* Build(Scene& scene, GameObject* canvas, InventoryHUDView* hud,
 
     engine::Button* tryAgain =
         MakeButton(scene, ScreenTemplates::TRY_AGAIN_BUTTON, panel, "button_orange", {440, 190}, {0, -470});
-    Localized(OverLabel(scene, "Label", tryAgain->gameObject(), "Try again", BUTTON_SIZE, {420, 100}, {0, 6}),
-              "tryAgain");
+    ButtonLabel(scene, tryAgain, "Try again", BUTTON_SIZE, "tryAgain");
     OnClick(tryAgain, view, &LevelSummaryView::TryAgainClicked);
     parts.tryAgainButton = tryAgain->gameObject();
     parts.tryAgainButton->SetActive(false);
 
-    // The coins panel: the normal amount and the larger one.
-    GameObject* coins = Rect(scene, "CoinsPanel", panel, {860, 210}, {0, -480});
+    // The coins panel: two buttons that say what they do, "Collect" and "Collect ×1.5", each with
+    // the coins it pays under its word. The word and the amount are centred in the button; the
+    // coin (where the button's comet starts) stands left of the amount.
+    GameObject* coins = Rect(scene, "CoinsPanel", panel, {860, 220}, {0, -485});
     coins->AddComponent<engine::CanvasGroup>()->SetAlpha(0);
     auto* coinsView = coins->AddComponent<CoinsCollectView>();
     CoinsCollectView::Parts cp;
-    auto coinButton = [&](const char* name, const char* sprite, float x, engine::Text*& text,
-                          GameObject*& source) {
-        engine::Button* b = MakeButton(scene, name, coins, sprite, {380, 190}, {x, 0});
+    auto coinButton = [&](const char* name, const char* sprite, float x, const char* caption, const char* key,
+                          engine::Text*& text, GameObject*& source) {
+        engine::Button* b = MakeButton(scene, name, coins, sprite, COIN_BUTTON, {x, 0});
         b->gameObject()->GetComponent<engine::UIImage>()->SetPreserveAspect(false);
-        source = Rect(scene, "Coin", b->gameObject(), {80, 80}, {-110, 4});
+        // (Both placed by their ink, as every button's caption is.)
+        Localized(OverLabel(scene, "Caption", b->gameObject(), caption, COIN_CAPTION_SIZE,
+                            {COIN_BUTTON.x - 56, 64}, {0, 44}),
+                  key)
+            ->SetCentredInk(true);
+        text =
+            OverLabel(scene, "Amount", b->gameObject(), "0", BUTTON_SIZE, {COIN_BUTTON.x - 56, 76}, {0, -34});
+        text->SetCentredInk(true);
+        source = Rect(scene, "Coin", b->gameObject(), {COIN_SIZE, COIN_SIZE}, {-COIN_BESIDE_AMOUNT, -34});
         source->AddComponent<engine::UIImage>(UiPic("coin"))->SetPreserveAspect(true);
-        text = OverLabel(scene, "Amount", b->gameObject(), "0", BUTTON_SIZE, {220, 100}, {50, 6});
         return b;
     };
-    cp.normalCoinsButton =
-        coinButton(ScreenTemplates::NORMAL_COINS_BUTTON, "button", -210, cp.normalCoinsText, cp.coinsSource);
-    cp.videoCoinsButton = coinButton(ScreenTemplates::VIDEO_COINS_BUTTON, "button_orange", 210,
-                                     cp.videoCoinsText, cp.videoCoinSource);
-    Picture(scene, "Video", cp.videoCoinsButton->gameObject(), "button_video", {70, 70}, {150, 60});
+    cp.normalCoinsButton = coinButton(ScreenTemplates::NORMAL_COINS_BUTTON, "button", -215, "Collect",
+                                      "collect", cp.normalCoinsText, cp.coinsSource);
+    cp.videoCoinsButton = coinButton(ScreenTemplates::VIDEO_COINS_BUTTON, "button_orange", 215,
+                                     "Collect ×1.5", "collectMore", cp.videoCoinsText, cp.videoCoinSource);
     coinsView->SetParts(cp);
     parts.coinsCollectView = coinsView;
     coinsView->DisableButtons();

@@ -1,5 +1,6 @@
 #include "game/ui/BoostView.h"
 
+#include <cmath>
 #include <filesystem>
 #include <system_error>
 #include <utility>
@@ -7,6 +8,7 @@
 #include "engine/assets/Assets.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/GameObject.h"
+#include "engine/tween/Tweens.h"
 #include "engine/ui/Image.h"
 #include "game/core/GameContext.h"
 #include "game/field/ManagerView.h"
@@ -71,5 +73,23 @@ void BoostView::ButtonClicked() {
     if (m_tutorial->IsInTutorial()) return;
     ButtonAction action = std::move(m_buttonAction);
     m_buttonAction = nullptr;
-    if (action) action(m_boostIndex, m_boost);
+    // A boost left unused keeps its button armed for the next tap.
+    if (action && !action(m_boostIndex, m_boost)) m_buttonAction = std::move(action);
+}
+
+void BoostView::NothingToCatch() {
+    if (m_shake.Active()) m_shake.Cancel();
+    engine::Ref<BoostView> self(this);
+    m_shake = engine::Tweens::Value(*gameObject(), 0.0f, 1.0f, SHAKE_TIME)
+                  .SetEase(engine::Ease::Linear)
+                  .OnUpdate(this, &BoostView::Shake)
+                  .OnComplete([self] {
+                      if (BoostView* v = self.Get()) v->Shake(1.0f);
+                  });
+}
+
+void BoostView::Shake(float t) {
+    // Whole swings from the rest position and back, smaller each time, ending at rest.
+    const float swing = std::sin(2.0f * 3.1415927f * SHAKE_SWINGS * t) * (1.0f - t);
+    transform().SetLocalPosition({SHAKE_DISTANCE * swing, 0});
 }

@@ -1,13 +1,15 @@
 #pragma once
 // One boost button in the tray: the boost's icon (the tray picture of the item it sweeps, tinted
 // with its bin's colour; a chosen picture for the break-machine and wild-card boosts) and what a
-// tap does. A button acts on its first tap only.
+// tap does. A button acts on its first tap that uses the boost; a tap that leaves the boost
+// unused (nothing on the field for it to catch) shakes the button instead and keeps it armed.
 #include <functional>
 #include <memory>
 #include <string>
 
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
+#include "engine/tween/TweenSystem.h"
 #include "game/core/Boost.h"
 
 namespace engine {
@@ -19,7 +21,13 @@ class TutorialController;
 
 class BoostView : public engine::Component {
   public:
-    using ButtonAction = std::function<void(int slot, const Boost& boost)>;
+    // What a tap calls; true when it used the boost.
+    using ButtonAction = std::function<bool(int slot, const Boost& boost)>;
+
+    // The "nothing to catch" shake: a few swings side to side that die away, in game time.
+    static constexpr float SHAKE_TIME = 0.4f;
+    static constexpr float SHAKE_SWINGS = 3;
+    static constexpr float SHAKE_DISTANCE = 14;  // canvas units, at the first swing
 
     // Pictures of the two boosts that sweep more than one colour.
     static constexpr const char* BREAK_MACHINE_ICON = "Sprites/UI/boost_break_machine";
@@ -29,8 +37,11 @@ class BoostView : public engine::Component {
     // model (the pictures) and the tutorial come from the scene's context.
     void Init(const Boost& boost, ButtonAction buttonAction, int index);
     // The button's action. Ignored while the tutorial runs (the boost stays usable afterwards);
-    // otherwise calls the action once and forgets it.
+    // otherwise calls the action, and forgets it once it has used the boost.
     void ButtonClicked();
+    // Shakes the button side to side: the tap had nothing to catch (a new tap starts it again).
+    void NothingToCatch();
+    bool Shaking() const { return m_shake.Active(); }
 
     // The picture a boost shows, from the catalogue of `model`.
     static std::shared_ptr<engine::Sprite> IconOf(const Boost& boost, ModelManager& model);
@@ -45,7 +56,10 @@ class BoostView : public engine::Component {
     bool HasAction() const { return static_cast<bool>(m_buttonAction); }
 
   private:
+    void Shake(float t);
+
     engine::Ref<TutorialController> m_tutorial;
+    engine::TweenHandle m_shake;
     engine::UIImage* m_boostIcon = nullptr;
     ButtonAction m_buttonAction;
     int m_boostIndex = -1;

@@ -1,5 +1,8 @@
 #include "game/ui/BoostsView.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "game/audio/SoundsController.h"
@@ -7,9 +10,11 @@
 #include "game/field/BinView.h"
 #include "game/field/ManagerView.h"
 #include "game/flow/GameManager.h"
+#include "game/items/GarbageItemView.h"
 #include "game/items/TutorialController.h"
 #include "game/model/ModelManager.h"
 #include "game/model/SavedGame.h"
+#include "game/ui/BoostHintView.h"
 #include "game/ui/BoostView.h"
 #include "game/ui/UIController.h"
 
@@ -29,7 +34,10 @@ void BoostsView::Connect(const GameContext& context) {
     m_sounds = GameContext::Require(context.soundsController, WHO, "SoundsController");
     engine::Ref<BoostsView> self(this);
     m_game->OnLevelReset.AddListener([self] {
-        if (BoostsView* tray = self.Get()) tray->LandReservedBoosts();
+        if (BoostsView* tray = self.Get()) {
+            tray->LandReservedBoosts();
+            if (tray->m_hint) tray->m_hint->Hide();
+        }
     });
     m_game->OnBoostCollected.AddListener([self](const Boost& boost, BinView* fromBin) {
         if (BoostsView* tray = self.Get()) tray->BoostCollected(boost, fromBin);
@@ -106,20 +114,68 @@ BoostView* BoostsView::PlaceAt(int slot, const Boost& boost) {
     view->Init(
         boost,
         [self](int boostIndex, const Boost& b) {
-            if (BoostsView* tray = self.Get()) tray->BoostClicked(boostIndex, b);
+            BoostsView* tray = self.Get();
+            return tray && tray->BoostClicked(boostIndex, b);
         },
         slot);
     return view;
 }
 
-void BoostsView::BoostClicked(int boostIndex, const Boost& boost) {
-    if (m_tutorial->IsInTutorial()) return;
-    if (!ValidSlot(boostIndex)) return;
+bool BoostsView::BoostClicked(int boostIndex, const Boost& boost) {
+    if (m_tutorial->IsInTutorial()) return false;
+    if (!ValidSlot(boostIndex)) return false;
     BoostView* view = ViewAt(boostIndex);
+    if (!HasSomethingToCatch(boost)) {
+        if (view) view->NothingToCatch();
+        return false;
+    }
     m_game->UseBoost(boost, view ? view->BoostIndex() : -1);
     if (view) m_ui->PlayBoostEffect(view);
+    if (m_hint) m_hint->Hide();  // the player has found out what a boost does
     m_boostViews[static_cast<size_t>(boostIndex)] = {};
     if (view) scene().Destroy(view->gameObject());
+    return true;
+}
+
+bool BoostsView::HasSomethingToCatch(const Boost& boost) const {
+    using BinTypes = ModelManagerTypes::BinTypes;
+    const Level* level = m_game->CurrLevel();
+    if (!level) return false;
+    // The colours each boost sweeps, as GameManager::UseBoost sweeps them.
+    std::vector<BinTypes> swept;
+    switch (boost.BoostType()) {
+        case Boost::BoostTypes::Red:
+        case Boost::BoostTypes::BreakMachine:
+            swept = {BinTypes::Red};
+            break;
+        case Boost::BoostTypes::Green:
+            swept = {BinTypes::Green};
+            break;
+        case Boost::BoostTypes::Orange:
+            swept = {BinTypes::Orange};
+            break;
+        case Boost::BoostTypes::Yellow:
+            swept = {BinTypes::Yellow};
+            break;
+        case Boost::BoostTypes::Purple:
+            swept = {BinTypes::Purple};
+            break;
+        case Boost::BoostTypes::WildCard:
+            swept = {BinTypes::Red, BinTypes::Green, BinTypes::Yellow, BinTypes::Orange, BinTypes::LotBag};
+            break;
+    }
+    for (BinTypes type : swept) {
+        const bool hasBin = std::any_of(level->Bins().begin(), level->Bins().end(),
+                                        [type](const Bin& b) { return b.BinType() == type; });
+        if (!hasBin) continue;
+        for (GarbageItemView* item : m_game->GetBeltItems(type)) {
+            if (item->GarbageItemModel()->InternalIndex() != boost.BoostItemInternalIndex()) continue;
+            const bool alreadyOnItsWay = item->GetItemStatus() == GarbageItemView::ItemStatus::Flying &&
+                                         item->AutoSwipeToBinActive() == type;
+            if (!alreadyOnItsWay) return true;
+        }
+    }
+    return false;
 }
 
 void BoostsView::BoostCollected(const Boost& boost, BinView* fromBin) {
@@ -151,4 +207,5 @@ void BoostsView::BoostArrived(int slot, int ticket) {
         m_ui->PlayBoostEffect(view);
     else
         m_sounds->PlayBoostColected();
+    if (view && m_hint) m_hint->BoostEarned(slot);
 }

@@ -17,6 +17,7 @@ namespace engine {
 class GameObject;
 }
 class BinView;
+class BoostHintView;
 class BoostView;
 class GameManager;
 class ManagerView;
@@ -38,6 +39,10 @@ class BoostsView : public GamePart<BoostsView, &GameContext::boostsView> {
     // The slot backgrounds, in slot order; a boost's button is parented to its slot.
     const SlotObjects& BoostsBG() const { return m_boostsBG; }
     void SetBoostsBG(const SlotObjects& slots) { m_boostsBG = slots; }
+    // The hint that says what a boost does, shown when the player first earns one (part of the
+    // tray's own objects).
+    void SetHint(BoostHintView* hint) { m_hint = hint; }
+    BoostHintView* Hint() const { return m_hint; }
     // The boost in each slot, or null.
     std::array<BoostView*, NUM_BOOSTS> BoostViews() const;
     BoostView* ViewAt(int slot) const;
@@ -71,8 +76,14 @@ class BoostsView : public GamePart<BoostsView, &GameContext::boostsView> {
     void BoostArrived(int slot, int ticket);
 
     // What every boost button calls on a tap: uses the boost, plays the boost effect over its
-    // slot and frees the slot. Ignored while the tutorial runs.
-    void BoostClicked(int boostIndex, const Boost& boost);
+    // slot and frees the slot; true when it did. Ignored while the tutorial runs. A boost with
+    // nothing on the field to catch is not spent: its button shakes, and it stays in the tray and
+    // in the player's record.
+    bool BoostClicked(int boostIndex, const Boost& boost);
+    // Whether using `boost` now would send at least one item of the field into its bin: a live
+    // item of a colour the boost sweeps, of the boost's catalogue item, in a level that has that
+    // colour's bin, and not already on its way into that bin.
+    bool HasSomethingToCatch(const Boost& boost) const;
 
   private:
     struct Reservation {
@@ -88,6 +99,7 @@ class BoostsView : public GamePart<BoostsView, &GameContext::boostsView> {
     engine::Ref<UIController> m_ui;
     engine::Ref<SoundsController> m_sounds;
     SlotObjects m_boostsBG{};
+    BoostHintView* m_hint = nullptr;
     std::array<engine::Ref<BoostView>, NUM_BOOSTS> m_boostViews{};
     std::array<std::optional<Reservation>, NUM_BOOSTS> m_reserved{};
     int m_nextTicket = 1;

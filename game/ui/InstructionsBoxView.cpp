@@ -14,6 +14,7 @@
 #include "game/field/BeltView.h"
 #include "game/field/BinView.h"
 #include "game/field/ManagerView.h"
+#include "game/items/TutorialController.h"
 
 using engine::Vec2;
 
@@ -49,7 +50,24 @@ bool Horizontal(const Belt& belt) {
     return std::abs(belt.BeltRotation()) % 180 == 90;
 }
 
+// The lines `text` takes as it is set now. Each line of a banner is of one style, so the block is
+// as many times as tall as a line alone.
+int LinesOf(engine::Text& text) {
+    const std::string message = text.GetText();
+    const float outline = 2 * text.OutlineWidth();
+    const float block = text.LaidOutSize().y - outline;
+    text.SetText("Ag");
+    const float line = text.LaidOutSize().y - outline;
+    text.SetText(message);
+    return line > 0 ? std::max(1, static_cast<int>(std::lround(block / line))) : 1;
+}
+
 }  // namespace
+
+void InstructionsBoxView::SetParts(const Parts& parts) {
+    m_parts = parts;
+    if (m_parts.text) m_fullSize = m_parts.text->FontSize();
+}
 
 std::vector<InstructionsBoxView::Span> InstructionsBoxView::FreeSpans(Span area,
                                                                       std::vector<Span> obstacles) {
@@ -110,12 +128,28 @@ std::vector<InstructionsBoxView::Span> InstructionsBoxView::Obstacles() const {
             out.push_back({s.y0 - CLEARANCE, s.y1 + CLEARANCE});
     };
     for (BinView* bin : scene().FindObjectsOfType<BinView>()) add(bin->gameObject());
-    // A belt across the field is kept clear whole; of a belt down the field only its machine.
+    // A belt across the field is kept clear whole; of a belt down the field only its machine,
+    // and in the tutorial the stretch its item comes out onto as well.
+    const TutorialController* tutorial = GameContext::Of(scene()).tutorialController.Get();
+    const bool lesson = tutorial && tutorial->IsInTutorial();
+    const float entry = TUTORIAL_ENTRY_LENGTH * (canvas->ScreenToCanvas(cam->WorldToScreenPoint({0, 1})).y -
+                                                 canvas->ScreenToCanvas(cam->WorldToScreenPoint({0, 0})).y);
     for (BeltView* belt : scene().FindObjectsOfType<BeltView>()) {
-        if (Horizontal(belt->GetModel()))
+        if (Horizontal(belt->GetModel())) {
             add(belt->gameObject());
+            continue;
+        }
+        const engine::GameObject* gate = belt->Gate() ? belt->Gate()->gameObject() : nullptr;
+        const size_t before = out.size();
+        add(gate);
+        if (!lesson || out.size() == before) continue;
+        // The items come out of the machine towards the belt's middle.
+        Span& s = out.back();
+        const float middle = canvas->ScreenToCanvas(cam->WorldToScreenPoint(belt->transform().Position())).y;
+        if (middle < s.y0)
+            s.y0 -= entry;
         else
-            add(belt->Gate() ? belt->Gate()->gameObject() : nullptr);
+            s.y1 += entry;
     }
     return out;
 }
@@ -133,14 +167,34 @@ void InstructionsBoxView::Layout() {
 
     // Each line of the message on one line while that keeps a comfortable size; else wrapped and
     // set as small as it takes.
+    const float fullSize = m_fullSize > 0 ? m_fullSize : text->FontSize();
     auto blockFor = [&](float room) {
         room = std::max(1.0f, room);
         textRect->SetSize({TEXT_WIDTH, room});
+        text->SetFontSize(fullSize);
         text->SetWrap(false);
         text->SetBestFit(true, COMFORTABLE_TEXT_SIZE);
         const Vec2 unwrapped = text->LaidOutSize();
         if (unwrapped.x <= TEXT_WIDTH + 1 && unwrapped.y <= room + 1) return unwrapped.y;
+        // Wrapped: as large as it can be set with no more lines than at the comfortable size (a
+        // larger size would break a line only for being larger, "Don't drag / it, swipe it!").
         text->SetWrap(true);
+        text->SetBestFit(false);
+        float size = std::max(fullSize, COMFORTABLE_TEXT_SIZE);
+        text->SetFontSize(COMFORTABLE_TEXT_SIZE);
+        const int lines = LinesOf(*text);
+        text->SetFontSize(size);
+        if (LinesOf(*text) > lines) {
+            float fits = COMFORTABLE_TEXT_SIZE, breaks = size;
+            while (breaks - fits > 0.5f) {
+                const float mid = (fits + breaks) * 0.5f;
+                text->SetFontSize(mid);
+                (LinesOf(*text) > lines ? breaks : fits) = mid;
+            }
+            size = fits;
+        }
+        text->SetFontSize(size);
+        // Smaller still when that block is taller than the room.
         text->SetBestFit(true, MIN_TEXT_SIZE);
         return text->LaidOutSize().y;
     };

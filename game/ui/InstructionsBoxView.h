@@ -2,12 +2,15 @@
 // The instruction box (the tutorial's lessons, a level's first message, a pace increase, praise):
 // a ribbon that takes the height of its text and sits on the play field where it hides the least
 // of the play. The text is set smaller until each of its lines fits the ribbon's body, and wraps
-// when that would make it too small (then it is set smaller again if it is too tall);
+// when that would make it too small: then it is set as large as it can be without breaking into
+// more lines than at that comfortable size, so its lines run the width of the ribbon rather than
+// down a narrow column (and smaller again if it is too tall);
 // the box then goes to the free stretch of the field (no belt running across it, no bin) nearest
 // the upper third of the field. A belt running down the field crosses every stretch, so the
-// ribbon is see-through enough for the items on it to show. When no free stretch is tall enough
-// the text is set smaller for the tallest one; when even that fails, the box stays in the upper
-// third over the play.
+// ribbon is see-through enough for the items on it to show; while the tutorial runs, the box also
+// keeps off the entry of such a belt, where the lesson's item comes out. When no free stretch is
+// tall enough the text is set smaller for the tallest one; when even that fails, the box stays in
+// the upper third over the play.
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -20,9 +23,10 @@ class UIImage;
 
 class InstructionsBoxView : public engine::Component {
   public:
-    // Width of the ribbon and of the text inside its body, canvas units.
+    // Width of the ribbon and of the text inside its body, canvas units (the body's plate is about
+    // 850 wide; the text keeps a little of it clear on either side).
     static constexpr float WIDTH = 960;
-    static constexpr float TEXT_WIDTH = 780;
+    static constexpr float TEXT_WIDTH = 800;
     // The ribbon's picture keeps its ends at this many canvas units per pixel.
     static constexpr float BORDER_SCALE = 0.55f;
     // The tallest text block and the smallest size its text is set to; the ribbon around it adds
@@ -40,12 +44,17 @@ class InstructionsBoxView : public engine::Component {
     static constexpr float CLEARANCE = 4;
     // The ribbon's opacity: the items on a belt beneath it stay in sight.
     static constexpr float PLATE_ALPHA = 0.62f;
+    // While the tutorial runs: how far down a belt running down the field is kept clear below its
+    // machine (world units: the first three seconds of the lesson item's ride, where the player
+    // first sees it and the hand shows what to do with it).
+    static constexpr float TUTORIAL_ENTRY_LENGTH = 4.0f;
 
     struct Parts {
         engine::UIImage* plate = nullptr;
         engine::Text* text = nullptr;
     };
-    void SetParts(const Parts& parts) { m_parts = parts; }
+    // The text's font size as the template sets it is the largest the box shows.
+    void SetParts(const Parts& parts);
 
     // Sizes the ribbon to the text it shows now and places the box on the field of the level in
     // play (the screen's middle when no level is built).
@@ -67,4 +76,5 @@ class InstructionsBoxView : public engine::Component {
     Span PlayArea() const;
 
     Parts m_parts;
+    float m_fullSize = 0;
 };

@@ -9,6 +9,7 @@
 #include "game/ui/DevPanelView.h"
 #include "game/ui/LevelSummaryView.h"
 #include "game/ui/PausePanel.h"
+#include "game/ui/QuitPanel.h"
 #include "game/ui/SettingsPanel.h"
 #include "game/ui/UIController.h"
 
@@ -44,6 +45,13 @@ void KeyNavigation::Update() {
     if (Input::KeyReleased(Key::Return) || Input::KeyReleased(Key::KeypadEnter) ||
         Input::KeyReleased(Key::Space))
         Confirm();
+    for (Key key : {Key::Left, Key::Right, Key::Up, Key::Down, Key::Tab})
+        if (Input::KeyReleased(key)) MoveFocus();
+}
+
+QuitPanel* KeyNavigation::ShownQuitPanel() const {
+    QuitPanel* panel = m_parts.quitPanel.Get();
+    return panel && panel->Visible() ? panel : nullptr;
 }
 
 bool KeyNavigation::GoOnFromPanel() {
@@ -54,8 +62,6 @@ bool KeyNavigation::GoOnFromPanel() {
         m_parts.settings->Hide();
     } else if (pause && pause->IsPaused()) {
         pause->Resume();
-    } else if (Shown(m_parts.summary.Get())) {
-        SummaryNext();
     } else {
         return false;
     }
@@ -63,21 +69,34 @@ bool KeyNavigation::GoOnFromPanel() {
 }
 
 void KeyNavigation::Back() {
+    if (QuitPanel* quit = ShownQuitPanel()) return quit->CancelClicked();
     if (GoOnFromPanel()) return;
-    if (m_parts.pause && m_parts.pause->LevelInPlay()) {
+    if (Shown(m_parts.summary.Get())) {
+        m_parts.summary->BackToMenuClicked();
+    } else if (m_parts.pause && m_parts.pause->LevelInPlay()) {
         m_parts.pause->Pause();
     } else if (Shown(m_parts.menu.Get()) || Shown(m_parts.splash.Get())) {
-        if (m_parts.quit) m_parts.quit();
+        if (QuitPanel* quit = m_parts.quitPanel.Get()) quit->Show();
     }
 }
 
 void KeyNavigation::Confirm() {
+    if (QuitPanel* quit = ShownQuitPanel()) {
+        Press(quit->FocusedButton());
+        return;
+    }
     if (GoOnFromPanel()) return;
-    if (Shown(m_parts.splash.Get())) {
+    if (Shown(m_parts.summary.Get())) {
+        SummaryNext();
+    } else if (Shown(m_parts.splash.Get())) {
         Press(m_parts.startButton.Get());
     } else if (Shown(m_parts.menu.Get())) {
         m_ui->MenuButtonClicked(UIController::NextLevelToPlay(m_model->User()));
     }
+}
+
+void KeyNavigation::MoveFocus() {
+    if (QuitPanel* quit = ShownQuitPanel()) quit->MoveFocus();
 }
 
 void KeyNavigation::SummaryNext() {

@@ -2,13 +2,14 @@
 // The keys that move between screens: Escape and the phone's back key go back, Enter and Space
 // press the main button of the screen in front.
 //
-// Back: on an open panel (developer, settings) it closes it; paused, it resumes; on the level
-// summary it goes on as the summary's main button does; in a level it pauses; on the menu or the
-// splash it saves and quits. Enter / Space: the panels' close or resume button, the summary's next
-// step (skip the count-up, try again, take the coins), the splash's play button, and on the menu
-// the level to play next. Alt+Enter belongs to the window (fullscreen) and never reaches here.
-#include <functional>
-
+// Back is "back", never "gone": on the quit question it cancels; on an open panel (developer,
+// settings) it closes it; paused, it resumes; on the level summary it goes back to the menu, with
+// the coins the summary pays paid and saved; in a level it pauses; on the menu or the splash it
+// asks whether to quit (a window only: a browser page cannot close, and there it does nothing).
+// Enter / Space: on the quit question the button with the focus (the arrow keys and Tab move it),
+// the panels' close or resume button, the summary's next step (skip the count-up, try again, take
+// the coins), the splash's play button, and on the menu the level to play next. Alt+Enter belongs
+// to the window (fullscreen) and never reaches here.
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
 
@@ -21,6 +22,7 @@ class DevPanelView;
 class LevelSummaryView;
 class ModelManager;
 class PausePanel;
+class QuitPanel;
 class SettingsPanel;
 class UIController;
 
@@ -37,8 +39,8 @@ class KeyNavigation : public engine::Component {
         engine::Ref<LevelSummaryView> summary;
         engine::Ref<engine::Button> tryAgainButton;
         engine::Ref<engine::Button> normalCoinsButton;
-        // Saves and ends the program (the window's close button does the same).
-        std::function<void()> quit;
+        // The quit question; none where the program cannot end itself (a browser page).
+        engine::Ref<QuitPanel> quitPanel;
     };
     void SetParts(Parts parts) { m_parts = std::move(parts); }
     // Takes the screens and the data model (the level to play next) from the scene's context.
@@ -48,14 +50,17 @@ class KeyNavigation : public engine::Component {
     // What the keys do, on the screen in front now.
     void Back();
     void Confirm();
+    // An arrow key or Tab: moves the focus on the quit question.
+    void MoveFocus();
 
     // Presses `button` as a tap would, when a tap could press it now; true when it did.
     static bool Press(engine::Button* button);
 
   private:
     // The panel in front, for either key: the developer and settings panels close, the pause
-    // panel resumes, the summary goes on. False when no panel is in front.
+    // panel resumes. False when none of them is in front.
     bool GoOnFromPanel();
+    QuitPanel* ShownQuitPanel() const;
     void SummaryNext();
 
     engine::Ref<UIController> m_ui;

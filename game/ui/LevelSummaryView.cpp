@@ -5,6 +5,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "game/core/GameContext.h"
 #include "game/flow/ScoringController.h"
 #include "game/model/ModelManager.h"
@@ -82,6 +83,8 @@ void LevelSummaryView::Init(const LevelScore& levelScore, std::function<void()> 
     m_firstStarEarned = scaledMax * m_starsTargets[0] < totalF;
     m_potionTarget = m_model->User().CurrPotion();
     m_counting = true;
+    m_coinsPaid = false;
+    ++m_pass;
     if (m_firstStarEarned && m_parts.inventoryHUDView)
         Invoke(&LevelSummaryView::FadeInInventoryHUD, HUD_FADE_IN_DELAY, "FadeInInventoryHUD");
     Invoke(&LevelSummaryView::CountUpDone, TOTAL_SCORE_UP_TIME, "CountUpDone");
@@ -117,17 +120,24 @@ void LevelSummaryView::CountUpDone() {
     InventoryHUDView* hud = m_parts.inventoryHUDView.Get();
     if (!hud) return ShowContinueCoins();
     engine::Ref<LevelSummaryView> self(this);
-    hud->MoveAndFillPotion(true, m_potionTarget, 0, [self] {
+    const int pass = m_pass;
+    hud->MoveAndFillPotion(true, m_potionTarget, 0, [self, pass] {
         LevelSummaryView* view = self.Get();
-        if (!view || !view->m_parts.inventoryHUDView) return;
-        view->m_parts.inventoryHUDView->MoveAndFillPotion(false, 0, 0, [self] {
-            if (LevelSummaryView* v = self.Get()) v->ShowContinueCoins();
+        if (!view || view->m_pass != pass || !view->m_parts.inventoryHUDView) return;
+        view->m_parts.inventoryHUDView->MoveAndFillPotion(false, 0, 0, [self, pass] {
+            if (LevelSummaryView* v = self.Get(); v && v->m_pass == pass) v->ShowContinueCoins();
         });
     });
 }
 
 bool LevelSummaryView::SkipCountUp() {
     if (!m_counting) return false;
+    JumpToCountEnd();
+    CountUpDone();
+    return true;
+}
+
+void LevelSummaryView::JumpToCountEnd() {
     // The total and the bar: the routine stops, both take their final values.
     StopAllRoutines();
     if (m_parts.totalScore) m_parts.totalScore->SetAmount(m_totalTarget);
@@ -150,8 +160,45 @@ bool LevelSummaryView::SkipCountUp() {
         CancelInvoke("FadeInInventoryHUD");
         if (m_parts.inventoryHUDView) m_parts.inventoryHUDView->FadeCanvas(1);
     }
-    CountUpDone();
-    return true;
+    m_counting = false;
+    CancelInvoke("CountUpDone");
+}
+
+void LevelSummaryView::BackToMenuClicked() {
+    if (!gameObject()->ActiveSelf()) return;
+    if (m_counting) JumpToCountEnd();
+    // The coins panel goes as after its flight: a fade-in under way stops, no button stays live.
+    if (CoinsCollectView* coins = m_parts.coinsCollectView) {
+        Tweens::Cancel(*coins->gameObject());
+        coins->DisableButtons();
+        coins->FadeCanvas(0);
+    }
+    if (m_firstStarEarned) Pay(NORMAL_COINS);
+    SettleInventoryHUD();
+    Close();
+    m_ui->BackToMenuClicked();
+}
+
+void LevelSummaryView::SettleInventoryHUD() {
+    InventoryHUDView* hud = m_parts.inventoryHUDView.Get();
+    if (!hud) return;
+    const InventoryHUDView::Parts& p = hud->GetParts();
+    Tweens::Cancel(*hud->gameObject());
+    if (engine::GameObject* potion = p.potionObject) {
+        Tweens::Cancel(*potion);
+        if (hud->PotionIconPosition()) potion->transform().SetLocalPosition(*hud->PotionIconPosition());
+    }
+    if (engine::GameObject* scaler = p.potionScaleObject) {
+        Tweens::Cancel(*scaler);
+        scaler->transform().SetLocalScale(1.0f);
+    }
+    if (p.numPotionsText) {
+        Tweens::Cancel(*p.numPotionsText->gameObject());
+        p.numPotionsText->gameObject()->transform().SetLocalScale(1.0f);
+    }
+    // A coin flight under way goes with the level's screen objects; the balance shows in full.
+    if (p.coinsText) p.coinsText->StopAllRoutines();
+    hud->InitInventory();
 }
 
 void LevelSummaryView::ShowTryAgain() {
@@ -163,14 +210,19 @@ void LevelSummaryView::TryAgainClicked() {
 }
 
 void LevelSummaryView::CloseClicked() {
+    std::function<void()> done = std::move(m_done);
+    Close();
+    if (done) done();
+}
+
+void LevelSummaryView::Close() {
     m_counting = false;
+    ++m_pass;
     if (m_parts.inventoryHUDView) m_parts.inventoryHUDView->FadeInventoryHUD(false, 0);
     CancelInvoke();
     StopAllRoutines();
     gameObject()->SetActive(false);
-    std::function<void()> done = std::move(m_done);
     m_done = nullptr;
-    if (done) done();
 }
 
 void LevelSummaryView::ShowContinueCoins() {
@@ -200,9 +252,7 @@ void LevelSummaryView::VideoButtonClicked() {
 
 void LevelSummaryView::PayCoins(int amount, engine::GameObject* source, float posxPath) {
     if (m_parts.coinsCollectView) m_parts.coinsCollectView->DisableButtons();
-    m_model->UpdateCoinsBalance(amount);
-    // Paid coins are saved at once: a game that ends before the next save keeps them.
-    SavedGame::SaveGame(m_model->User());
+    Pay(amount);
     engine::Ref<LevelSummaryView> self(this);
     auto flown = [self] {
         if (LevelSummaryView* v = self.Get()) v->PostCoinsPresentPart();
@@ -213,6 +263,14 @@ void LevelSummaryView::PayCoins(int amount, engine::GameObject* source, float po
                         flown, 1);
     else
         flown();
+}
+
+void LevelSummaryView::Pay(int amount) {
+    if (m_coinsPaid) return;
+    m_coinsPaid = true;
+    m_model->UpdateCoinsBalance(amount);
+    // Paid coins are saved at once: a game that ends before the next save keeps them.
+    SavedGame::SaveGame(m_model->User());
 }
 
 void LevelSummaryView::PostCoinsPresentPart() {

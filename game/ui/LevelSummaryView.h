@@ -4,7 +4,10 @@
 // total passes each star threshold, then offers a try-again button (no star) or fills the potion
 // and opens the coins panel. Closing it calls the action its caller gave. A tap while it counts
 // skips the count-up: rows, total, bar and stars take their end state at once and the sequence
-// goes on from there (the potion, or the try-again button).
+// goes on from there (the potion, or the try-again button). Back (Escape) goes to the menu
+// instead of on to a level: the count-up ends, a level with a star pays the coins the plain
+// Collect button pays (unless a button has paid already), and they are saved as that button saves
+// them.
 #include <array>
 #include <functional>
 #include <vector>
@@ -74,6 +77,10 @@ class LevelSummaryView : public engine::Component {
     bool SkipCountUp();
     // The end of the count-up (TOTAL_SCORE_UP_TIME after Init, or at a skip).
     void CountUpDone();
+    // Back to the menu rather than on to a level, with the coins paid (see above).
+    void BackToMenuClicked();
+    // Whether this pass has paid its coins.
+    bool CoinsPaid() const { return m_coinsPaid; }
     void FadeInInventoryHUD();
     bool Counting() const { return m_counting; }
     engine::Routine UpdateTotalScoreAndBarAndMiniStars(engine::Ref<BalanceCoinTextbox> text_object,
@@ -87,6 +94,15 @@ class LevelSummaryView : public engine::Component {
 
   private:
     void PayCoins(int amount, engine::GameObject* source, float posxPath);
+    // Adds the coins to the player's balance and saves the record, once per pass.
+    void Pay(int amount);
+    // The rows, total, bar, stars and HUD fade take their end state at once.
+    void JumpToCountEnd();
+    // The inventory HUD stops its potion moves and shows the saved record: the potion at home and
+    // at its size, its fill, the full potions and the balance.
+    void SettleInventoryHUD();
+    // Hides the screen and ends what it runs, without calling its done action.
+    void Close();
 
     engine::Ref<ModelManager> m_model;
     engine::Ref<UIController> m_ui;
@@ -99,6 +115,10 @@ class LevelSummaryView : public engine::Component {
     bool m_firstStarEarned = false;
     float m_potionTarget = 0;
     bool m_counting = false;
+    bool m_coinsPaid = false;
+    // Counts the passes through the screen: a potion move that ends after its pass is over does
+    // not go on with that pass.
+    int m_pass = 0;
     std::array<float, 3> m_progressStarsValues{};
     std::array<float, 3> m_starMoments{-1, -1, -1};
     std::vector<float> m_starsTargets{0.35f, 0.75f, 1.0f};

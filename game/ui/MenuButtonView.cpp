@@ -6,6 +6,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/ui/UIController.h"
 
 void MenuButtonView::ShowStars(int numStars, bool show) {
     engine::GameObject* holder = m_parts.starsHolder;
@@ -30,7 +31,7 @@ void MenuButtonView::Init(int index, int highscore, int numStars, bool showLock,
     if (highscore >= 1) {
         if (m_parts.highScore) {
             m_parts.highScore->gameObject()->SetActive(true);
-            m_parts.highScore->SetText(std::to_string(highscore));
+            m_parts.highScore->SetText(UIController::FormatBalance(highscore));
         }
         ShowStars(numStars, true);
     }

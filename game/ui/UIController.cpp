@@ -147,9 +147,14 @@ void UIController::UpdateMenuScores(int numLevels) {
     }
 }
 
+int UIController::SplashLevel(const User& user) {
+    // Nothing in the record (no save yet, or one written before anything was won): a first start.
+    return user == User() ? 0 : NextLevelToPlay(user);
+}
+
 void UIController::SplashScreenClicked() {
     if (m_screens.splashScreen) m_screens.splashScreen->SetActive(false);
-    MenuButtonClicked(NextLevelToPlay(m_model->User()));
+    MenuButtonClicked(SplashLevel(m_model->User()));
 }
 
 void UIController::MenuButtonClicked(int index) {
@@ -244,7 +249,7 @@ void UIController::BuildPositiveFeedbackList() {
 void UIController::PlayPositiveFeedback() {
     if (!m_screens.instructionsHolder || m_screens.instructionsHolder->Alpha() != 0) return;
     if (m_positiveFeedbacks.empty()) return;
-    const int pick = engine::Random::Range(0, static_cast<int>(m_positiveFeedbacks.size()));
+    const int pick = engine::Random::Effects().Range(0, static_cast<int>(m_positiveFeedbacks.size()));
     engine::Ref<UIController> self(this);
     ShowInstructions(
         m_positiveFeedbacks[static_cast<size_t>(pick)], PRAISE_TIME,

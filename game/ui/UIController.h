@@ -85,6 +85,10 @@ class UIController : public GamePart<UIController, &GameContext::uiController> {
     void UpdateMenuScores(int numLevels);
     // The level to play next: one past the highest level with a score, from 1 to 10.
     static int NextLevelToPlay(const User& user);
+    // The level the splash starts: the tutorial (0) for a player whose record holds nothing yet
+    // (no score, star, boost, coin or potion: a first start), so the first game teaches before it
+    // scores; it hands over to level 1 when it ends. Any progress: the level to play next.
+    static int SplashLevel(const User& user);
 
     // Actions of the splash and menu buttons.
     void SplashScreenClicked();
@@ -104,6 +108,7 @@ class UIController : public GamePart<UIController, &GameContext::uiController> {
     void HandleLevelChange(int level);
     void HandleScoreChange(int score);
     void HandleItemsLeftChange(int item, int total);
+    // The one format of scores and balances on every screen (menu, HUD, summary, counters):
     // "1,234,567" with the language's group separator, no decimals.
     static std::string FormatBalance(long long price);
     void FadeGameHUD(bool fadeIn);

@@ -2,6 +2,7 @@
 // sprites, rendered bounds, trails, particle bursts and screen capture.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -661,14 +662,18 @@ TEST_F(RenderTest, BurstEmitsItsCountInTheBoxWithColoursBetweenAAndB) {
     EXPECT_FALSE(ps->IsAlive());
     EXPECT_EQ(ps->ParticleCount(), 0);
 
-    // The same seed gives the same burst.
-    Random::Seed(7);
+    // The same effects stream gives the same burst, and a burst never draws from the play
+    // stream (what a level's play depends on).
+    scene->GetEffectsRandom().Seed(7);
+    const Random::State play = Random::GetState();
     ps->Play();
     const Vec2 first = ps->Particles().front().position;
     ps->Clear();
-    Random::Seed(7);
+    scene->GetEffectsRandom().Seed(7);
     ps->Play();
     EXPECT_EQ(ps->Particles().front().position, first);
+    const Random::State after = Random::GetState();
+    EXPECT_TRUE(std::equal(std::begin(play.s), std::end(play.s), std::begin(after.s)));
 
     // Counts out of range: none for zero or less, at most MAX_PARTICLES alive.
     ps->Clear();

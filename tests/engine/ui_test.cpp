@@ -471,7 +471,6 @@ TEST_F(TextTest, AlignmentPlacesTheInkInTheRectangle) {
         EXPECT_EQ(InkColumns(0, 430).second, -1);
         EXPECT_EQ(InkColumns(530, 960).second, -1);
     }
-    renderer->CaptureToPng("/tmp/uishots/text_right.png");
 }
 
 TEST_F(TextTest, PreferredWidthFollowsTextSizeAndTags) {
@@ -502,7 +501,6 @@ TEST_F(TextTest, ColourTagsFieldColourAndTheGlyphCache) {
     t->SetColor({0, 1, 0, 1});
     t->SetBold(true);
     scene.Step(1.0f / 60, true);
-    renderer->CaptureToPng("/tmp/uishots/text_colours.png");
     auto img = renderer->Capture();
     int red = 0, green = 0, leftmostGreen = 10000, rightmostRed = -1;
     for (int y = 430; y < 530; ++y)
@@ -531,7 +529,6 @@ TEST_F(TextTest, ColourTagsFieldColourAndTheGlyphCache) {
     auto plain = InkColumns(430, 530, 0);
     t->SetOutline(Color::Bytes(30, 30, 35), 8);  // 4 pixels here
     scene.Step(1.0f / 60, true);
-    renderer->CaptureToPng("/tmp/uishots/text_outline.png");
     auto outlined = InkColumns(430, 530, 0);
     EXPECT_NEAR(plain.first - outlined.first, 4, 1);
     EXPECT_NEAR(outlined.second - plain.second, 4, 1);
@@ -719,6 +716,113 @@ TEST_F(TextTest, InkRectIsWhereTheGlyphsAreDrawn) {
         scene.Destroy(t->gameObject());
         scene.Step(1.0f / 60);
     }
+}
+
+// Centred ink puts the middle of the drawn glyphs (outline included) on the middle of the box,
+// whatever the side bearings, ascenders and descenders of the words; without it a word with a
+// descender sits high, as its line box is centred instead.
+TEST_F(TextTest, CentredInkPutsTheDrawnGlyphsOnTheMiddleOfTheBox) {
+    // Rectangles centred at canvas (100, -40): pixel (320, 500).
+    struct Case {
+        const char* text;
+        float size;
+    };
+    const Case cases[] = {{"gy", 90},      {"1", 120},   {"10", 80},    {"Jf", 90},
+                          {"Español", 56}, {"PLAY", 72}, {"Wx\ngy", 70}};
+    auto inkMiddle = [&](float& x, float& y) {
+        auto img = renderer->Capture();
+        int x0 = img->Width(), x1 = -1, y0 = img->Height(), y1 = -1;
+        for (int yy = 0; yy < img->Height(); ++yy)
+            for (int xx = 0; xx < img->Width(); ++xx) {
+                const uint8_t* q = img->Pixel(xx, yy);
+                if (std::max({q[0], q[1], q[2]}) > 40)
+                    x0 = std::min(x0, xx), x1 = std::max(x1, xx), y0 = std::min(y0, yy),
+                    y1 = std::max(y1, yy);
+            }
+        x = (x0 + x1 + 1) * 0.5f;
+        y = (y0 + y1 + 1) * 0.5f;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        Text* t = MakeText(c.text, {100, -40}, {600, 400});
+        t->SetFontSize(c.size);
+        t->SetBold(true);
+        t->SetOutline(Color::Bytes(90, 90, 90), 5);
+        t->SetCentredInk(true);
+        scene.Step(1.0f / 60, true);
+        float x, y;
+        inkMiddle(x, y);
+        EXPECT_NEAR(x, 320, 1.0f);
+        EXPECT_NEAR(y, 500, 1.0f);
+        // The ink the text reports is where it was drawn.
+        Rect ink;
+        ASSERT_TRUE(t->InkRect(ink));
+        EXPECT_NEAR(320 + (ink.x + ink.w * 0.5f) * 0.5f, 320, 1.0f);
+        if (std::string(c.text) == "gy") {
+            // Without it the descenders hang below the middle of the line box.
+            t->SetCentredInk(false);
+            scene.Step(1.0f / 60, true);
+            inkMiddle(x, y);
+            EXPECT_GT(y, 503);
+        }
+        scene.Destroy(t->gameObject());
+        scene.Step(1.0f / 60);
+    }
+}
+
+// Labels that share their size, beside each other under one parent and set at one size, are drawn
+// at the smallest size any of them needs; a label at another size, one that does not share, one
+// under another parent and one switched off keep their own.
+TEST_F(TextTest, SharingLabelsBesideEachOtherDrawAtTheSmallestFittedSize) {
+    GameObject* panel = scene.Create("Panel", canvas->gameObject());
+    panel->AddComponent<RectTransform>(Vec2{1000, 1000});
+    GameObject* other = scene.Create("Other", canvas->gameObject());
+    other->AddComponent<RectTransform>(Vec2{1000, 1000});
+    auto label = [&](GameObject* parent, const char* text, float size, bool share) {
+        GameObject* go = scene.Create(text, parent);
+        go->AddComponent<RectTransform>(Vec2{460, 120});
+        auto* t = go->AddComponent<Text>(text);
+        t->SetFontSize(size);
+        t->SetBold(true);
+        t->SetBestFit(true, size * 0.5f);
+        t->SetSharedSize(share);
+        return t;
+    };
+    Text* sound = label(panel, "Sound", 48, true);
+    Text* symbols = label(panel, "Colour-blind symbols", 48, true);
+    Text* language = label(panel, "Language", 48, true);
+    Text* title = label(panel, "Settings", 64, true);
+    Text* loner = label(panel, "Alone", 48, false);
+    Text* cousin = label(other, "Cousin", 48, true);
+    Text* hidden = label(panel, "A caption far too long to fit its box at all", 48, true);
+    hidden->gameObject()->SetActive(false);
+    scene.Step(1.0f / 60, true);
+
+    const float shared = symbols->OwnFitScale();
+    ASSERT_LT(shared, 1.0f);
+    for (Text* t : {sound, symbols, language}) {
+        SCOPED_TRACE(t->GetText());
+        EXPECT_EQ(t->FitScale(), shared);
+        EXPECT_LT(t->FittedFontSize(), 48.0f);
+    }
+    for (Text* t : {title, loner, cousin}) {
+        SCOPED_TRACE(t->GetText());
+        EXPECT_EQ(t->FitScale(), 1.0f);
+    }
+    // Drawn alike: the glyph images of the sharing labels are rendered at one pixel size.
+    const float scale = canvas->ScaleFactor();
+    auto drawnHeight = [&](Text* t) { return t->LayoutFor(scale).lines.at(0).at(0).image->Height(); };
+    EXPECT_EQ(drawnHeight(sound), drawnHeight(symbols));
+    EXPECT_LT(drawnHeight(sound), drawnHeight(loner));
+
+    // The group follows its members: a longer caption shown shrinks the others further, a shorter
+    // text gives the full size back.
+    hidden->gameObject()->SetActive(true);
+    EXPECT_LT(sound->FitScale(), shared);
+    hidden->gameObject()->SetActive(false);
+    symbols->SetText("Symbols");
+    EXPECT_EQ(sound->FitScale(), 1.0f);
+    EXPECT_EQ(language->FitScale(), 1.0f);
 }
 
 // A text scaled up on screen (the summary's potion at three times its size) is rendered at the
@@ -978,6 +1082,21 @@ TEST_F(RoutingTest, RemovedListenersAndRepeatedStepsWithoutANewInputFrame) {
     testutil::StepFrames(scene, 3);
     EXPECT_EQ(surfaceDowns.size(), 1u);
     EXPECT_EQ(surfaceUps.size(), 1u);
+}
+
+// Two quick clicks on one spot, each whole in its own input frame: the second frame's events are
+// the same as the first's, and are still new.
+TEST_F(RoutingTest, TheSameClickInTheNextInputFrameIsANewClick) {
+    for (Vec2 at : {onButton, offButton}) {
+        for (int i = 0; i < 2; ++i) {
+            Input::InjectPointerDown(at);
+            Input::InjectPointerUp(at);
+            Frame();
+        }
+    }
+    EXPECT_EQ(clicks, 2);
+    EXPECT_EQ(surfaceDowns.size(), 2u);
+    EXPECT_EQ(surfaceUps.size(), 2u);
 }
 
 }  // namespace

@@ -79,7 +79,11 @@ done < <(cd "$src" && find resources packaging/icons docs -type f \( -name '*.pn
 for p in "${paragraphs[@]}"; do
     for name in ${p%%$'\t'*}; do
         [ "$name" = and ] || [ "$name" = or ] && continue
-        printf '%s\n' "${licences[@]}" | grep -qxF "$name" || fail "no License paragraph for $name"
+        # (A loop, not a pipe into grep -q: grep leaving at its first match would break the pipe
+        # under pipefail and fail the check.)
+        found=""
+        for l in "${licences[@]}"; do [ "$l" = "$name" ] && found=1 && break; done
+        [ -n "$found" ] || fail "no License paragraph for $name"
     done
 done
 

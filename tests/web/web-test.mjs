@@ -1,7 +1,7 @@
 // Plays the browser build in Debian's chromium, through real touch events, as a player would:
-// the splash shows, a tap on PLAY starts level 1 (and starts the sound), the items are dragged
-// to their bins and score, hiding the tab pauses and saves, the summary comes and closes, and a
-// reload finds the progress. No page error and no failed request is allowed on the way.
+// the splash shows, a tap on PLAY starts the tutorial of a first start (and starts the sound), its
+// home button and the menu lead to level 1, the items are dragged to their bins and score, hiding
+// the tab pauses and saves, the summary comes and closes, and a reload finds the progress. No page error and no failed request is allowed on the way.
 //
 // The player waits for the game, never for the wall clock: the page publishes, after each frame it
 // draws, the frames drawn, the logic steps run, the game's own time and the level's items
@@ -318,17 +318,29 @@ async function run(browser, size) {
   const states = await audioStates();
   check(states.length > 0 && states.every((s) => s === 'suspended'), tag(`sound waits for a gesture before the first tap (${states})`));
 
-  // A tap on PLAY starts level 1, and the sound with it.
+  // A tap on PLAY starts the tutorial (nothing is saved yet: a first start), and the sound with it.
   let since = log.length;
   await tap(page, geo.canvas(0, -330));
   check(await waitLog('Max Score:', since, 3), tag('a tap on PLAY starts a level'));
-  const level1Max = log[logLine('Max Score:', since)]?.text;
+  const tutorialMax = log[logLine('Max Score:', since)]?.text;
   const running = async () => {
     const s = await audioStates();
     return s.length > 0 && s.every((x) => x === 'running');
   };
   await withinGame(page, 1, running);
   check(await running(), tag(`the first tap started the sound (${await audioStates()})`));
+  await gameSeconds(page, 0.7);
+  await shot('1b-tutorial');
+
+  // The HUD's home button (the top band's left corner) leads to the menu; its first level button
+  // starts level 1.
+  since = log.length;
+  await tap(page, { x: size.width / 2 - 465 * geo.canvasScale, y: 75 * geo.canvasScale });
+  await gameSeconds(page, 0.5);
+  await tap(page, geo.canvas(-264, 330));
+  check(await waitLog('Max Score:', since, 3), tag("the menu's first level button starts a level"));
+  const level1Max = log[logLine('Max Score:', since)]?.text;
+  check(level1Max !== undefined && level1Max !== tutorialMax, tag(`level 1 (${level1Max}) follows the tutorial (${tutorialMax})`));
 
   // Level 1: drag every item to the bin of its colour, as it comes down the belt.
   const level = LEVELS[1];

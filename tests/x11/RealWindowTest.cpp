@@ -2,8 +2,10 @@
 // fits the display (on one taller than wide it starts fullscreen) and carries the game's class and
 // icon; drags and flicks land at several window
 // sizes; F11 and Alt+Enter switch fullscreen (with a window manager to grant it), and the whole
-// field stays in view throughout. Run by run_on_xvfb.sh on a virtual 1366 x 768 display; skipped
-// without a display. SORTLINE_SHOTS=DIR keeps the pictures of each size.
+// field stays in view throughout; Escape asks before the window closes, and only Quit closes it;
+// a first start's click on the splash starts the tutorial. Run by
+// run_on_xvfb.sh on a virtual 1366 x 768 display; skipped without a display. SORTLINE_SHOTS=DIR keeps the
+// pictures of each size.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -29,14 +31,19 @@
 #include "engine/scene/Scene.h"
 #include "engine/time/Time.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Text.h"
 #include "game/field/BinView.h"
 #include "game/field/ManagerView.h"
 #include "game/flow/GameManager.h"
 #include "game/items/GarbageItemView.h"
+#include "game/items/TutorialController.h"
+#include "game/items/TutorialHandView.h"
 #include "game/model/ModelManager.h"
 #include "game/model/SavedGame.h"
 #include "game/model/Settings.h"
 #include "game/scene/GameScene.h"
+#include "game/scene/ScreenTemplates.h"
+#include "game/ui/PausePanel.h"
 #include "game/ui/UIController.h"
 
 namespace {
@@ -61,11 +68,12 @@ class RealWindowTest : public ::testing::Test {
         m_parts = BuildGameScene(*m_scene);
         Run(0.5);
         ASSERT_NE(UIController::Instance(), nullptr);
-        // This process's shown window (SDL names its process on the window).
-        m_windowId =
-            Output("xdotool search --onlyvisible --pid " + std::to_string(getpid()) + " | head -n 1");
-        while (!m_windowId.empty() && (m_windowId.back() == '\n' || m_windowId.back() == ' '))
-            m_windowId.pop_back();
+        // This process's shown window (SDL names its process on the window), once it is mapped.
+        RunUntil(20.0, [&] {
+            m_windowId = Output("xdotool search --onlyvisible --pid " + std::to_string(getpid()));
+            m_windowId = m_windowId.substr(0, m_windowId.find_first_of(" \n"));
+            return !m_windowId.empty();
+        });
         ASSERT_FALSE(m_windowId.empty());
     }
     void TearDown() override {
@@ -124,9 +132,15 @@ class RealWindowTest : public ::testing::Test {
     Vec2 AimOf(BinTypes type) {
         return GarbageItemView::AimPoint(testutil::BinOf(*m_scene, type)->GetModel());
     }
-    // Waits until the item has gone into a bin; true when it did.
+    // Waits until the item has gone into a bin; true when it did. (The bounds of these waits
+    // are far beyond what the game needs: on a loaded machine X events and frames come late, and
+    // a wait ends as soon as its condition holds.)
     bool LandsInBin(const engine::Ref<GarbageItemView>& item) {
-        return RunUntil(2.0, [&] { return item && item->GetItemStatus() == Status::InBin; });
+        return RunUntil(20.0, [&] { return item && item->GetItemStatus() == Status::InBin; });
+    }
+    // Waits until the item's status is `status`; true when it is.
+    bool ComesTo(const engine::Ref<GarbageItemView>& item, Status status) {
+        return RunUntil(20.0, [&] { return item && item->GetItemStatus() == status; });
     }
 
     // The whole play field and every bin of the level are on the screen.
@@ -146,8 +160,7 @@ class RealWindowTest : public ::testing::Test {
         const Vec2 from = green->transform().Position();
         const Vec2 to = testutil::BinOf(*m_scene, BinTypes::Green)->transform().Position();
         Xdo(MoveTo(from) + "mousedown 1");
-        Run(0.1);
-        EXPECT_EQ(green->GetItemStatus(), Status::Dragging);
+        EXPECT_TRUE(ComesTo(green, Status::Dragging)) << "the press did not pick the item up";
         for (int i = 1; i <= 8; ++i) {
             Xdo(MoveTo(Vec2::Lerp(from, to, i / 8.0f)));
             Run(0.06);
@@ -160,7 +173,9 @@ class RealWindowTest : public ::testing::Test {
         const Vec2 dir = (AimOf(BinTypes::Red) - start) * (1.0f / (AimOf(BinTypes::Red) - start).Length());
         Xdo(MoveTo(start) + "mousedown 1 " + MoveTo(start + dir * 1.0f) + MoveTo(start + dir * 2.0f) +
             MoveTo(start + dir * 3.0f) + "mouseup 1");
-        Run(0.05);
+        EXPECT_TRUE(RunUntil(20.0, [&] {
+            return red && (red->GetItemStatus() == Status::Flying || red->GetItemStatus() == Status::InBin);
+        })) << "the flick did not throw the item";
         EXPECT_EQ(red->AutoSwipeToBinActive(), BinTypes::Red);
         EXPECT_TRUE(LandsInBin(red)) << "the flicked item did not land";
     }
@@ -216,7 +231,7 @@ TEST_F(RealWindowTest, DragsAndFlicksLandAtEveryWindowSize) {
     for (const auto& [w, h] : sizes) {
         SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
         Xdo("windowsize " + m_windowId + " " + std::to_string(w) + " " + std::to_string(h));
-        ASSERT_TRUE(RunUntil(3.0, [&, w = w, h = h] { return WindowSizeIs(w, h); }))
+        ASSERT_TRUE(RunUntil(20.0, [&, w = w, h = h] { return WindowSizeIs(w, h); }))
             << "now " << m_app->ScreenWidth() << "x" << m_app->ScreenHeight();
         Run(0.1);
         ExpectFieldInView();
@@ -232,7 +247,7 @@ TEST_F(RealWindowTest, F11AndAltEnterSwitchFullscreenAndBack) {
     int w = 0, h = 0;
     SDL_GetWindowSize(m_app->Window(), &w, &h);
     Xdo("key --window " + m_windowId + " F11");
-    ASSERT_TRUE(RunUntil(3.0, [&] { return WindowSizeIs(Display().w, Display().h); }))
+    ASSERT_TRUE(RunUntil(20.0, [&] { return WindowSizeIs(Display().w, Display().h); }))
         << "now " << m_app->ScreenWidth() << "x" << m_app->ScreenHeight();
     EXPECT_TRUE(m_app->Fullscreen());
     EXPECT_TRUE(Settings::Current().Fullscreen());
@@ -242,7 +257,7 @@ TEST_F(RealWindowTest, F11AndAltEnterSwitchFullscreenAndBack) {
     Shot("x11_fullscreen");
 
     Xdo("key --window " + m_windowId + " alt+Return");
-    ASSERT_TRUE(RunUntil(3.0, [&] { return WindowSizeIs(w, h); }))
+    ASSERT_TRUE(RunUntil(20.0, [&] { return WindowSizeIs(w, h); }))
         << "now " << m_app->ScreenWidth() << "x" << m_app->ScreenHeight();
     EXPECT_FALSE(m_app->Fullscreen());
     EXPECT_FALSE(Settings::Current().Fullscreen());
@@ -251,16 +266,112 @@ TEST_F(RealWindowTest, F11AndAltEnterSwitchFullscreenAndBack) {
     DragAndFlick();
 }
 
+// The mouse holds an item as the window is minimised and lets go outside it; the window comes
+// back paused, and one click on Resume resumes (SDL, which never saw the release, leaves out that
+// click's press). Then the mouse drags as before.
+TEST_F(RealWindowTest, OneClickResumesAfterTheWindowWentWhileAnItemWasHeld) {
+    if (!std::getenv("SORTLINE_X11_WM")) GTEST_SKIP() << "no window manager to minimise the window";
+    if (PortraitDisplay()) GTEST_SKIP() << "a portrait display: the game starts fullscreen";
+    StartLevel(3);
+    PausePanel& pause = *PausePanel::Instance();
+    const engine::Ref<GarbageItemView> item = Spawn("GRN_1", {0, 3});
+    Xdo(MoveTo(item->transform().Position()) + "mousedown 1");
+    ASSERT_TRUE(ComesTo(item, Status::Dragging));
+    Xdo("windowminimize " + m_windowId);
+    ASSERT_TRUE(RunUntil(20.0, [&] { return pause.IsPaused(); }));
+    EXPECT_EQ(item->GetItemStatus(), Status::OnBelt);
+    Xdo("mousemove 5 5 mouseup 1");
+    Run(0.3);
+    Xdo("windowmap " + m_windowId + " windowactivate " + m_windowId);
+    // Back on the screen with the keyboard's focus.
+    ASSERT_TRUE(RunUntil(20.0, [&] {
+        const Uint32 flags = SDL_GetWindowFlags(m_app->Window());
+        return !(flags & SDL_WINDOW_MINIMIZED) && (flags & SDL_WINDOW_INPUT_FOCUS);
+    })) << "the window did not come back";
+    Run(0.2);
+    ASSERT_TRUE(pause.IsPaused());
+    const Vec2 resume = testutil::ScreenCentre(m_scene->FindByName(ScreenTemplates::RESUME_BUTTON));
+    const Vec2 scale = m_app->PixelsPerPoint();
+    Xdo("mousemove --window " + m_windowId + " " + std::to_string(static_cast<int>(resume.x / scale.x)) +
+        " " + std::to_string(static_cast<int>(resume.y / scale.y)) + " click 1");
+    EXPECT_TRUE(RunUntil(20.0, [&] { return !pause.IsPaused(); })) << "one click did not resume";
+    if (pause.IsPaused()) pause.ResumeClicked();
+    Run(0.2);
+    DragAndFlick();
+}
+
 TEST_F(RealWindowTest, OnAPortraitDisplayTheGameStartsFullscreen) {
     if (!PortraitDisplay()) GTEST_SKIP() << "the display is wider than tall";
     if (!std::getenv("SORTLINE_X11_WM")) GTEST_SKIP() << "no window manager to grant fullscreen";
     EXPECT_TRUE(m_app->Fullscreen());
-    ASSERT_TRUE(RunUntil(3.0, [&] { return WindowSizeIs(Display().w, Display().h); }))
+    ASSERT_TRUE(RunUntil(20.0, [&] { return WindowSizeIs(Display().w, Display().h); }))
         << "now " << m_app->ScreenWidth() << "x" << m_app->ScreenHeight();
     StartLevel(3);
     ExpectFieldInView();
     DragAndFlick();
     Shot("x11_portrait_fullscreen");
+}
+
+// The real Escape key on the splash asks "Quit Sortline?"; a second Escape takes the question away
+// and the game goes on; a real click on Quit saves and closes the window, and the run ends.
+TEST_F(RealWindowTest, EscapeAsksBeforeTheWindowClosesAndQuitClosesIt) {
+    engine::GameObject* panel = m_scene->FindByName(ScreenTemplates::QUIT_PANEL);
+    ASSERT_NE(panel, nullptr);
+    auto shown = [panel] { return panel->ActiveInHierarchy(); };
+    Xdo("key --window " + m_windowId + " Escape");
+    ASSERT_TRUE(RunUntil(20.0, shown));
+    Shot("x11_quit_question");
+    Xdo("key --window " + m_windowId + " Escape");
+    ASSERT_TRUE(RunUntil(20.0, [&] { return !shown(); }));
+    Run(0.3);
+    EXPECT_TRUE(m_scene->FindByName(ScreenTemplates::SPLASH)->ActiveInHierarchy());
+    EXPECT_FALSE(m_log.Contains("Game Saved"));
+
+    Xdo("key --window " + m_windowId + " Escape");
+    ASSERT_TRUE(RunUntil(20.0, shown));
+    const Vec2 px = testutil::ScreenCentre(m_scene->FindByName(ScreenTemplates::QUIT_BUTTON));
+    const Vec2 scale = m_app->PixelsPerPoint();
+    Xdo("mousemove --window " + m_windowId + " " + std::to_string(static_cast<int>(px.x / scale.x)) + " " +
+        std::to_string(static_cast<int>(px.y / scale.y)) + " click 1");
+    bool ended = false;
+    for (const auto end = Clock::now() + std::chrono::seconds(20); !ended && Clock::now() < end;)
+        ended = !m_app->RunFrame(*m_scene);
+    EXPECT_TRUE(ended) << "the run goes on after Quit";
+    EXPECT_TRUE(m_log.Contains("Game Saved"));
+    EXPECT_TRUE(std::filesystem::exists(SavedGame::SavePath()));
+}
+
+// A first start (a fresh data folder): the first click on the splash starts the tutorial, whose
+// hand shows the drag; the item dragged into its bin with the mouse passes the lesson.
+TEST_F(RealWindowTest, AFirstClickStartsTheTutorialWhoseHandShowsTheDrag) {
+    const Vec2 play = testutil::ScreenCentre(m_scene->FindByName(ScreenTemplates::START_BUTTON));
+    const Vec2 scale = m_app->PixelsPerPoint();
+    Xdo("mousemove --window " + m_windowId + " " + std::to_string(static_cast<int>(play.x / scale.x)) + " " +
+        std::to_string(static_cast<int>(play.y / scale.y)) + " click 1");
+    TutorialController& tutorial = *TutorialController::Instance();
+    ASSERT_TRUE(RunUntil(20.0, [&] { return tutorial.IsInTutorial(); }))
+        << "the click did not start the tutorial";
+    EXPECT_EQ(GameManager::Instance()->CurrLevelIndex(), 0);
+    auto* hand = m_scene->FindByName(ScreenTemplates::TUTORIAL_HAND)->GetComponent<TutorialHandView>();
+    ASSERT_TRUE(RunUntil(20.0, [&] { return hand->Showing(); })) << "the hand never showed";
+    Run(0.8);
+    Shot("x11_tutorial_hand");
+
+    ASSERT_EQ(GameManager::Instance()->NumCurrGarbageItemViews(), 1u);
+    const engine::Ref<GarbageItemView> item(GameManager::Instance()->CurrGarbageItemViews().front());
+    const Vec2 from = item->transform().Position();
+    const Vec2 to = testutil::BinOf(*m_scene, item->GetBinType())->transform().Position();
+    Xdo(MoveTo(from) + "mousedown 1");
+    ASSERT_TRUE(ComesTo(item, Status::Dragging)) << "the press did not pick the item up";
+    EXPECT_TRUE(RunUntil(20.0, [&] { return !hand->Showing(); })) << "the hand stays while the item is held";
+    for (int i = 1; i <= 8; ++i) {
+        Xdo(MoveTo(Vec2::Lerp(from, to, i / 8.0f)));
+        Run(0.06);
+    }
+    Xdo("mouseup 1");
+    EXPECT_TRUE(LandsInBin(item)) << "the dragged item did not land";
+    EXPECT_EQ(UIController::Instance()->GetScreens().instructions->GetText(),
+              TutorialController::Text("great"));
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
-// The play field: floor, belts and their parts, bins, the lot bag, covers and item markers.
+// The play field: floor, belts and their parts, bins, the lot bag, covers, side walls and item
+// markers.
 // Sizes are for 100 px per world unit at the 1080 x 1920 reference screen.
 #include <cmath>
 #include <cstdint>
@@ -244,6 +245,95 @@ Canvas Cover(bool top) {
     return c;
 }
 
+// The side walls fill the space beside the play area on screens wider than it (landscape
+// windows, tablets). They are drawn for the left wall (the play area on the picture's right);
+// the right wall shows them mirrored. The face is the covers' deep slate with their faint
+// diagonal stripes, as a tile that repeats on both axes (stripes every 60 px at 45 degrees).
+Canvas WallFace() {
+    const int n = 240;
+    Canvas c(n, n);
+    Col deep = Rgb(22, 29, 33);
+    c.Clear(Shade(deep, 0.05f));
+    for (int i = -1; i <= n / 60; ++i) {
+        float x = i * 60.0f;
+        // Each stripe also drawn one tile to the left and right so it wraps without a seam.
+        for (float dx : {-float(n), 0.0f, float(n)})
+            c.Fill(
+                Polygon({{x + dx, 0}, {x + dx + 24, 0}, {x + dx + 24 + n, float(n)}, {x + dx + n, float(n)}}),
+                White(0.018f));
+    }
+    // A faint panel joint along the top and bottom rows (halves, so it repeats as one line).
+    c.Fill(RoundRect(-2, 0, n + 2, 2, 0), Col{0, 0, 0, 0.18f});
+    c.Fill(RoundRect(-2, n - 2, n + 2, n, 0), Col{0, 0, 0, 0.18f});
+    c.Fill(RoundRect(-2, 2, n + 2, 3, 0), White(0.03f));
+    return c;
+}
+
+// 60 x 100, repeats along y: the wall's edge towards the play area, on the picture's right. The
+// face lightens towards it (as the covers do towards theirs), then a steel rail with a bolt every
+// unit, like the belts' rails, and the dark seam the covers end in.
+Canvas WallEdge() {
+    const int w = 60, h = 100;
+    Canvas c(w, h);
+    Col steel = Rgb(66, 76, 86);
+    c.Fill(RoundRect(0, -1, 30, h + 1, 0), Linear({0, 0}, White(0.0f), {30, 0}, White(0.05f)));
+    c.Fill(RoundRect(30, -1, 33, h + 1, 0), Rgb(14, 18, 21));
+    c.Fill(RoundRect(33, -1, 54, h + 1, 0),
+           Linear({33, 0}, Shade(steel, 0.25f), {54, 0}, Shade(steel, -0.2f)));
+    c.Fill(RoundRect(34, -1, 36, h + 1, 0), White(0.14f));
+    c.Fill(Circle({43.5f, 50}, 4.5f), Shade(steel, -0.5f));
+    c.Fill(Circle({42.5f, 49}, 2.5f), Shade(steel, 0.35f));
+    c.Fill(RoundRect(54, -1, w, h + 1, 0), Rgb(14, 18, 21));
+    return c;
+}
+
+// 40 x 64, repeats along y: the soft shadow the left wall casts onto the floor to its right
+// (the house shadow falls down and to the right, so the right wall casts none that shows).
+Canvas WallShadow() {
+    const int w = 40, h = 64;
+    Canvas c(w, h);
+    c.Fill(RoundRect(-40, -40, 8, h + 40, 0), Col{0, 0, 0, 0.35f});
+    c.Blur(10);
+    // The blur faded the top and bottom rows too: give every row the middle one's profile.
+    Canvas out(w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            for (int k = 0; k < 4; ++k) out.At(x, y)[k] = c.At(x, h / 2)[k];
+    return out;
+}
+
+// 70 x 250, where a belt runs into the wall: a steel frame set into the wall's edge around a dark
+// opening that deepens away from the play area (on the picture's right), hazard stripes on the
+// frame's lip. 250 px is a 2.2-wide belt with room for the frame above and below it.
+Canvas WallMouth() {
+    const float w = 70, h = 250;
+    Canvas c{int(w), int(h)};
+    Col steel = Rgb(66, 76, 86);
+    Col ink = Ink();
+    Shape frame = RoundRect(3, 3, w + 30, h - 3, 16);
+    FillOutlined(c, frame, Linear({0, 0}, Shade(steel, 0.15f), {0, h}, Shade(steel, -0.18f)), ink, 5);
+    // The opening: as tall as the belt, open on the play area's side.
+    Shape hole = RoundRect(22, 16, w + 30, h - 16, 10);
+    c.Fill(Grow(hole, 3), ink);
+    c.Fill(hole, Linear({22, 0}, Rgb(4, 6, 8), {w, 0}, Rgb(18, 23, 27)));
+    // Hazard stripes on the lip above and below the opening.
+    for (float y0 : {5.0f, h - 15.0f}) {
+        Shape lip = RoundRect(24, y0, w + 30, y0 + 10, 3);
+        c.Fill(lip, Rgb(250, 204, 40));
+        for (int i = -2; i < 8; ++i) {
+            float x = 24 + i * 16.0f;
+            c.Fill(Intersect(Polygon({{x, y0 + 10}, {x + 8, y0 + 10}, {x + 18, y0}, {x + 10, y0}}), lip),
+                   ink);
+        }
+    }
+    // Bolts on the frame's outer side.
+    for (float y : {40.0f, h / 2, h - 40.0f}) {
+        c.Fill(Circle({12, y}, 5), Shade(steel, -0.5f));
+        c.Fill(Circle({11, y - 1}, 3), Shade(steel, 0.35f));
+    }
+    return c;
+}
+
 Canvas ItemShadow() {
     Canvas c(128, 128);
     c.Fill(Circle({64, 64}, 44), Col{0, 0, 0, 0.35f});
@@ -301,6 +391,10 @@ void MakeField(Pictures& out) {
     out.push_back({d + "crate_slot.png", CrateSlot()});
     out.push_back({d + "cover_top.png", Cover(true)});
     out.push_back({d + "cover_bottom.png", Cover(false)});
+    out.push_back({d + "wall_face.png", WallFace()});
+    out.push_back({d + "wall_edge.png", WallEdge()});
+    out.push_back({d + "wall_shadow.png", WallShadow()});
+    out.push_back({d + "wall_mouth.png", WallMouth()});
     out.push_back({d + "item_shadow.png", ItemShadow()});
     out.push_back({d + "drag_indication.png", DragIndication()});
     out.push_back({d + "boost_indication.png", BoostIndication()});

@@ -3,6 +3,7 @@
 #include "PlayFixture.h"
 
 #include "engine/render/Sprite.h"
+#include "game/ui/BoostHintView.h"
 
 namespace {
 
@@ -48,7 +49,8 @@ TEST_F(BoostPicturesTest, ACometFliesFromTheLotBagToItsSlotAndThreeBoostsFillThe
     ASSERT_NE(flying, nullptr);
 
     Spawn("GRN_1", {0, 5});
-    Seconds(2.0f);
+    // The comet lands; the hint the first boost earned shows beside it has gone again.
+    Seconds(2.0f + BoostHintView::HINT_TIME);
     ASSERT_NE(Tray().AddBoost(Boost(BoostTypes::Green, 1)), nullptr);
     ASSERT_NE(Tray().AddBoost(Boost(BoostTypes::WildCard, 1)), nullptr);
     Step(2);

@@ -46,7 +46,9 @@ TEST_F(BoostTrayTest, BoostsTakeTheLowestOpenSlotAndAFullTrayTakesNone) {
     EXPECT_EQ(Tray().AddBoost(Boost(BoostTypes::Green, 1)), nullptr);
     EXPECT_EQ(TrayContents(), full);
 
-    // Using the boost in slot 3 frees slot 3 only, and the next boost fills it.
+    // Using the boost in slot 3 (on a red item 4 in play) frees slot 3 only, and the next boost
+    // fills it.
+    Spawn("RED_4", {0, 4});
     TapSlot(3);
     EXPECT_EQ(TrayContents()[3], EMPTY);
     EXPECT_EQ(Tray().GetOpenSlotIndex(), 3);
@@ -58,6 +60,7 @@ TEST_F(BoostTrayTest, ASavedTrayComesBackSlotForSlotAndUsingABoostClearsItsOwnEn
     const std::vector<Pair> saved{EMPTY, {2, 3}, EMPTY, {6, 1}, EMPTY};
     EXPECT_EQ(TrayContents(), saved);
     StartLevel(3);
+    Spawn("RED_1", {0, 4});  // something for the wild card to catch
     TapSlot(3);
     const std::vector<Pair> after{EMPTY, {2, 3}, EMPTY, EMPTY, EMPTY};
     EXPECT_EQ(RecordContents(Player()), after);
@@ -71,6 +74,7 @@ TEST_F(BoostTrayTest, AButtonActsOnItsFirstTapOnly) {
     StartLevel(3);
     BoostView* view = Tray().ViewAt(0);
     ASSERT_NE(view, nullptr);
+    Spawn("RED_1", {0, 4});
     view->ButtonClicked();
     view->ButtonClicked();  // same frame: the button is still there, but has done its work
     EXPECT_FALSE(view->HasAction());

@@ -2,9 +2,19 @@
 // into their bin. Played through the real scene with the pointer.
 #include "PlayFixture.h"
 
+#include <algorithm>
+#include <cmath>
+
+#include <fstream>
+#include <sstream>
+
+#include "engine/i18n/Localization.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/time/Time.h"
 #include "engine/ui/Image.h"
 #include "game/field/ManagerView.h"
+#include "game/model/Settings.h"
+#include "game/ui/BoostHintView.h"
 
 namespace {
 
@@ -156,7 +166,9 @@ TEST_F(BoostsTest, ARedBoostThrowsOnlyItsOwnRedItemIntoTheFirstRedBin) {
     EXPECT_EQ(Items(), (std::vector<GarbageItemView*>{red5, green2}));
 }
 
-TEST_F(BoostsTest, EachBoostTypeSweepsItsColoursAndABoostWithoutABinIsStillUsedUp) {
+// Each boost kind sweeps its colours; a boost that catches nothing (its colour has no bin in the
+// level) is not used up and stays in its slot.
+TEST_F(BoostsTest, EachBoostTypeSweepsItsColoursAndABoostWithoutABinIsKept) {
     // Level 5 has a bin of every type; level 3 has no purple bin.
     struct Case {
         int level;
@@ -187,7 +199,159 @@ TEST_F(BoostsTest, EachBoostTypeSweepsItsColoursAndABoostWithoutABinIsStillUsedU
             const bool flies = std::find(c.flying.begin(), c.flying.end(), entries[i]) != c.flying.end();
             EXPECT_EQ(items[i]->GetItemStatus(), flies ? Status::Flying : Status::OnBelt) << entries[i];
         }
-        EXPECT_EQ(Tray().ViewAt(slot), nullptr);
+        EXPECT_EQ(Tray().ViewAt(slot) == nullptr, !c.flying.empty());
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// A boost tapped with nothing on the field for it to catch is not spent: its button swings side
+// to side in game time and comes back to rest, and the boost stays armed in its slot, in the
+// player's record and in the file. Once its item is in play, a tap uses it as before; a second
+// boost of the same kind then has nothing new to catch (its item is already on the way).
+TEST_F(BoostsTest, ABoostWithNothingToCatchShakesAndStaysInTheTrayAndTheSave) {
+    Start(WithBoosts({{1, Boost(BoostTypes::Red, 2)}, {2, Boost(BoostTypes::Red, 2)}}));
+    StartLevel(LEVEL);
+    // Red, but another item; the item, but green.
+    Spawn("RED_5", {0, 4});
+    Spawn("GRN_2", {0, 2});
+    const std::vector<Pair> saved = RecordContents(Player());
+    BoostView* view = Tray().ViewAt(1);
+    ASSERT_NE(view, nullptr);
+    auto effects = [] {
+        return UIController::Instance()->GetScreens().boostEffectsHolder->Children().size();
+    };
+
+    TapSlot(1);
+    EXPECT_EQ(Tray().ViewAt(1), view);
+    EXPECT_TRUE(view->HasAction());
+    EXPECT_TRUE(view->Shaking());
+    EXPECT_EQ(effects(), 0u);
+    EXPECT_EQ(RecordContents(Player()), saved);
+    EXPECT_EQ(RecordContents(SavedGame::LoadGame()), saved);
+    float widest = 0;
+    for (int frame = 0; frame < static_cast<int>(BoostView::SHAKE_TIME * 60) + 2; ++frame) {
+        widest = std::max(widest, std::fabs(view->transform().LocalPosition().x));
+        Step();
+    }
+    EXPECT_GT(widest, BoostView::SHAKE_DISTANCE * 0.5f);
+    EXPECT_FALSE(view->Shaking());
+    EXPECT_EQ(view->transform().LocalPosition(), Vec2(0, 0));
+    // Paused, the shake waits with the game's clock.
+    TapSlot(1);
+    const Vec2 during = view->transform().LocalPosition();
+    engine::Time::SetTimeScale(0);
+    Step(30);
+    EXPECT_TRUE(view->Shaking());
+    EXPECT_EQ(view->transform().LocalPosition(), during);
+    engine::Time::SetTimeScale(1);
+    Seconds(BoostView::SHAKE_TIME + 0.1f);
+
+    GarbageItemView* red2 = Spawn("RED_2", {0, 6});
+    TapSlot(1);
+    EXPECT_EQ(red2->GetItemStatus(), Status::Flying);
+    EXPECT_EQ(Tray().ViewAt(1), nullptr);
+    EXPECT_EQ(RecordContents(SavedGame::LoadGame())[1], EMPTY);
+    EXPECT_EQ(effects(), 1u);
+    TapSlot(2);
+    ASSERT_NE(Tray().ViewAt(2), nullptr);
+    EXPECT_TRUE(Tray().ViewAt(2)->Shaking());
+    EXPECT_EQ(RecordContents(SavedGame::LoadGame())[2], Pair(0, 2));
+}
+
+}  // namespace
+
+namespace {
+
+class BoostHintTest : public BoostsTest {
+  protected:
+    BoostHintView& Hint() const { return *Tray().Hint(); }
+    // A coin caught in the lot bag, and its comet's flight to the tray.
+    void EarnABoost() {
+        DropInto(Spawn("RedCoin_1", {0, 3}), LotBag());
+        Seconds(2.5f);
+    }
+    std::string HintText() const { return Hint().GetParts().text->GetText(); }
+    static std::string SettingsFile() {
+        std::ifstream in(Settings::SettingsPath(), std::ios::binary);
+        std::ostringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+};
+
+// The first boost a player earns explains itself, once: the hint shows beside its slot in the
+// language in use, for its time, and takes no touches (a tap on the boost under the hand uses
+// it). It is kept in settings.json, written by a version that knew nothing of it, beside the
+// player's other choices: later boosts of the same run and of the next run show no hint.
+TEST_F(BoostHintTest, TheFirstBoostEarnedShowsTheHintOnceAcrossRuns) {
+    SavedGame::SetDataFolder(m_data.Path());
+    std::ofstream(Settings::SettingsPath(), std::ios::binary)
+        << R"({"sound":false,"language":"de","colourBlindSymbols":true,"fullscreen":false})";
+    Start();
+    ASSERT_FALSE(Settings::Current().BoostHintShown());
+    StartLevel(LEVEL);
+    ASSERT_FALSE(Hint().Showing());
+    EarnABoost();
+    ASSERT_NE(Tray().ViewAt(0), nullptr);
+    EXPECT_TRUE(Hint().Showing());
+    Seconds(BoostHintView::FADE_TIME);
+    Shot("boost_hint_de");
+    EXPECT_EQ(HintText(), engine::Localization::Get("boostHint"));
+    EXPECT_NE(HintText().find("Boost"), std::string::npos) << HintText();
+    const auto saved = Settings::Parse(SettingsFile());
+    ASSERT_TRUE(saved);
+    EXPECT_TRUE(saved->BoostHintShown());
+    EXPECT_FALSE(saved->SoundOn());
+    EXPECT_EQ(saved->Language(), "de");
+    // Beside the boost's slot, not over it.
+    const Vec2 plate = testutil::ScreenCentre(Hint().GetParts().plate);
+    EXPECT_GT(plate.x, testutil::ScreenCentre(Slot(0)).x + BoostTemplates::SLOT_SIZE * 0.5f);
+
+    // The boost is tapped through the hint's hand: used, and the hint goes.
+    GarbageItemView* red1 = Spawn("RED_1", {0, 5});
+    TapSlot(0);
+    EXPECT_EQ(red1->GetItemStatus(), Status::Flying);
+    EXPECT_EQ(Tray().ViewAt(0), nullptr);
+    Seconds(BoostHintView::FADE_TIME + 0.1f);
+    EXPECT_FALSE(Hint().Showing());
+
+    // The next boost of this run: no hint.
+    EarnABoost();
+    ASSERT_NE(Tray().ViewAt(0), nullptr);
+    EXPECT_FALSE(Hint().Showing());
+
+    // Nor in the next run on the same data folder.
+    Restart();
+    EXPECT_TRUE(Settings::Current().BoostHintShown());
+    StartLevel(LEVEL);
+    EarnABoost();
+    ASSERT_NE(Tray().ViewAt(1), nullptr);
+    EXPECT_FALSE(Hint().Showing());
+}
+
+// Left alone, the hint stays for its time and fades; where it goes depends on the slot, always
+// beside it over the longer row of the other slots.
+TEST_F(BoostHintTest, TheHintFadesByItselfAndSitsBesideTheBoostsSlot) {
+    Start(WithBoosts({{0, Boost(BoostTypes::Green, 1)}, {1, Boost(BoostTypes::Green, 1)}}));
+    StartLevel(LEVEL);
+    EarnABoost();
+    ASSERT_NE(Tray().ViewAt(2), nullptr);
+    ASSERT_TRUE(Hint().Showing());
+    Shot("boost_hint_slot2");
+    Seconds(BoostHintView::HINT_TIME - 1);
+    EXPECT_TRUE(Hint().Showing());
+    Seconds(1.2f);
+    EXPECT_FALSE(Hint().Showing());
+
+    const std::pair<int, BoostHintView::Span> spans[] = {
+        {0, {1, 4}}, {1, {2, 4}}, {2, {3, 4}}, {3, {0, 2}}, {4, {0, 3}}};
+    for (const auto& [slot, span] : spans) {
+        SCOPED_TRACE(slot);
+        EXPECT_EQ(BoostHintView::PlateSpan(slot).first, span.first);
+        EXPECT_EQ(BoostHintView::PlateSpan(slot).last, span.last);
     }
 }
 

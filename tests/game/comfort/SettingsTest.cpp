@@ -66,7 +66,7 @@ TEST_F(SettingsTest, ChoicesMadeOnThePanelSurviveARestart) {
     EXPECT_FALSE(Visible(Find(ScreenTemplates::SETTINGS_PANEL)));
     EXPECT_EQ(ReadFile(Settings::SettingsPath()),
               "{\n  \"sound\": false,\n  \"language\": \"de\",\n  \"colourBlindSymbols\": false,\n"
-              "  \"fullscreen\": false\n}\n");
+              "  \"fullscreen\": false,\n  \"boostHintShown\": false\n}\n");
 
     Restart();
     EXPECT_FALSE(Settings::Current().SoundOn());
@@ -111,6 +111,17 @@ TEST(SettingsFileTest, OnlyTheWrittenShapeIsRead) {
     const auto earlier = Settings::Parse(R"({"colourBlindSymbols":true,"language":"","sound":true})");
     ASSERT_TRUE(earlier);
     EXPECT_FALSE(earlier->Fullscreen());
+    // Files of the versions before the boost hint: it has not been shown.
+    for (const char* before :
+         {R"({"colourBlindSymbols":true,"language":"","sound":true})",
+          R"({"colourBlindSymbols":true,"language":"de","sound":true,"fullscreen":true})"}) {
+        const auto read = Settings::Parse(before);
+        ASSERT_TRUE(read) << before;
+        EXPECT_FALSE(read->BoostHintShown()) << before;
+    }
+    custom.SetBoostHintShown(true);
+    ASSERT_TRUE(Settings::Parse(custom.ToJson()));
+    EXPECT_TRUE(Settings::Parse(custom.ToJson())->BoostHintShown());
 
     const char* refused[] = {
         "",
@@ -127,6 +138,10 @@ TEST(SettingsFileTest, OnlyTheWrittenShapeIsRead) {
         R"({"sound":true,"language":"de","colourBlindSymbols":true,"fullscreen":1})",
         R"({"sound":true,"language":"de","fullscreen":true,"volume":3})",
         R"({"sound":true,"language":"de","colourBlindSymbols":true,"fullscreen":true,"volume":3})",
+        R"({"sound":true,"language":"de","colourBlindSymbols":true,"boostHintShown":"yes"})",
+        R"({"sound":true,"language":"de","colourBlindSymbols":true,"fullscreen":true,"boostHintShown":null})",
+        R"({"sound":true,"language":"de","fullscreen":true,"boostHintShown":true})",
+        R"({"sound":true,"language":"de","colourBlindSymbols":true,"boostHintShown":true,"hints":1})",
     };
     for (const char* text : refused) EXPECT_FALSE(Settings::Parse(text)) << text;
 }

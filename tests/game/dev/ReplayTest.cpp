@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "TestUtil.h"
 #include "engine/core/Log.h"
@@ -198,6 +199,54 @@ TEST(ReplayTest, ARecordedSessionPlaysBackToTheSameStateHash) {
         for (size_t i = 0; i < recordedLevels.size(); ++i)
             EXPECT_EQ(session.Results()[i].stateHash, recordedLevels[i].stateHash);
     }
+}
+
+// Everything cosmetic draws from the effects stream: a replay whose effects stream is drawn ten
+// extra times before every frame (as a change to particles or layout would) plays the same, frame
+// by frame.
+TEST(ReplayTest, DrawingMoreFromTheEffectsStreamChangesNoPlay) {
+    engine::LogCapture quiet;
+    testutil::TempDir data;
+    SavedGame::SetDataFolder(data.Path());
+    // Level 3 at a good skill: hits, crates completed (bursts), praise, lot-bag throws; the state
+    // is compared every 30 frames, while items ride.
+    const long long frames = 2400;
+    const auto play = [](HeadlessRun& run, long long frames, int extraEffects) {
+        std::vector<std::string> hashes;
+        while (run.Frames() < frames) {
+            for (int i = 0; i < extraEffects; ++i) run.Scene().GetEffectsRandom().NextU32();
+            run.Step();
+            if (run.Frames() % 30 == 0) hashes.push_back(StateHash::ComputeText());
+        }
+        return hashes;
+    };
+    HeadlessRunSpec spec;
+    spec.seed = 3;
+    spec.startLevel = 3;
+    spec.stopWhenDone = false;
+    Replay recording;
+    std::vector<std::string> recorded;
+    {
+        DevSession::Options o;
+        o.autoplaySkill = 0.9f;
+        o.autoplaySeed = 77;
+        o.record = true;
+        DevSession session(o);
+        HeadlessRun run(spec, &session);
+        recorded = play(run, frames, 0);
+        ASSERT_TRUE(session.StartUser());
+        recording.user = *session.StartUser();
+        recording.events = session.Recorded();
+        recording.frames = frames;
+    }
+    ASSERT_GT(recording.events.size(), 50u);
+    SavedGame::DeleteSave();
+    ASSERT_TRUE(SavedGame::SaveGame(recording.user));
+    DevSession::Options o;
+    o.replay = &recording;
+    DevSession session(o);
+    HeadlessRun run(spec, &session);
+    EXPECT_EQ(play(run, frames, 10), recorded);
 }
 
 TEST(ReplayTest, TheStateHashSeesAMovedItem) {

@@ -38,6 +38,7 @@
 #include "game/scene/ScreenTemplates.h"
 #include "game/ui/LevelSummaryView.h"
 #include "game/ui/PausePanel.h"
+#include "game/ui/QuitPanel.h"
 #include "game/ui/UIController.h"
 
 namespace {
@@ -346,6 +347,117 @@ TEST_F(ScreenInputTest, ALostReleaseNeverLocksTouch) {
     }
 }
 
+// After every kind of cancelled press, the next press and release act at once. A mouse press cut
+// off by the window going (focus lost, minimised) leaves SDL counting the button down: it then
+// leaves out the next press, and the click arrives as a bare release (or, held longer, as a
+// device press SDL reports no event for). The probe stands for what SDL believes and what the
+// device says. A press cut off by a new size ends with its own release, which does nothing; a
+// finger that comes down again after its release was lost starts a press that acts.
+TEST_F(ScreenInputTest, AfterEveryCancelledPressTheNextClickActs) {
+    Open();
+    StartLevel(3);
+    const engine::Ref<GarbageItemView> a = Spawn("GRN_1", {0, 4});
+    const engine::Ref<GarbageItemView> b = Spawn("RED_1", {0, -1});
+    const Vec2 atA = PixelOf(Pos(a)), atB = PixelOf(Pos(b));
+    const Vec2 resume = testutil::ScreenCentre(Find(ScreenTemplates::RESUME_BUTTON));
+    const Vec2 pause = testutil::ScreenCentre(Find(ScreenTemplates::PAUSE_BUTTON));
+    engine::Input::LeftButton sdl;
+    engine::Input::SetLeftButtonProbe([&sdl] { return sdl; });
+    struct Reset {
+        ~Reset() { engine::Input::SetLeftButtonProbe({}); }
+    } resetProbe;
+
+    // The mouse holds item A as the window goes; the button is let go outside it.
+    auto holdA = [&] {
+        Mouse(SDL_MOUSEBUTTONDOWN, atA);
+        sdl = {true, true, atA};
+        ASSERT_TRUE(Frames());
+        ASSERT_EQ(a->GetItemStatus(), Status::Dragging);
+    };
+    auto windowGoesAndComesBack = [&](Uint8 goes, Uint8 comes) {
+        WindowEvent(goes);
+        ASSERT_TRUE(Frames());
+        EXPECT_EQ(a->GetItemStatus(), Status::OnBelt);
+        ASSERT_TRUE(Pause().IsPaused());
+        sdl.deviceHeld = false;  // released outside: SDL never hears of it
+        ASSERT_TRUE(Frames(3));
+        WindowEvent(comes);
+        ASSERT_TRUE(Frames(3));
+        ASSERT_TRUE(Pause().IsPaused());
+    };
+
+    {
+        SCOPED_TRACE("focus lost, then a quick click on Resume: a bare release");
+        holdA();
+        windowGoesAndComesBack(SDL_WINDOWEVENT_FOCUS_LOST, SDL_WINDOWEVENT_FOCUS_GAINED);
+        Mouse(SDL_MOUSEBUTTONUP, resume);
+        sdl = {false, false, resume};
+        ASSERT_TRUE(Frames());
+        EXPECT_FALSE(Pause().IsPaused());
+    }
+    {
+        SCOPED_TRACE("minimised, then Resume pressed for a while: a press with no event");
+        holdA();
+        windowGoesAndComesBack(SDL_WINDOWEVENT_MINIMIZED, SDL_WINDOWEVENT_RESTORED);
+        sdl = {true, true, resume};
+        ASSERT_TRUE(Frames(5));
+        EXPECT_TRUE(Pause().IsPaused());  // a click acts on its release
+        Mouse(SDL_MOUSEBUTTONUP, resume);
+        sdl = {false, false, resume};
+        ASSERT_TRUE(Frames());
+        EXPECT_FALSE(Pause().IsPaused());
+        // And the mouse goes on as usual.
+        Mouse(SDL_MOUSEBUTTONDOWN, atB);
+        ASSERT_TRUE(Frames());
+        EXPECT_EQ(b->GetItemStatus(), Status::Dragging);
+        Frames(25);
+        Mouse(SDL_MOUSEBUTTONUP, atB);
+        ASSERT_TRUE(Frames());
+        EXPECT_EQ(b->GetItemStatus(), Status::OnBelt);
+    }
+    {
+        SCOPED_TRACE("a new size while held: its own release does nothing, the next click acts");
+        holdA();
+        WindowEvent(SDL_WINDOWEVENT_SIZE_CHANGED, 600, 960);
+        ASSERT_TRUE(Frames());
+        EXPECT_EQ(a->GetItemStatus(), Status::OnBelt);
+        const Vec2 pauseNow = testutil::ScreenCentre(Find(ScreenTemplates::PAUSE_BUTTON));
+        // Still held (device and SDL agree), let go over the pause button: the cancelled press's
+        // own release, no click.
+        ASSERT_TRUE(Frames(3));
+        Mouse(SDL_MOUSEBUTTONUP, pauseNow);
+        sdl = {false, false, pauseNow};
+        ASSERT_TRUE(Frames());
+        EXPECT_FALSE(Pause().IsPaused());
+        Mouse(SDL_MOUSEBUTTONDOWN, pauseNow);
+        Mouse(SDL_MOUSEBUTTONUP, pauseNow);
+        ASSERT_TRUE(Frames());
+        EXPECT_TRUE(Pause().IsPaused());
+        Pause().ResumeClicked();
+        WindowEvent(SDL_WINDOWEVENT_SIZE_CHANGED, 540, 960);
+        ASSERT_TRUE(Frames(3));
+        ASSERT_FALSE(Pause().IsPaused());
+    }
+    {
+        SCOPED_TRACE("a finger down again after its release was lost, then a tap on pause");
+        Finger(SDL_FINGERDOWN, 7, atA);
+        ASSERT_TRUE(Frames());
+        ASSERT_EQ(a->GetItemStatus(), Status::Dragging);
+        Finger(SDL_FINGERDOWN, 7, atB);  // finger 7's release never came
+        ASSERT_TRUE(Frames());
+        EXPECT_EQ(a->GetItemStatus(), Status::OnBelt);
+        EXPECT_EQ(b->GetItemStatus(), Status::Dragging);
+        Frames(25);
+        Finger(SDL_FINGERUP, 7, atB);
+        ASSERT_TRUE(Frames());
+        EXPECT_EQ(b->GetItemStatus(), Status::OnBelt);
+        Finger(SDL_FINGERDOWN, 8, pause);
+        Finger(SDL_FINGERUP, 8, pause);
+        ASSERT_TRUE(Frames());
+        EXPECT_TRUE(Pause().IsPaused());
+    }
+}
+
 // On a high-density screen the mouse speaks in window points and the game draws in pixels: a
 // click lands on what it points at, on the play field and on a button, whatever the density.
 TEST_F(ScreenInputTest, AClickLandsOnWhatItPointsAtAtEveryPixelDensity) {
@@ -406,14 +518,17 @@ TEST_F(ScreenInputTest, BackAndEnterActOnTheScreenInFront) {
         t.Find(ScreenTemplates::LEVEL_SUMMARY)->GetComponent<LevelSummaryView>()->Init(score, {});
         t.Frames(10);
     };
-    auto savedAndEnded = [](ScreenInputTest& t, bool running) {
-        EXPECT_FALSE(running);
-        EXPECT_TRUE(std::filesystem::exists(SavedGame::SavePath()));
-        EXPECT_TRUE(t.m_log.Contains("Game Saved"));
+    auto asks = [](const char* screen) {
+        return [screen](ScreenInputTest& t, bool running) {
+            EXPECT_TRUE(running);
+            EXPECT_TRUE(Visible(t.Find(ScreenTemplates::QUIT_PANEL)));
+            EXPECT_TRUE(Visible(t.Find(screen)));
+        };
     };
     const Case cases[] = {
-        {"splash, Escape: saves and quits", [](ScreenInputTest&) {}, SDLK_ESCAPE, savedAndEnded},
-        {"menu, back key: saves and quits", toMenu, SDLK_AC_BACK, savedAndEnded},
+        {"splash, Escape: asks whether to quit", [](ScreenInputTest&) {}, SDLK_ESCAPE,
+         asks(ScreenTemplates::SPLASH)},
+        {"menu, back key: asks whether to quit", toMenu, SDLK_AC_BACK, asks(ScreenTemplates::MENU)},
         {"settings over the menu, Escape: closes it",
          [toMenu](ScreenInputTest& t) {
              toMenu(t);
@@ -445,17 +560,24 @@ TEST_F(ScreenInputTest, BackAndEnterActOnTheScreenInFront) {
          [](ScreenInputTest& t, bool) { EXPECT_FALSE(t.Pause().IsPaused()); }},
         {"paused, Space: resumes", paused, SDLK_SPACE,
          [](ScreenInputTest& t, bool) { EXPECT_FALSE(t.Pause().IsPaused()); }},
-        {"summary, Escape: ends its count-up", summary, SDLK_ESCAPE,
+        {"summary, Escape: back to the menu", summary, SDLK_ESCAPE,
+         [](ScreenInputTest& t, bool running) {
+             EXPECT_TRUE(running);
+             EXPECT_FALSE(Visible(t.Find(ScreenTemplates::LEVEL_SUMMARY)));
+             EXPECT_TRUE(Visible(t.Find(ScreenTemplates::MENU)));
+             EXPECT_FALSE(Visible(t.Find(ScreenTemplates::QUIT_PANEL)));
+         }},
+        {"summary, Space: ends its count-up", summary, SDLK_SPACE,
          [](ScreenInputTest& t, bool running) {
              EXPECT_TRUE(running);
              EXPECT_FALSE(
                  t.Find(ScreenTemplates::LEVEL_SUMMARY)->GetComponent<LevelSummaryView>()->Counting());
              EXPECT_TRUE(Visible(t.Find(ScreenTemplates::LEVEL_SUMMARY)));
          }},
-        {"splash, Enter: plays", [](ScreenInputTest&) {}, SDLK_RETURN,
+        {"splash, Enter: plays (a first start: the tutorial)", [](ScreenInputTest&) {}, SDLK_RETURN,
          [](ScreenInputTest& t, bool) {
              EXPECT_FALSE(Visible(t.Find(ScreenTemplates::SPLASH)));
-             EXPECT_EQ(t.Game().CurrLevelIndex(), 1);
+             EXPECT_EQ(t.Game().CurrLevelIndex(), 0);
          }},
         {"menu, keypad Enter: plays the level to play next", toMenu, SDLK_KP_ENTER,
          [](ScreenInputTest& t, bool) {
@@ -472,6 +594,10 @@ TEST_F(ScreenInputTest, BackAndEnterActOnTheScreenInFront) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        // Each case starts as a first start: what an earlier case saved (the summary pays and
+        // saves) is gone.
+        SavedGame::SetDataFolder(m_data.Path());
+        SavedGame::DeleteSave();
         Open();
         c.setUp(*this);
         m_log.Clear();
@@ -488,6 +614,117 @@ TEST_F(ScreenInputTest, BackAndEnterActOnTheScreenInFront) {
     Tap(SDLK_ESCAPE);
     Frames();
     EXPECT_FALSE(Pause().IsPaused());
+}
+
+// Escape or the back key on the menu or the splash asks "Quit Sortline?" and a second one takes the
+// question away, the screen still there. Enter and Space press the button with the focus, which
+// opens on Cancel and moves with the arrow keys and Tab. Quit, by key or by click, saves and ends
+// the program as the window's close button does.
+TEST_F(ScreenInputTest, EscapeAsksBeforeQuittingAndOnlyQuitEndsTheGame) {
+    struct Screen {
+        const char* name;
+        const char* root;
+        SDL_Keycode back;
+    };
+    const Screen screens[] = {{"splash", ScreenTemplates::SPLASH, SDLK_ESCAPE},
+                              {"menu", ScreenTemplates::MENU, SDLK_AC_BACK}};
+    for (const Screen& screen : screens) {
+        SCOPED_TRACE(screen.name);
+        Open();
+        if (screen.root == std::string(ScreenTemplates::MENU)) {
+            UIController::Instance()->HideStartScreens();
+            UIController::Instance()->BackToMenuClicked();
+        }
+        ASSERT_TRUE(Frames(2));
+        m_log.Clear();
+        engine::GameObject* panel = Find(ScreenTemplates::QUIT_PANEL);
+        auto* quit = panel->GetComponent<QuitPanel>();
+        // Asked, then the question cancelled by a second Escape, twice over.
+        for (int i = 0; i < 2; ++i) {
+            Tap(screen.back);
+            ASSERT_TRUE(Frames(2));
+            EXPECT_TRUE(Visible(panel));
+            EXPECT_EQ(quit->Focused(), QuitPanel::Choice::Cancel);
+            Tap(SDLK_ESCAPE);
+            ASSERT_TRUE(Frames(2));
+            EXPECT_FALSE(Visible(panel));
+            EXPECT_TRUE(Visible(Find(screen.root)));
+        }
+        // Enter on the focused Cancel closes the question and does not start a level.
+        Tap(screen.back);
+        Tap(SDLK_RETURN);
+        ASSERT_TRUE(Frames(2));
+        EXPECT_FALSE(Visible(panel));
+        EXPECT_TRUE(Visible(Find(screen.root)));
+        EXPECT_EQ(Game().GetGameStatus(), GameManager::GameStatus::Init);
+        // A click on Cancel does the same.
+        Tap(screen.back);
+        ASSERT_TRUE(Frames());
+        const Vec2 cancel = testutil::ScreenCentre(Find(ScreenTemplates::QUIT_CANCEL_BUTTON));
+        Mouse(SDL_MOUSEBUTTONDOWN, cancel);
+        Mouse(SDL_MOUSEBUTTONUP, cancel);
+        ASSERT_TRUE(Frames(2));
+        EXPECT_FALSE(Visible(panel));
+        // The arrow keys and Tab move the focus; Space on Quit saves and ends the program.
+        Tap(screen.back);
+        ASSERT_TRUE(Frames());
+        for (SDL_Keycode key : {SDLK_RIGHT, SDLK_TAB, SDLK_UP}) {
+            const QuitPanel::Choice before = quit->Focused();
+            Tap(key);
+            ASSERT_TRUE(Frames());
+            EXPECT_NE(quit->Focused(), before) << SDL_GetKeyName(key);
+        }
+        ASSERT_EQ(quit->Focused(), QuitPanel::Choice::Quit);
+        EXPECT_FALSE(m_log.Contains("Game Saved")) << "saved before Quit";
+        const int coins = screen.back == SDLK_ESCAPE ? 111 : 222;
+        ModelManager::Instance()->User().SetCurrCoins(coins);
+        Tap(SDLK_SPACE);
+        EXPECT_FALSE(Frames(3));
+        EXPECT_TRUE(m_log.Contains("Game Saved"));
+        EXPECT_EQ(SavedGame::LoadGame().CurrCoins(), coins);
+        TearDown();
+    }
+    // A click on Quit ends it too, and the saved record is the player's.
+    Open();
+    ModelManager::Instance()->User().SetCurrCoins(4321);
+    Tap(SDLK_ESCAPE);
+    ASSERT_TRUE(Frames(2));
+    const Vec2 quitAt = testutil::ScreenCentre(Find(ScreenTemplates::QUIT_BUTTON));
+    Mouse(SDL_MOUSEBUTTONDOWN, quitAt);
+    Mouse(SDL_MOUSEBUTTONUP, quitAt);
+    EXPECT_FALSE(Frames(3));
+    EXPECT_EQ(SavedGame::LoadGame().CurrCoins(), 4321);
+}
+
+// Escape on the level summary goes back to the menu, never on to a level: the count-up ends, the
+// coins the plain Collect pays are paid and saved, and the menu stays up.
+TEST_F(ScreenInputTest, EscapeOnTheSummaryGoesToTheMenuWithTheCoinsPaidAndSaved) {
+    Open();
+    StartLevel(2);
+    ModelManager::Instance()->User().SetCurrCoins(1000);
+    LevelScore score;
+    score.SetRecycleScore(3000);
+    score.SetTotalAndBaseScores(3000, 1000);
+    int nextLevel = 0;
+    Find(ScreenTemplates::LEVEL_SUMMARY)->GetComponent<LevelSummaryView>()->Init(score, [&] { ++nextLevel; });
+    ASSERT_TRUE(Frames(30));
+    Tap(SDLK_ESCAPE);
+    ASSERT_TRUE(Frames(2));
+    EXPECT_FALSE(Visible(Find(ScreenTemplates::LEVEL_SUMMARY)));
+    EXPECT_TRUE(Visible(Find(ScreenTemplates::MENU)));
+    EXPECT_FALSE(Visible(Find(ScreenTemplates::QUIT_PANEL)));
+    EXPECT_EQ(ModelManager::Instance()->User().CurrCoins(), 1200);
+    EXPECT_EQ(SavedGame::LoadGame().CurrCoins(), 1200);
+    // Long after, still the menu: no level was started behind it.
+    ASSERT_TRUE(Frames(300));
+    EXPECT_EQ(nextLevel, 0);
+    EXPECT_EQ(Game().GetGameStatus(), GameManager::GameStatus::Init);
+    EXPECT_TRUE(Visible(Find(ScreenTemplates::MENU)));
+    EXPECT_EQ(ModelManager::Instance()->User().CurrCoins(), 1200);
+    // The next Escape is the menu's: the question.
+    Tap(SDLK_ESCAPE);
+    ASSERT_TRUE(Frames(2));
+    EXPECT_TRUE(Visible(Find(ScreenTemplates::QUIT_PANEL)));
 }
 
 // F11 and Alt+Enter switch fullscreen; the setting follows and is saved. The Enter of Alt+Enter is

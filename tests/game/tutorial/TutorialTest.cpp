@@ -42,8 +42,8 @@ class TutorialTest : public PlayFixture {
     }
     TutorialController& Tutorial() { return *TutorialController::Instance(); }
 
-    // From the menu's tutorial button (past the splash, which starts level 1; the analytics
-    // events are counted from the tutorial on).
+    // From the menu's tutorial button (past the splash, whose first tap starts the tutorial too;
+    // the analytics events are counted from the tutorial on).
     void OpenTutorial() {
         UIController::Instance()->SplashScreenClicked();
         Step(2);
@@ -202,7 +202,8 @@ TEST(TermKeys, EveryLanguageFileHoldsEveryKeyTheGameUses) {
                           "dontDragSwipe",
                           "awesome",
                           "letsStartPlaying",
-                          "dontTouchTheItem"};
+                          "dontTouchTheItem",
+                          "holdAndDragToItsBin"};
     for (const char* lang : {"en", "de", "es", "fr"}) {
         SCOPED_TRACE(lang);
         std::ifstream in(engine::Assets::PathOf(std::string("Localization/") + lang + ".json"));

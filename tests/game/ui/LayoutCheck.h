@@ -1,8 +1,10 @@
 #pragma once
 // Measures a screen as it is drawn: every visible text's glyphs against its own box, the screen
 // and the picture it sits on; the parts of a group (a HUD bar, a panel, the tray) against each
-// other; texts of the HUD against the play field's belt machines; the banner against the belts.
-// Each fault is one line that names what collides, with the extents in screen pixels.
+// other; texts of the HUD against the play field's belt machines; the banner against the belts;
+// button labels centred (their ink in the middle of their box, and a button's only caption in the
+// middle of the button's face); labels beside each other at one size. Each fault is one line that
+// names what is wrong, with the extents in screen pixels.
 #include <algorithm>
 #include <cmath>
 #include <map>
@@ -15,6 +17,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -174,6 +177,82 @@ class Checker {
         }
     }
 
+    // The face of a picture as drawn: its opaque part without the fainter drop shadow.
+    Box Face(engine::GameObject* go) const {
+        auto* image = go->GetComponent<engine::UIImage>();
+        if (!image || !image->IsActiveAndEnabled()) return {};
+        engine::Rect local, src;
+        if (!image->DrawnArea(local, src)) return {};
+        const auto& sprite = image->GetSprite();
+        if (!sprite || !sprite->image) return ScreenBox(go, local);
+        const engine::Rect face = OpaquePart(*sprite->image, src, FACE_ALPHA);
+        if (face.w <= 0) return {};
+        const engine::Vec2 a = image->SourceToLocal({face.x, face.y + face.h});
+        const engine::Vec2 b = image->SourceToLocal({face.x + face.w, face.y});
+        return ScreenBox(
+            go, {std::min(a.x, b.x), std::min(a.y, b.y), std::fabs(b.x - a.x), std::fabs(b.y - a.y)});
+    }
+
+    // Every visible label of a button (a text on the button's object or on a child of it) is
+    // centred: its ink's centre within CENTRE_TOLERANCE canvas units of its box's centre; and when
+    // it is all the button shows over its picture, within as much of the face's centre across.
+    void CheckButtonLabels() {
+        const float tolerance = CENTRE_TOLERANCE * m_canvas.ScaleFactor();
+        for (engine::GameObject* go : m_order) {
+            auto* text = go->GetComponent<engine::Text>();
+            if (!text || !text->IsActiveAndEnabled() || text->VisibleText().empty()) continue;
+            engine::GameObject* button = go->GetComponent<engine::Button>() ? go : go->Parent();
+            if (!button || !button->GetComponent<engine::Button>()) continue;
+            const Box ink = Ink(go);
+            if (ink.Empty()) continue;
+            ++m_buttonLabels;
+            const Box box = ScreenBox(go, engine::RectOf(go)->LocalRect());
+            const float dx = Mid(ink.x0, ink.x1) - Mid(box.x0, box.x1);
+            const float dy = Mid(ink.y0, ink.y1) - Mid(box.y0, box.y1);
+            if (std::fabs(dx) > tolerance || std::fabs(dy) > tolerance)
+                Fault(Name(go) + ": ink " + Str(ink) + " off the centre of its box " + Str(box) + " by " +
+                      Offset(dx, dy));
+            if (button == go || !SoleContent(button, go)) continue;
+            const Box face = Face(button);
+            if (face.Empty()) continue;
+            const float fx = Mid(ink.x0, ink.x1) - Mid(face.x0, face.x1);
+            if (std::fabs(fx) > tolerance)
+                Fault(Name(go) + ": ink " + Str(ink) + " off the centre of its button's face " + Str(face) +
+                      " by " + Offset(fx, 0));
+        }
+    }
+
+    // Labels beside each other share one size: the visible best-fit texts that are children of one
+    // object and are set at one font size are drawn at one fitted size.
+    void CheckSharedSizes() {
+        std::map<std::pair<const engine::GameObject*, float>, std::vector<engine::GameObject*>> groups;
+        for (engine::GameObject* go : m_order) {
+            auto* text = go->GetComponent<engine::Text>();
+            if (!text || !text->IsActiveAndEnabled() || !text->BestFit() || text->VisibleText().empty() ||
+                !go->Parent())
+                continue;
+            groups[{go->Parent(), text->FontSize()}].push_back(go);
+        }
+        const float scale = m_canvas.ScaleFactor();
+        for (const auto& [key, members] : groups) {
+            if (members.size() < 2) continue;
+            ++m_sizeGroups;
+            auto px = [&](engine::GameObject* go) {
+                return std::lround(go->GetComponent<engine::Text>()->FittedFontSize() * scale);
+            };
+            for (engine::GameObject* go : members)
+                if (px(go) != px(members.front()))
+                    Fault(Name(go) + " is drawn at " + std::to_string(px(go)) + " px where " +
+                          Name(members.front()) + " beside it is drawn at " +
+                          std::to_string(px(members.front())) + " px (both set at " +
+                          std::to_string(std::lround(key.second)) + ")");
+        }
+    }
+
+    // Button labels and groups of labels beside each other that were measured.
+    int ButtonLabelsMeasured() const { return m_buttonLabels; }
+    int SizeGroupsMeasured() const { return m_sizeGroups; }
+
     // The visible children of `root` (backgrounds that fill it left out) do not overlap each other.
     void CheckGroup(engine::GameObject* root) {
         if (!Visible(root)) return;
@@ -253,13 +332,33 @@ class Checker {
     static constexpr float MIN_ALPHA = 0.02f;
     // A pixel of rounding either way is no fault.
     static constexpr float TOLERANCE = 1.0f;
+    // How far a label's ink may sit from the centre it belongs at, in canvas units.
+    static constexpr float CENTRE_TOLERANCE = 2.0f;
+    // A picture's face: pixels at least this opaque (a drop shadow is fainter).
+    static constexpr uint8_t FACE_ALPHA = 200;
 
   private:
-    // Bounds of the pixels of `src` whose alpha is visible, in image pixels.
-    engine::Rect OpaquePart(const engine::Image& image, engine::Rect src) const {
-        const auto key =
-            std::make_pair(image.Id(), std::to_string(src.x) + "," + std::to_string(src.y) + "," +
-                                           std::to_string(src.w) + "," + std::to_string(src.h));
+    static float Mid(float a, float b) { return (a + b) * 0.5f; }
+    std::string Offset(float dx, float dy) const {
+        const float scale = m_canvas.ScaleFactor();
+        std::ostringstream s;
+        s.precision(1);
+        s << std::fixed << dx / scale << ", " << dy / scale << " units (" << std::lround(dx) << ", "
+          << std::lround(dy) << " px)";
+        return s.str();
+    }
+    // Whether `label` is the only part of `button` that draws anything.
+    bool SoleContent(engine::GameObject* button, engine::GameObject* label) const {
+        for (const auto& child : button->Children())
+            if (child.get() != label && !Extent(child.get()).Empty()) return false;
+        return true;
+    }
+
+    // Bounds of the pixels of `src` whose alpha reaches `threshold`, in image pixels.
+    engine::Rect OpaquePart(const engine::Image& image, engine::Rect src, uint8_t threshold = 32) const {
+        const auto key = std::make_pair(
+            image.Id(), std::to_string(src.x) + "," + std::to_string(src.y) + "," + std::to_string(src.w) +
+                            "," + std::to_string(src.h) + "@" + std::to_string(threshold));
         if (auto it = m_opaque.find(key); it != m_opaque.end()) return it->second;
         const int xa = std::max(0, static_cast<int>(std::floor(src.x)));
         const int ya = std::max(0, static_cast<int>(std::floor(src.y)));
@@ -268,7 +367,7 @@ class Checker {
         int x0 = xb, y0 = yb, x1 = -1, y1 = -1;
         for (int y = ya; y < yb; ++y)
             for (int x = xa; x < xb; ++x)
-                if (image.Pixel(x, y)[3] >= 32) {
+                if (image.Pixel(x, y)[3] >= threshold) {
                     x0 = std::min(x0, x), x1 = std::max(x1, x);
                     y0 = std::min(y0, y), y1 = std::max(y1, y);
                 }
@@ -289,6 +388,8 @@ class Checker {
     std::vector<engine::GameObject*> m_order;
     std::vector<std::string> m_faults;
     int m_textsMeasured = 0;
+    int m_buttonLabels = 0;
+    int m_sizeGroups = 0;
     static inline std::map<std::pair<unsigned, std::string>, engine::Rect> m_opaque;
 };
 

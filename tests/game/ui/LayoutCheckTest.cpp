@@ -1,7 +1,8 @@
 // The layout check: every screen state a player meets, in each language and on a phone, a large
 // phone, a tall phone and a tablet, measured as drawn. Every visible text's glyphs lie inside its
 // own box, the screen and the picture it sits on; the HUD's caption, score, counter and buttons,
-// a panel's rows, the summary's rows and the tray's slots do not overlap; the HUD's texts stay
+// a panel's rows, the summary's rows, the word, amount and coin on each coin button and the
+// tray's slots do not overlap; the HUD's texts stay
 // off the belt machines; score popups stay on the screen and off each other; the banner stays
 // off the belts that cross the field. A failure names the state, the language, the size and what
 // collides. SORTLINE_SHOTS=DIR keeps a picture of every state there.
@@ -24,10 +25,13 @@
 #include "game/model/Settings.h"
 #include "game/scene/BoostTemplates.h"
 #include "game/scene/FieldTemplates.h"
+#include "game/ui/BoostHintView.h"
+#include "game/ui/BoostsView.h"
 #include "game/ui/DevPanelView.h"
 #include "game/ui/InventoryHUDView.h"
 #include "game/ui/LevelSummaryView.h"
 #include "game/ui/PausePanel.h"
+#include "game/ui/QuitPanel.h"
 #include "game/ui/SettingsPanel.h"
 
 namespace {
@@ -99,14 +103,20 @@ class LayoutCheckTest : public ScreensFixture, public ::testing::WithParamInterf
         layoutcheck::Checker check(m_scene, TheCanvas(), m_parts.camera.Get(), state + " | " + m_tag);
         check.CheckTexts();
         EXPECT_GT(check.TextsMeasured(), 0) << state << " | " << m_tag << ": no text measured";
-        for (const char* group :
-             {"InGameHUD/Bar", "InventoryHUD/Bar", "BoostTray", "PausePanel/Box", "SettingsPanel/Box",
-              "DevPanel/Box", "LevelSummary/Panel", "MenuScreen", "MenuScreen/Levels", "SplashScreen"})
+        check.CheckButtonLabels();
+        check.CheckSharedSizes();
+        m_buttonLabels += check.ButtonLabelsMeasured();
+        m_sizeGroups += check.SizeGroupsMeasured();
+        for (const char* group : {"InGameHUD/Bar", "InventoryHUD/Bar", "BoostTray", "PausePanel/Box",
+                                  "SettingsPanel/Box", "DevPanel/Box", "QuitPanel/Box", "LevelSummary/Panel",
+                                  "MenuScreen", "MenuScreen/Levels", "SplashScreen"})
             if (engine::GameObject* root = Path(group)) check.CheckGroup(root);
         // Each point row of the summary: its caption and its value.
         if (engine::GameObject* panel = Path("LevelSummary/Panel"))
             for (const auto& row : panel->Children())
                 if (row->Find("Caption") && row->Find("Value")) check.CheckGroup(row.get());
+        for (const char* button : {ScreenTemplates::NORMAL_COINS_BUTTON, ScreenTemplates::VIDEO_COINS_BUTTON})
+            if (engine::GameObject* b = Find(button)) check.CheckGroup(b);
         for (const char* onScreen : {"InGameHUD", "InventoryHUD", "BoostTray", "Instructions"})
             if (engine::GameObject* root = Path(onScreen)) check.CheckOnScreen(root);
         if (engine::GameObject* hud = Path("InGameHUD/Bar"))
@@ -153,22 +163,41 @@ class LayoutCheckTest : public ScreensFixture, public ::testing::WithParamInterf
     }
 
     static constexpr float MAX_BANNER_ALPHA = 0.85f;
+    static constexpr float MIN_TUTORIAL_FIT = 0.85f;
     static constexpr float POPUP_MARGIN = 12;
 
     std::string m_tag;
     bool m_shots = false;
     size_t m_faults = 0;
+    int m_buttonLabels = 0;
+    int m_sizeGroups = 0;
 };
 
 TEST_P(LayoutCheckTest, EveryTextFitsAndNothingCollides) {
     Check("splash");
+    // The quit question over the splash, its focus on either button.
+    auto* quit = Find(ScreenTemplates::QUIT_PANEL)->GetComponent<QuitPanel>();
+    quit->Show();
+    Check("quit question, Cancel focused");
+    quit->MoveFocus();
+    Check("quit question, Quit focused");
+    quit->Hide();
 
     // The menu as a new player sees it, then with progress: scores on nine levels.
     UI().SplashScreenClicked();
     Frames(2);
     UI().BackToMenuClicked();
     Frames(2);
-    Check("menu fresh");
+    // The tutorial's button is as wide as its words: they keep most of their size.
+    Check("menu fresh", [&](layoutcheck::Checker& c) {
+        engine::GameObject* label =
+            Path(std::string(ScreenTemplates::MENU) + "/" + ScreenTemplates::TUTORIAL_BUTTON + "/Label");
+        ASSERT_NE(label, nullptr);
+        auto* text = label->GetComponent<engine::Text>();
+        if (text->FitScale() < MIN_TUTORIAL_FIT)
+            c.Fault("the tutorial button's caption \"" + text->VisibleText() + "\" is set at " +
+                    std::to_string(text->FitScale()) + " of its size");
+    });
     for (int level = 1; level <= 9; ++level) {
         Player().LevelScores()[static_cast<size_t>(level)] = LONGEST_SCORE - level;
         Player().LevelStars()[static_cast<size_t>(level)] = 1 + level % 3;
@@ -198,6 +227,7 @@ TEST_P(LayoutCheckTest, EveryTextFitsAndNothingCollides) {
     Seconds(1);
     const std::pair<const char*, std::string> lessons[] = {
         {"drag", T("getTheItemToTheBin")},
+        {"drag let go too soon", T("holdAndDragToItsBin")},
         {"great", T("great")},
         {"swipe", T("swipeTheItemToTheBin")},
         {"swipe again", Lines({"swipeTheItemToTheBin", "dontDragSwipe"})},
@@ -252,6 +282,30 @@ TEST_P(LayoutCheckTest, EveryTextFitsAndNothingCollides) {
         Seconds(0.3f);
     }
 
+    // The boost hint beside a boost just earned in each kind of slot: at an end of the row, next
+    // to it, in the middle (the plate narrower and taller each time). The plate stays off the
+    // boost's slot, and hint and hand stay on the screen.
+    BoostsView& tray = *BoostsView::Instance();
+    for (int slot : {0, 1, 2, 4}) {
+        tray.RemoveAllBoosts();
+        Frames(1);
+        for (int i = 0; i <= slot; ++i) tray.AddBoost(Boost(Boost::BoostTypes::Green, 1));
+        Settings::Current().SetBoostHintShown(false);
+        tray.Hint()->BoostEarned(slot);
+        Seconds(0.5f);
+        Check("boost hint, slot " + std::to_string(slot), [&](layoutcheck::Checker& c) {
+            ASSERT_TRUE(c.Visible(tray.Hint()->GetParts().plate));
+            c.CheckOnScreen(tray.Hint()->gameObject());
+            c.CheckApart({{tray.Hint()->GetParts().plate, c.Extent(tray.Hint()->GetParts().plate)},
+                          {tray.BoostsBG()[static_cast<size_t>(slot)],
+                           c.Extent(tray.BoostsBG()[static_cast<size_t>(slot)])}});
+        });
+        tray.Hint()->Hide();
+        Seconds(0.5f);
+    }
+    tray.RemoveAllBoosts();
+    Frames(1);
+
     // A full tray, then the pause panel over it.
     ModelManager::Instance()->FillBoosts();
     ModelManager::Instance()->FillBoosts();
@@ -298,11 +352,16 @@ TEST_P(LayoutCheckTest, EveryTextFitsAndNothingCollides) {
         UI().GetScreens().levelSummary->CloseClicked();
         Seconds(0.5f);
     }
+    // The centring and shared-size rules had something to measure on these screens.
+    EXPECT_GT(m_buttonLabels, 20) << m_tag;
+    EXPECT_GT(m_sizeGroups, 5) << m_tag;
     if (m_faults > 0) ADD_FAILURE() << m_faults << " layout faults in " << m_tag;
 }
 
 // The check itself on a screen made to fail: a caption wider than its box and its plate, a label
-// off the screen's edge, two buttons on top of each other, a text over a sprite of the field.
+// off the screen's edge, two buttons on top of each other, a text over a sprite of the field, a
+// caption right of its button's face, one low in its box, and two captions beside each other at
+// two sizes.
 TEST(LayoutCheckerTest, NamesEachTextThatLeavesItsBoxAndEachPairThatCollides) {
     auto renderer = engine::Renderer::CreateHeadless(1080, 1920);
     ASSERT_NE(renderer, nullptr);
@@ -329,6 +388,31 @@ TEST(LayoutCheckerTest, NamesEachTextThatLeavesItsBoxAndEachPairThatCollides) {
     rect("Edge", root, {300, 80}, {500, 0})->AddComponent<engine::Text>("Past the edge")->SetFontSize(54);
     rect("First", bar, {130, 130}, {200, 0})->AddComponent<engine::UIImage>();
     rect("Second", bar, {130, 130}, {280, 0})->AddComponent<engine::UIImage>();
+    // A button picture whose face (opaque) leaves room on its right and below for a fainter
+    // shadow, its caption centred on the whole rectangle: right of the face's middle.
+    auto picture = std::make_shared<engine::Image>(100, 50);
+    for (int y = 0; y < 50; ++y)
+        for (int x = 0; x < 100; ++x) {
+            uint8_t* px = picture->Pixel(x, y);
+            px[0] = px[1] = px[2] = 200;
+            px[3] = x < 88 && y < 42 ? 255 : (x >= 8 && y >= 8 ? 90 : 0);
+        }
+    engine::GameObject* button = rect("Button", root, {400, 200}, {0, -400});
+    button->AddComponent<engine::UIImage>()->SetSprite(engine::Sprite::FromImage(picture, "button"));
+    button->AddComponent<engine::Button>();
+    rect("Label", button, {300, 120}, {0, 0})->AddComponent<engine::Text>("OK")->SetFontSize(56);
+    // A caption with descenders, its line box centred: its ink hangs low.
+    engine::GameObject* second = rect("Low", root, {400, 200}, {0, -650});
+    second->AddComponent<engine::Button>();
+    rect("Label", second, {300, 160}, {0, 0})->AddComponent<engine::Text>("gy")->SetFontSize(90);
+    // Two captions beside each other at one size, one shrunk alone.
+    engine::GameObject* rows = rect("Rows", root, {900, 300}, {0, 400});
+    for (const char* caption : {"Sound", "Colour-blind symbols"}) {
+        auto* t = rect(caption, rows, {300, 100}, {0, caption[0] == 'S' ? 60.0f : -60.0f})
+                      ->AddComponent<engine::Text>(caption);
+        t->SetFontSize(48);
+        t->SetBestFit(true, 10);
+    }
     engine::GameObject* machine = scene.Create("Gate");
     auto* sprite = machine->AddComponent<engine::SpriteRenderer>();
     sprite->SetSprite(engine::Sprite::FromImage(std::make_shared<engine::Image>(100, 100), "gate"));
@@ -339,6 +423,8 @@ TEST(LayoutCheckerTest, NamesEachTextThatLeavesItsBoxAndEachPairThatCollides) {
     check.CheckTexts();
     check.CheckGroup(bar);
     check.CheckTextsOff(bar, "Gate", "a belt machine");
+    check.CheckButtonLabels();
+    check.CheckSharedSizes();
     std::string all;
     for (const std::string& f : check.Faults()) all += f + "\n";
     EXPECT_NE(all.find("made to fail: Bar/Plate/Caption \"A caption too long\": glyphs"), std::string::npos)
@@ -352,7 +438,17 @@ TEST(LayoutCheckerTest, NamesEachTextThatLeavesItsBoxAndEachPairThatCollides) {
         std::string::npos)
         << all;
     EXPECT_NE(all.find("lies over a belt machine"), std::string::npos) << all;
-    EXPECT_EQ(check.TextsMeasured(), 2);
+    EXPECT_NE(all.find("Button/Label \"OK\": ink"), std::string::npos) << all;
+    EXPECT_NE(all.find("off the centre of its button's face"), std::string::npos) << all;
+    EXPECT_EQ(all.find("Button/Label \"OK\": ink off the centre of its box"), std::string::npos) << all;
+    EXPECT_NE(all.find("Low/Label \"gy\": ink"), std::string::npos) << all;
+    EXPECT_NE(all.find("off the centre of its box"), std::string::npos) << all;
+    EXPECT_NE(all.find("Rows/Colour-blind symbols \"Colour-blind symbols\" is drawn at"), std::string::npos)
+        << all;
+    EXPECT_NE(all.find("beside it is drawn at"), std::string::npos) << all;
+    EXPECT_EQ(check.ButtonLabelsMeasured(), 2);
+    EXPECT_EQ(check.SizeGroupsMeasured(), 1);
+    EXPECT_EQ(check.TextsMeasured(), 6);
 }
 
 std::vector<LayoutCase> Cases() {

@@ -1,4 +1,5 @@
-// The whole loop through the real scene with the pointer: splash tap, level 1 played to its end by
+// The whole loop through the real scene with the pointer: splash tap (the tutorial of a first
+// start), the menu, level 1 played to its end by
 // dragging each item onto its bin, the summary with a star, coins paid and saved, the next level
 // loaded, and the menu showing the progress. Also: a level that earns a star without beating the
 // best score still saves its potion.
@@ -30,7 +31,13 @@ class LoopTest : public ScreensFixture {
 
 TEST_F(LoopTest, SplashLevelSummaryCoinsNextLevelAndMenu) {
     Start();
+    // A first start opens with the tutorial; its menu button leads to level 1.
     Tap(Find(ScreenTemplates::START_BUTTON));
+    ASSERT_EQ(Game().CurrLevelIndex(), 0);
+    Frames(30);  // the HUD has faded in
+    Tap(Find(ScreenTemplates::BACK_TO_MENU_BUTTON));
+    Frames(1);
+    Tap(Find(ScreenTemplates::LEVELS_HOLDER)->Child(0)->Find("Bin"));
     ASSERT_EQ(Game().CurrLevelIndex(), 1);
     PlayLevelByDragging();
     ASSERT_EQ(Game().GetGameStatus(), GameManager::GameStatus::AllItemsDone);
@@ -66,7 +73,7 @@ TEST_F(LoopTest, SplashLevelSummaryCoinsNextLevelAndMenu) {
     EXPECT_GT(std::filesystem::file_size(Shot("menu_after_level1")), 10000u);
     engine::GameObject* levels = Find(ScreenTemplates::LEVELS_HOLDER);
     const MenuButtonView::Parts& first = levels->Child(0)->GetComponent<MenuButtonView>()->GetParts();
-    EXPECT_EQ(first.highScore->GetText(), std::to_string(saved.LevelScores()[1]));
+    EXPECT_EQ(first.highScore->GetText(), UIController::FormatBalance(saved.LevelScores()[1]));
     EXPECT_EQ(levels->Child(0)->GetComponent<MenuButtonView>()->StarsShown(), saved.LevelStars()[1]);
     const MenuButtonView::Parts& second = levels->Child(1)->GetComponent<MenuButtonView>()->GetParts();
     EXPECT_TRUE(second.selected->Enabled());

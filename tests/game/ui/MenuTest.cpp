@@ -1,14 +1,19 @@
 // The splash and the level-select menu through the real scene: which level buttons are open,
-// locked and highlighted for a saved progress, what the splash tap starts, the menu's buttons.
+// locked and highlighted for a saved progress, what the splash tap starts (the tutorial for a
+// record with nothing in it yet), the menu's buttons.
 #include <filesystem>
 #include <vector>
 
 #include "ScreensFixture.h"
+#include "engine/i18n/Localization.h"
 #include "engine/ui/Image.h"
+#include "game/scene/MenuScreen.h"
+#include "game/scene/ScreenKit.h"
 #include "game/ui/BalanceCoinTextbox.h"
 #include "game/ui/BoostsView.h"
 #include "game/ui/InventoryHUDView.h"
 #include "game/ui/MenuButtonView.h"
+#include "game/ui/SettingsPanel.h"
 
 namespace {
 
@@ -17,6 +22,7 @@ struct MenuCase {
     std::vector<std::pair<int, int>> scores;  // (level, score); each scored level gets 2 stars
     int nextLevel;                            // open up to here, highlighted unless scored
     bool highlightShown;
+    int splashLevel = -1;  // what the splash tap starts when not nextLevel (a first start: the tutorial)
 };
 
 void PrintTo(const MenuCase& c, std::ostream* os) {
@@ -57,21 +63,22 @@ TEST_P(MenuTest, LocksHighlightAndSplashTapFollowTheSavedScores) {
         EXPECT_EQ(p.selected->Enabled(), i + 1 == c.nextLevel && c.highlightShown);
         EXPECT_EQ(p.highScore->gameObject()->ActiveSelf(), score >= 1);
         if (score >= 1) {
-            EXPECT_EQ(p.highScore->GetText(), std::to_string(score));
+            // Grouped as every score is (English here).
+            EXPECT_EQ(p.highScore->GetText(), engine::Localization::FormatNumber(score));
         }
         EXPECT_EQ(buttons[static_cast<size_t>(i)]->StarsShown(), score >= 1 ? 2 : 0);
     }
     Tap(Find(ScreenTemplates::START_BUTTON));
     EXPECT_FALSE(Visible(Find(ScreenTemplates::SPLASH)));
-    EXPECT_EQ(Game().CurrLevelIndex(), c.nextLevel);
+    EXPECT_EQ(Game().CurrLevelIndex(), c.splashLevel >= 0 ? c.splashLevel : c.nextLevel);
     EXPECT_EQ(Game().GetGameStatus(), GameManager::GameStatus::Playing);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Progress, MenuTest,
-    ::testing::Values(MenuCase{"Fresh", {}, 1, true},
+    ::testing::Values(MenuCase{"Fresh", {}, 1, true, 0},
                       MenuCase{"ThreeScored", {{1, 9000}, {2, 8000}, {3, 7000}}, 4, true},
-                      MenuCase{"ZeroDoesNotOpen", {{1, 0}}, 1, true},
+                      MenuCase{"ZeroDoesNotOpen", {{1, 0}}, 1, true, 0},
                       MenuCase{"GapCountsHighest", {{1, 500}, {5, 1}}, 6, true},
                       MenuCase{
                           "AllScored",
@@ -113,6 +120,37 @@ TEST_F(ScreensFixture, MenuButtonsTutorialAndBackToMenu) {
     Tap(Find(ScreenTemplates::TUTORIAL_BUTTON));
     EXPECT_EQ(Game().CurrLevelIndex(), 0);
     EXPECT_FALSE(Visible(Find(ScreenTemplates::MENU)));
+}
+
+// The tutorial button is as wide as its words in the language in use, and follows a change of
+// language made on the menu's settings panel: German's longer words widen it, English narrows it
+// again, and the words keep their size.
+TEST_F(ScreensFixture, TheTutorialButtonFollowsItsWordsWhenTheLanguageChanges) {
+    Start();
+    UI().SplashScreenClicked();
+    Frames(2);
+    UI().BackToMenuClicked();
+    Frames(2);
+    engine::GameObject* button = Find(ScreenTemplates::TUTORIAL_BUTTON);
+    ASSERT_NE(button, nullptr);
+    auto* caption = button->Find("Label")->GetComponent<engine::Text>();
+    auto* settings = Find(ScreenTemplates::SETTINGS_PANEL)->GetComponent<SettingsPanel>();
+    auto width = [&] { return engine::RectOf(button)->Size().x; };
+    const float english = width();
+    EXPECT_EQ(caption->FitScale(), 1.0f);
+    settings->Show();
+    settings->LanguageClicked(1);  // Deutsch
+    Frames(2);
+    EXPECT_EQ(caption->GetText(), "So wird gespielt");
+    EXPECT_GT(width(), english + 50);
+    EXPECT_LE(width(), MenuScreen::TUTORIAL_MAX_WIDTH);
+    EXPECT_GE(caption->FitScale(), 0.85f);
+    // The caption's box stays inside the widened face.
+    EXPECT_LT(engine::RectOf(caption->gameObject())->Size().x, width() - 2 * ScreenKit::LABEL_MARGIN_X);
+    settings->LanguageClicked(0);  // English
+    Frames(2);
+    EXPECT_FLOAT_EQ(width(), english);
+    settings->Hide();
 }
 
 TEST_F(ScreensFixture, DeleteSaveStartsAfreshAndStaysDeletedThroughLeavingAndRestart) {

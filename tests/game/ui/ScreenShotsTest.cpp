@@ -1,10 +1,12 @@
-// Pictures of every screen state on a phone, a tall phone and a tablet: splash, menu, a running
-// level with its HUD, and the summary at its stars, its potion and its coins panel. Each picture
+// Pictures of every screen state on a phone, a tall phone and a tablet: splash, menu, the quit
+// question over each, a running level with its HUD, and the summary at its stars, its potion and
+// its coins panel. Each picture
 // is drawn by the headless renderer; SORTLINE_SHOTS=DIR keeps copies to look at.
 #include <filesystem>
 
 #include "ScreensFixture.h"
 #include "game/ui/LevelSummaryView.h"
+#include "game/ui/QuitPanel.h"
 
 namespace {
 
@@ -17,11 +19,19 @@ TEST_P(ScreenShotsTest, EveryStateIsDrawn) {
         std::to_string(static_cast<int>(size.x)) + "x" + std::to_string(static_cast<int>(size.y));
     std::vector<std::filesystem::path> shots;
     shots.push_back(Shot("splash_" + tag));
+    auto* quit = Find(ScreenTemplates::QUIT_PANEL)->GetComponent<QuitPanel>();
+    quit->Show();
+    shots.push_back(Shot("quit_splash_" + tag));
+    quit->Hide();
     Tap(Find(ScreenTemplates::START_BUTTON));
     Seconds(3);
     shots.push_back(Shot("level_" + tag));
     Tap(Find(ScreenTemplates::BACK_TO_MENU_BUTTON));
     shots.push_back(Shot("menu_" + tag));
+    quit->Show();
+    quit->MoveFocus();
+    shots.push_back(Shot("quit_menu_" + tag));
+    quit->Hide();
 
     Tap(Find(ScreenTemplates::LEVELS_HOLDER)->Child(0)->Find("Bin"));
     Seconds(1);

@@ -1,6 +1,8 @@
 // The level summary through the real scene: rows counted one after another, stars and bar marks
 // at the moments the total passes their thresholds, the try-again button at 3 s without a star,
-// the potion and the coins panel with a star, one payment only (saved at once), and a second pass.
+// the potion and the coins panel with a star, one payment only (saved at once), a second pass, and
+// the way back to the menu at any moment of a pass (the coins paid once and saved, no level
+// started).
 #include "ScreensFixture.h"
 #include "engine/ui/Image.h"
 #include "game/ui/BalanceCoinTextbox.h"
@@ -168,6 +170,68 @@ TEST_F(SummaryTest, TheVideoButtonPaysTheLargerAmount) {
     Tap(Find(ScreenTemplates::VIDEO_COINS_BUTTON));
     EXPECT_EQ(Player().CurrCoins(), 300);
     EXPECT_EQ(SavedGame::LoadGame().CurrCoins(), 300);
+}
+
+// Back to the menu from any moment of a pass: the count-up ends, a level with a star pays the
+// plain Collect amount unless a button has already paid, the record is saved as the button saves
+// it, the inventory HUD shows the saved potion (at home, at its size) and balance, and no level
+// starts behind the menu, then or later.
+TEST_F(SummaryTest, BackToTheMenuPaysWhatThePassPaysOnceAndStartsNoLevel) {
+    struct Case {
+        const char* name;
+        int recycle;      // the total (a star from 5250)
+        float at;         // seconds into the pass
+        const char* tap;  // a coin button pressed before going back, if any
+        int paid;
+    };
+    const Case cases[] = {
+        {"counting, a star", 8000, 1.0f, nullptr, 200},
+        {"potion at the centre", 8000, 3.4f, nullptr, 200},
+        {"coins offered", 8000, 4.8f, nullptr, 200},
+        {"coins flying from Collect ×1.5", 8000, 4.8f, ScreenTemplates::VIDEO_COINS_BUTTON, 300},
+        {"counting, no star", 3000, 1.0f, nullptr, 0},
+        {"try again offered", 3000, 3.5f, nullptr, 0},
+    };
+    InventoryHUDView* hud = P().inventoryHUDView.Get();
+    engine::GameObject* potion = hud->GetParts().potionObject;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Game().LoadLevel(2);
+        Frames(2);
+        Player().SetCurrPotion(1.8f);
+        Player().SetCurrCoins(1000);
+        hud->InitInventory();
+        const engine::Vec2 home = hud->PotionIconPosition().value_or(potion->transform().LocalPosition());
+        Player().SetCurrPotion(2.3f);  // credited by the flow: the potion rolls over on the summary
+        m_closed = 0;
+        Open(Score(c.recycle, 0, 0, 0, 0, 50));
+        Until(c.at);
+        if (c.tap) Tap(Find(c.tap));
+        Summary().BackToMenuClicked();
+        EXPECT_FALSE(Visible(Summary().gameObject()));
+        EXPECT_TRUE(Visible(UI().GetScreens().menuScreen.Get()));
+        EXPECT_EQ(Player().CurrCoins(), 1000 + c.paid);
+        if (c.paid > 0) {
+            EXPECT_EQ(SavedGame::LoadGame().CurrCoins(), 1000 + c.paid);
+            EXPECT_FLOAT_EQ(SavedGame::LoadGame().CurrPotion(), 2.3f);
+        }
+        // What the HUD shows is the record, with nothing left moving.
+        EXPECT_EQ(hud->CoinsText()->Amount(), 1000 + c.paid);
+        EXPECT_EQ(hud->NumPotions(), 2);
+        EXPECT_NEAR(hud->GetParts().potionFill->FillAmount(), 0.3f, 1e-4f);
+        Seconds(3);
+        EXPECT_EQ(potion->transform().LocalPosition(), home);
+        EXPECT_FLOAT_EQ(hud->GetParts().potionScaleObject->transform().LocalScale().x, 1);
+        EXPECT_EQ(hud->CoinsText()->Amount(), 1000 + c.paid);
+        EXPECT_EQ(Player().CurrCoins(), 1000 + c.paid);
+        EXPECT_FLOAT_EQ(HudAlpha(), 0);
+        // The done action (the next level, or this one again) never ran; nothing reopened.
+        EXPECT_EQ(m_closed, 0);
+        EXPECT_EQ(Game().GetGameStatus(), GameManager::GameStatus::Init);
+        EXPECT_FALSE(Visible(Summary().gameObject()));
+        EXPECT_FLOAT_EQ(P().coinsCollectView->Alpha(), 0);
+        EXPECT_TRUE(Visible(UI().GetScreens().menuScreen.Get()));
+    }
 }
 
 }  // namespace
