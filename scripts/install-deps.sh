@@ -20,6 +20,7 @@ PLAY=(
   build-essential cmake pkg-config
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev
   libopenal-dev libopenal1
+  libvorbis-dev
   libbox2d-dev
   nlohmann-json3-dev libfmt-dev libfontconfig-dev
   fonts-dejavu-core fonts-noto-color-emoji

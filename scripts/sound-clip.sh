@@ -11,6 +11,9 @@ scripts/install-deps.sh sound
 clip="$1"
 shift
 [ $# -ge 1 ] || set -- 1
+# Debian's python3, whose numpy the sound group installs (not another python3 first on PATH).
+py=/usr/bin/python3
+[ -x "$py" ] || py=python3
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 for pitch in "$@"; do
@@ -18,5 +21,5 @@ for pitch in "$@"; do
     "$work" "$pitch" >"$work/al.conf"
   ALSOFT_DRIVERS=wave ALSOFT_CONF="$work/al.conf" build/release/tools/play_clip "$clip" "$pitch"
   echo "$clip played at pitch $pitch:"
-  /usr/bin/env python3 tools/sounds/clip_spectrum.py "$work/$pitch.wav" | sed 1s/^[^:]*:/"   "/
+  "$py" tools/sounds/clip_spectrum.py "$work/$pitch.wav" | sed 1s/^[^:]*:/"   "/
 done

@@ -22,6 +22,7 @@ struct AudioState {
     float listenerVolume = 1.0f;
     std::vector<AudioChannel*> channels;
     std::vector<AudioClip*> clips;
+    std::vector<AudioStream*> streams;
     std::map<std::string, std::shared_ptr<AudioClip>> cache;
 };
 
@@ -78,12 +79,14 @@ void Audio::Init(bool forceHeadless) {
     }
     alListenerf(AL_GAIN, s.listenerVolume);
     for (AudioChannel* ch : s.channels) ch->AttachSource();
+    for (AudioStream* st : s.streams) st->AttachSource();
 }
 
 void Audio::Shutdown() {
     AudioState& s = State();
     if (!s.device) return;
     for (AudioChannel* ch : s.channels) ch->DetachSource();
+    for (AudioStream* st : s.streams) st->DetachSource();
     for (AudioClip* clip : s.clips) clip->ReleaseBuffer();
     alcMakeContextCurrent(nullptr);
     alcDestroyContext(s.context);
@@ -143,6 +146,12 @@ void Audio::Register(AudioClip* clip) {
 }
 void Audio::Unregister(AudioClip* clip) {
     std::erase(State().clips, clip);
+}
+void Audio::Register(AudioStream* stream) {
+    State().streams.push_back(stream);
+}
+void Audio::Unregister(AudioStream* stream) {
+    std::erase(State().streams, stream);
 }
 
 }  // namespace engine

@@ -7,6 +7,8 @@
 //   auto ch = Audio::CreateChannel();
 //   ch->SetClip(clip); ch->SetPitch(1.25f); ch->Play();
 //
+// Music streams (AudioStream) decode as they play; they follow Init and Shutdown as channels do.
+//
 // Nothing needs Init: until it is called (and after Shutdown) the layer is headless, so code
 // that plays sounds can be unit-tested without any audio set-up.
 //
@@ -27,6 +29,7 @@
 
 #include "engine/audio/AudioChannel.h"
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioStream.h"
 
 namespace engine {
 
@@ -56,11 +59,14 @@ class Audio {
   private:
     friend class AudioChannel;
     friend class AudioClip;
+    friend class AudioStream;
     static bool DeviceOpen();
     static void Register(AudioChannel* ch);
     static void Unregister(AudioChannel* ch);
     static void Register(AudioClip* clip);
     static void Unregister(AudioClip* clip);
+    static void Register(AudioStream* stream);
+    static void Unregister(AudioStream* stream);
 };
 
 }  // namespace engine

@@ -7,8 +7,9 @@ namespace engine {
 
 class Time {
   public:
-    static float DeltaTime() { return s_clock->DeltaTime(); }  // this frame's step in seconds
-    static double GameTime() { return s_clock->GameTime(); }   // seconds of game time since start
+    static float DeltaTime() { return s_clock->DeltaTime(); }                  // this frame's step in seconds
+    static float UnscaledDeltaTime() { return s_clock->UnscaledDeltaTime(); }  // before the time scale
+    static double GameTime() { return s_clock->GameTime(); }  // seconds of game time since start
     static float GameTimeF() { return static_cast<float>(s_clock->GameTime()); }
     static long long FrameCount() { return s_clock->FrameCount(); }
     static float TimeScale() { return s_clock->TimeScale(); }  // 0 pauses game time

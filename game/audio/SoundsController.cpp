@@ -12,6 +12,7 @@ using engine::Audio;
 SoundsController::SoundsController() {
     for (auto& ch : m_sfxSources) ch = Audio::CreateChannel();
     m_collectItemsSource = Audio::CreateChannel();
+    m_collectItemsSource->SetVolume(COLLECT_ITEMS_VOLUME);
 }
 
 SoundsController::~SoundsController() = default;
@@ -32,9 +33,19 @@ SoundsController::Channel* SoundsController::PlayClip(const Clip& clip, float vo
         ch->SetClip(clip);
         ch->Play();
         ch->SetPitch(pitch);
-        ch->SetVolume(volume);
+        ch->SetVolume(volume * m_effectsVolume);
     }
     return ch;
+}
+
+void SoundsController::SetEffectsVolume(float volume) {
+    m_effectsVolume = std::clamp(volume, 0.0f, 1.0f);
+    m_collectItemsSource->SetVolume(COLLECT_ITEMS_VOLUME * m_effectsVolume);
+}
+
+float SoundsController::SliderGain(int percent) {
+    const float v = static_cast<float>(std::clamp(percent, 0, 100)) / 100.0f;
+    return v * v;
 }
 
 void SoundsController::PlayScoreBin(int index) {

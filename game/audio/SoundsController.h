@@ -1,7 +1,8 @@
 #pragma once
 // The game's short sound effects: ten clips, a pool of five shared channels (taken in order of
 // preference, never stolen: a sound with no free channel is dropped) and one channel kept for the
-// bin-hit sound, whose pitch rises with the player's run of correct hits. No music.
+// bin-hit sound, whose pitch rises with the player's run of correct hits. The music is
+// MusicController's.
 #include <array>
 #include <memory>
 #include <vector>
@@ -23,6 +24,8 @@ class SoundsController : public GamePart<SoundsController, &GameContext::soundsC
     // ... up to this: a run of 8 reaches it. Higher, the clip's mallet tone leaves the ear's
     // 1-3 kHz band and rings under a tenth of a second, a squeak instead of the same hit.
     static constexpr float MAX_SCORE_BIN_PITCH = 3.0f;
+    // The bin-hit channel plays a little under full volume so a long run does not tire the ear.
+    static constexpr float COLLECT_ITEMS_VOLUME = 0.8f;
 
     SoundsController();
     ~SoundsController() override;
@@ -45,10 +48,19 @@ class SoundsController : public GamePart<SoundsController, &GameContext::soundsC
     void PlayBoostColected();
     void PlayWoosh(float pitch);
 
+    // The effects' volume 0..1 (the settings' slider as a gain): each effect's own volume is
+    // scaled by it from the next sound on, the bin-hit channel's at once.
+    void SetEffectsVolume(float volume);
+    float EffectsVolume() const { return m_effectsVolume; }
+    // A volume slider's position (0..100) as a gain: its square, so equal steps of the slider
+    // sound like equal steps of loudness (half way is about -12 dB).
+    static float SliderGain(int percent);
+
     // Every sound on or off at once through the listener volume.
     void DisableEnableMixer(bool disable);
     // Switches the five shared channels on or off (off stops them first). `music_channel` is kept
-    // for callers that name a channel kind; there is no music, so it changes nothing.
+    // for callers that name a channel kind; the music is MusicController's, with its own volume,
+    // so it changes nothing here.
     void ChannelOnOff(bool music_channel, bool channel_on);
     void StopAllSFX();
     void StopClip(Channel* audio_source);
@@ -70,4 +82,5 @@ class SoundsController : public GamePart<SoundsController, &GameContext::soundsC
     Clips m_clips;
     std::array<std::unique_ptr<Channel>, NUM_SFX_SOURCES> m_sfxSources;  // m_SFX_Source1 .. 5
     std::unique_ptr<Channel> m_collectItemsSource;
+    float m_effectsVolume = 1.0f;
 };

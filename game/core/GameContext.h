@@ -24,6 +24,7 @@ class BoostsView;
 class GameManager;
 class ManagerView;
 class ModelManager;
+class MusicController;
 class PausePanel;
 class PointerController;
 class ScoringController;
@@ -48,6 +49,7 @@ struct GameContext {
     engine::Ref<TutorialController> tutorialController;
     engine::Ref<AnalyticsController> analyticsController;
     engine::Ref<SoundsController> soundsController;
+    engine::Ref<MusicController> musicController;
     engine::Ref<ManagerView> managerView;
     engine::Ref<PointerController> pointerController;
     engine::Ref<UIController> uiController;

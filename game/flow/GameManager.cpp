@@ -232,6 +232,7 @@ void GameManager::IncreaseSpeed(float createIntervalIncreasePercent, float beltS
     // coordinates have negative speeds and must speed up too.
     for (Belt& belt : m_currLevel->Belts())
         belt.SetBeltSpeed(belt.BeltSpeed() * (1.0f + beltSpeedIncreasePercent));
+    OnSpeedIncreased.Invoke();
     if (m_hooks.showInstructions)
         m_hooks.showInstructions(Localize("speedIncreased"), SPEED_INCREASED_INSTRUCTIONS_TIME);
 }

@@ -122,6 +122,8 @@ class GameManager : public GamePart<GameManager, &GameContext::gameManager> {
     // A level is being reset, before its live items are let go: boosts still on their way to the
     // tray land there now.
     engine::UIEvent<> OnLevelReset;
+    // The level's pace went up ("Speed increased!").
+    engine::UIEvent<> OnSpeedIncreased;
     // A coin caught in the lot bag (a bin of the level, or null) became `boost`: the tray keeps
     // it in its next open slot, in the player's record too, and flies it there from the bag.
     engine::UIEvent<const Boost&, BinView*> OnBoostCollected;

@@ -18,6 +18,9 @@ constexpr const char* KEY_LANGUAGE = "language";
 constexpr const char* KEY_SYMBOLS = "colourBlindSymbols";
 constexpr const char* KEY_FULLSCREEN = "fullscreen";
 constexpr const char* KEY_BOOST_HINT = "boostHintShown";
+constexpr const char* KEY_POTION_HINT = "potionHintShown";
+constexpr const char* KEY_MUSIC_VOLUME = "musicVolume";
+constexpr const char* KEY_EFFECTS_VOLUME = "effectsVolume";
 
 void Unusable(const std::string& why) {
     engine::Log("Settings not used (" + why + "), defaults instead");
@@ -45,6 +48,9 @@ std::string Settings::ToJson() const {
     j[KEY_SYMBOLS] = m_colourBlindSymbols;
     j[KEY_FULLSCREEN] = m_fullscreen;
     j[KEY_BOOST_HINT] = m_boostHintShown;
+    j[KEY_POTION_HINT] = m_potionHintShown;
+    j[KEY_MUSIC_VOLUME] = m_musicVolume;
+    j[KEY_EFFECTS_VOLUME] = m_effectsVolume;
     return j.dump(2) + "\n";
 }
 
@@ -67,8 +73,23 @@ std::optional<Settings> Settings::Parse(const std::string& text) {
         out = it->get<bool>();
         return true;
     };
+    // A volume: a whole number within 0..100 (not 50.5, not true, not "80").
+    auto optionalVolume = [&](const char* key, int& out) {
+        const auto it = j.find(key);
+        if (it == j.end()) return true;
+        ++known;
+        if (!it->is_number_integer()) return false;
+        const auto v = it->get<long long>();
+        if (v < 0 || v > MAX_VOLUME) return false;
+        out = static_cast<int>(v);
+        return true;
+    };
     Settings s;
-    if (!optionalFlag(KEY_FULLSCREEN, s.m_fullscreen) || !optionalFlag(KEY_BOOST_HINT, s.m_boostHintShown))
+    if (!optionalFlag(KEY_FULLSCREEN, s.m_fullscreen) || !optionalFlag(KEY_BOOST_HINT, s.m_boostHintShown) ||
+        !optionalFlag(KEY_POTION_HINT, s.m_potionHintShown))
+        return std::nullopt;
+    if (!optionalVolume(KEY_MUSIC_VOLUME, s.m_musicVolume) ||
+        !optionalVolume(KEY_EFFECTS_VOLUME, s.m_effectsVolume))
         return std::nullopt;
     if (j.size() != known) return std::nullopt;
     const std::string code = language->get<std::string>();
@@ -140,6 +161,12 @@ void Settings::ChangeColourBlindSymbols(bool on) {
     Save();
 }
 
+void Settings::ChangePotionHintShown(bool shown) {
+    if (Current().m_potionHintShown == shown) return;
+    Current().m_potionHintShown = shown;
+    Save();
+}
+
 void Settings::ChangeFullscreen(bool on) {
     if (Current().m_fullscreen == on) return;
     Current().m_fullscreen = on;
@@ -150,4 +177,21 @@ void Settings::ChangeBoostHintShown(bool shown) {
     if (Current().m_boostHintShown == shown) return;
     Current().m_boostHintShown = shown;
     Save();
+}
+
+engine::UIEvent<const Settings&>& Settings::OnVolumeChange() {
+    static engine::UIEvent<const Settings&> listeners;
+    return listeners;
+}
+
+void Settings::ChangeMusicVolume(int volume, bool save) {
+    Current().m_musicVolume = std::clamp(volume, 0, MAX_VOLUME);
+    OnVolumeChange().Invoke(Current());
+    if (save) Save();
+}
+
+void Settings::ChangeEffectsVolume(int volume, bool save) {
+    Current().m_effectsVolume = std::clamp(volume, 0, MAX_VOLUME);
+    OnVolumeChange().Invoke(Current());
+    if (save) Save();
 }

@@ -1,12 +1,13 @@
 #pragma once
 // The player's settings: sound on or off, the language of the texts (empty: the system's
 // preferred one), the colour-blind symbols on the bins and coins (on unless switched off),
-// whether the window is fullscreen, and whether the player has seen the hint that says what a
-// boost does. They live in "settings.json" in the data folder, beside the save file, which keeps
-// its own format. The file is read back only in the shape it is written in, where the members
-// later versions added ("fullscreen", "boostHintShown") may be missing, as in the files of earlier
-// versions; anything else gives the defaults and one log line. A change is applied to the game at
-// once and saved.
+// whether the window is fullscreen, whether the player has seen the hint that says what a boost
+// does and the one that says what a full potion grows, and the music and effects volumes (0..100;
+// the Sound switch stays the master mute). They live in "settings.json" in the data folder, beside
+// the save file, which keeps its own format. The file is read back only in the shape it is written
+// in, where the members later versions added ("fullscreen", "boostHintShown", "potionHintShown",
+// "musicVolume", "effectsVolume") may be missing, as in the files of earlier versions; anything else
+// gives the defaults and one log line. A change is applied to the game at once and saved.
 //
 // Applying sets the language of the texts and then tells whoever listens to OnApply (the game
 // scene: the sound mixer, the symbols on the bins and items, the screens' captions), so the
@@ -39,6 +40,16 @@ class Settings {
     // The hint that says what a boost does has been shown (it is shown once per player).
     bool BoostHintShown() const { return m_boostHintShown; }
     void SetBoostHintShown(bool shown) { m_boostHintShown = shown; }
+    // The hint of what a full potion grows has been shown once (it is not shown again).
+    bool PotionHintShown() const { return m_potionHintShown; }
+    void SetPotionHintShown(bool shown) { m_potionHintShown = shown; }
+
+    // The music's and the effects' volume sliders, 0..100.
+    static constexpr int MAX_VOLUME = 100;
+    int MusicVolume() const { return m_musicVolume; }
+    void SetMusicVolume(int volume) { m_musicVolume = volume; }
+    int EffectsVolume() const { return m_effectsVolume; }
+    void SetEffectsVolume(int volume) { m_effectsVolume = volume; }
 
     bool operator==(const Settings&) const = default;
 
@@ -55,6 +66,8 @@ class Settings {
     static void Apply();
     // Raised by Apply with the settings in use.
     static engine::UIEvent<const Settings&>& OnApply();
+    // Raised when a volume changes, with the settings in use.
+    static engine::UIEvent<const Settings&>& OnVolumeChange();
 
     // Each change applies and saves at once.
     static void ChangeSound(bool on);
@@ -64,9 +77,17 @@ class Settings {
     static void ChangeFullscreen(bool on);
     // The boost hint was shown (or not yet): only saved.
     static void ChangeBoostHintShown(bool shown);
+    // The potion's hint was shown: only saved.
+    static void ChangePotionHintShown(bool shown);
+    // A volume slider moved (held within 0..100): OnVolumeChange at once (not a whole Apply: a
+    // drag moves it many times a second); saved when `save` (a slider saves when the finger
+    // lets go, not at every step of a drag).
+    static void ChangeMusicVolume(int volume, bool save = true);
+    static void ChangeEffectsVolume(int volume, bool save = true);
 
     // The file's text, and its reader: nullopt unless `text` is an object of the written members,
-    // each with its type, the first three always there, no other member, and a known language.
+    // each with its type, the first three always there, no other member, a known language and
+    // volumes that are whole numbers within 0..100.
     std::string ToJson() const;
     static std::optional<Settings> Parse(const std::string& text);
     static bool KnownLanguage(const std::string& code);
@@ -77,4 +98,7 @@ class Settings {
     bool m_colourBlindSymbols = true;
     bool m_fullscreen = false;
     bool m_boostHintShown = false;
+    bool m_potionHintShown = false;
+    int m_musicVolume = MAX_VOLUME;
+    int m_effectsVolume = MAX_VOLUME;
 };

@@ -3,6 +3,7 @@
 #include "engine/audio/Audio.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
+#include "game/audio/MusicController.h"
 #include "game/audio/SoundsController.h"
 
 engine::GameObject* MakeSoundsObject(engine::Scene& scene) {
@@ -21,7 +22,9 @@ engine::GameObject* MakeSoundsObject(engine::Scene& scene) {
     c.end_drag = Audio::LoadClip("Sounds/end_drag");
     c.star_collected = Audio::LoadClip("Sounds/star_collected");
     sc->SetClips(c);
-    // The bin-hit channel plays a little under full volume so a long run does not tire the ear.
-    sc->CollectItemsSource().SetVolume(0.8f);
+    // The music, streamed as it plays: the menu theme, the play theme with its added layer.
+    auto* music = go->AddComponent<MusicController>();
+    music->SetThemes(engine::AudioStream::Open({"Music/menu_theme"}),
+                     engine::AudioStream::Open({"Music/play_theme", "Music/play_layer"}));
     return go;
 }

@@ -1,5 +1,6 @@
 #pragma once
-// The scene's sound object: the effects controller with its ten clips from resources/Sounds.
+// The scene's sound object: the effects controller with its ten clips from resources/Sounds, and
+// the music controller with the two themes from resources/Music.
 namespace engine {
 class GameObject;
 class Scene;

@@ -15,6 +15,7 @@
 #include "engine/ui/PointerSurface.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/audio/MusicController.h"
 #include "game/audio/SoundsController.h"
 #include "game/field/BinView.h"
 #include "game/field/ManagerView.h"
@@ -36,11 +37,13 @@
 #include "game/ui/BoostView.h"
 #include "game/ui/BoostsView.h"
 #include "game/ui/DevPanelView.h"
+#include "game/ui/GardenView.h"
 #include "game/ui/KeyNavigation.h"
 #include "game/ui/LevelSummaryView.h"
 #include "game/ui/PausePanel.h"
 #include "game/ui/QuitPanel.h"
 #include "game/ui/SettingsPanel.h"
+#include "game/ui/StoreView.h"
 #include "game/ui/UIController.h"
 
 namespace {
@@ -70,18 +73,28 @@ class SettingsFollower : public engine::Component {
   public:
     void Connect(const GameContext& context) {
         m_sounds = GameContext::Require(context.soundsController, "SettingsFollower", "SoundsController");
+        m_music = GameContext::Require(context.musicController, "SettingsFollower", "MusicController");
         m_ui = GameContext::Require(context.uiController, "SettingsFollower", "UIController");
         engine::Ref<SettingsFollower> self(this);
         m_listener = Settings::OnApply().AddListener([self](const Settings& s) {
             if (SettingsFollower* f = self.Get()) f->Follow(s);
         });
+        m_volumeListener = Settings::OnVolumeChange().AddListener([self](const Settings& s) {
+            if (SettingsFollower* f = self.Get()) f->FollowVolumes(s);
+        });
     }
     void OnDestroy() override {
         if (m_listener >= 0) Settings::OnApply().RemoveListener(m_listener);
-        m_listener = -1;
+        if (m_volumeListener >= 0) Settings::OnVolumeChange().RemoveListener(m_volumeListener);
+        m_listener = m_volumeListener = -1;
+    }
+    void FollowVolumes(const Settings& s) {
+        m_music->SetVolume(SoundsController::SliderGain(s.MusicVolume()));
+        m_sounds->SetEffectsVolume(SoundsController::SliderGain(s.EffectsVolume()));
     }
     void Follow(const Settings& s) {
         m_sounds->DisableEnableMixer(!s.SoundOn());
+        FollowVolumes(s);
         for (BinView* bin : scene().FindObjectsOfType<BinView>(true)) bin->ShowSymbol(s.ColourBlindSymbols());
         for (GarbageItemView* item : scene().FindObjectsOfType<GarbageItemView>(true))
             item->ShowSymbol(s.ColourBlindSymbols());
@@ -90,8 +103,10 @@ class SettingsFollower : public engine::Component {
 
   private:
     engine::Ref<SoundsController> m_sounds;
+    engine::Ref<MusicController> m_music;
     engine::Ref<UIController> m_ui;
     int m_listener = -1;
+    int m_volumeListener = -1;
 };
 
 engine::GameObject* MakeUiHolder(engine::Scene& scene, const char* name, engine::GameObject* parent) {
@@ -116,6 +131,8 @@ void AddKeyNavigation(engine::GameObject* host, engine::GameObject* canvas, cons
     keys.pause = ComponentOf<PausePanel>(canvas, ScreenTemplates::PAUSE_LAYER);
     keys.settings = ComponentOf<SettingsPanel>(canvas, ScreenTemplates::SETTINGS_PANEL);
     keys.devPanel = ComponentOf<DevPanelView>(canvas, ScreenTemplates::DEV_PANEL);
+    keys.store = ComponentOf<StoreView>(canvas, ScreenTemplates::STORE);
+    keys.garden = ComponentOf<GardenView>(canvas, ScreenTemplates::GARDEN);
     keys.summary = ComponentOf<LevelSummaryView>(canvas, ScreenTemplates::LEVEL_SUMMARY);
     keys.tryAgainButton = ComponentOf<engine::Button>(canvas, ScreenTemplates::TRY_AGAIN_BUTTON);
     keys.normalCoinsButton = ComponentOf<engine::Button>(canvas, ScreenTemplates::NORMAL_COINS_BUTTON);
@@ -152,6 +169,42 @@ engine::GameObject* MakeScoreText(engine::Scene& scene, engine::GameObject* pare
     view->SetScoreText(text);
     return go;
 }
+
+namespace {
+
+// What the music follows: which theme (a level or its summary on screen, or the menu and the
+// splash), when it ducks (the summary's count-up, a completed crate), when it fades (a pause), and
+// the play theme's layer (in when the level speeds up, out at the next level).
+void ConnectMusic(const GameContext& parts) {
+    MusicController* music =
+        GameContext::Require(parts.musicController, "the music", "MusicController").Get();
+    engine::GameObject* canvas = parts.canvas.Get();
+    engine::Ref<engine::GameObject> menu(canvas ? canvas->FindDeep(ScreenTemplates::MENU) : nullptr);
+    engine::Ref<engine::GameObject> splash(canvas ? canvas->FindDeep(ScreenTemplates::SPLASH) : nullptr);
+    engine::Ref<LevelSummaryView> summary(
+        canvas ? ComponentOf<LevelSummaryView>(canvas, ScreenTemplates::LEVEL_SUMMARY) : nullptr);
+    engine::Ref<GameManager> game = parts.gameManager;
+    engine::Ref<PausePanel> pause = parts.pausePanel;
+    auto shown = [](const engine::Ref<engine::GameObject>& go) { return go && go->ActiveInHierarchy(); };
+    music->GetHooks().inPlay = [game, menu, splash, shown] {
+        return game && game->GetGameStatus() != GameManager::GameStatus::Init && !shown(menu) &&
+               !shown(splash);
+    };
+    music->GetHooks().duckHeld = [summary] { return summary && summary->Counting(); };
+    music->GetHooks().paused = [pause] { return pause && pause->IsPaused(); };
+    engine::Ref<MusicController> musicRef(music);
+    game->OnSpeedIncreased.AddListener([musicRef] {
+        if (MusicController* m = musicRef.Get()) m->AddPlayLayer();
+    });
+    game->OnLevelChange.AddListener([musicRef](int) {
+        if (MusicController* m = musicRef.Get()) m->RemovePlayLayer();
+    });
+    parts.managerView->OnCrateComplete.AddListener([musicRef](BinView*) {
+        if (MusicController* m = musicRef.Get()) m->Duck(MusicController::CRATE_DUCK_TIME);
+    });
+}
+
+}  // namespace
 
 GameContext BuildGameScene(engine::Scene& scene, const GameSceneOptions& options) {
     GameContext& parts = GameContext::Of(scene);
@@ -279,5 +332,7 @@ GameContext BuildGameScene(engine::Scene& scene, const GameSceneOptions& options
     settings->Connect(parts);
     // The settings' sound reaches the mixer now (no bin, item or caption exists yet to follow).
     parts.soundsController->DisableEnableMixer(!Settings::Current().SoundOn());
+    settings->FollowVolumes(Settings::Current());
+    ConnectMusic(parts);
     return parts;
 }

@@ -5,6 +5,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/ui/VolumeSlider.h"
 
 namespace {
 
@@ -69,6 +70,8 @@ void SettingsPanel::Refresh() {
     const Settings& s = Settings::Current();
     ShowSwitch(m_parts.soundButton, m_parts.soundValue, s.SoundOn());
     ShowSwitch(m_parts.symbolsButton, m_parts.symbolsValue, s.ColourBlindSymbols());
+    if (m_parts.musicSlider) m_parts.musicSlider->SetValue(s.MusicVolume());
+    if (m_parts.effectsSlider) m_parts.effectsSlider->SetValue(s.EffectsVolume());
     const std::string shown = ShownLanguage();
     for (size_t i = 0; i < NUM_LANGUAGES; ++i) {
         engine::Button* b = m_parts.languageButtons[i];

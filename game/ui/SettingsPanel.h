@@ -1,5 +1,6 @@
 #pragma once
-// The settings panel, opened from the menu: sound on or off, the language of the texts (English,
+// The settings panel, opened from the menu: sound on or off, the music's and the effects' volume
+// (two sliders), the language of the texts (English,
 // German, Spanish, French, each named in its own language) and the colour-blind symbols on or
 // off. Each choice applies and is saved at once. A switch that is on shows its word on the green
 // button, one that is off on a slate one, so the two states read apart at a glance. Also the sound button's
@@ -17,6 +18,7 @@ class Text;
 class UIImage;
 struct Sprite;
 }  // namespace engine
+class VolumeSlider;
 
 class SettingsPanel : public engine::Component {
   public:
@@ -31,6 +33,9 @@ class SettingsPanel : public engine::Component {
         engine::Button* symbolsButton = nullptr;
         engine::Text* symbolsValue = nullptr;
         std::array<engine::Button*, NUM_LANGUAGES> languageButtons{};
+        // The music's and the effects' volume (the Sound switch stays the master mute).
+        VolumeSlider* musicSlider = nullptr;
+        VolumeSlider* effectsSlider = nullptr;
         engine::Button* closeButton = nullptr;
         // The pictures of a switch that is on and of one that is off.
         std::shared_ptr<engine::Sprite> switchOn, switchOff;

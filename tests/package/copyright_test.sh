@@ -72,7 +72,7 @@ while IFS= read -r path; do
     if [ -z "$index" ] || [ "$index" -eq 0 ]; then
         fail "$path is covered only by the code's paragraph: give its asset group a licence"
     fi
-done < <(cd "$src" && find resources packaging/icons docs -type f \( -name '*.png' -o -name '*.wav' -o -name '*.json' \) | sort)
+done < <(cd "$src" && find resources packaging/icons docs -type f \( -name '*.png' -o -name '*.wav' -o -name '*.ogg' -o -name '*.json' \) | sort)
 [ "$checked" -gt 100 ] || fail "only $checked asset files found under $src"
 
 # Every licence named in a Files paragraph ("A and B", "A or B") has a License paragraph.
@@ -90,7 +90,7 @@ done
 # A few files whose source is known, to catch a paragraph that matches the wrong group.
 for case in "resources/Green/00_Apple.png OFL-1.1" "resources/LotBag/Diamond.png OFL-1.1" \
     "resources/LotBag/GreenCoin.png CC0-1.0" "resources/Yellow/07_SodaCan.png CC0-1.0" \
-    "resources/Sounds/woosh.wav CC0-1.0" "resources/Sprites/Field/bin_green.png CC0-1.0" \
+    "resources/Sounds/woosh.wav CC0-1.0" "resources/Music/play_theme.ogg CC0-1.0" "resources/Sprites/Field/bin_green.png CC0-1.0" \
     "resources/Data/levels.json Expat" "app/main.cpp Expat"; do
     read -r path want <<<"$case"
     read -r index got <<<"$(licence_of "$path")"

@@ -74,12 +74,11 @@ check "no line of the description is longer than 80 characters: $long_lines" [ -
 depends=$(dpkg-deb -f "$deb" Depends)
 # One package name a line, versions and alternatives' bars dropped.
 depends_names=$(sed -e 's/ *([^)]*)//g' -e 's/ *[,|] */\n/g' <<<"$depends")
-for dep in libsdl2-2.0-0 libsdl2-image-2.0-0 libsdl2-ttf-2.0-0 libopenal1 \
+# libvorbisfile3 decodes the music (Ogg Vorbis); the effects are WAV.
+for dep in libsdl2-2.0-0 libsdl2-image-2.0-0 libsdl2-ttf-2.0-0 libopenal1 libvorbisfile3 \
     libbox2d2 libfontconfig1 libc6 libstdc++6 fonts-dejavu-core; do
     check "Depends names $dep (Depends: $depends)" grep -qxF "$dep" <<<"$depends_names"
 done
-check "Depends names no Ogg or Vorbis library: every sound is WAV (Depends: $depends)" \
-    bash -c '! grep -qiE "vorbis|^libogg" <<<"$1"' _ "$depends_names"
 
 if ! dpkg-deb -x "$deb" "$root"; then
     fail "dpkg-deb -x unpacks the package"

@@ -1,6 +1,7 @@
 // Settings: the panel on the menu changes sound, language and colour-blind symbols, each applied
-// and saved at once to settings.json; the next run starts with them. The file is read back only
-// in the shape the game writes; anything else gives the defaults and one log line.
+// and saved at once to settings.json; the next run starts with them (the volume sliders are in
+// tests/game/audio/MusicControllerTest). The file is read back only in the shape the game writes;
+// anything else gives the defaults and one log line.
 #include <filesystem>
 
 #include "ComfortFixture.h"
@@ -66,7 +67,8 @@ TEST_F(SettingsTest, ChoicesMadeOnThePanelSurviveARestart) {
     EXPECT_FALSE(Visible(Find(ScreenTemplates::SETTINGS_PANEL)));
     EXPECT_EQ(ReadFile(Settings::SettingsPath()),
               "{\n  \"sound\": false,\n  \"language\": \"de\",\n  \"colourBlindSymbols\": false,\n"
-              "  \"fullscreen\": false,\n  \"boostHintShown\": false\n}\n");
+              "  \"fullscreen\": false,\n  \"boostHintShown\": false,\n  \"potionHintShown\": false,\n"
+              "  \"musicVolume\": 100,\n  \"effectsVolume\": 100\n}\n");
 
     Restart();
     EXPECT_FALSE(Settings::Current().SoundOn());
@@ -107,6 +109,14 @@ TEST(SettingsFileTest, OnlyTheWrittenShapeIsRead) {
     EXPECT_TRUE(*Settings::Parse(custom.ToJson()) == custom);
     EXPECT_TRUE(
         Settings::Parse(R"({"colourBlindSymbols":true,"language":"","sound":true,"fullscreen":false})"));
+    // A file of the version before the potion's hint: the hint is still to come.
+    const auto beforeHint =
+        Settings::Parse(R"({"colourBlindSymbols":true,"language":"","sound":true,"fullscreen":true})");
+    ASSERT_TRUE(beforeHint);
+    EXPECT_FALSE(beforeHint->PotionHintShown());
+    EXPECT_TRUE(beforeHint->Fullscreen());
+    custom.SetPotionHintShown(true);
+    EXPECT_TRUE(Settings::Parse(custom.ToJson())->PotionHintShown());
     // A file of the version before the fullscreen setting: windowed.
     const auto earlier = Settings::Parse(R"({"colourBlindSymbols":true,"language":"","sound":true})");
     ASSERT_TRUE(earlier);
@@ -122,6 +132,12 @@ TEST(SettingsFileTest, OnlyTheWrittenShapeIsRead) {
     custom.SetBoostHintShown(true);
     ASSERT_TRUE(Settings::Parse(custom.ToJson()));
     EXPECT_TRUE(Settings::Parse(custom.ToJson())->BoostHintShown());
+    // A file of the version with the boost hint but before the potion's: that one is still to come.
+    const auto beforePotionHint = Settings::Parse(
+        R"({"colourBlindSymbols":true,"language":"","sound":true,"fullscreen":false,"boostHintShown":true})");
+    ASSERT_TRUE(beforePotionHint);
+    EXPECT_TRUE(beforePotionHint->BoostHintShown());
+    EXPECT_FALSE(beforePotionHint->PotionHintShown());
 
     const char* refused[] = {
         "",
@@ -142,8 +158,48 @@ TEST(SettingsFileTest, OnlyTheWrittenShapeIsRead) {
         R"({"sound":true,"language":"de","colourBlindSymbols":true,"fullscreen":true,"boostHintShown":null})",
         R"({"sound":true,"language":"de","fullscreen":true,"boostHintShown":true})",
         R"({"sound":true,"language":"de","colourBlindSymbols":true,"boostHintShown":true,"hints":1})",
+        R"({"sound":true,"language":"de","colourBlindSymbols":true,"potionHintShown":"yes"})",
+        R"({"sound":true,"language":"de","colourBlindSymbols":true,"fullscreen":true,"potionHintShown":true,"x":1})",
     };
     for (const char* text : refused) EXPECT_FALSE(Settings::Parse(text)) << text;
+}
+
+// The volumes: whole numbers within 0..100, each may be missing (files of earlier versions: full
+// volume); nothing else is read.
+TEST(SettingsFileTest, VolumesAreWholeNumbersWithinTheSlidersRange) {
+    const std::string head = R"({"sound":true,"language":"","colourBlindSymbols":true,)";
+    struct Case {
+        const char* members;
+        int music, effects;  // -1: refused
+    } cases[] = {
+        {R"("musicVolume":0,"effectsVolume":100})", 0, 100},
+        {R"("musicVolume":35})", 35, 100},
+        {R"("effectsVolume":7,"fullscreen":true})", 100, 7},
+        {R"("musicVolume":101})", -1, -1},
+        {R"("musicVolume":-1})", -1, -1},
+        {R"("effectsVolume":50.5})", -1, -1},
+        {R"("effectsVolume":"80"})", -1, -1},
+        {R"("musicVolume":true})", -1, -1},
+        {R"("musicVolume":null})", -1, -1},
+        {R"("musicVolume":1e2})", -1, -1},
+        {R"("musicVolume":99999999999999999999})", -1, -1},
+    };
+    for (const Case& c : cases) {
+        const std::string text = head + c.members;
+        const auto read = Settings::Parse(text);
+        if (c.music < 0) {
+            EXPECT_FALSE(read) << text;
+            continue;
+        }
+        ASSERT_TRUE(read) << text;
+        EXPECT_EQ(read->MusicVolume(), c.music) << text;
+        EXPECT_EQ(read->EffectsVolume(), c.effects) << text;
+        EXPECT_TRUE(Settings::Parse(read->ToJson()) == read) << text;  // written back as read
+    }
+    const auto earlier = Settings::Parse(R"({"colourBlindSymbols":true,"language":"","sound":true})");
+    ASSERT_TRUE(earlier);
+    EXPECT_EQ(earlier->MusicVolume(), Settings::MAX_VOLUME);
+    EXPECT_EQ(earlier->EffectsVolume(), Settings::MAX_VOLUME);
 }
 
 TEST_F(SettingsTest, AFileNotOfTheGamesShapeGivesTheDefaultsWithOneLine) {
