@@ -50,11 +50,12 @@ SOUND=(
 )
 # The browser build (make web, make web-test, make web-bench): emscripten, Debian's chromium, the
 # fonts the page carries, dpkg-source to unpack the libraries' Debian sources, fontTools to cut
-# the fonts down, Debian's python3 to serve the page. npm is added below when node came without it.
+# the fonts down, Debian's python3 to serve the page, Ninja and ccache to build it sooner. npm is
+# added below when node came without it.
 # shellcheck disable=SC2034
 WEB=(
   emscripten chromium fonts-dejavu-core
-  dpkg-dev pkg-config cmake make xz-utils python3 python3-fonttools
+  dpkg-dev pkg-config cmake make ninja-build ccache xz-utils python3 python3-fonttools
 )
 
 # The groups each group builds on.

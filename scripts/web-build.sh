@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
 # make web: the game for the browser, into build/web/ (index.html and the files it loads).
 #   1. installs what is missing (scripts/install-deps.sh web)
-#   2. builds the libraries from Debian's sources once, into build/web-deps (scripts/web-libs.sh)
+#   2. builds the libraries from Debian's sources once a machine, kept outside the clone
+#      (scripts/web-libs.sh; build/web-deps/prefix links to them)
 #   3. cuts the two DejaVu Sans faces down to the characters the game can show
-#   4. builds the page with emscripten (cmake/Web.cmake), in build/web-build
+#   4. builds the page with emscripten (cmake/Web.cmake), in build/web-build: with Ninja and
+#      through ccache when they are there (a fresh clone then compiles only what changed since
+#      any earlier build on this machine)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ROOT="$PWD"
@@ -48,7 +51,17 @@ done
 mv "$CHARS.new" "$CHARS"
 
 # --- the page ---------------------------------------------------------------------------------
-emcmake cmake -S "$ROOT" -B "$BUILD" -Wno-dev \
+GENERATOR=()
+# (A build folder keeps the generator it was made with.)
+if command -v ninja >/dev/null && [ ! -f "$BUILD/CMakeCache.txt" ]; then GENERATOR=(-G Ninja); fi
+# ccache as the desktop build uses it (CMakeLists.txt): paths under the clone are hashed relative
+# to it, so another clone's compiles count too.
+LAUNCHER=()
+if command -v ccache >/dev/null; then
+    ccache="env;CCACHE_BASEDIR=$ROOT;CCACHE_NOHASHDIR=1;$(command -v ccache)"
+    LAUNCHER=(-DCMAKE_C_COMPILER_LAUNCHER="$ccache" -DCMAKE_CXX_COMPILER_LAUNCHER="$ccache")
+fi
+emcmake cmake "${GENERATOR[@]}" "${LAUNCHER[@]}" -S "$ROOT" -B "$BUILD" -Wno-dev \
     -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_CROSSCOMPILING_EMULATOR="$(command -v node);--no-experimental-fetch" \
     -DSORTLINE_WEB_DEPS="$ROOT/build/web-deps/prefix" \

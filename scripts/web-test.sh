@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # make web-test: builds the page (make web), serves it on 127.0.0.1 (make web-serve's server) and
 # plays it in Debian's chromium through puppeteer-core (tests/web/web-test.mjs, at 390x844 and
-# 1080x1920 with touch events). Then the saves the page left in IndexedDB go through the desktop
-# game's own reader and writer (web_save_check), and the compatibility headers' cases run under
-# node. Screenshots, consoles and saves stay in build/web-test/ to be looked at.
+# 1080x1920 with touch events, waiting for the game's own frames and clock, never the wall's).
+# Then the saves the page left in IndexedDB go through the desktop game's own reader and writer
+# (web_save_check), and the compatibility headers' cases run under node. Screenshots, consoles
+# and saves stay in build/web-test/ to be looked at.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 JOBS="${JOBS:-4}"

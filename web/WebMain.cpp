@@ -8,13 +8,24 @@
 #include <algorithm>
 #include <ctime>
 #include <exception>
+#include <string>
 
 #include "engine/app/App.h"
 #include "engine/assets/Assets.h"
 #include "engine/core/Log.h"
 #include "engine/scene/Scene.h"
+#include "game/core/GameContext.h"
+#include "game/core/GarbageItem.h"
+#include "game/flow/GameManager.h"
+#include "game/items/GarbageItemView.h"
 #include "game/model/SavedGame.h"
 #include "game/scene/GameScene.h"
+
+// The page side of PublishState below (an EM_JS function has C linkage: outside the namespace).
+EM_JS(void, StartState, (double frames, double steps, double time),
+      { Module.sortlineState = {frames : frames, steps : steps, time : time, items : []}; });
+EM_JS(void, AddItemState, (float x, float y, int status, const char* code),
+      { Module.sortlineState.items.push({x : x, y : y, status : status, code : UTF8ToString(code)}); });
 
 namespace {
 
@@ -27,6 +38,7 @@ struct Page {
     explicit Page(const engine::AppConfig& config) : app(config) {}
     engine::App app;
     engine::Scene scene;
+    long long drawnFrames = 0;
 };
 // Lives as long as the page: nothing runs after the last frame to tear it down.
 Page* g_page = nullptr;
@@ -38,15 +50,45 @@ void Fail(const char* what) {
     EM_ASM({ Module.showError(UTF8ToString($0)); }, what);
 }
 
+// What a script on the page may read of the game after each drawn frame, as Module.sortlineState:
+// the frames drawn, the logic steps run, the game's own time (seconds, standing still while the
+// game is paused) and the items of the level being played, oldest first, each with its position
+// on the play field, its status and its code as the level lists it (bin type and catalogue index,
+// "RED_1"). A test that drives the page waits on these
+// and aims by them, so its verdicts do not hang on how fast the machine draws.
+void PublishState(Page& page) {
+    const engine::Clock& clock = page.scene.GetClock();
+    StartState(static_cast<double>(page.drawnFrames), static_cast<double>(clock.FrameCount()),
+               clock.GameTime());
+    GameManager* manager = GameContext::Of(page.scene).gameManager.Get();
+    if (!manager) return;
+    for (GarbageItemView* item : manager->CurrGarbageItemViews()) {
+        if (!item) continue;
+        const engine::Vec2 p = item->transform().Position();
+        const auto& model = item->GarbageItemModel();
+        const std::string code = model ? ModelManagerTypes::BinTypeToGroup(model->BinType()) + "_" +
+                                             std::to_string(model->InternalIndex())
+                                       : "";
+        AddItemState(p.x, p.y, static_cast<int>(item->GetItemStatus()), code.c_str());
+    }
+}
+
 void Frame() {
     try {
         // The animation frame's own time (web/pre.js keeps it), so that a callback the browser
         // makes late still steps the game to the display's time.
         const double frameTime =
             EM_ASM_DOUBLE({ return Module.animationFrameTime || performance.now(); }) / 1000.0;
+        const long long stepsBefore = g_page->app.FramesRun();
         if (!g_page->app.RunFrame(g_page->scene, {}, frameTime)) {
             emscripten_cancel_main_loop();
             EM_ASM({ Module.showError('the game has closed: reload the page to play again'); });
+            return;
+        }
+        // A pass that ran no step drew nothing (the animation frame came before a step was due).
+        if (g_page->app.FramesRun() != stepsBefore) {
+            ++g_page->drawnFrames;
+            PublishState(*g_page);
         }
     } catch (const std::exception& e) {
         Fail(e.what());

@@ -38,6 +38,8 @@ Module.preRun.push(function () {
       if (again) { again = false; sync(); }
     });
   };
+  // Whether a write is still on its way to IndexedDB (a test reads the stored files once not).
+  Module.storageBusy = function () { return syncing || queued || again; };
   var changed = function () {
     if (queued || loading) return;
     queued = true;

@@ -1,8 +1,14 @@
 // Plays the browser build in Debian's chromium, through real touch events, as a player would:
 // the splash shows, a tap on PLAY starts the tutorial of a first start (and starts the sound), its
-// home button and the menu lead to level 1, the items are dragged
-// to their bins and score, hiding the tab pauses and saves, the summary comes and closes, and a
-// reload finds the progress. No page error and no failed request is allowed on the way.
+// home button and the menu lead to level 1, the items are dragged to their bins and score, hiding
+// the tab pauses and saves, the summary comes and closes, and a reload finds the progress. No page error and no failed request is allowed on the way.
+//
+// The player waits for the game, never for the wall clock: the page publishes, after each frame it
+// draws, the frames drawn, the logic steps run, the game's own time and the level's items
+// (Module.sortlineState, web/WebMain.cpp). Every wait is for a number of frames, for game time,
+// or for something the game does; its limit is counted in the game's time too, so a machine that
+// draws slowly plays the same level, only longer. (A wall-clock limit remains only as a guard
+// against a page that stops drawing at all.)
 //
 //   node web-test.mjs URL ARTEFACTS_DIR
 //
@@ -12,8 +18,8 @@
 // Where things are on the screen comes from the game's own layout: the camera shows 10.8 world
 // units across a screen up to 9:16 (the full 19.2 units of height on wider ones), the UI canvas
 // is 1080 x 1920 reference units fitted to the width (game/scene/ScreenTemplates.cpp places the
-// buttons), and level 1 is the second entry of resources/Data/levels.json. The items themselves
-// are found on the belt in screenshots, as a player's eyes would.
+// buttons), and level 1 is the second entry of resources/Data/levels.json. The items' places on
+// the play field come from the page; the screenshots show that they are drawn there.
 //
 // For a closer look: WEB_TEST_ONLY=390x844,1080x1920,languages runs only the parts named, and
 // WEB_TEST_DEBUG=1 prints each drag and keeps a screenshot of it.
@@ -32,7 +38,9 @@ if (!url || !artefacts) {
 }
 
 const LEVELS = JSON.parse(fs.readFileSync(path.join(ROOT, 'resources/Data/levels.json'), 'utf8'));
-const FIRST_PICTURE_MS = 3000;
+// Only for a page that no longer draws at all: no wait of the test comes near it otherwise.
+const STALLED_MS = 180000;
+const STEPS_PER_SECOND = 60; // the game's fixed logic step
 const ONLY = process.env.WEB_TEST_ONLY ? process.env.WEB_TEST_ONLY.split(',') : null;
 const SIZES = [
   // A phone as it is: 390 x 844 CSS pixels at three device pixels each.
@@ -91,16 +99,14 @@ function deviceRect(size, x, y, w, h) {
 
 // Items on the level-1 belt (it runs down the middle of the screen): rows of the belt's middle
 // strip that hold white pixels (every item has a white outline; the belt is grey, and its stains
-// are coloured but never white), grouped into items. Returns their centres in CSS pixels, lowest (furthest along) first, and when the
-// picture was taken.
+// are coloured but never white), grouped into items. Returns their centres in CSS pixels, lowest
+// (furthest along) first.
 async function findItems(page, helper, size, geo, belt) {
   const top = geo.world(0, belt.topY).y;
   const bottom = geo.world(0, belt.bottomY).y;
   const half = belt.halfWidth * geo.unit * 0.7;
   const clip = { x: size.width / 2 - half, y: top, width: 2 * half, height: bottom - top };
-  const before = Date.now();
   const png = await page.screenshot({ clip });
-  const at = (before + Date.now()) / 2;
   const s = size.deviceScaleFactor;
   // Each row: the mean x of its item pixels, or null (worked out in the helper page, so only
   // one number a row comes back).
@@ -145,7 +151,7 @@ async function findItems(page, helper, size, geo, belt) {
       y: clip.y + (r.first + r.last) / 2 / s,
     }))
     .sort((a, b) => b.y - a.y);
-  return { items, at };
+  return { items };
 }
 
 function changed(a, b) {
@@ -155,24 +161,74 @@ function changed(a, b) {
   return diff;
 }
 
+// --- the game's own clock -----------------------------------------------------------------------
+// What the page publishes after each frame it draws (web/WebMain.cpp): { frames, steps, time,
+// items: [{ x, y, status, code }] }, or null before the first frame.
+const ON_BELT = 0;
+const DRAGGING = 1;
+const gameState = (page) => page.evaluate(() => (window.Module && Module.sortlineState) || null);
+
+// Until `pred(arg)` holds in the page, tried after every animation frame (a visible page only).
+const untilPage = (page, pred, arg) => page.waitForFunction(pred, { polling: 'raf', timeout: STALLED_MS }, arg);
+
+// Until the game has drawn `n` frames more.
+async function framesDrawn(page, n) {
+  const s = await gameState(page);
+  await untilPage(page, (t) => !!window.Module && !!Module.sortlineState && Module.sortlineState.frames >= t, (s ? s.frames : 0) + n);
+}
+
+// Until the game's time (which stands still while the game is paused) reaches `t` seconds.
+const gameTimeReached = (page, t) => untilPage(page, (t) => !!window.Module && !!Module.sortlineState && Module.sortlineState.time >= t, t);
+
+// Until the game's own clock (its logic steps, which run on while it is paused) has run `seconds`.
+async function gameSeconds(page, seconds) {
+  const s = await gameState(page);
+  const t = (s ? s.steps : 0) + Math.ceil(seconds * STEPS_PER_SECOND);
+  await untilPage(page, (t) => !!window.Module && !!Module.sortlineState && Module.sortlineState.steps >= t, t);
+}
+
+// Until `cond()` (something seen from here: the console, a screenshot, the storage) holds, for at
+// most `seconds` of the game's own clock. Returns whether it held.
+async function withinGame(page, seconds, cond) {
+  const s0 = await gameState(page);
+  const end = (s0 ? s0.steps : 0) + seconds * STEPS_PER_SECOND;
+  const stalled = Date.now() + STALLED_MS;
+  for (;;) {
+    if (await cond()) return true;
+    const s = await gameState(page);
+    if ((s && s.steps >= end) || Date.now() > stalled) return !!(await cond());
+    await sleep(20);
+  }
+}
+
+// The same for a hidden page, which draws nothing and whose game stands: what is waited for is
+// the page's own work (a save reaching IndexedDB), bounded only by the stall guard.
+async function withinHidden(cond) {
+  const stalled = Date.now() + STALLED_MS;
+  for (;;) {
+    if (await cond()) return true;
+    if (Date.now() > stalled) return false;
+    await sleep(20);
+  }
+}
+
 // --- touch ------------------------------------------------------------------------------------
 async function tap(page, p) {
   await page.touchscreen.tap(p.x, p.y);
 }
 
-// A finger down on `from`, moved to `to` over `ms` in small steps, lifted there. It rests a
-// moment after touching and before lifting, as a finger does: the press and the release each
-// get a frame of their own.
-async function drag(page, from, to, ms) {
-  await page.touchscreen.touchStart(from.x, from.y);
-  await sleep(60);
-  const steps = 12;
+// The rest of a drag whose finger is down: moved to `to` in a few steps and lifted there. Each
+// move and the release get a drawn frame of their own, as a finger's would, and the finger rests
+// a frame over the bin before it lifts (the bin's overlap with the item is found in that frame).
+async function dragOn(page, from, to) {
+  const steps = 4;
   for (let i = 1; i <= steps; i++) {
     await page.touchscreen.touchMove(from.x + ((to.x - from.x) * i) / steps, from.y + ((to.y - from.y) * i) / steps);
-    await sleep(ms / steps);
+    await framesDrawn(page, 1);
   }
-  await sleep(60);
+  await framesDrawn(page, 1);
   await page.touchscreen.touchEnd();
+  await framesDrawn(page, 1);
 }
 
 // --- the page's storage ---------------------------------------------------------------------------
@@ -237,53 +293,53 @@ async function run(browser, size) {
   page.on('response', (r) => {
     if (r.status() >= 400) problems.push(`HTTP ${r.status()}: ${r.url()}`);
   });
-  const logged = (text, since = 0) => log.some((l) => l.at >= since && l.text.startsWith(text));
-  const waitLog = async (text, since, ms) => {
-    const end = Date.now() + ms;
-    while (Date.now() < end) {
-      if (logged(text, since)) return true;
-      await sleep(50);
-    }
-    return false;
-  };
+  // Console lines are told apart by the order they came in (`since` is an index into the log).
+  const logged = (text, since = 0) => log.slice(since).some((l) => l.text.startsWith(text));
+  const logLine = (text, since = 0) => since + log.slice(since).findIndex((l) => l.text.startsWith(text));
+  const waitLog = (text, since, seconds) => withinGame(page, seconds, () => logged(text, since));
   const shot = (name) => page.screenshot({ path: path.join(dir, `${name}.png`) });
   const firstPicture = async () => {
-    await page.waitForFunction(() => performance.getEntriesByName('sortline-first-frame').length > 0, { timeout: 30000 });
+    await page.waitForFunction(() => performance.getEntriesByName('sortline-first-frame').length > 0, { timeout: STALLED_MS });
     return page.evaluate(() => performance.getEntriesByName('sortline-first-frame')[0].startTime);
   };
   const audioStates = () => page.evaluate(() => (Module.audioContexts || []).map((c) => c.state));
+  const storageIdle = () => untilPage(page, () => !!window.Module && !!Module.storageBusy && !Module.storageBusy());
   const tag = (what) => `${size.name}: ${what}`;
 
   // The splash.
   await page.goto(url, { waitUntil: 'load' });
   const firstMs = await firstPicture();
-  check(firstMs < FIRST_PICTURE_MS, tag(`first picture after ${Math.round(firstMs)} ms (at most ${FIRST_PICTURE_MS})`));
-  check(await waitLog('AfterInit', 0, 5000), tag('the game started up ("AfterInit")'));
+  // How soon is make web-bench's to judge, on a machine kept for measuring: here it is a figure.
+  console.log(`     ${size.name}: first picture after ${Math.round(firstMs)} ms`);
+  check(await waitLog('AfterInit', 0, 5), tag('the game started up ("AfterInit")'));
   check(logged('No game saved!'), tag('a fresh browser has no save'));
-  await sleep(500);
+  await gameSeconds(page, 0.5);
   await shot('1-splash');
   const states = await audioStates();
   check(states.length > 0 && states.every((s) => s === 'suspended'), tag(`sound waits for a gesture before the first tap (${states})`));
 
   // A tap on PLAY starts the tutorial (nothing is saved yet: a first start), and the sound with it.
-  let since = Date.now();
+  let since = log.length;
   await tap(page, geo.canvas(0, -330));
-  check(await waitLog('Max Score:', since, 3000), tag('a tap on PLAY starts a level'));
-  const tutorialMax = log.find((l) => l.at >= since && l.text.startsWith('Max Score:'))?.text;
-  await sleep(300);
-  const playing = await audioStates();
-  check(playing.length > 0 && playing.every((s) => s === 'running'), tag(`the first tap started the sound (${playing})`));
-  await sleep(700);
+  check(await waitLog('Max Score:', since, 3), tag('a tap on PLAY starts a level'));
+  const tutorialMax = log[logLine('Max Score:', since)]?.text;
+  const running = async () => {
+    const s = await audioStates();
+    return s.length > 0 && s.every((x) => x === 'running');
+  };
+  await withinGame(page, 1, running);
+  check(await running(), tag(`the first tap started the sound (${await audioStates()})`));
+  await gameSeconds(page, 0.7);
   await shot('1b-tutorial');
 
   // The HUD's home button (the top band's left corner) leads to the menu; its first level button
   // starts level 1.
-  since = Date.now();
+  since = log.length;
   await tap(page, { x: size.width / 2 - 465 * geo.canvasScale, y: 75 * geo.canvasScale });
-  await sleep(500);
+  await gameSeconds(page, 0.5);
   await tap(page, geo.canvas(-264, 330));
-  check(await waitLog('Max Score:', since, 3000), tag('the menu\'s first level button starts a level'));
-  const level1Max = log.find((l) => l.at >= since && l.text.startsWith('Max Score:'))?.text;
+  check(await waitLog('Max Score:', since, 3), tag("the menu's first level button starts a level"));
+  const level1Max = log[logLine('Max Score:', since)]?.text;
   check(level1Max !== undefined && level1Max !== tutorialMax, tag(`level 1 (${level1Max}) follows the tutorial (${tutorialMax})`));
 
   // Level 1: drag every item to the bin of its colour, as it comes down the belt.
@@ -291,9 +347,9 @@ async function run(browser, size) {
   const belt = level.belts[0];
   // The belt between the machine at its top and the bins' row.
   const beltGeo = { topY: 6.8, bottomY: -4.3, halfWidth: belt.width / 2 };
-  const binOf = (code) => {
-    const bin = level.bins.find((b) => b.type.slice(0, 3) === code.slice(0, 3));
-    return geo.world(bin.center[0], bin.center[1] + 0.3);
+  const binOf = (name) => {
+    const bin = level.bins.find((b) => b.type.slice(0, 3) === name.slice(0, 3));
+    return bin ? geo.world(bin.center[0], bin.center[1] + 0.3) : null;
   };
   // The score's stretch of the HUD band (ScreenTemplates: 250 wide at 160 right of the middle).
   const scoreClip = { x: size.width / 2 + (160 - 125) * geo.canvasScale, y: 0, width: 250 * geo.canvasScale, height: 150 * geo.canvasScale };
@@ -302,174 +358,198 @@ async function run(browser, size) {
     const s = size.deviceScaleFactor;
     return pixels(helper, png, { x: 0, y: 0, w: Math.round(scoreClip.width * s), h: Math.round(scoreClip.height * s) });
   };
-  // Where item k of the level's list is: it comes out of the machine k + 1 creation intervals
-  // after the level started (the "Max Score:" line) and rides down at the belt's speed, so its
-  // height on the screen is  C + speed * (t - start - (k + 1) * interval)  for one constant C
-  // (where items come out, less any time the game lost to slow frames). C is measured on the
-  // items seen in screenshots and kept up to date; it tells each item apart from the others,
-  // which ride almost four units apart.
-  const speed = (Math.abs(belt.speed) * geo.unit) / 1000; // CSS pixels per millisecond
-  const interval = level.createInterval * 1000;
-  const start = log.find((l) => l.text.startsWith('Max Score:') && l.at >= since)?.at ?? Date.now();
-  const predicted = (k, t, c) => c + speed * (t - start - (k + 1) * interval);
-  // Until the first item is seen, C is not known (the level's first frames, which load its
-  // pictures, may hold the game back for a moment): the first item is the first thing seen
-  // moving in the belt's upper half once its creation time has come.
-  let C = null;
-  const window = 1.8 * geo.unit; // how far from the prediction a seen item may be (under half the spacing)
-  const takeLine = geo.world(0, 4.5).y; // an item is taken once it is clear of the machine
-  const lostLine = geo.world(0, beltGeo.bottomY + 1).y;
+  // Items ride down the belt at its speed in the game's time (world units a second).
+  const speed = belt.speed;
+  const takeY = 4.5; // an item is taken once it is clear of the machine
+  const lostY = beltGeo.bottomY + 1; // below this it is left to fall off the belt
+  const levelStart = (await gameState(page)).time;
+
+  // The first item: the game has it on the belt, and a screenshot taken meanwhile shows it drawn
+  // between where the game had it just before and just after (the belt runs down the screen).
+  await untilPage(page, (y) => Module.sortlineState.items.some((i) => i.status === 0 && i.y < y), takeY);
+  const before = await gameState(page);
+  const seen = await findItems(page, helper, size, geo, beltGeo);
+  const after = await gameState(page);
+  const first = before.items.find((i) => i.status === ON_BELT);
+  const firstAfter = after.items.find((i) => i.status === ON_BELT);
+  const slack = 0.5 * geo.unit;
+  const drawnAt =
+    first && firstAfter && seen.items.some((d) => d.y >= geo.world(0, first.y).y - slack && d.y <= geo.world(0, firstAfter.y).y + slack);
+  check(
+    !!drawnAt,
+    tag(
+      `the first item is drawn where the game has it (${first?.code} between y ${first?.y.toFixed(2)} and ${firstAfter?.y.toFixed(2)}; seen at ${seen.items
+        .map((d) => Math.round(d.y))
+        .join(', ')} px)`,
+    ),
+  );
+  check(first && first.code === level.items[0], tag(`the level's first item comes first (${first?.code})`));
+
+  // Then each item in turn, oldest first: where it will be when the press is taken is where it is
+  // now plus the game time a press takes to reach the game (measured at every press).
+  let latency = 4 / STEPS_PER_SECOND;
   let drops = 0;
-  let missed = 0;
+  let misses = 0;
   let firstScored = null;
   let hiddenChecked = false;
-  while (C === null && Date.now() - start < 30000) {
-    if (Date.now() - start < interval) {
-      await sleep(100);
+  const endTime = levelStart + level.items.length * level.createInterval + 60; // game seconds
+  while (!logged('All Items Done', since)) {
+    const s0 = await gameState(page);
+    if (s0.time > endTime) break;
+    const target = s0.items.find((i) => i.status === ON_BELT && i.y >= lostY);
+    if (!target || target.y > takeY) {
+      // None clear of the machine yet: until the next one will be.
+      const wait = target ? (target.y - takeY) / Math.abs(speed) : 0.1;
+      await gameTimeReached(page, s0.time + Math.min(0.25, Math.max(wait, 1 / STEPS_PER_SECOND)));
       continue;
     }
-    const a = await findItems(page, helper, size, geo, beltGeo);
-    const b = await findItems(page, helper, size, geo, beltGeo);
-    const first = b.items.find(
-      (i) => i.y < geo.world(0, 0).y && a.items.some((j) => i.y - j.y > 0.5 * speed * (b.at - a.at) && i.y - j.y < 2 * speed * (b.at - a.at)),
-    );
-    if (first) C = first.y - speed * (b.at - start - interval);
-  }
-  check(C !== null, tag('the first item comes down the belt'));
-  for (let k = 0; C !== null && k < level.items.length && Date.now() - start < 150000; ) {
-    const now = Date.now();
-    if (predicted(k, now, C) < takeLine) {
-      await sleep(Math.min(200, (takeLine - predicted(k, now, C)) / speed));
-      continue;
+    const bin = binOf(target.code);
+    if (bin === null) {
+      check(false, tag(`level 1 has a bin for ${target.code}`));
+      break;
     }
-    if (predicted(k, now, C) > lostLine + window) {
-      missed++;
-      k++;
-      continue;
-    }
-    const seen = await findItems(page, helper, size, geo, beltGeo);
-    const near = seen.items
-      .map((d) => ({ d, err: Math.abs(d.y - predicted(k, seen.at, C)) }))
-      .filter((m) => m.err < window)
-      .sort((a, b) => a.err - b.err)[0];
-    if (!near) {
-      await sleep(50);
-      continue;
-    }
-    C += near.d.y - predicted(k, seen.at, C);
-    const item = { x: near.d.x, y: near.d.y, at: seen.at, index: k };
-    k++;
     const beforeHud = drops === 0 ? await scorePixels() : null;
-    // It moves on while the finger comes down: aim where it is now.
-    const at = { x: item.x, y: item.y + speed * (Date.now() + 30 - item.at) };
-    if (process.env.WEB_TEST_DEBUG) {
-      console.log(`     item ${item.index} (${level.items[item.index]}) at ${Math.round(at.y)}, seen ${JSON.stringify(seen.items.map((d) => Math.round(d.y)))}`);
-      await shot(`debug-${item.index}`);
+    if (process.env.WEB_TEST_DEBUG) await shot(`debug-${drops + misses}`);
+    // Where it is now (the screenshot above took a while), and where it will be.
+    const s = await gameState(page);
+    const now = s.items.find((i) => i.status === ON_BELT && i.y >= lostY);
+    if (!now) continue;
+    const aimY = now.y + speed * latency;
+    const at = geo.world(now.x, aimY);
+    await page.touchscreen.touchStart(at.x, at.y);
+    await framesDrawn(page, 1);
+    const s1 = await gameState(page);
+    // The press has been taken by now (it came before the frame just drawn): next time, aim as
+    // far ahead as this one took.
+    const took = s1.time - s.time;
+    latency = Math.min(1, Math.max(1 / STEPS_PER_SECOND, took));
+    // Picked, it stays where the finger took it (a press beside every item would take the oldest
+    // one to throw instead, wherever it is).
+    const held = s1.items.find((i) => i.status === DRAGGING);
+    const picked = held && held.code === now.code && Math.abs(held.y - aimY) < 1;
+    if (process.env.WEB_TEST_DEBUG)
+      console.log(`     ${now.code} at y ${now.y.toFixed(2)} (t ${s.time.toFixed(2)}), aimed ${aimY.toFixed(2)}, press took ${took.toFixed(3)} s: ${picked ? 'held' : 'missed'}`);
+    if (!picked) {
+      // Missed (it came too late or too early): lifted where it was, and tried again.
+      await page.touchscreen.touchEnd();
+      await framesDrawn(page, 1);
+      misses++;
+      continue;
     }
-    await drag(page, at, binOf(level.items[item.index]), 450);
+    await dragOn(page, at, bin);
     drops++;
     if (beforeHud) {
-      await sleep(250);
-      firstScored = changed(beforeHud, await scorePixels()) > 20;
+      firstScored = await withinGame(page, 3, async () => changed(beforeHud, await scorePixels()) > 20);
       await shot('2-first-drop');
     }
     // Once, early in the level: the tab goes to the background and comes back.
     if (drops === 2 && !hiddenChecked) {
       hiddenChecked = true;
-      // (A moment first, for the game to take the drop: a release still queued when the page
+      // (A few frames first, for the game to take the drop: a release still queued when the page
       // hides is not handled until it comes back.)
-      await sleep(500);
-      const hideAt = Date.now();
+      await framesDrawn(page, 3);
+      const hideAt = log.length;
       await other.bringToFront();
-      check(await page.evaluate(() => document.visibilityState) === 'hidden', tag('the tab is hidden behind another'));
-      check(await waitLog('Game Saved', hideAt, 1000), tag('a hidden tab saves at once, as the desktop game does in the background'));
-      await sleep(500);
-      check((await storedSave(page)) !== null, tag('the save reached IndexedDB while hidden'));
+      check((await page.evaluate(() => document.visibilityState)) === 'hidden', tag('the tab is hidden behind another'));
+      check(await withinHidden(() => logged('Game Saved', hideAt)), tag('a hidden tab saves at once, as the desktop game does in the background'));
+      check(await withinHidden(async () => (await storedSave(page)) !== null), tag('the save reached IndexedDB while hidden'));
+      const hiddenTime = (await gameState(page)).time;
       await page.bringToFront();
-      await sleep(400);
+      await gameSeconds(page, 0.4);
       await shot('3-paused');
-      // The pause panel covers the level until Resume (its button at canvas (0, 150)): the
-      // belt above the panel's box stands still.
+      // The pause panel covers the level until Resume (its button at canvas (0, 150)): frames
+      // are drawn, but the game's time stands and the belt above the panel's box stands still.
       const strip = deviceRect(size, size.width / 2 - 100 * geo.canvasScale, geo.canvas(0, 700).y, 200 * geo.canvasScale, 200 * geo.canvasScale);
+      const still0 = await gameState(page);
       const still1 = await pixels(helper, await page.screenshot(), strip);
-      await sleep(1000);
+      await gameSeconds(page, 1);
       const still2 = await pixels(helper, await page.screenshot(), strip);
-      check(changed(still1, still2) === 0, tag('the game stays paused when the tab comes back'));
+      const still3 = await gameState(page);
+      check(
+        changed(still1, still2) === 0 && still3.frames > still0.frames && still3.time === still0.time && still0.time === hiddenTime,
+        tag(`the game stays paused when the tab comes back (${still3.frames - still0.frames} frames drawn, game time ${still0.time.toFixed(2)} s to ${still3.time.toFixed(2)} s)`),
+      );
       // The pause panel's sound switch (canvas (0, -30)) is a setting: off and on again, and
       // settings.json is in IndexedDB, beside the event log of the level started.
       for (let i = 0; i < 2; i++) {
         await tap(page, geo.canvas(0, -30));
-        await sleep(300);
+        await framesDrawn(page, 2);
       }
+      await storageIdle();
       const settings = await storedFile(page, 'settings.json');
       check(settings !== null && JSON.parse(settings.toString()) !== null, tag('the settings are in IndexedDB'));
       const events = await storedFile(page, 'analytics.jsonl');
       check(events !== null && events.toString().includes('level'), tag('the event log is in IndexedDB'));
-      const resumedAt = Date.now();
       await tap(page, geo.canvas(0, 150));
-      await sleep(300);
-      // The items waited with the game: they go on from where they were.
-      C -= speed * (resumedAt - hideAt);
+      // Resumed: the game's time runs again.
+      check(await withinGame(page, 1, async () => (await gameState(page)).time > hiddenTime), tag('Resume runs the game on'));
     }
   }
   check(firstScored === true, tag('a touch drag of the first item to its bin scored (the HUD changed)'));
-  // How many were caught depends on how fast this machine takes screenshots: the level's
-  // result (at least a star, below) is what counts.
-  console.log(`     ${size.name}: ${drops} of the ${level.items.length} items dragged, ${missed} passed by, ${((Date.now() - start) / 1000).toFixed(1)} s into the level`);
+  console.log(`     ${size.name}: ${drops} of the ${level.items.length} items dragged, ${misses} press(es) missed, ` +
+    `${((await gameState(page)).time - levelStart).toFixed(1)} s of game time into the level`);
+  check(drops === level.items.length, tag(`every item was dragged to its bin (${drops} of ${level.items.length})`));
 
   // Dragging moved neither the page nor its zoom.
   const view = await page.evaluate(() => [window.scrollX, window.scrollY, window.visualViewport ? window.visualViewport.scale : 1]);
   check(view[0] === 0 && view[1] === 0 && view[2] === 1, tag(`no page scroll or zoom after the drags (${view})`));
 
   // The summary comes after the last item; its coins button closes it and starts level 2.
-  check(await waitLog('All Items Done', since, 60000), tag('every item handled ("All Items Done")'));
-  const doneAt = log.find((l) => l.at >= since && l.text.startsWith('All Items Done'))?.at ?? Date.now();
-  check(await waitLog('Game Saved', doneAt, 5000), tag('the level result is saved'));
-  await sleep(4000);
+  check(await waitLog('All Items Done', since, 60), tag('every item handled ("All Items Done")'));
+  const doneAt = Math.max(since, logLine('All Items Done', since));
+  check(await waitLog('Game Saved', doneAt, 5), tag('the level result is saved'));
+  await gameSeconds(page, 4);
   await shot('4-summary');
+  await storageIdle();
   const saved = await storedSave(page);
   check(saved !== null && saved.length > 0, tag('the save is in IndexedDB'));
   if (saved) fs.writeFileSync(path.join(dir, 'gamesave.save'), saved);
-  since = Date.now();
+  since = log.length;
   for (let i = 0; i < 6 && !logged('Max Score:', since); i++) {
     await tap(page, geo.canvas(-210, -540));
-    await sleep(1500);
+    await waitLog('Max Score:', since, 1.5);
   }
-  const next = log.find((l) => l.at >= since && l.text.startsWith('Max Score:'))?.text;
+  const next = log[logLine('Max Score:', since)]?.text;
   check(next !== undefined && next !== level1Max, tag(`closing the summary starts the next level (${next})`));
   await shot('5-next-level');
 
   // A reload finds the progress where it was.
+  await storageIdle();
   const beforeReload = await storedSave(page);
-  since = Date.now();
+  since = log.length;
   await page.reload({ waitUntil: 'load' });
   await firstPicture();
-  check(await waitLog('AfterInit', since, 5000), tag('the reloaded page started up'));
+  check(await waitLog('AfterInit', since, 5), tag('the reloaded page started up'));
   check(logged('Game Loaded', since) && !logged('No game saved!', since), tag('the reloaded page loads the save'));
   const reloaded = await storedSave(page);
   check(reloaded !== null && beforeReload !== null && reloaded.equals(beforeReload), tag('the save after the reload is the one stored before it'));
   if (reloaded) fs.writeFileSync(path.join(dir, 'gamesave-reloaded.save'), reloaded);
-  await sleep(500);
+  await gameSeconds(page, 0.5);
   await shot('6-reloaded');
-  since = Date.now();
+  since = log.length;
   // This time with a mouse: its clicks land where they point on a screen of several device
   // pixels a CSS pixel too.
   const play = geo.canvas(0, -330);
   await page.mouse.click(play.x, play.y);
-  check(await waitLog('Max Score:', since, 3000), tag('a mouse click on PLAY after the reload starts a level'));
-  const resumed = log.find((l) => l.at >= since && l.text.startsWith('Max Score:'))?.text;
+  check(await waitLog('Max Score:', since, 3), tag('a mouse click on PLAY after the reload starts a level'));
+  const resumed = log[logLine('Max Score:', since)]?.text;
   check(resumed === next, tag(`PLAY after the reload goes on with the next level (${resumed})`));
-  await sleep(800);
+  await gameSeconds(page, 0.8);
   await shot('7-after-reload');
 
   // The page follows the window: turned on its side and back, the canvas is the window's size
-  // in device pixels each time.
+  // in device pixels each time, within a second of the game's frames.
   for (const [w, h, name] of [[size.height, size.width, '8-turned'], [size.width, size.height, '9-upright']]) {
     await page.setViewport({ width: w, height: h, deviceScaleFactor: size.deviceScaleFactor, isMobile: true, hasTouch: true });
-    await sleep(800);
-    const canvas = await page.evaluate(() => [document.getElementById('canvas').width, document.getElementById('canvas').height]);
     const want = [Math.round(w * size.deviceScaleFactor), Math.round(h * size.deviceScaleFactor)];
+    const canvasSize = () => page.evaluate(() => [document.getElementById('canvas').width, document.getElementById('canvas').height]);
+    await withinGame(page, 1, async () => {
+      const c = await canvasSize();
+      return c[0] === want[0] && c[1] === want[1];
+    });
+    const canvas = await canvasSize();
     check(canvas[0] === want[0] && canvas[1] === want[1], tag(`resized to ${w}x${h}, the canvas is ${canvas.join('x')} pixels (${want.join('x')})`));
+    await framesDrawn(page, 2);
     await shot(name);
   }
 
@@ -499,8 +579,8 @@ async function languages() {
     const problems = [];
     page.on('pageerror', (e) => problems.push(e.message));
     await page.goto(url, { waitUntil: 'load' });
-    await page.waitForFunction(() => performance.getEntriesByName('sortline-first-frame').length > 0, { timeout: 30000 });
-    await sleep(800);
+    await page.waitForFunction(() => performance.getEntriesByName('sortline-first-frame').length > 0, { timeout: STALLED_MS });
+    await gameSeconds(page, 0.8);
     await page.screenshot({ path: path.join(dir, `splash-${locale}.png`) });
     const png = await page.screenshot({ clip: button });
     pictures[locale] = await pixels(helper, png, { x: 0, y: 0, w: Math.round(button.width * 2), h: Math.round(button.height * 2) });
