@@ -312,9 +312,18 @@ std::string CommandLine::Usage() {
     return out;
 }
 
+std::string CommandLine::ErrorText(const std::string& error) {
+    return fmt::format("sortline: {}\nTry 'sortline --help' for more information.\n", error);
+}
+
 std::string CommandLine::Parse(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
+        // "--" ends the options; the program takes no words of its own, so nothing may follow it.
+        if (arg == "--") {
+            if (i + 1 < argc) return fmt::format("unexpected argument: {}", argv[i + 1]);
+            break;
+        }
         std::string name = arg;
         std::optional<std::string> value;
         if (const size_t eq = arg.find('='); arg.rfind("--", 0) == 0 && eq != std::string::npos) {
