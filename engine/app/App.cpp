@@ -136,6 +136,9 @@ bool App::InitWindow() {
         Logf("cannot open a window ({}); {}", SDL_GetError(), NO_WINDOW_ADVICE);
         return false;
     }
+    // SDL turns text input on with the video system; the game reads no text, and on a phone an
+    // active text input brings up the on-screen keyboard over the field.
+    SDL_StopTextInput();
     m_fullscreen = (SDL_GetWindowFlags(m_window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
     SDL_SetWindowMinimumSize(m_window, MIN_WINDOW_SIZE, MIN_WINDOW_SIZE);
     // The frame around the window counts against the usable area too. The window manager tells
