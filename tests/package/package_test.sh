@@ -12,7 +12,7 @@ src=$(cd "$2" && pwd)
 deb_dir=$3
 hardened=$4
 app_id=org.sortline.sortline
-icon_sizes=(48 64 128 256 512)
+icon_sizes=(16 24 32 48 64 128 256 512)
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -118,6 +118,20 @@ for size in "${icon_sizes[@]}"; do
     check "icon ${size}x$size is a PNG of that size" \
         is_png_of "$root/usr/share/icons/hicolor/${size}x$size/apps/$app_id.png" "$size" "$size"
 done
+
+svg=$root/usr/share/icons/hicolor/scalable/apps/$app_id.svg
+check "scalable icon is an SVG drawing of its own (no embedded picture)" \
+    bash -c 'grep -q "<svg " "$1" && ! grep -q "<image" "$1"' _ "$svg"
+if command -v xmllint >/dev/null; then
+    check "scalable icon is well-formed XML" xmllint --noout "$svg"
+fi
+
+# A phone's shell lists the game: the entry names the mobile form factor, the metainfo a small
+# display and touch.
+check "desktop entry suits phones and desktops" grep -qx 'X-Purism-FormFactor=Workstation;Mobile;' "$desktop"
+check "metainfo asks for a display of at least 360 pixels" \
+    grep -q '<display_length compare="ge">360</display_length>' "$metainfo"
+check "metainfo recommends touch" bash -c 'sed -n "/<recommends>/,/<\/recommends>/p" "$1" | grep -q "<control>touch</control>"' _ "$metainfo"
 
 # The entry starts the installed program and names the installed icon; the metainfo launches
 # the installed entry.
