@@ -99,14 +99,14 @@ check "games/sortline is an executable file" test -f "$exe" -a -x "$exe"
 check "nothing is installed in usr/bin: a game goes in usr/games" [ ! -e "$root/usr/bin" ]
 check "the installed resources are the source tree's, file for file (the credits go to the docs)" \
     diff -r -q -x CREDITS.md "$src/resources" "$res"
-check "copyright file is the source tree's" cmp -s "$src/packaging/copyright" "$doc/copyright"
+check "copyright file is the source tree's" cmp -s "$src/debian/copyright" "$doc/copyright"
 check "copyright file is in the machine-readable format" \
     grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' "$doc/copyright"
 check "the code's licence in the copyright file is the one of LICENSE (MIT, Expat in Debian's names)" \
     bash -c 'head -1 "$1" | grep -qx "MIT License" && grep -A2 -x "Files: \*" "$2" | grep -qx "License: Expat"' _ \
     "$src/LICENSE" "$doc/copyright"
 check "credits installed with the docs" cmp -s "$src/resources/CREDITS.md" "$doc/CREDITS.md"
-check "changelog.gz is the source tree's changelog, gzip -9n" is_gzip_of "$doc/changelog.gz" "$src/packaging/changelog"
+check "changelog.gz is the source tree's changelog, gzip -9n" is_gzip_of "$doc/changelog.gz" "$src/debian/changelog"
 check "the changelog's latest entry is the package's version $version" \
     [ "$(gzip -dc "$doc/changelog.gz" | head -1 | sed -E 's/^sortline \(([^)]*)\).*/\1/')" = "$version" ]
 manpage=$root/usr/share/man/man6/sortline.6.gz
