@@ -87,8 +87,10 @@ if [ -f "$dsc" ]; then
     check "lintian --pedantic on the source package" lint "$dsc"
     unpacked=$out/source/unpacked
     check "dpkg-source -x unpacks it" dpkg-source --no-check -x "$dsc" "$unpacked" >/dev/null
-    # The source package is the tree as git has it: nothing built, nothing ignored, nothing left out.
-    tracked=$(cd "$src" && git ls-files -co --exclude-standard | while read -r f; do [ -e "$f" ] && echo "$f"; done | sort)
+    # The source package is the tree as git has it: nothing built, nothing ignored, nothing left
+    # out but git's own files (dpkg-source leaves out version control files).
+    tracked=$(cd "$src" && git ls-files -co --exclude-standard | grep -vE '(^|/)\.git(ignore|attributes|modules)$' |
+        while read -r f; do if [ -e "$f" ]; then echo "$f"; fi; done | sort)
     shipped=$(cd "$unpacked" && find . -type f -o -type l | sed 's|^\./||' | sort)
     check "the source package holds exactly the tree's files" diff <(echo "$tracked") <(echo "$shipped")
     # A source package is dated by its changelog: its files carry no later time.
