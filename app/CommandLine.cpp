@@ -306,7 +306,8 @@ std::string CommandLine::Usage() {
         Wrap(out, o.help, HELP_COLUMN, WIDTH);
     }
     out +=
-        "\nA value follows its option as the next word or after \"=\" (--size=1080x1920).\n"
+        "\nA value follows its option as the next word or after \"=\" (--size=1080x1920);\n"
+        "\"--\" ends the options.\n"
         "Log lines and diagnostics go to standard error; standard output carries only\n"
         "what was asked for (--report, the tools, --help, --version).\n";
     return out;
