@@ -24,6 +24,9 @@ if [ ! -x "$dir/usr/bin/dpkg-buildpackage" ]; then
     debootstrap --variant=buildd bookworm "$dir" "$mirror" >"$dir.debootstrap.log" 2>&1 ||
         { tail -20 "$dir.debootstrap.log"; exit 1; }
 fi
+# No package installed here starts a service: a build chroot runs none.
+printf '#!/bin/sh\nexit 101\n' >"$dir/usr/sbin/policy-rc.d"
+chmod 755 "$dir/usr/sbin/policy-rc.d"
 in_root() { chroot "$dir" env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin DEBIAN_FRONTEND=noninteractive "$@"; }
 # The control file is what apt reads the build dependencies from.
 mkdir -p "$dir/tmp/control/debian"
