@@ -318,15 +318,25 @@ std::string CommandLine::Usage() {
         Wrap(out, o.help, HELP_COLUMN, WIDTH);
     }
     out +=
-        "\nA value follows its option as the next word or after \"=\" (--size=1080x1920).\n"
+        "\nA value follows its option as the next word or after \"=\" (--size=1080x1920);\n"
+        "\"--\" ends the options.\n"
         "Log lines and diagnostics go to standard error; standard output carries only\n"
         "what was asked for (--report, the tools, --help, --version).\n";
     return out;
 }
 
+std::string CommandLine::ErrorText(const std::string& error) {
+    return fmt::format("sortline: {}\nTry 'sortline --help' for more information.\n", error);
+}
+
 std::string CommandLine::Parse(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
+        // "--" ends the options; the program takes no words of its own, so nothing may follow it.
+        if (arg == "--") {
+            if (i + 1 < argc) return fmt::format("unexpected argument: {}", argv[i + 1]);
+            break;
+        }
         std::string name = arg;
         std::optional<std::string> value;
         if (const size_t eq = arg.find('='); arg.rfind("--", 0) == 0 && eq != std::string::npos) {

@@ -39,6 +39,9 @@ struct CommandLine {
 
     // Returns an error message, or empty on success.
     std::string Parse(int argc, char** argv);
+    // What a refused command line prints on standard error: the error on one line, then a
+    // pointer to --help (the whole usage would bury the one line that matters).
+    static std::string ErrorText(const std::string& error);
     // The --help text, built from the option table.
     static std::string Usage();
     // "sortline 0.1.0": what --version prints.

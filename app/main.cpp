@@ -25,7 +25,7 @@ namespace fs = std::filesystem;
 int main(int argc, char** argv) {
     CommandLine cl;
     if (std::string err = cl.Parse(argc, argv); !err.empty()) {
-        std::fprintf(stderr, "sortline: %s\n%s", err.c_str(), CommandLine::Usage().c_str());
+        std::fputs(CommandLine::ErrorText(err).c_str(), stderr);
         return 2;
     }
     if (cl.help) {

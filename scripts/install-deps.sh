@@ -5,6 +5,8 @@
 #   install-deps.sh test    play + the test suites, benchmarks, formatting  (make test, make bench)
 #   install-deps.sh check   test + the sanitizer and fuzz builds of CI      (make check)
 #   install-deps.sh sound   play + what the sound-measuring scripts read recordings with
+#   install-deps.sh package test + the Debian source package, its reproducibility check, and the
+#                           arm64 build (a debootstrap chroot, qemu-user) (make package-check)
 #   install-deps.sh web     the browser build: emscripten, chromium, ... and the deb-src entry
 #                           apt needs to fetch the libraries' Debian sources (make web, web-test)
 # Several groups may be named at once; with none, "test". --list prints the packages of the
@@ -48,6 +50,14 @@ CHECK=(
 SOUND=(
   python3 python3-numpy
 )
+# The packaging tools: debhelper for the source package, faketime for the reproducibility check's
+# second build, debootstrap for the clean chroots that build as a normal user and cross-build for
+# arm64, and qemu-user to run the arm64 binary here. The host's own apt configuration is left as
+# it is: arm64 is added as a foreign architecture inside the chroot only.
+# shellcheck disable=SC2034
+PACKAGE=(
+  debhelper dpkg-dev fakeroot faketime debootstrap qemu-user-static lintian
+)
 # The browser build (make web, make web-test, make web-bench): emscripten, Debian's chromium, the
 # fonts the page carries, dpkg-source to unpack the libraries' Debian sources, fontTools to cut
 # the fonts down, Debian's python3 to serve the page, Ninja and ccache to build it sooner. npm is
@@ -59,7 +69,7 @@ WEB=(
 )
 
 # The groups each group builds on.
-declare -A GROUP_NEEDS=([play]="" [test]="play" [check]="test" [sound]="play" [web]="")
+declare -A GROUP_NEEDS=([play]="" [test]="play" [check]="test" [sound]="play" [package]="test" [web]="")
 
 usage() {
   local names

@@ -187,6 +187,9 @@ bool App::InitWindow() {
         Logf("cannot open a window ({}); {}", SDL_GetError(), NO_WINDOW_ADVICE);
         return false;
     }
+    // SDL turns text input on with the video system; the game reads no text, and on a phone an
+    // active text input brings up the on-screen keyboard over the field.
+    SDL_StopTextInput();
     SDL_SetWindowMinimumSize(m_window, MIN_WINDOW_SIZE, MIN_WINDOW_SIZE);
     SetIcon();
     if (gl) ShowWindow();

@@ -2,6 +2,7 @@
 // and the command line refuses what it cannot use.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <string>
 #include <vector>
@@ -38,16 +39,33 @@ TEST(ProgramTest, SandboxScreenshotIsTheWindowSizeAndShowsEveryPart) {
 
 TEST(ProgramTest, BadCommandLinesExitWithTwo) {
     const std::vector<std::vector<std::string>> cases = {
-        {"--no-such-option"}, {"--size", "12x34"},
-        {"--size", "wide"},   {"--frames", "many"},
-        {"--seed"},           {"--resources", "/no/such/folder", "--headless", "--frames", "1"}};
+        {"--no-such-option"},
+        {"--size", "12x34"},
+        {"--size", "wide"},
+        {"--frames", "many"},
+        {"--seed"},
+        {"--resources", "/no/such/folder", "--headless", "--frames", "1"},
+        {"--headless", "--", "--frames"},
+        {"stray-word"}};
     for (const auto& args : cases) {
         std::string joined;
         for (const auto& a : args) joined += a + " ";
         const ProgramResult r = RunProgram(args);
         EXPECT_EQ(r.exitCode, 2) << joined;
-        // One line saying what is wrong (the usage may follow it).
+        // One line saying what is wrong; where the command line itself is wrong, a pointer to
+        // --help follows it, not the whole usage.
         EXPECT_GE(CountLines(r.err, "sortline: "), 1) << joined << r.err;
         EXPECT_TRUE(r.out.empty()) << joined;
+        if (args[0] != "--resources") {
+            EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 2) << joined << r.err;
+            EXPECT_EQ(r.err.substr(r.err.find('\n') + 1), "Try 'sortline --help' for more information.\n")
+                << joined << r.err;
+        }
     }
+    // "--" ends the options: what comes before it holds, and nothing is left to refuse.
+    const ProgramResult ended = RunProgram({"--version", "--"});
+    EXPECT_EQ(ended.exitCode, 0) << ended.err;
+    EXPECT_EQ(ended.out, std::string("sortline ") + SORTLINE_VERSION + "\n");
+    const ProgramResult headless = RunProgram({"--headless", "--frames", "5", "--"});
+    EXPECT_EQ(headless.exitCode, 0) << headless.err;
 }

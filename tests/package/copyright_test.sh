@@ -8,7 +8,7 @@
 #   copyright_test.sh SOURCE_DIR
 set -uo pipefail
 src=$(cd "$1" && pwd)
-copyright=$src/packaging/copyright
+copyright=$src/debian/copyright
 failed=0
 fail() {
     failed=1

@@ -12,7 +12,7 @@ src=$(cd "$2" && pwd)
 deb_dir=$3
 hardened=$4
 app_id=org.sortline.sortline
-icon_sizes=(48 64 128 256 512)
+icon_sizes=(16 24 32 48 64 128 256 512)
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -98,14 +98,14 @@ check "games/sortline is an executable file" test -f "$exe" -a -x "$exe"
 check "nothing is installed in usr/bin: a game goes in usr/games" [ ! -e "$root/usr/bin" ]
 check "the installed resources are the source tree's, file for file (the credits go to the docs)" \
     diff -r -q -x CREDITS.md "$src/resources" "$res"
-check "copyright file is the source tree's" cmp -s "$src/packaging/copyright" "$doc/copyright"
+check "copyright file is the source tree's" cmp -s "$src/debian/copyright" "$doc/copyright"
 check "copyright file is in the machine-readable format" \
     grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' "$doc/copyright"
 check "the code's licence in the copyright file is the one of LICENSE (MIT, Expat in Debian's names)" \
     bash -c 'head -1 "$1" | grep -qx "MIT License" && grep -A2 -x "Files: \*" "$2" | grep -qx "License: Expat"' _ \
     "$src/LICENSE" "$doc/copyright"
 check "credits installed with the docs" cmp -s "$src/resources/CREDITS.md" "$doc/CREDITS.md"
-check "changelog.gz is the source tree's changelog, gzip -9n" is_gzip_of "$doc/changelog.gz" "$src/packaging/changelog"
+check "changelog.gz is the source tree's changelog, gzip -9n" is_gzip_of "$doc/changelog.gz" "$src/debian/changelog"
 check "the changelog's latest entry is the package's version $version" \
     [ "$(gzip -dc "$doc/changelog.gz" | head -1 | sed -E 's/^sortline \(([^)]*)\).*/\1/')" = "$version" ]
 manpage=$root/usr/share/man/man6/sortline.6.gz
@@ -117,6 +117,20 @@ for size in "${icon_sizes[@]}"; do
     check "icon ${size}x$size is a PNG of that size" \
         is_png_of "$root/usr/share/icons/hicolor/${size}x$size/apps/$app_id.png" "$size" "$size"
 done
+
+svg=$root/usr/share/icons/hicolor/scalable/apps/$app_id.svg
+check "scalable icon is an SVG drawing of its own (no embedded picture)" \
+    bash -c 'grep -q "<svg " "$1" && ! grep -q "<image" "$1"' _ "$svg"
+if command -v xmllint >/dev/null; then
+    check "scalable icon is well-formed XML" xmllint --noout "$svg"
+fi
+
+# A phone's shell lists the game: the entry names the mobile form factor, the metainfo a small
+# display and touch.
+check "desktop entry suits phones and desktops" grep -qx 'X-Purism-FormFactor=Workstation;Mobile;' "$desktop"
+check "metainfo asks for a display of at least 360 pixels" \
+    grep -q '<display_length compare="ge">360</display_length>' "$metainfo"
+check "metainfo recommends touch" bash -c 'sed -n "/<recommends>/,/<\/recommends>/p" "$1" | grep -q "<control>touch</control>"' _ "$metainfo"
 
 # The entry starts the installed program and names the installed icon; the metainfo launches
 # the installed entry.

@@ -235,6 +235,14 @@ TEST_F(RealWindowTest, TheWindowFitsTheDisplayAndCarriesTheGamesClassAndIcon) {
     EXPECT_NE(icon.find("128 x 128"), std::string::npos) << icon;
 }
 
+// The game reads no text: text input is off once the window is up and stays off as it plays (on
+// a phone, active text input brings up the on-screen keyboard).
+TEST_F(RealWindowTest, TextInputIsOffOnceTheWindowIsUp) {
+    EXPECT_FALSE(SDL_IsTextInputActive());
+    for (int i = 0; i < 30; ++i) ASSERT_TRUE(m_app->RunFrame(*m_scene));
+    EXPECT_FALSE(SDL_IsTextInputActive());
+}
+
 TEST_F(RealWindowTest, DragsAndFlicksLandAtEveryWindowSize) {
     if (PortraitDisplay()) GTEST_SKIP() << "a portrait display: the game starts fullscreen";
     StartLevel(3);
