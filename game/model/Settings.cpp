@@ -7,6 +7,7 @@
 #include "engine/core/Files.h"
 #include "engine/core/Log.h"
 #include "engine/i18n/Localization.h"
+#include "engine/ui/Text.h"
 #include "game/model/SavedGame.h"
 
 namespace fs = std::filesystem;
@@ -18,6 +19,15 @@ constexpr const char* KEY_LANGUAGE = "language";
 constexpr const char* KEY_SYMBOLS = "colourBlindSymbols";
 constexpr const char* KEY_FULLSCREEN = "fullscreen";
 constexpr const char* KEY_BOOST_HINT = "boostHintShown";
+constexpr const char* KEY_RELAXED = "relaxedPace";
+constexpr const char* KEY_LESS_MOTION = "lessMotion";
+constexpr const char* KEY_LARGER_TEXT = "largerText";
+constexpr const char* KEY_VIBRATION = "vibration";
+
+std::optional<bool>& SystemLessMotion() {
+    static std::optional<bool> prefers;
+    return prefers;
+}
 
 void Unusable(const std::string& why) {
     engine::Log("Settings not used (" + why + "), defaults instead");
@@ -45,6 +55,10 @@ std::string Settings::ToJson() const {
     j[KEY_SYMBOLS] = m_colourBlindSymbols;
     j[KEY_FULLSCREEN] = m_fullscreen;
     j[KEY_BOOST_HINT] = m_boostHintShown;
+    j[KEY_RELAXED] = m_relaxedPace;
+    j[KEY_LESS_MOTION] = m_lessMotion;
+    j[KEY_LARGER_TEXT] = m_largerText;
+    j[KEY_VIBRATION] = m_vibration;
     return j.dump(2) + "\n";
 }
 
@@ -68,8 +82,12 @@ std::optional<Settings> Settings::Parse(const std::string& text) {
         return true;
     };
     Settings s;
-    if (!optionalFlag(KEY_FULLSCREEN, s.m_fullscreen) || !optionalFlag(KEY_BOOST_HINT, s.m_boostHintShown))
-        return std::nullopt;
+    s.m_lessMotion = SystemLessMotion().value_or(false);
+    for (auto [key, flag] :
+         {std::pair{KEY_FULLSCREEN, &s.m_fullscreen}, std::pair{KEY_BOOST_HINT, &s.m_boostHintShown},
+          std::pair{KEY_RELAXED, &s.m_relaxedPace}, std::pair{KEY_LESS_MOTION, &s.m_lessMotion},
+          std::pair{KEY_LARGER_TEXT, &s.m_largerText}, std::pair{KEY_VIBRATION, &s.m_vibration}})
+        if (!optionalFlag(key, *flag)) return std::nullopt;
     if (j.size() != known) return std::nullopt;
     const std::string code = language->get<std::string>();
     if (!code.empty() && !KnownLanguage(code)) return std::nullopt;
@@ -79,8 +97,17 @@ std::optional<Settings> Settings::Parse(const std::string& text) {
     return s;
 }
 
+void Settings::SetSystemPrefersLessMotion(std::optional<bool> prefers) {
+    SystemLessMotion() = prefers;
+}
+
+std::optional<bool> Settings::SystemPrefersLessMotion() {
+    return SystemLessMotion();
+}
+
 void Settings::Load() {
     Current() = Settings{};
+    Current().m_lessMotion = SystemLessMotion().value_or(false);
     if (SavedGame::DataFolder().empty()) return;  // no data folder: the defaults
     const fs::path path = SettingsPath();
     using Status = engine::Files::ReadResult::Status;
@@ -113,6 +140,7 @@ void Settings::Apply() {
     const Settings& s = Current();
     if (s.m_language != engine::Localization::Language() || s.m_language.empty())
         engine::Localization::Init(s.m_language);
+    engine::Text::SetSizeScale(s.TextScale());
     OnApply().Invoke(s);
 }
 
@@ -149,5 +177,29 @@ void Settings::ChangeFullscreen(bool on) {
 void Settings::ChangeBoostHintShown(bool shown) {
     if (Current().m_boostHintShown == shown) return;
     Current().m_boostHintShown = shown;
+    Save();
+}
+
+void Settings::ChangeRelaxedPace(bool on) {
+    Current().m_relaxedPace = on;
+    Apply();
+    Save();
+}
+
+void Settings::ChangeLessMotion(bool on) {
+    Current().m_lessMotion = on;
+    Apply();
+    Save();
+}
+
+void Settings::ChangeLargerText(bool on) {
+    Current().m_largerText = on;
+    Apply();
+    Save();
+}
+
+void Settings::ChangeVibration(bool on) {
+    Current().m_vibration = on;
+    Apply();
     Save();
 }

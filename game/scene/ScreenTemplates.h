@@ -45,6 +45,10 @@ inline constexpr const char* SETTINGS_BUTTON = "SettingsButton";
 inline constexpr const char* SETTINGS_PANEL = "SettingsPanel";
 inline constexpr const char* SETTINGS_SOUND_BUTTON = "SettingsSound";
 inline constexpr const char* SETTINGS_SYMBOLS_BUTTON = "SettingsSymbols";
+inline constexpr const char* SETTINGS_RELAXED_BUTTON = "SettingsRelaxedPace";
+inline constexpr const char* SETTINGS_LESS_MOTION_BUTTON = "SettingsLessMotion";
+inline constexpr const char* SETTINGS_LARGER_TEXT_BUTTON = "SettingsLargerText";
+inline constexpr const char* SETTINGS_VIBRATION_BUTTON = "SettingsVibration";
 inline constexpr const char* SETTINGS_CLOSE_BUTTON = "SettingsClose";
 // A language button is this followed by the language's code ("Language_de").
 inline constexpr const char* LANGUAGE_BUTTON = "Language_";

@@ -22,11 +22,12 @@ SettingsPanel* Build(Scene& scene, GameObject* canvas) {
     Fill(root, {0.05f, 0.07f, 0.08f, 0.6f}, true);
     auto* view = root->AddComponent<SettingsPanel>();
     SettingsPanel::Parts parts;
-    GameObject* box = Rect(scene, "Box", root, {900, 1240}, {0, 0});
+    // The panel is as tall as the reference canvas allows: six switches, the languages and close.
+    GameObject* box = Rect(scene, "Box", root, {900, 1800}, {0, 0});
     box->AddComponent<engine::UIImage>(UiPic("settings_panel"))->SetRaycastTarget(true);
-    Localized(Label(scene, "Caption", box, "Settings", BANNER_SIZE, {800, 100}, {0, 520}, TEXT_DARK),
+    Localized(Label(scene, "Caption", box, "Settings", BANNER_SIZE, {800, 100}, {0, 790}, TEXT_DARK),
               "settings");
-    // Two rows of a caption and an on/off button. A long caption takes two lines before it is set
+    // Rows of a caption and an on/off button. A long caption takes two lines before it is set
     // smaller; the captions beside each other share one size.
     auto row = [&](const char* name, const char* caption, const char* key, float y, engine::Text*& value) {
         engine::Text* text = Label(scene, std::string(name) + "Caption", box, caption, ROW_SIZE, {460, 130},
@@ -34,31 +35,45 @@ SettingsPanel* Build(Scene& scene, GameObject* canvas) {
         text->SetWrap(true);
         text->SetBalancedWrap(true);
         Localized(text, key);
-        return WideButton(scene, name, box, "button", {300, 150}, {250, y}, "On", nullptr, &value);
+        return WideButton(scene, name, box, "button", {300, 140}, {250, y}, "On", nullptr, &value);
     };
-    parts.soundButton = row(ScreenTemplates::SETTINGS_SOUND_BUTTON, "Sound", "sound", 360, parts.soundValue);
+    constexpr float ROW_STEP = 150;
+    float y = 635;
+    parts.soundButton = row(ScreenTemplates::SETTINGS_SOUND_BUTTON, "Sound", "sound", y, parts.soundValue);
     parts.symbolsButton = row(ScreenTemplates::SETTINGS_SYMBOLS_BUTTON, "Colour-blind symbols",
-                              "colourBlindSymbols", 190, parts.symbolsValue);
-    Localized(Label(scene, "LanguageCaption", box, "Language", ROW_SIZE, {800, 80}, {0, 40}, TEXT_DARK),
+                              "colourBlindSymbols", y -= ROW_STEP, parts.symbolsValue);
+    parts.relaxedButton = row(ScreenTemplates::SETTINGS_RELAXED_BUTTON, "Relaxed pace", "relaxedPace",
+                              y -= ROW_STEP, parts.relaxedValue);
+    parts.lessMotionButton = row(ScreenTemplates::SETTINGS_LESS_MOTION_BUTTON, "Less motion", "lessMotion",
+                                 y -= ROW_STEP, parts.lessMotionValue);
+    parts.largerTextButton = row(ScreenTemplates::SETTINGS_LARGER_TEXT_BUTTON, "Larger text", "largerText",
+                                 y -= ROW_STEP, parts.largerTextValue);
+    parts.vibrationButton = row(ScreenTemplates::SETTINGS_VIBRATION_BUTTON, "Vibration", "vibration",
+                                y -= ROW_STEP, parts.vibrationValue);
+    Localized(Label(scene, "LanguageCaption", box, "Language", ROW_SIZE, {800, 80}, {0, -235}, TEXT_DARK),
               "language");
     for (size_t i = 0; i < SettingsPanel::NUM_LANGUAGES; ++i) {
         const float x = i % 2 == 0 ? -200.0f : 200.0f;
-        const float y = i < 2 ? -100.0f : -260.0f;
+        const float ly = i < 2 ? -365.0f : -515.0f;
         parts.languageButtons[i] =
             WideButton(scene, std::string(ScreenTemplates::LANGUAGE_BUTTON) + Settings::LANGUAGES[i], box,
-                       "button_orange", {380, 150}, {x, y}, SettingsPanel::LANGUAGE_NAMES[i], nullptr);
+                       "button_orange", {380, 140}, {x, ly}, SettingsPanel::LANGUAGE_NAMES[i], nullptr);
         engine::Ref<SettingsPanel> ref(view);
         parts.languageButtons[i]->onClick.AddListener([ref, i] {
             if (SettingsPanel* p = ref.Get()) p->LanguageClicked(i);
         });
     }
-    parts.closeButton = WideButton(scene, ScreenTemplates::SETTINGS_CLOSE_BUTTON, box, "button", {440, 170},
-                                   {0, -480}, "Close", "close");
+    parts.closeButton = WideButton(scene, ScreenTemplates::SETTINGS_CLOSE_BUTTON, box, "button", {440, 160},
+                                   {0, -720}, "Close", "close");
     parts.switchOn = UiPic("button");
     parts.switchOff = UiPic("button_off");
     view->SetParts(parts);
     OnClick(parts.soundButton, view, &SettingsPanel::SoundClicked);
     OnClick(parts.symbolsButton, view, &SettingsPanel::SymbolsClicked);
+    OnClick(parts.relaxedButton, view, &SettingsPanel::RelaxedPaceClicked);
+    OnClick(parts.lessMotionButton, view, &SettingsPanel::LessMotionClicked);
+    OnClick(parts.largerTextButton, view, &SettingsPanel::LargerTextClicked);
+    OnClick(parts.vibrationButton, view, &SettingsPanel::VibrationClicked);
     OnClick(parts.closeButton, view, &SettingsPanel::Hide);
     root->SetActive(false);
     return view;

@@ -1,6 +1,6 @@
 #pragma once
-// The settings panel of the menu: sound and colour-blind symbols on or off, the four languages,
-// close.
+// The settings panel of the menu: six switches (sound, colour-blind symbols, relaxed pace, less
+// motion, larger text, vibration), the four languages, close.
 
 namespace engine {
 class GameObject;

@@ -107,6 +107,13 @@ LevelSummaryView* Build(Scene& scene, GameObject* canvas, InventoryHUDView* hud,
         parts.progressBarStarsTransforms[i] = mark->gameObject();
     }
 
+    // Under the buttons: the mark of a run played at the relaxed pace.
+    parts.relaxedMark = Localized(Label(scene, "RelaxedMark", panel, "Relaxed pace: not kept as best",
+                                        ROW_SIZE, {820, 80}, {0, -655}, TEXT_DARK),
+                                  "relaxedRun")
+                            ->gameObject();
+    parts.relaxedMark->SetActive(false);
+
     engine::Button* tryAgain =
         MakeButton(scene, ScreenTemplates::TRY_AGAIN_BUTTON, panel, "button_orange", {440, 190}, {0, -470});
     ButtonLabel(scene, tryAgain, "Try again", BUTTON_SIZE, "tryAgain");

@@ -11,6 +11,7 @@
 #include "engine/ui/Text.h"
 #include "game/core/GameContext.h"
 #include "game/model/ModelManager.h"
+#include "game/model/Settings.h"
 #include "game/ui/BalanceCoinTextbox.h"
 
 using engine::Ease;
@@ -102,7 +103,8 @@ void InventoryHUDView::FillPotion(float value) {
 void InventoryHUDView::MoveDone() {
     if (m_fillAgainTo != 0) {
         SetPotions();
-        if (m_parts.numPotionsText)
+        // The count of full potions changes in place with less motion.
+        if (m_parts.numPotionsText && !Settings::Current().LessMotion())
             Tweens::PunchScale(*m_parts.numPotionsText->gameObject(), {3, 3}, 1.5f).SetEase(Ease::Linear);
         Tweens::Value(*gameObject(), 0.0f, m_fillAgainTo, FILL_TIME)
             .SetEase(Ease::OutCirc)

@@ -41,6 +41,26 @@ void SettingsPanel::SymbolsClicked() {
     Refresh();
 }
 
+void SettingsPanel::RelaxedPaceClicked() {
+    Settings::ChangeRelaxedPace(!Settings::Current().RelaxedPace());
+    Refresh();
+}
+
+void SettingsPanel::LessMotionClicked() {
+    Settings::ChangeLessMotion(!Settings::Current().LessMotion());
+    Refresh();
+}
+
+void SettingsPanel::LargerTextClicked() {
+    Settings::ChangeLargerText(!Settings::Current().LargerText());
+    Refresh();
+}
+
+void SettingsPanel::VibrationClicked() {
+    Settings::ChangeVibration(!Settings::Current().Vibration());
+    Refresh();
+}
+
 void SettingsPanel::LanguageClicked(size_t index) {
     if (index >= NUM_LANGUAGES) return;
     Settings::ChangeLanguage(Settings::LANGUAGES[index]);
@@ -69,6 +89,10 @@ void SettingsPanel::Refresh() {
     const Settings& s = Settings::Current();
     ShowSwitch(m_parts.soundButton, m_parts.soundValue, s.SoundOn());
     ShowSwitch(m_parts.symbolsButton, m_parts.symbolsValue, s.ColourBlindSymbols());
+    ShowSwitch(m_parts.relaxedButton, m_parts.relaxedValue, s.RelaxedPace());
+    ShowSwitch(m_parts.lessMotionButton, m_parts.lessMotionValue, s.LessMotion());
+    ShowSwitch(m_parts.largerTextButton, m_parts.largerTextValue, s.LargerText());
+    ShowSwitch(m_parts.vibrationButton, m_parts.vibrationValue, s.Vibration());
     const std::string shown = ShownLanguage();
     for (size_t i = 0; i < NUM_LANGUAGES; ++i) {
         engine::Button* b = m_parts.languageButtons[i];

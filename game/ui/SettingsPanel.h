@@ -1,9 +1,10 @@
 #pragma once
-// The settings panel, opened from the menu: sound on or off, the language of the texts (English,
-// German, Spanish, French, each named in its own language) and the colour-blind symbols on or
-// off. Each choice applies and is saved at once. A switch that is on shows its word on the green
-// button, one that is off on a slate one, so the two states read apart at a glance. Also the sound button's
-// picture, which follows the sound setting wherever the button is (menu, pause panel).
+// The settings panel, opened from the menu: six switches (sound, the colour-blind symbols, a
+// relaxed pace, less motion, larger text, vibration) and the language of the texts (English,
+// German, Spanish, French, each named in its own language). Each choice applies and is saved at once. A
+// switch that is on shows its word on the green button, one that is off on a slate one, so the two states
+// read apart at a glance. Also the sound button's picture, which follows the sound setting wherever the
+// button is (menu, pause panel).
 #include <array>
 #include <memory>
 
@@ -30,6 +31,14 @@ class SettingsPanel : public engine::Component {
         engine::Text* soundValue = nullptr;
         engine::Button* symbolsButton = nullptr;
         engine::Text* symbolsValue = nullptr;
+        engine::Button* relaxedButton = nullptr;
+        engine::Text* relaxedValue = nullptr;
+        engine::Button* lessMotionButton = nullptr;
+        engine::Text* lessMotionValue = nullptr;
+        engine::Button* largerTextButton = nullptr;
+        engine::Text* largerTextValue = nullptr;
+        engine::Button* vibrationButton = nullptr;
+        engine::Text* vibrationValue = nullptr;
         std::array<engine::Button*, NUM_LANGUAGES> languageButtons{};
         engine::Button* closeButton = nullptr;
         // The pictures of a switch that is on and of one that is off.
@@ -44,6 +53,10 @@ class SettingsPanel : public engine::Component {
 
     void SoundClicked();
     void SymbolsClicked();
+    void RelaxedPaceClicked();
+    void LessMotionClicked();
+    void LargerTextClicked();
+    void VibrationClicked();
     void LanguageClicked(size_t index);
     // Brings the values on the buttons and the marked language up to date.
     void Refresh();

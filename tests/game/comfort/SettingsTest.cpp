@@ -66,7 +66,8 @@ TEST_F(SettingsTest, ChoicesMadeOnThePanelSurviveARestart) {
     EXPECT_FALSE(Visible(Find(ScreenTemplates::SETTINGS_PANEL)));
     EXPECT_EQ(ReadFile(Settings::SettingsPath()),
               "{\n  \"sound\": false,\n  \"language\": \"de\",\n  \"colourBlindSymbols\": false,\n"
-              "  \"fullscreen\": false,\n  \"boostHintShown\": false\n}\n");
+              "  \"fullscreen\": false,\n  \"boostHintShown\": false,\n  \"relaxedPace\": false,\n"
+              "  \"lessMotion\": false,\n  \"largerText\": false,\n  \"vibration\": true\n}\n");
 
     Restart();
     EXPECT_FALSE(Settings::Current().SoundOn());
