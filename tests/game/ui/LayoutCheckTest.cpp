@@ -1,7 +1,7 @@
 // The layout check: every screen state a player meets, in each language and on a phone, a large
 // phone, a tall phone and a tablet, at the texts' own size and with the larger text setting (every
-// text 1.5 times as large, as far as its box allows), measured as drawn. Every visible text's glyphs lie inside its
-// own box, the screen and the picture it sits on; the HUD's caption, score, counter and buttons,
+// text 1.5 times as large, as far as its box allows), measured as drawn. Every visible text's glyphs lie
+// inside its own box, the screen and the picture it sits on; the HUD's caption, score, counter and buttons,
 // a panel's rows, the summary's rows, the word, amount and coin on each coin button and the
 // tray's slots do not overlap; the HUD's texts stay
 // off the belt machines; score popups stay on the screen and off each other; the banner stays
@@ -382,9 +382,8 @@ TEST_P(LayoutCheckTest, EveryTextFitsAndNothingCollides) {
     UI().FadeGameHUD(false);
     UI().GetScreens().levelSummary->Init(relaxed, {});
     Seconds(3.2f);
-    Check("summary relaxed counted", [&](layoutcheck::Checker& c) {
-        ASSERT_TRUE(c.Visible(Path("LevelSummary/Panel/RelaxedMark")));
-    });
+    Check("summary relaxed counted",
+          [&](layoutcheck::Checker& c) { ASSERT_TRUE(c.Visible(Path("LevelSummary/Panel/RelaxedMark"))); });
     Seconds(2.5f);
     Check("summary relaxed coins");
     UI().GetScreens().levelSummary->CloseClicked();
