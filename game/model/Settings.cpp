@@ -62,7 +62,7 @@ std::string Settings::ToJson() const {
     return j.dump(2) + "\n";
 }
 
-std::optional<Settings> Settings::Parse(const std::string& text) {
+std::optional<Settings> Settings::Parse(const std::string& text, bool* holdsLessMotion) {
     const nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
     if (j.is_discarded() || !j.is_object()) return std::nullopt;
     // Every member the game writes, each a true or false but the language; the later ones may be
@@ -91,6 +91,7 @@ std::optional<Settings> Settings::Parse(const std::string& text) {
     if (j.size() != known) return std::nullopt;
     const std::string code = language->get<std::string>();
     if (!code.empty() && !KnownLanguage(code)) return std::nullopt;
+    if (holdsLessMotion) *holdsLessMotion = j.contains(KEY_LESS_MOTION);
     s.m_soundOn = sound->get<bool>();
     s.m_language = code;
     s.m_colourBlindSymbols = symbols->get<bool>();
@@ -105,20 +106,44 @@ std::optional<bool> Settings::SystemPrefersLessMotion() {
     return SystemLessMotion();
 }
 
-void Settings::Load() {
-    Current() = Settings{};
-    Current().m_lessMotion = SystemLessMotion().value_or(false);
-    if (SavedGame::DataFolder().empty()) return;  // no data folder: the defaults
-    const fs::path path = SettingsPath();
+namespace {
+
+// Reads the file into Current() (see Load); true when it held a choice of less motion.
+bool ReadSettingsFile() {
+    Settings::Current() = Settings{};
+    Settings::Current().SetLessMotion(SystemLessMotion().value_or(false));
+    if (SavedGame::DataFolder().empty()) return false;  // no data folder: the defaults
+    const fs::path path = Settings::SettingsPath();
     using Status = engine::Files::ReadResult::Status;
-    const engine::Files::ReadResult read = engine::Files::ReadRegularFile(path, MAX_FILE_SIZE);
-    if (read.status == Status::Missing) return;  // first run: the defaults, nothing to say
-    if (read.status == Status::NotAFile) return Unusable(path.string() + " is not a file");
-    if (read.status == Status::TooLarge) return Unusable(path.string() + " is too large");
-    if (!read.Ok()) return Unusable("cannot read " + path.string());
-    const std::optional<Settings> parsed = Parse(read.data);
-    if (!parsed) return Unusable(path.string() + " is not a settings file");
-    Current() = *parsed;
+    const engine::Files::ReadResult read = engine::Files::ReadRegularFile(path, Settings::MAX_FILE_SIZE);
+    if (read.status == Status::Missing) return false;  // first run: the defaults, nothing to say
+    std::string why;
+    if (read.status == Status::NotAFile)
+        why = path.string() + " is not a file";
+    else if (read.status == Status::TooLarge)
+        why = path.string() + " is too large";
+    else if (!read.Ok())
+        why = "cannot read " + path.string();
+    if (!why.empty()) {
+        Unusable(why);
+        return false;
+    }
+    bool chosen = false;
+    const std::optional<Settings> parsed = Settings::Parse(read.data, &chosen);
+    if (!parsed) {
+        Unusable(path.string() + " is not a settings file");
+        return false;
+    }
+    Settings::Current() = *parsed;
+    return chosen;
+}
+
+}  // namespace
+
+void Settings::Load() {
+    const bool chosen = ReadSettingsFile();
+    if (!chosen && SystemLessMotion())
+        engine::Log(std::string("Less motion as the system asks: ") + (*SystemLessMotion() ? "on" : "off"));
 }
 
 bool Settings::Save() {

@@ -69,7 +69,8 @@ class Settings {
     static std::filesystem::path SettingsPath();
 
     // Reads the file into Current(): the defaults when there is none, or (with one log line) when
-    // it is not a settings file of the game's shape.
+    // it is not a settings file of the game's shape. When less motion comes from what the system
+    // asks, one line says so ("Less motion as the system asks: on" or "... off").
     static void Load();
     // Writes Current() (a temporary file renamed over the old one); false after a log line.
     static bool Save();
@@ -100,7 +101,8 @@ class Settings {
     // each with its type, the first three always there, no other member, and a known language.
     // A missing "lessMotion" reads as the system's preference.
     std::string ToJson() const;
-    static std::optional<Settings> Parse(const std::string& text);
+    // `holdsLessMotion`, when given, says whether the text held "lessMotion".
+    static std::optional<Settings> Parse(const std::string& text, bool* holdsLessMotion = nullptr);
     static bool KnownLanguage(const std::string& code);
 
   private:

@@ -183,26 +183,33 @@ TEST_F(SettingsTest, LessMotionFollowsTheSystemUntilTheFileHoldsAChoice) {
         std::optional<bool> system;
         const char* file;  // nullptr: no settings file
         bool lessMotion;
+        const char* said;  // the line that says the system was followed, or nullptr
     };
     const char* older = R"({"sound":true,"language":"","colourBlindSymbols":true})";
     const char* chosenOff = R"({"sound":true,"language":"","colourBlindSymbols":true,"lessMotion":false})";
     const char* chosenOn = R"({"sound":true,"language":"","colourBlindSymbols":true,"lessMotion":true})";
     const Case cases[] = {
-        {"first start, system says nothing", std::nullopt, nullptr, false},
-        {"first start, system asks for less", true, nullptr, true},
-        {"first start, system asks for none", false, nullptr, false},
-        {"older file, system asks for less", true, older, true},
-        {"chosen off, system asks for less", true, chosenOff, false},
-        {"chosen on, system says nothing", std::nullopt, chosenOn, true},
-        {"unreadable file, system asks for less", true, "{garbage", true},
+        {"first start, system says nothing", std::nullopt, nullptr, false, nullptr},
+        {"first start, system asks for less", true, nullptr, true, "Less motion as the system asks: on"},
+        {"first start, system asks for none", false, nullptr, false, "Less motion as the system asks: off"},
+        {"older file, system asks for less", true, older, true, "Less motion as the system asks: on"},
+        {"chosen off, system asks for less", true, chosenOff, false, nullptr},
+        {"chosen on, system says nothing", std::nullopt, chosenOn, true, nullptr},
+        {"unreadable file, system asks for less", true, "{garbage", true,
+         "Less motion as the system asks: on"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::filesystem::remove(Settings::SettingsPath());
         if (c.file) WriteFile(Settings::SettingsPath(), c.file);
         Settings::SetSystemPrefersLessMotion(c.system);
+        m_log.Clear();
         Settings::Load();
         EXPECT_EQ(Settings::Current().LessMotion(), c.lessMotion);
+        if (c.said)
+            EXPECT_TRUE(m_log.Contains(c.said));
+        else
+            EXPECT_FALSE(m_log.Contains("Less motion as the system asks"));
         // Nothing is written by reading: the file still holds what it held.
         EXPECT_EQ(std::filesystem::exists(Settings::SettingsPath()), c.file != nullptr);
     }
