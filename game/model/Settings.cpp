@@ -19,6 +19,7 @@ constexpr const char* KEY_LANGUAGE = "language";
 constexpr const char* KEY_SYMBOLS = "colourBlindSymbols";
 constexpr const char* KEY_FULLSCREEN = "fullscreen";
 constexpr const char* KEY_BOOST_HINT = "boostHintShown";
+constexpr const char* KEY_POTION_HINT = "potionHintShown";
 constexpr const char* KEY_RELAXED = "relaxedPace";
 constexpr const char* KEY_LESS_MOTION = "lessMotion";
 constexpr const char* KEY_LARGER_TEXT = "largerText";
@@ -55,6 +56,7 @@ std::string Settings::ToJson() const {
     j[KEY_SYMBOLS] = m_colourBlindSymbols;
     j[KEY_FULLSCREEN] = m_fullscreen;
     j[KEY_BOOST_HINT] = m_boostHintShown;
+    j[KEY_POTION_HINT] = m_potionHintShown;
     j[KEY_RELAXED] = m_relaxedPace;
     j[KEY_LESS_MOTION] = m_lessMotion;
     j[KEY_LARGER_TEXT] = m_largerText;
@@ -85,8 +87,9 @@ std::optional<Settings> Settings::Parse(const std::string& text, bool* holdsLess
     s.m_lessMotion = SystemLessMotion().value_or(false);
     for (auto [key, flag] :
          {std::pair{KEY_FULLSCREEN, &s.m_fullscreen}, std::pair{KEY_BOOST_HINT, &s.m_boostHintShown},
-          std::pair{KEY_RELAXED, &s.m_relaxedPace}, std::pair{KEY_LESS_MOTION, &s.m_lessMotion},
-          std::pair{KEY_LARGER_TEXT, &s.m_largerText}, std::pair{KEY_VIBRATION, &s.m_vibration}})
+          std::pair{KEY_POTION_HINT, &s.m_potionHintShown}, std::pair{KEY_RELAXED, &s.m_relaxedPace},
+          std::pair{KEY_LESS_MOTION, &s.m_lessMotion}, std::pair{KEY_LARGER_TEXT, &s.m_largerText},
+          std::pair{KEY_VIBRATION, &s.m_vibration}})
         if (!optionalFlag(key, *flag)) return std::nullopt;
     if (j.size() != known) return std::nullopt;
     const std::string code = language->get<std::string>();
@@ -190,6 +193,12 @@ void Settings::ChangeLanguage(const std::string& language) {
 void Settings::ChangeColourBlindSymbols(bool on) {
     Current().m_colourBlindSymbols = on;
     Apply();
+    Save();
+}
+
+void Settings::ChangePotionHintShown(bool shown) {
+    if (Current().m_potionHintShown == shown) return;
+    Current().m_potionHintShown = shown;
     Save();
 }
 

@@ -2,19 +2,20 @@
 // The player's settings: sound on or off, the language of the texts (empty: the system's
 // preferred one), the colour-blind symbols on the bins and coins (on unless switched off),
 // whether the window is fullscreen, whether the player has seen the hint that says what a boost
-// does, and the comfort choices: a relaxed pace (slower belts and item creation), less motion
-// (no punches, flights or bursts), larger text and vibration (the browser's, on a mistake). They
-// live in "settings.json" in the data folder, beside the save file, which keeps its own format.
-// The file is read back only in the shape it is written in, where the members later versions
-// added ("fullscreen", "boostHintShown", "relaxedPace", "lessMotion", "largerText", "vibration")
+// does, whether it has seen the one that says what a full potion grows, and the comfort choices:
+// a relaxed pace (slower belts and item creation), less motion (no punches, flights or bursts),
+// larger text and vibration (the browser's, on a mistake). They live in "settings.json" in the
+// data folder, beside the save file, which keeps its own format. The file is read back only in
+// the shape it is written in, where the members later versions added ("fullscreen",
+// "boostHintShown", "potionHintShown", "relaxedPace", "lessMotion", "largerText", "vibration")
 // may be missing, as in the files of earlier versions; anything else gives the defaults and one
 // log line. Less motion, while the file does not say it, follows the system's preference (the
 // desktop's or the browser's, given by the platform before the settings are read). A change is
 // applied to the game at once and saved.
 //
-// Applying sets the language and the size of the texts and then tells whoever listens to OnApply (the game
-// scene: the sound mixer, the symbols on the bins and items, the screens' captions), so the
-// settings know nothing of the parts that follow them.
+// Applying sets the language and the size of the texts and then tells whoever listens to OnApply
+// (the game scene: the sound mixer, the symbols on the bins and items, the screens' captions), so
+// the settings know nothing of the parts that follow them.
 #include <array>
 #include <filesystem>
 #include <optional>
@@ -47,6 +48,9 @@ class Settings {
     // The hint that says what a boost does has been shown (it is shown once per player).
     bool BoostHintShown() const { return m_boostHintShown; }
     void SetBoostHintShown(bool shown) { m_boostHintShown = shown; }
+    // The hint of what a full potion grows has been shown once (it is not shown again).
+    bool PotionHintShown() const { return m_potionHintShown; }
+    void SetPotionHintShown(bool shown) { m_potionHintShown = shown; }
     // Belts and item creation at RELAXED_PACE of the level's own pace (off unless chosen).
     bool RelaxedPace() const { return m_relaxedPace; }
     void SetRelaxedPace(bool on) { m_relaxedPace = on; }
@@ -87,6 +91,8 @@ class Settings {
     static void ChangeFullscreen(bool on);
     // The boost hint was shown (or not yet): only saved.
     static void ChangeBoostHintShown(bool shown);
+    // The potion's hint was shown: only saved.
+    static void ChangePotionHintShown(bool shown);
     static void ChangeRelaxedPace(bool on);
     static void ChangeLessMotion(bool on);
     static void ChangeLargerText(bool on);
@@ -111,6 +117,7 @@ class Settings {
     bool m_colourBlindSymbols = true;
     bool m_fullscreen = false;
     bool m_boostHintShown = false;
+    bool m_potionHintShown = false;
     bool m_relaxedPace = false;
     bool m_lessMotion = false;
     bool m_largerText = false;

@@ -36,11 +36,13 @@
 #include "game/ui/BoostView.h"
 #include "game/ui/BoostsView.h"
 #include "game/ui/DevPanelView.h"
+#include "game/ui/GardenView.h"
 #include "game/ui/KeyNavigation.h"
 #include "game/ui/LevelSummaryView.h"
 #include "game/ui/PausePanel.h"
 #include "game/ui/QuitPanel.h"
 #include "game/ui/SettingsPanel.h"
+#include "game/ui/StoreView.h"
 #include "game/ui/UIController.h"
 
 namespace {
@@ -116,6 +118,8 @@ void AddKeyNavigation(engine::GameObject* host, engine::GameObject* canvas, cons
     keys.pause = ComponentOf<PausePanel>(canvas, ScreenTemplates::PAUSE_LAYER);
     keys.settings = ComponentOf<SettingsPanel>(canvas, ScreenTemplates::SETTINGS_PANEL);
     keys.devPanel = ComponentOf<DevPanelView>(canvas, ScreenTemplates::DEV_PANEL);
+    keys.store = ComponentOf<StoreView>(canvas, ScreenTemplates::STORE);
+    keys.garden = ComponentOf<GardenView>(canvas, ScreenTemplates::GARDEN);
     keys.summary = ComponentOf<LevelSummaryView>(canvas, ScreenTemplates::LEVEL_SUMMARY);
     keys.tryAgainButton = ComponentOf<engine::Button>(canvas, ScreenTemplates::TRY_AGAIN_BUTTON);
     keys.normalCoinsButton = ComponentOf<engine::Button>(canvas, ScreenTemplates::NORMAL_COINS_BUTTON);

@@ -25,7 +25,10 @@ InventoryHUDView* Build(Scene& scene, GameObject* canvas, const GameContext& con
     parts.potionObject = Rect(scene, "Potion", band, {100, 132}, {-330, 0});
     parts.potionScaleObject = Rect(scene, "Scale", parts.potionObject, {100, 132});
     Picture(scene, "Bottle", parts.potionScaleObject, "potion_bottle", {100, 132});
-    parts.potionFill = Picture(scene, "Liquid", parts.potionScaleObject, "potion_liquid", {100, 132});
+    // The liquid covers the flask's inside only (neck top to bulb bottom, the lower 94 of the
+    // bottle's 132), so its fill amount is the share of that height that shows.
+    parts.potionFill =
+        Picture(scene, "Liquid", parts.potionScaleObject, "potion_liquid", {100, 94}, {0, -10});
     parts.potionFill->SetPreserveAspect(false);
     parts.potionFill->SetFill(engine::UIImage::FillMethod::Vertical, engine::UIImage::FillOrigin::Bottom);
     parts.potionText =
@@ -48,6 +51,14 @@ InventoryHUDView* Build(Scene& scene, GameObject* canvas, const GameContext& con
     parts.coinsText = Counter(scene, "CoinsText", coinsPanel, HUD_SIZE, {240, 90}, {48, 0}, WHITE,
                               engine::Text::Align::Center);
     parts.coinsText->TextField()->SetOutline(OUTLINE_DARK, 5);
+    // The hint of a player's first full potion, under the HUD's band, above the summary's panel.
+    parts.potionHint = Rect(scene, "PotionHint", band, {940, 120}, {0, -190});
+    // The panel keeps its rounded corners and stretches its middle.
+    parts.potionHint->AddComponent<engine::UIImage>(UiPic("instruction_box"))->SetSliced({44, 44, 44, 44, 1});
+    Localized(Label(scene, "Text", parts.potionHint, "A full potion! It grows a plant in your garden.", 40,
+                    {880, 96}, {0, 0}, TEXT_DARK),
+              "potionHint");
+    parts.potionHint->SetActive(false);
     view->SetParts(parts);
     view->Connect(context);
     return view;

@@ -1,5 +1,7 @@
 #include "game/scene/MenuScreen.h"
 
+#include <string>
+
 #include "engine/i18n/Localization.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/GameObject.h"
@@ -68,6 +70,17 @@ GameObject* Build(Scene& scene, GameObject* canvas, UIController* ui, GameObject
     fit.maxWidth = TUTORIAL_MAX_WIDTH;
     tutorial->gameObject()->AddComponent<CaptionFitter>()->SetParts(fit);
     OnClick(tutorial, ui, &UIController::TutorialClicked);
+    // Beside it, what coins and the potion are for: the garden on the left, the store on the right.
+    auto corner = [&](const char* name, const char* picture, float x, const char* caption, const char* key) {
+        engine::Button* b = MakeButton(scene, name, menu, picture, {170, 170}, {x, -790});
+        Localized(OverLabel(scene, std::string(name) + "Label", menu, caption, 40, {250, 56}, {x, -900}),
+                  key);
+        return b;
+    };
+    OnClick(corner(ScreenTemplates::GARDEN_BUTTON, "button_garden", -390, "Garden", "garden"), ui,
+            &UIController::GardenClicked);
+    OnClick(corner(ScreenTemplates::STORE_BUTTON, "button_store", 390, "Store", "store"), ui,
+            &UIController::StoreClicked);
     menu->SetActive(false);
     return menu;
 }

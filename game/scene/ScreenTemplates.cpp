@@ -15,6 +15,7 @@
 #include "game/flow/ScoringController.h"
 #include "game/model/ModelManager.h"
 #include "game/scene/DevScreen.h"
+#include "game/scene/GardenScreen.h"
 #include "game/scene/InGameScreen.h"
 #include "game/scene/InventoryScreen.h"
 #include "game/scene/MenuScreen.h"
@@ -23,16 +24,19 @@
 #include "game/scene/ScreenKit.h"
 #include "game/scene/SettingsScreen.h"
 #include "game/scene/SplashScreen.h"
+#include "game/scene/StoreScreen.h"
 #include "game/scene/SummaryScreen.h"
 #include "game/scene/TutorialScreen.h"
 #include "game/ui/Comet.h"
 #include "game/ui/DevPanelView.h"
 #include "game/ui/FrameTimeOverlay.h"
+#include "game/ui/GardenView.h"
 #include "game/ui/HiddenButtonView.h"
 #include "game/ui/InGameHUDView.h"
 #include "game/ui/InventoryHUDView.h"
 #include "game/ui/LevelSummaryView.h"
 #include "game/ui/SettingsPanel.h"
+#include "game/ui/StoreView.h"
 #include "game/ui/UIController.h"
 
 using namespace ScreenKit;
@@ -82,7 +86,8 @@ void ScreenTemplates::BuildScreens(Scene& scene, const GameContext& context) {
 
     // Drawing order, back to front: HUD, the tutorial's hand (under the see-through banner, so it
     // never hides the lesson's words), instruction box, summary, inventory HUD (the potion moves
-    // over the summary), menu, splash, the quit question, developer panel, frame-time overlay.
+    // over the summary), menu, its settings panel, store and garden, splash, the quit question,
+    // developer panel, frame-time overlay.
     s.inGameHUD = InGameScreen::Build(scene, canvas, ui, s);
     TutorialScreen::BuildHand(scene, canvas, context);
     InGameScreen::BuildInstructions(scene, canvas, s);
@@ -97,6 +102,8 @@ void ScreenTemplates::BuildScreens(Scene& scene, const GameContext& context) {
     SettingsPanel* settings = SettingsScreen::Build(scene, canvas);
     if (GameObject* open = s.menuScreen->Find(SETTINGS_BUTTON))
         OnClick(open->GetComponent<engine::Button>(), settings, &SettingsPanel::Show);
+    s.store = StoreScreen::Build(scene, canvas, context, inventory);
+    s.garden = GardenScreen::Build(scene, canvas, context);
     s.splashScreen = SplashScreen::Build(scene, canvas, ui);
     s.spalshStartButton = s.splashScreen->Find(START_BUTTON)->GetComponent<engine::Button>();
     QuitScreen::Build(scene, canvas);

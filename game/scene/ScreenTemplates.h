@@ -1,9 +1,10 @@
 #pragma once
 // The screens as a visual editor would store them: splash, level-select menu with its level
 // button template, in-game HUD, instruction box, inventory HUD, level summary, the comet and boost
-// effect templates, the pause layer with its panel, the settings panel of the menu, the quit
-// question over the menu and the splash, and the developer panel behind the hidden button. Laid
-// out on the 1080 x 1920 reference canvas, with the top HUDs held to the top edge of any screen.
+// effect templates, the pause layer with its panel, the settings panel, store and garden of the
+// menu, the quit question over the menu and the splash, and the developer panel behind the hidden
+// button. Laid out on the 1080 x 1920 reference canvas, with the top HUDs held to the top edge of
+// any screen.
 #include "engine/scene/Scene.h"
 
 namespace engine {
@@ -50,6 +51,16 @@ inline constexpr const char* SETTINGS_LESS_MOTION_BUTTON = "SettingsLessMotion";
 inline constexpr const char* SETTINGS_LARGER_TEXT_BUTTON = "SettingsLargerText";
 inline constexpr const char* SETTINGS_VIBRATION_BUTTON = "SettingsVibration";
 inline constexpr const char* SETTINGS_CLOSE_BUTTON = "SettingsClose";
+inline constexpr const char* GARDEN_BUTTON = "GardenButton";
+inline constexpr const char* STORE_BUTTON = "StoreButton";
+inline constexpr const char* STORE = "StoreScreen";
+inline constexpr const char* STORE_OFFERS = "Offers";
+// An offer of the store is this followed by its boost type's number ("Offer6": the wild card).
+inline constexpr const char* STORE_OFFER = "Offer";
+inline constexpr const char* STORE_CLOSE_BUTTON = "StoreClose";
+inline constexpr const char* GARDEN = "GardenScreen";
+inline constexpr const char* GARDEN_PLOTS = "Plots";
+inline constexpr const char* GARDEN_CLOSE_BUTTON = "GardenClose";
 // A language button is this followed by the language's code ("Language_de").
 inline constexpr const char* LANGUAGE_BUTTON = "Language_";
 

@@ -43,7 +43,9 @@ void DevPanelView::DebugClicked() {
 }
 
 void DevPanelView::DeleteSaveClicked() {
-    m_ui->StoreClicked();
+    m_field->DeleteSave();
+    // The menu shows the fresh player at once: level 1 open, no scores or stars.
+    m_ui->UpdateMenuScores(ManagerView::NUM_LEVELS);
     Hide();
 }
 

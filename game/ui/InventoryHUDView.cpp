@@ -34,8 +34,13 @@ std::string InventoryHUDView::PercentText(float fraction) {
     return engine::Localization::FormatDecimal(fraction * 100.0f, 1) + "%";
 }
 
+bool InventoryHUDView::HintShown() const {
+    return m_parts.potionHint && m_parts.potionHint->ActiveSelf();
+}
+
 void InventoryHUDView::InitInventory() {
     const User& user = m_model->User();
+    if (m_parts.potionHint) m_parts.potionHint->SetActive(false);
     const float x = Frac(user.CurrPotion());
     if (m_parts.potionText) m_parts.potionText->SetText(PercentText(x));
     if (m_parts.potionFill) m_parts.potionFill->SetFillAmount(x);
@@ -65,7 +70,8 @@ void InventoryHUDView::MoveAndFillPotion(bool ToCenter, float scaleTo, float ini
     const int w = engine::Mathf::TruncToIntSaturating(scaleTo);
     const float r = Frac(scaleTo);
     float fillTo = r;
-    if (m_numPotions < w) {
+    m_rollOver = m_numPotions < w;
+    if (m_rollOver) {
         m_fillAgainTo = r;
         fillTo = 1.0f;
     } else {
@@ -101,8 +107,14 @@ void InventoryHUDView::FillPotion(float value) {
 }
 
 void InventoryHUDView::MoveDone() {
-    if (m_fillAgainTo != 0) {
+    if (m_rollOver) {
+        m_rollOver = false;
         SetPotions();
+        // The first full potion of this player: say what it is for.
+        if (m_parts.potionHint && !Settings::Current().PotionHintShown()) {
+            m_parts.potionHint->SetActive(true);
+            Settings::ChangePotionHintShown(true);
+        }
         // The count of full potions changes in place with less motion.
         if (m_parts.numPotionsText && !Settings::Current().LessMotion())
             Tweens::PunchScale(*m_parts.numPotionsText->gameObject(), {3, 3}, 1.5f).SetEase(Ease::Linear);
@@ -121,6 +133,8 @@ void InventoryHUDView::MoveDone() {
 }
 
 void InventoryHUDView::FadeInventoryHUD(bool fadeIn, float delay) {
+    // The hint stays until the HUD fades for the next level's summary.
+    if (fadeIn && m_parts.potionHint) m_parts.potionHint->SetActive(false);
     Tweens::Value(*gameObject(), fadeIn ? 0.0f : 1.0f, fadeIn ? 1.0f : 0.0f, FADE_TIME)
         .SetEase(Ease::OutCirc)
         .SetDelay(delay)

@@ -2,7 +2,9 @@
 // The potion and coin HUD. The potion is the user's CurrPotion: its whole part is the number of
 // full potions ("2X"), its fractional part the fill of the current one (bar and percentage with one
 // decimal). On the level summary the potion travels to the middle, grows, fills up to its new value
-// (rolling over into a new full potion when a whole number is passed) and returns.
+// (rolling over into a new full potion when a whole number is passed) and returns. The first time
+// a potion rolls over, a hint under the HUD says what a full potion grows (once per player: the
+// settings remember it).
 #include <functional>
 #include <optional>
 
@@ -36,6 +38,7 @@ class InventoryHUDView : public engine::Component {
         engine::Text* numPotionsText = nullptr;
         engine::GameObject* numPotionsIndication = nullptr;
         engine::GameObject* coinsTarget = nullptr;
+        engine::GameObject* potionHint = nullptr;  // what a full potion grows, shown once
     };
     void SetParts(const Parts& parts) { m_parts = parts; }
     // Takes the data model (the player's record it shows) from the scene's context.
@@ -56,6 +59,7 @@ class InventoryHUDView : public engine::Component {
     const Parts& GetParts() const { return m_parts; }
     int NumPotions() const { return m_numPotions; }
     float FillAgainTo() const { return m_fillAgainTo; }
+    bool HintShown() const;
     engine::Vec2 PotionCenterPosition() const { return m_potionCenterPosition; }
     std::optional<engine::Vec2> PotionIconPosition() const { return m_potionIconPosition; }
 
@@ -71,5 +75,8 @@ class InventoryHUDView : public engine::Component {
     engine::CanvasGroup* m_canvasGroup = nullptr;
     std::function<void()> m_moveDone;
     float m_fillAgainTo = 0;
+    // A whole potion is passed by the fill running now; the count rises when it ends. Kept apart
+    // from m_fillAgainTo, which is 0 also when the new value is a whole number.
+    bool m_rollOver = false;
     int m_numPotions = 0;
 };

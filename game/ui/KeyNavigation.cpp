@@ -7,10 +7,12 @@
 #include "game/core/GameContext.h"
 #include "game/model/ModelManager.h"
 #include "game/ui/DevPanelView.h"
+#include "game/ui/GardenView.h"
 #include "game/ui/LevelSummaryView.h"
 #include "game/ui/PausePanel.h"
 #include "game/ui/QuitPanel.h"
 #include "game/ui/SettingsPanel.h"
+#include "game/ui/StoreView.h"
 #include "game/ui/UIController.h"
 
 namespace {
@@ -60,6 +62,10 @@ bool KeyNavigation::GoOnFromPanel() {
         m_parts.devPanel->Hide();
     } else if (Shown(m_parts.settings.Get())) {
         m_parts.settings->Hide();
+    } else if (Shown(m_parts.store.Get())) {
+        m_parts.store->Hide();
+    } else if (Shown(m_parts.garden.Get())) {
+        m_parts.garden->Hide();
     } else if (pause && pause->IsPaused()) {
         pause->Resume();
     } else {

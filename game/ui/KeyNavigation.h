@@ -3,9 +3,10 @@
 // press the main button of the screen in front.
 //
 // Back is "back", never "gone": on the quit question it cancels; on an open panel (developer,
-// settings) it closes it; paused, it resumes; on the level summary it goes back to the menu, with
-// the coins the summary pays paid and saved; in a level it pauses; on the menu or the splash it
-// asks whether to quit (a window only: a browser page cannot close, and there it does nothing).
+// settings, store, garden) it closes it; paused, it resumes; on the level summary it goes back to
+// the menu, with the coins the summary pays paid and saved; in a level it pauses; on the menu or
+// the splash it asks whether to quit (a window only: a browser page cannot close, and there it
+// does nothing).
 // Enter / Space: on the quit question the button with the focus (the arrow keys and Tab move it),
 // the panels' close or resume button, the summary's next step (skip the count-up, try again, take
 // the coins), the splash's play button, and on the menu the level to play next. Alt+Enter belongs
@@ -19,11 +20,13 @@ class GameObject;
 }  // namespace engine
 struct GameContext;
 class DevPanelView;
+class GardenView;
 class LevelSummaryView;
 class ModelManager;
 class PausePanel;
 class QuitPanel;
 class SettingsPanel;
+class StoreView;
 class UIController;
 
 class KeyNavigation : public engine::Component {
@@ -36,6 +39,8 @@ class KeyNavigation : public engine::Component {
         engine::Ref<PausePanel> pause;
         engine::Ref<SettingsPanel> settings;
         engine::Ref<DevPanelView> devPanel;
+        engine::Ref<StoreView> store;
+        engine::Ref<GardenView> garden;
         engine::Ref<LevelSummaryView> summary;
         engine::Ref<engine::Button> tryAgainButton;
         engine::Ref<engine::Button> normalCoinsButton;
@@ -57,8 +62,8 @@ class KeyNavigation : public engine::Component {
     static bool Press(engine::Button* button);
 
   private:
-    // The panel in front, for either key: the developer and settings panels close, the pause
-    // panel resumes. False when none of them is in front.
+    // The panel in front, for either key: the developer, settings, store and garden panels close,
+    // the pause panel resumes. False when none of them is in front.
     bool GoOnFromPanel();
     QuitPanel* ShownQuitPanel() const;
     void SummaryNext();

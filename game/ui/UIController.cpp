@@ -26,8 +26,10 @@
 #include "game/model/Settings.h"
 #include "game/ui/BalanceCoinTextbox.h"
 #include "game/ui/Comet.h"
+#include "game/ui/GardenView.h"
 #include "game/ui/MenuButtonView.h"
 #include "game/ui/PausePanel.h"
+#include "game/ui/StoreView.h"
 
 using engine::Ease;
 using engine::GameObject;
@@ -191,12 +193,12 @@ void UIController::BackToMenuClicked() {
     m_game->Reset();
 }
 
-void UIController::GardenClicked() {}
+void UIController::GardenClicked() {
+    if (GardenView* garden = m_screens.garden.Get()) garden->Show();
+}
 
 void UIController::StoreClicked() {
-    m_field->DeleteSave();
-    // The menu shows the fresh player at once: level 1 open, no scores or stars.
-    UpdateMenuScores(ManagerView::NUM_LEVELS);
+    if (StoreView* store = m_screens.store.Get()) store->Show();
 }
 
 void UIController::Reset() {

@@ -28,9 +28,11 @@ class GameManager;
 class InventoryHUDView;
 class LevelSummaryView;
 class ManagerView;
+class GardenView;
 class ModelManager;
 class PausePanel;
 class SoundsController;
+class StoreView;
 class User;
 
 class UIController : public GamePart<UIController, &GameContext::uiController> {
@@ -65,6 +67,8 @@ class UIController : public GamePart<UIController, &GameContext::uiController> {
         engine::Template boostEffect;
         engine::Ref<LevelSummaryView> levelSummary;
         engine::Ref<InventoryHUDView> inventoryHUD;
+        engine::Ref<StoreView> store;
+        engine::Ref<GardenView> garden;
     };
     void SetScreens(Screens screens) { m_screens = std::move(screens); }
     const Screens& GetScreens() const { return m_screens; }
@@ -95,11 +99,11 @@ class UIController : public GamePart<UIController, &GameContext::uiController> {
     void MenuButtonClicked(int index);
     void BackToMenuClicked();
     void TutorialClicked();
+    // Opens the garden: the plants the potion has grown.
     void GardenClicked();
     // Hides the splash and the menu (when any level starts).
     void HideStartScreens();
-    // Deletes the save file and starts the run afresh: the player in memory, the tray, the
-    // inventory HUD and the menu all show a first start.
+    // Opens the store: coins buy boosts for the tray.
     void StoreClicked();
     // Removes the short-lived screen objects (boost effects, popups, crate effects).
     void Reset();

@@ -20,11 +20,19 @@
 #include <string>
 #include <vector>
 
+#include "GameSceneDriver.h"
 #include "TestUtil.h"
 #include "engine/assets/Assets.h"
 #include "engine/core/Log.h"
+#include "engine/render/Renderer.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
+#include "game/model/ModelManager.h"
 #include "game/model/SavedGame.h"
 #include "game/model/UserNrbf.h"
+#include "game/scene/ScreenTemplates.h"
+#include "game/ui/StoreView.h"
+#include "game/ui/UIController.h"
 
 extern char** environ;
 
@@ -288,6 +296,48 @@ TEST_F(BinaryFormatterPeer, DumpSaveOfTheProgramPrintsItsFile) {
     EXPECT_EQ(cut.exitCode, 2);
     EXPECT_NE(cut.err.find(": not a saved game: "), std::string::npos) << cut.err;
     EXPECT_EQ(cut.out, "");
+}
+
+// A save the game writes after a purchase in its store: the same six members, read by both peers
+// and by --dump-save; a bought wild card is a tray slot like any other.
+TEST_F(BinaryFormatterPeer, ASaveWrittenByAStorePurchaseKeepsItsLayout) {
+    User saved = Cases()[1].user;
+    saved.SetCurrCoins(800);
+    saved.Powerups().fill(-1);
+    saved.PowerupsIndex().fill(-1);
+    ASSERT_TRUE(SavedGame::SaveGame(saved));
+    User bought;
+    {
+        auto renderer = engine::Renderer::CreateHeadless(1080, 1920);
+        engine::Scene scene;
+        testutil::BuildSeededGameScene(scene, {1080, 1920}, 11);
+        testutil::Frames(scene, 20);
+        UIController::Instance()->StoreClicked();
+        auto* store = scene.FindByName(ScreenTemplates::STORE)->GetComponent<StoreView>();
+        store->OfferClicked(static_cast<int>(Boost::BoostTypes::WildCard));
+        ASSERT_EQ(store->OfferClicked(static_cast<int>(Boost::BoostTypes::WildCard)),
+                  StoreView::Outcome::Bought);
+        bought = ModelManager::Instance()->User();
+    }
+    ASSERT_EQ(bought.CurrCoins(), 200);
+    ASSERT_EQ(bought.Powerups()[0], static_cast<int>(Boost::BoostTypes::WildCard));
+    for (const char* peer : {OUR_PEER, OTHER_PEER}) {
+        const RunResult r = Peer(peer, {"read", SavedGame::SavePath().string()});
+        ASSERT_EQ(r.exitCode, 0) << peer << ": " << r.err;
+        EXPECT_EQ(r.out, std::string(UserNrbf::LIBRARY_NAME) + "\n" + ValuesText(bought) + "\n") << peer;
+    }
+    const RunResult r = RunProgram({SORTLINE_PROGRAM, "--resources", engine::Assets::Root().string(),
+                                    "--dump-save", SavedGame::SavePath().string()},
+                                   m_scratch.Path());
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const nlohmann::json j = nlohmann::json::parse(r.out);
+    EXPECT_EQ(j.size(), 6u);
+    EXPECT_EQ(j.at("m_powerups").get<std::vector<int>>(),
+              std::vector<int>(bought.Powerups().begin(), bought.Powerups().end()));
+    EXPECT_EQ(j.at("m_powerupsIndex").get<std::vector<int>>(),
+              std::vector<int>(bought.PowerupsIndex().begin(), bought.PowerupsIndex().end()));
+    EXPECT_EQ(j.at("m_currCoins").get<int>(), 200);
+    EXPECT_EQ(static_cast<float>(j.at("m_currPotion").get<double>()), saved.CurrPotion());
 }
 
 TEST(ProgramTools, CheckLevelsPrintsTheElevenLevels) {

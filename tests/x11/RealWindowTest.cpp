@@ -43,7 +43,10 @@
 #include "game/model/Settings.h"
 #include "game/scene/GameScene.h"
 #include "game/scene/ScreenTemplates.h"
+#include "game/ui/BoostView.h"
+#include "game/ui/BoostsView.h"
 #include "game/ui/PausePanel.h"
+#include "game/ui/StoreView.h"
 #include "game/ui/UIController.h"
 
 namespace {
@@ -185,6 +188,14 @@ class RealWindowTest : public ::testing::Test {
         m_scene->GetSystem<engine::RenderSystem>().RequestScreenshot(
             (std::filesystem::path(keep) / (name + ".png")).string());
         Run(0.1);
+    }
+    // A click of the real mouse on the centre of a UI object.
+    void ClickOn(engine::GameObject* go) {
+        ASSERT_NE(go, nullptr);
+        const Vec2 px = testutil::ScreenCentre(go);
+        const Vec2 scale = m_app->PixelsPerPoint();
+        Xdo("mousemove --window " + m_windowId + " " + std::to_string(static_cast<int>(px.x / scale.x)) +
+            " " + std::to_string(static_cast<int>(px.y / scale.y)) + " click 1");
     }
     bool WindowSizeIs(int w, int h) { return m_app->ScreenWidth() == w && m_app->ScreenHeight() == h; }
     static SDL_Rect Display() {
@@ -372,6 +383,44 @@ TEST_F(RealWindowTest, AFirstClickStartsTheTutorialWhoseHandShowsTheDrag) {
     EXPECT_TRUE(LandsInBin(item)) << "the dragged item did not land";
     EXPECT_EQ(UIController::Instance()->GetScreens().instructions->GetText(),
               TutorialController::Text("great"));
+}
+
+// After levels 1 to 4, the store by the real mouse: the menu's button opens it, two clicks on an
+// offer buy it (saved at once), Escape goes back; in level 5 a click on the tray uses the bought
+// boost and its item flies into its bin.
+TEST_F(RealWindowTest, BoostsBoughtWithTheMouseAreUsedInLevelFive) {
+    User& user = ModelManager::Instance()->User();
+    for (int level = 1; level <= 4; ++level) user.LevelScores()[static_cast<size_t>(level)] = 50000;
+    user.SetCurrCoins(800);
+    UIController::Instance()->HideStartScreens();
+    UIController::Instance()->BackToMenuClicked();
+    Run(0.3);
+    engine::GameObject* store = m_scene->FindByName(ScreenTemplates::STORE);
+    ClickOn(m_scene->FindByName(ScreenTemplates::STORE_BUTTON));
+    ASSERT_TRUE(RunUntil(20.0, [&] { return store->ActiveInHierarchy(); }))
+        << "the click did not open the store";
+    const int yellow = static_cast<int>(Boost::BoostTypes::Yellow);
+    engine::GameObject* offer =
+        m_scene->FindByName(std::string(ScreenTemplates::STORE_OFFER) + std::to_string(yellow))->Find("Face");
+    ClickOn(offer);
+    Run(0.3);
+    EXPECT_EQ(user.CurrCoins(), 800) << "a single click bought";
+    ClickOn(offer);
+    ASSERT_TRUE(RunUntil(20.0, [&] { return user.Powerups()[0] == yellow; })) << "two clicks bought nothing";
+    EXPECT_EQ(user.CurrCoins(), 800 - StoreView::Price(Boost::BoostTypes::Yellow));
+    EXPECT_EQ(SavedGame::LoadGame(), user);
+    Shot("x11_store_bought");
+    Xdo("key --window " + m_windowId + " Escape");
+    ASSERT_TRUE(RunUntil(20.0, [&] { return !store->ActiveInHierarchy(); }));
+    EXPECT_TRUE(m_scene->FindByName(ScreenTemplates::MENU)->ActiveInHierarchy());
+
+    StartLevel(5);
+    const engine::Ref<GarbageItemView> item = Spawn("YEL_" + std::to_string(user.PowerupsIndex()[0]), {0, 2});
+    BoostView* boost = BoostsView::Instance()->ViewAt(0);
+    ASSERT_NE(boost, nullptr);
+    ClickOn(boost->gameObject());
+    EXPECT_TRUE(LandsInBin(item)) << "the boost did not throw its item";
+    EXPECT_EQ(user.Powerups()[0], -1);
 }
 
 }  // namespace

@@ -52,6 +52,8 @@ Canvas GoldCoinArt();
 void MakeField(Pictures& out);
 void MakeUi(Pictures& out);
 void MakeEffects(Pictures& out);
+// The garden's background, plot and plants at each stage of growth.
+void MakeGarden(Pictures& out);
 // The colour-blind symbols of the five bin colours and the settings button.
 void MakeSymbols(Pictures& out);
 

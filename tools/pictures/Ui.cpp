@@ -315,11 +315,17 @@ Canvas PotionBottle() {
     return c;
 }
 
+// The liquid spans exactly the flask's inside, top of the neck (y 58) to the bottom of the bulb
+// (y 246), so a fill amount is the share of that height: a few percent already shows at the
+// bottom of the bulb. The HUD places it over that part of the bottle.
 Canvas PotionLiquid() {
-    Canvas c(200, 264);
+    constexpr float top = 58;
+    Canvas c(200, 188);
     Col organic = Rgb(96, 200, 40);
-    c.Fill(FlaskInside(), Linear({0, 60}, Shade(organic, 0.3f), {0, 246}, Shade(organic, -0.3f)));
-    for (V2 b : {V2{78, 190}, V2{116, 160}, V2{104, 214}, V2{70, 150}}) c.Fill(Circle(b, 7), White(0.35f));
+    c.Fill(Move(FlaskInside(), 0, -top),
+           Linear({0, 0}, Shade(organic, 0.3f), {0, 188}, Shade(organic, -0.3f)));
+    for (V2 b : {V2{78, 190}, V2{116, 160}, V2{104, 214}, V2{70, 150}})
+        c.Fill(Circle({b.x, b.y - top}, 7), White(0.35f));
     return c;
 }
 

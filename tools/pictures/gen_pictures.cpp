@@ -56,6 +56,7 @@ int main(int argc, char** argv) {
     pictures::MakeField(all);
     pictures::MakeUi(all);
     pictures::MakeEffects(all);
+    pictures::MakeGarden(all);
     pictures::MakeSymbols(all);
 
     for (const char* owned : {"Red", "Green", "Orange", "Yellow", "Purple", "LotBag", "Sprites"}) {

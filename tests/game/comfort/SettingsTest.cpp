@@ -67,8 +67,9 @@ TEST_F(SettingsTest, ChoicesMadeOnThePanelSurviveARestart) {
     EXPECT_FALSE(Visible(Find(ScreenTemplates::SETTINGS_PANEL)));
     EXPECT_EQ(ReadFile(Settings::SettingsPath()),
               "{\n  \"sound\": false,\n  \"language\": \"de\",\n  \"colourBlindSymbols\": false,\n"
-              "  \"fullscreen\": false,\n  \"boostHintShown\": false,\n  \"relaxedPace\": false,\n"
-              "  \"lessMotion\": false,\n  \"largerText\": false,\n  \"vibration\": true\n}\n");
+              "  \"fullscreen\": false,\n  \"boostHintShown\": false,\n  \"potionHintShown\": false,\n"
+              "  \"relaxedPace\": false,\n  \"lessMotion\": false,\n  \"largerText\": false,\n"
+              "  \"vibration\": true\n}\n");
 
     Restart();
     EXPECT_FALSE(Settings::Current().SoundOn());
@@ -109,6 +110,14 @@ TEST(SettingsFileTest, OnlyTheWrittenShapeIsRead) {
     EXPECT_TRUE(*Settings::Parse(custom.ToJson()) == custom);
     EXPECT_TRUE(
         Settings::Parse(R"({"colourBlindSymbols":true,"language":"","sound":true,"fullscreen":false})"));
+    // A file of the version before the potion's hint: the hint is still to come.
+    const auto beforeHint =
+        Settings::Parse(R"({"colourBlindSymbols":true,"language":"","sound":true,"fullscreen":true})");
+    ASSERT_TRUE(beforeHint);
+    EXPECT_FALSE(beforeHint->PotionHintShown());
+    EXPECT_TRUE(beforeHint->Fullscreen());
+    custom.SetPotionHintShown(true);
+    EXPECT_TRUE(Settings::Parse(custom.ToJson())->PotionHintShown());
     // A file of the version before the fullscreen setting: windowed.
     const auto earlier = Settings::Parse(R"({"colourBlindSymbols":true,"language":"","sound":true})");
     ASSERT_TRUE(earlier);
@@ -124,6 +133,12 @@ TEST(SettingsFileTest, OnlyTheWrittenShapeIsRead) {
     custom.SetBoostHintShown(true);
     ASSERT_TRUE(Settings::Parse(custom.ToJson()));
     EXPECT_TRUE(Settings::Parse(custom.ToJson())->BoostHintShown());
+    // A file of the version with the boost hint but before the potion's: that one is still to come.
+    const auto beforePotionHint = Settings::Parse(
+        R"({"colourBlindSymbols":true,"language":"","sound":true,"fullscreen":false,"boostHintShown":true})");
+    ASSERT_TRUE(beforePotionHint);
+    EXPECT_TRUE(beforePotionHint->BoostHintShown());
+    EXPECT_FALSE(beforePotionHint->PotionHintShown());
     // The comfort switches, each away from its default, come back as written.
     custom.SetRelaxedPace(true);
     custom.SetLessMotion(true);
@@ -163,6 +178,8 @@ TEST(SettingsFileTest, OnlyTheWrittenShapeIsRead) {
         R"({"sound":true,"language":"de","colourBlindSymbols":true,"fullscreen":true,"boostHintShown":null})",
         R"({"sound":true,"language":"de","fullscreen":true,"boostHintShown":true})",
         R"({"sound":true,"language":"de","colourBlindSymbols":true,"boostHintShown":true,"hints":1})",
+        R"({"sound":true,"language":"de","colourBlindSymbols":true,"potionHintShown":"yes"})",
+        R"({"sound":true,"language":"de","colourBlindSymbols":true,"fullscreen":true,"potionHintShown":true,"x":1})",
         R"({"sound":true,"language":"de","colourBlindSymbols":true,"relaxedPace":0.75})",
         R"({"sound":true,"language":"de","colourBlindSymbols":true,"lessMotion":"reduce"})",
         R"({"sound":true,"language":"de","colourBlindSymbols":true,"largerText":1.5})",

@@ -36,9 +36,11 @@
 #include "game/scene/BoostTemplates.h"
 #include "game/scene/GameScene.h"
 #include "game/scene/ScreenTemplates.h"
+#include "game/ui/GardenView.h"
 #include "game/ui/LevelSummaryView.h"
 #include "game/ui/PausePanel.h"
 #include "game/ui/QuitPanel.h"
+#include "game/ui/StoreView.h"
 #include "game/ui/UIController.h"
 
 namespace {
@@ -551,6 +553,42 @@ TEST_F(ScreenInputTest, BackAndEnterActOnTheScreenInFront) {
              EXPECT_FALSE(Visible(t.Find(ScreenTemplates::DEV_PANEL)));
              EXPECT_TRUE(Visible(t.Find(ScreenTemplates::MENU)));
          }},
+        {"store over the menu, Escape: closes it",
+         [toMenu](ScreenInputTest& t) {
+             toMenu(t);
+             UIController::Instance()->StoreClicked();
+         },
+         SDLK_ESCAPE,
+         [](ScreenInputTest& t, bool running) {
+             EXPECT_TRUE(running);
+             EXPECT_FALSE(Visible(t.Find(ScreenTemplates::STORE)));
+             EXPECT_TRUE(Visible(t.Find(ScreenTemplates::MENU)));
+         }},
+        {"garden over the menu, back key: closes it",
+         [toMenu](ScreenInputTest& t) {
+             toMenu(t);
+             UIController::Instance()->GardenClicked();
+         },
+         SDLK_AC_BACK,
+         [](ScreenInputTest& t, bool running) {
+             EXPECT_TRUE(running);
+             EXPECT_FALSE(Visible(t.Find(ScreenTemplates::GARDEN)));
+             EXPECT_TRUE(Visible(t.Find(ScreenTemplates::MENU)));
+         }},
+        {"store, Enter: closes it and buys nothing",
+         [toMenu](ScreenInputTest& t) {
+             toMenu(t);
+             ModelManager::Instance()->User().SetCurrCoins(1000);
+             UIController::Instance()->StoreClicked();
+             t.Find(ScreenTemplates::STORE)->GetComponent<StoreView>()->OfferClicked(0);
+         },
+         SDLK_RETURN,
+         [](ScreenInputTest& t, bool running) {
+             EXPECT_TRUE(running);
+             EXPECT_FALSE(Visible(t.Find(ScreenTemplates::STORE)));
+             EXPECT_EQ(ModelManager::Instance()->User().CurrCoins(), 1000);
+             EXPECT_TRUE(Visible(t.Find(ScreenTemplates::MENU)));
+         }},
         {"level, Escape: pauses", inLevel, SDLK_ESCAPE,
          [](ScreenInputTest& t, bool running) {
              EXPECT_TRUE(running);
@@ -614,6 +652,56 @@ TEST_F(ScreenInputTest, BackAndEnterActOnTheScreenInFront) {
     Tap(SDLK_ESCAPE);
     Frames();
     EXPECT_FALSE(Pause().IsPaused());
+}
+
+// The store and the garden by mouse, as a player reaches them: the menu's buttons open them, a
+// double click on an offer buys it, Escape leaves each for the menu.
+TEST_F(ScreenInputTest, TheStoreAndTheGardenByMouseAndBackByKey) {
+    User saved;
+    saved.SetCurrCoins(450);
+    saved.SetCurrPotion(2.6f);
+    SavedGame::SetDataFolder(m_data.Path());
+    ASSERT_TRUE(SavedGame::SaveGame(saved));
+    Open();
+    UIController::Instance()->HideStartScreens();
+    UIController::Instance()->BackToMenuClicked();
+    Frames(2);
+    auto click = [this](const std::string& name, int times = 1) {
+        engine::GameObject* go = Find(name);
+        ASSERT_NE(go, nullptr) << name;
+        const Vec2 at = testutil::ScreenCentre(go);  // window points: the scale is 1
+        for (int i = 0; i < times; ++i) {
+            Mouse(SDL_MOUSEMOTION, at);
+            Mouse(SDL_MOUSEBUTTONDOWN, at);
+            Mouse(SDL_MOUSEBUTTONUP, at);
+            ASSERT_TRUE(Frames(2));
+        }
+    };
+    click(ScreenTemplates::STORE_BUTTON);
+    ASSERT_TRUE(Visible(Find(ScreenTemplates::STORE)));
+    engine::GameObject* offer = Find(std::string(ScreenTemplates::STORE_OFFER) + "2")->Find("Face");
+    const Vec2 at = testutil::ScreenCentre(offer);
+    for (int i = 0; i < 2; ++i) {
+        Mouse(SDL_MOUSEBUTTONDOWN, at);
+        Mouse(SDL_MOUSEBUTTONUP, at);
+        ASSERT_TRUE(Frames(2));
+    }
+    const User& user = ModelManager::Instance()->User();
+    EXPECT_EQ(user.CurrCoins(), 450 - StoreView::Price(Boost::BoostTypes::Orange));
+    EXPECT_EQ(user.Powerups()[0], static_cast<int>(Boost::BoostTypes::Orange));
+    EXPECT_EQ(SavedGame::LoadGame(), user);
+    Tap(SDLK_ESCAPE);
+    ASSERT_TRUE(Frames(2));
+    EXPECT_FALSE(Visible(Find(ScreenTemplates::STORE)));
+    EXPECT_TRUE(Visible(Find(ScreenTemplates::MENU)));
+
+    click(ScreenTemplates::GARDEN_BUTTON);
+    ASSERT_TRUE(Visible(Find(ScreenTemplates::GARDEN)));
+    EXPECT_EQ(Find(ScreenTemplates::GARDEN)->GetComponent<GardenView>()->PlotsShown(), 3);
+    Tap(SDLK_ESCAPE);
+    ASSERT_TRUE(Frames(2));
+    EXPECT_FALSE(Visible(Find(ScreenTemplates::GARDEN)));
+    EXPECT_TRUE(Visible(Find(ScreenTemplates::MENU)));
 }
 
 // Escape or the back key on the menu or the splash asks "Quit Sortline?" and a second one takes the

@@ -1,12 +1,17 @@
 // The inventory HUD and its counters through the real scene: the potion's fill, percentage and
 // count, the potion's trip on the summary with and without a rollover, and the count-up steps.
 #include <cmath>
+#include <fstream>
 #include <limits>
+#include <sstream>
 #include <vector>
 
 #include "ScreensFixture.h"
 #include "engine/i18n/Localization.h"
+#include "engine/render/Sprite.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "game/model/Settings.h"
 #include "game/ui/BalanceCoinTextbox.h"
 #include "game/ui/InventoryHUDView.h"
 
@@ -163,6 +168,76 @@ TEST_F(InventoryTest, CountersStopAtTheEndOfTheirRangeInsteadOfWrapping) {
     Seconds(0.7f);
     EXPECT_EQ(Hud().NumPotions(), 2147483647);
     EXPECT_EQ(Fill(), 0.0f);
+}
+
+// A fill that ends on a whole number (0.75 + 0.25 is exactly 1 in single precision) still counts
+// the new full potion.
+TEST_F(InventoryTest, PotionEndingOnAWholeNumberCountsIt) {
+    Player().SetCurrPotion(0.75f);
+    Hud().InitInventory();
+    Player().SetCurrPotion(1.0f);
+    int done = 0;
+    Hud().MoveAndFillPotion(true, 1.0f, 0, [&] { ++done; });
+    Seconds(1.2f);
+    EXPECT_EQ(done, 1);
+    EXPECT_EQ(Hud().NumPotions(), 1);
+    EXPECT_TRUE(CountShown());
+    EXPECT_EQ(Hud().GetParts().numPotionsText->GetText(), "1X");
+    EXPECT_EQ(Fill(), 0.0f);
+}
+
+// The bottle shows a small fill: the liquid drawn at 3 % has opaque rows, a thin layer at the
+// bottom of the bulb, and at 50 % about half the liquid's height.
+TEST_F(InventoryTest, TheBottleShowsEvenASmallFill) {
+    engine::UIImage& liquid = *Hud().GetParts().potionFill;
+    auto opaqueRows = [&liquid](float fill) {
+        liquid.SetFillAmount(fill);
+        engine::Rect local, src;
+        if (!liquid.DrawnArea(local, src)) return 0;
+        const engine::Image& image = *liquid.GetSprite()->image;
+        int rows = 0;
+        for (int y = static_cast<int>(src.y); y < static_cast<int>(src.y + src.h); ++y) {
+            bool opaque = false;
+            for (int x = 0; x < image.Width() && !opaque; ++x) opaque = image.Pixel(x, y)[3] >= 128;
+            rows += opaque ? 1 : 0;
+        }
+        return rows;
+    };
+    const int height = liquid.GetSprite()->image->Height();
+    EXPECT_GE(opaqueRows(0.03f), 3);
+    EXPECT_NEAR(opaqueRows(0.5f), height / 2, 2);
+    EXPECT_EQ(opaqueRows(1.0f), height);
+}
+
+// The first potion that rolls over says what it grows, once: the settings remember it, and a
+// later rollover (in this run or the next) shows no hint.
+TEST_F(InventoryTest, TheFirstFullPotionShowsItsHintOnce) {
+    ASSERT_FALSE(Settings::Current().PotionHintShown());
+    engine::GameObject* hint = Hud().GetParts().potionHint;
+    Player().SetCurrPotion(0.8f);
+    Hud().InitInventory();
+    Player().SetCurrPotion(0.95f);
+    Hud().MoveAndFillPotion(true, 0.95f, 0, nullptr);
+    Seconds(1);
+    EXPECT_FALSE(hint->ActiveSelf()) << "no whole potion yet";
+    Player().SetCurrPotion(1.3f);
+    Hud().MoveAndFillPotion(true, 1.3f, 0, nullptr);
+    Seconds(1);
+    EXPECT_TRUE(hint->ActiveInHierarchy());
+    EXPECT_EQ(hint->FindDeep("Text")->GetComponent<engine::Text>()->GetText(),
+              Localization::Get("potionHint"));
+    EXPECT_TRUE(Settings::Current().PotionHintShown());
+    std::ostringstream file;
+    file << std::ifstream(Settings::SettingsPath()).rdbuf();
+    EXPECT_TRUE(Settings::Parse(file.str())->PotionHintShown());
+    // The next summary's HUD takes it away, and its rollover shows none.
+    Hud().FadeInventoryHUD(true, 0);
+    EXPECT_FALSE(hint->ActiveSelf());
+    Player().SetCurrPotion(2.1f);
+    Hud().MoveAndFillPotion(true, 2.1f, 0, nullptr);
+    Seconds(1);
+    EXPECT_EQ(Hud().NumPotions(), 2);
+    EXPECT_FALSE(hint->ActiveSelf());
 }
 
 TEST_F(ScreensFixture, StartUpFillsTheInventoryFromTheSave) {

@@ -29,11 +29,13 @@
 #include "game/ui/BoostHintView.h"
 #include "game/ui/BoostsView.h"
 #include "game/ui/DevPanelView.h"
+#include "game/ui/GardenView.h"
 #include "game/ui/InventoryHUDView.h"
 #include "game/ui/LevelSummaryView.h"
 #include "game/ui/PausePanel.h"
 #include "game/ui/QuitPanel.h"
 #include "game/ui/SettingsPanel.h"
+#include "game/ui/StoreView.h"
 
 namespace {
 
@@ -117,9 +119,10 @@ class LayoutCheckTest : public ScreensFixture, public ::testing::WithParamInterf
         check.CheckSharedSizes();
         m_buttonLabels += check.ButtonLabelsMeasured();
         m_sizeGroups += check.SizeGroupsMeasured();
-        for (const char* group : {"InGameHUD/Bar", "InventoryHUD/Bar", "BoostTray", "PausePanel/Box",
-                                  "SettingsPanel/Box", "DevPanel/Box", "QuitPanel/Box", "LevelSummary/Panel",
-                                  "MenuScreen", "MenuScreen/Levels", "SplashScreen"})
+        for (const char* group :
+             {"InGameHUD/Bar", "InventoryHUD/Bar", "BoostTray", "PausePanel/Box", "SettingsPanel/Box",
+              "DevPanel/Box", "QuitPanel/Box", "LevelSummary/Panel", "MenuScreen", "MenuScreen/Levels",
+              "SplashScreen", "StoreScreen", "StoreScreen/Offers", "GardenScreen", "GardenScreen/Plots"})
             if (engine::GameObject* root = Path(group)) check.CheckGroup(root);
         // Each point row of the summary: its caption and its value.
         if (engine::GameObject* panel = Path("LevelSummary/Panel"))
@@ -241,6 +244,33 @@ TEST_P(LayoutCheckTest, EveryTextFitsAndNothingCollides) {
     Frames(2);
     Check("developer panel");
     dev->Hide();
+
+    // The store with the largest balance and a boost chosen, then refusing one (the tray full);
+    // the garden empty, half grown, and full past its room.
+    Player().SetCurrCoins(LONGEST_SCORE);
+    UI().StoreClicked();
+    Frames(2);
+    Check("store");
+    auto* store = Find(ScreenTemplates::STORE)->GetComponent<StoreView>();
+    store->OfferClicked(6);
+    Frames(2);
+    Check("store, wild card chosen");
+    ModelManager::Instance()->FillBoosts();
+    ModelManager::Instance()->FillBoosts();
+    store->OfferClicked(0);
+    store->Refresh();
+    Frames(2);
+    Check("store, tray full");
+    store->Hide();
+    BoostsView::Instance()->RemoveAllBoosts();
+    for (float potion : {0.0f, 3.7f, 60.0f}) {
+        Player().SetCurrPotion(potion);
+        UI().GardenClicked();
+        Frames(2);
+        Check("garden " + std::to_string(static_cast<int>(potion * 10)));
+    }
+    Find(ScreenTemplates::GARDEN)->GetComponent<GardenView>()->Hide();
+    Player().SetCurrPotion(0);
 
     // Every lesson of the tutorial in its instruction box, over the tutorial's field.
     UI().MenuButtonClicked(0);
