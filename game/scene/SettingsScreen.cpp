@@ -30,7 +30,7 @@ SettingsPanel* Build(Scene& scene, GameObject* canvas) {
     // Rows of a caption and an on/off button. A long caption takes two lines before it is set
     // smaller; the captions beside each other share one size.
     auto row = [&](const char* name, const char* caption, const char* key, float y, engine::Text*& value) {
-        engine::Text* text = Label(scene, std::string(name) + "Caption", box, caption, ROW_SIZE, {460, 130},
+        engine::Text* text = Label(scene, std::string(name) + "Caption", box, caption, ROW_SIZE, {460, 148},
                                    {-170, y}, TEXT_DARK, engine::Text::Align::Left);
         text->SetWrap(true);
         text->SetBalancedWrap(true);
