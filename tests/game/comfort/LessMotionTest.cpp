@@ -2,6 +2,7 @@
 // rising; what each of them tells still comes at its moment (the star shows, the balance counts,
 // the boost reaches its slot, the score counts). Each case is played both ways, so the test also
 // shows that without the setting the motion is there.
+#include <ostream>
 #include <string>
 
 #include "ComfortFixture.h"

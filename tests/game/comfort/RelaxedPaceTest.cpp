@@ -2,6 +2,7 @@
 // their speed and its items coming a third less often (the pace-ups of later levels on top); the
 // summary marks the run, and the save keeps no best score from it, so the stars on the menu mean
 // what they always meant. The pace is the one chosen when the level loaded.
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -94,6 +95,10 @@ struct MarkCase {
     const char* name;
     bool relaxed;
 };
+
+void PrintTo(const MarkCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class RelaxedMarkTest : public ComfortFixture, public ::testing::WithParamInterface<MarkCase> {};
 
