@@ -9,6 +9,7 @@
 #include "DataFolder.h"
 #include "Demo.h"
 #include "engine/app/App.h"
+#include "engine/app/Platform.h"
 #include "engine/assets/Assets.h"
 #include "engine/core/Log.h"
 #include "engine/scene/Scene.h"
@@ -95,6 +96,9 @@ int main(int argc, char** argv) {
     // that its replay meets the same screen); fullscreen when asked, else as the player left it,
     // else as the display suggests.
     config.fitDisplay = !cl.sizeGiven && cl.recordFile.empty() && cl.replayFile.empty();
+    // A player's own run follows the desktop's wish for less motion until the settings say
+    // otherwise; headless runs (tests, replays, reports) ask the desktop nothing.
+    if (!cl.headless) Settings::SetSystemPrefersLessMotion(engine::Platform::DesktopPrefersLessMotion());
     Settings::Load();
     config.fullscreen = cl.fullscreen;
     if (config.fitDisplay && Settings::Current().FullscreenChosen())

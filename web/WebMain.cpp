@@ -19,6 +19,7 @@
 #include "game/flow/GameManager.h"
 #include "game/items/GarbageItemView.h"
 #include "game/model/SavedGame.h"
+#include "game/model/Settings.h"
 #include "game/scene/GameScene.h"
 
 // The page side of PublishState below (an EM_JS function has C linkage: outside the namespace).
@@ -42,6 +43,9 @@ struct Page {
 };
 // Lives as long as the page: nothing runs after the last frame to tear it down.
 Page* g_page = nullptr;
+
+// Length of the buzz on a mistake, milliseconds: felt, not startling.
+constexpr int MISTAKE_VIBRATION_MS = 60;
 
 // Stops the loop and puts the reason on the page instead of a frozen picture.
 void Fail(const char* what) {
@@ -128,8 +132,22 @@ int main() {
         Fail("this browser gives no canvas to draw in");
         return 1;
     }
+    // The page's wish for less motion (web/pre.js), for the settings read while the scene is built.
+    const int reduced =
+        EM_ASM_INT({ return Module.prefersReducedMotion ? Module.prefersReducedMotion() : -1; });
+    if (reduced >= 0) Settings::SetSystemPrefersLessMotion(reduced == 1);
     try {
         BuildGameScene(g_page->scene);
+        // A wrong bin or a lost item buzzes the device, while the vibration switch is on.
+        if (GameManager* game = GameManager::Instance())
+            game->OnMistake.AddListener([] {
+                if (Settings::Current().Vibration())
+                    EM_ASM(
+                        {
+                            if (Module.vibrate) Module.vibrate($0);
+                        },
+                        MISTAKE_VIBRATION_MS);
+            });
     } catch (const std::exception& e) {
         Fail(e.what());
         return 1;

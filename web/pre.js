@@ -127,3 +127,19 @@ Module.postMainLoop = function () {
   if (Module.storeOnHide) Module.storeOnHide();
   if (Module.firstFrame) Module.firstFrame();
 };
+
+// --- what the player's browser asks for -------------------------------------------------------
+// The browser's wish for less motion (prefers-reduced-motion), which the game follows until its
+// own setting is chosen: 1 to reduce, 0 for none, -1 when the browser does not say.
+Module.prefersReducedMotion = function () {
+  if (!window.matchMedia) return -1;
+  if (window.matchMedia('(prefers-reduced-motion: reduce)').matches) return 1;
+  return window.matchMedia('(prefers-reduced-motion: no-preference)').matches ? 0 : -1;
+};
+// A short vibration where the device can (the game asks on a wrong bin or a lost item, when its
+// vibration switch is on); a browser without it, or one that refuses it, just stays still.
+Module.vibrate = function (ms) {
+  Module.vibrations = (Module.vibrations || 0) + 1;
+  if (!navigator.vibrate) return;
+  try { navigator.vibrate(ms); } catch (e) { /* not allowed here: no buzz */ }
+};

@@ -2,6 +2,11 @@
 
 #include <SDL.h>
 
+#include <cstdio>
+#include <cstdlib>
+#include <string_view>
+#include <system_error>
+
 namespace engine {
 
 std::filesystem::path Platform::UserDataFolder(const std::string& organisation,
@@ -11,6 +16,41 @@ std::filesystem::path Platform::UserDataFolder(const std::string& organisation,
     std::filesystem::path folder = pref;
     SDL_free(pref);
     return folder;
+}
+
+std::optional<bool> Platform::LessMotionFromAnimations(const std::string& answer) {
+    std::string_view a = answer;
+    while (!a.empty() && (a.back() == '\n' || a.back() == ' ' || a.back() == '\r')) a.remove_suffix(1);
+    if (a == "false") return true;
+    if (a == "true") return false;
+    return std::nullopt;
+}
+
+std::optional<bool> Platform::DesktopPrefersLessMotion() {
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+    // Only a gsettings found on the PATH is run: without one, nothing is asked and nothing fails.
+    const char* path = std::getenv("PATH");
+    if (!path) return std::nullopt;
+    bool found = false;
+    for (std::string_view rest = path; !rest.empty() && !found;) {
+        const size_t colon = rest.find(':');
+        const std::string_view dir = rest.substr(0, colon);
+        rest = colon == std::string_view::npos ? std::string_view{} : rest.substr(colon + 1);
+        if (dir.empty()) continue;
+        std::error_code ec;
+        found = std::filesystem::is_regular_file(std::filesystem::path(dir) / "gsettings", ec);
+    }
+    if (!found) return std::nullopt;
+    FILE* pipe = popen("gsettings get org.gnome.desktop.interface enable-animations 2>/dev/null", "r");
+    if (!pipe) return std::nullopt;
+    std::string answer;
+    char buffer[64];
+    while (answer.size() < 256 && std::fgets(buffer, sizeof buffer, pipe)) answer += buffer;
+    pclose(pipe);
+    return LessMotionFromAnimations(answer);
+#else
+    return std::nullopt;
+#endif
 }
 
 }  // namespace engine

@@ -230,6 +230,20 @@ bool PieceInk(const Text::Piece& p, float& left, float& top, float& right, float
 
 }  // namespace
 
+float Text::s_sizeScale = 1.0f;
+unsigned Text::s_sizeScaleChanges = 0;
+
+float Text::SizeScale() {
+    return s_sizeScale;
+}
+
+void Text::SetSizeScale(float scale) {
+    if (!(scale >= 0.25f)) scale = 0.25f;
+    if (scale == s_sizeScale) return;
+    s_sizeScale = scale;
+    ++s_sizeScaleChanges;
+}
+
 void Text::SetText(std::string text) {
     if (text == m_text) return;
     m_text = std::move(text);
@@ -322,6 +336,7 @@ float Text::RenderScale(const Affine& toScreen, float pixelScale) {
 // The factor is searched over whole pixel sizes of the field's own size: the fonts come in whole
 // pixels, so nothing between two of them can fit better.
 float Text::OwnFitScaleAt(float pixelScale) {
+    FollowSizeScale();
     if (!m_bestFit || m_text.empty() || !(pixelScale > 0)) return 1;
     const RectTransform* rect = RectOf(gameObject());
     if (!rect) return 1;
@@ -336,9 +351,9 @@ float Text::OwnFitScaleAt(float pixelScale) {
         return l.widthPx <= roomW + 0.5f && l.heightPx <= roomH + 0.5f;
     };
     float fit = 1;
-    const float basePx = m_fontSize * pixelScale;
+    const float basePx = ScaledFontSize() * pixelScale;
     if (!fits(1) && basePx > 1) {
-        const float floorSize = std::min(m_minFontSize > 0 ? m_minFontSize : 1.0f, m_fontSize);
+        const float floorSize = std::min(m_minFontSize > 0 ? m_minFontSize : 1.0f, ScaledFontSize());
         int lo = std::max(1, static_cast<int>(std::ceil(floorSize * pixelScale - 1e-3f)));
         int hi = static_cast<int>(std::ceil(basePx)) - 1;
         // lo fits or is the floor; hi is the largest size still worth trying.
@@ -398,6 +413,7 @@ void Text::SetSharedSize(bool share) {
 // Sizes come from the laid-out text when it is current, else from a measure that renders no
 // glyphs: a text that is measured but never shown (a screen not open yet) costs no pictures.
 float Text::PreferredWidth() {
+    FollowSizeScale();
     const float scale = CurrentPixelScale();
     if (!m_wrap && m_layoutFit == 1 && LayoutValid(scale, -1)) return m_layout.widthPx / scale;
     Layout unwrapped;
@@ -406,6 +422,7 @@ float Text::PreferredWidth() {
 }
 
 float Text::PreferredHeight() {
+    FollowSizeScale();
     const float scale = CurrentPixelScale();
     const float wrapWidth = WrapWidthPx(scale);
     if (m_layoutFit == 1 && LayoutValid(scale, wrapWidth)) return m_layout.heightPx / scale;
@@ -415,6 +432,7 @@ float Text::PreferredHeight() {
 }
 
 Vec2 Text::LaidOutSize() {
+    FollowSizeScale();
     const float scale = CurrentPixelScale();
     const float fit = FitScaleAt(scale);
     const float wrapWidth = WrapWidthPx(scale);
@@ -436,6 +454,7 @@ Vec2 Text::LaidOutSize() {
 }
 
 const Text::Layout& Text::LayoutAt(float layoutScale, float fitScale) {
+    FollowSizeScale();
     const float wrapWidth = WrapWidthPx(layoutScale);
     if (!LayoutValid(layoutScale, wrapWidth) || m_layoutFit != fitScale) {
         m_layout = Layout{};
@@ -455,6 +474,7 @@ const Text::Layout& Text::LayoutFor(float pixelScale) {
 void Text::Build(float pixelScale, bool wrap, float wrapWidthPx, Layout& out, bool measureOnly,
                  float fit) const {
     const TextStyle base{m_fontSize, UNTAGGED, m_bold};
+    fit *= s_sizeScale;
     std::vector<TextLine> parsed = ParseRichText(m_text, base, m_rich);
     if (fit != 1)
         for (TextLine& line : parsed) {

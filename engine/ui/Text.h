@@ -15,6 +15,11 @@
 // parent, set at the same font size, active and sharing too) needs, so a row of captions beside
 // each other reads as one size when one of them is long.
 //
+// Size scale (1 by default): one factor for every text of the process, the larger text setting.
+// Every size of every text is drawn that much larger, as best fit allows: a best-fit text that
+// would not fit at the larger size is set smaller again, never below its floor (which the scale
+// leaves as set), so a text that fits at its own size fits at any scale.
+//
 // Centred ink (off by default): a centred line is placed by where its glyphs are drawn rather
 // than by its advance widths, and the block by its glyphs' top and bottom, so the ink's centre
 // sits on the box's centre. Button captions use it: a side bearing, a descender or the outline
@@ -73,8 +78,12 @@ class Text : public Graphic {
     float FitScale();
     // The factor this text alone needs to fit its box, siblings left out.
     float OwnFitScale();
-    // The field's own font size as drawn (font size x fit scale).
-    float FittedFontSize() { return m_fontSize * FitScale(); }
+    // The field's own font size as drawn (font size x size scale x fit scale).
+    float FittedFontSize() { return ScaledFontSize() * FitScale(); }
+
+    // The factor every text's sizes are drawn at (see above), and setting it (at least 1/4).
+    static float SizeScale();
+    static void SetSizeScale(float scale);
 
     // An outline of `width` canvas units around the glyphs (0: none), drawn beneath them in
     // `color` (its alpha multiplied by the field's).
@@ -134,7 +143,18 @@ class Text : public Graphic {
         m_dirty = true;
         m_fitDirty = true;
         m_measureDirty = true;
+        m_sizeScaleSeen = s_sizeScaleChanges;
     }
+    // Lays out anew when the size scale has changed since this text was last laid out.
+    void FollowSizeScale() {
+        if (m_sizeScaleSeen != s_sizeScaleChanges) MarkDirty();
+    }
+    // The field's own font size with the size scale.
+    float ScaledFontSize() const { return m_fontSize * s_sizeScale; }
+
+    static float s_sizeScale;
+    static unsigned s_sizeScaleChanges;
+    unsigned m_sizeScaleSeen = 0;
     // The layout in three steps: the parsed text (every size times `fit`) is wrapped into the
     // lines drawn, each line's chunks of one style are merged into runs, and the runs are laid out
     // line by line. `measureOnly` fills in the sizes without rendering the glyph images.

@@ -6,6 +6,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+#include "game/model/Settings.h"
 
 void ClearCrateEffectView::Start() {
     if (!m_particles) return;
@@ -16,7 +17,8 @@ void ClearCrateEffectView::Start() {
         const engine::Vec2 screen = canvas->CanvasToScreen(rect->CanvasPosition());
         m_particles->transform().SetPosition(cam->ScreenToWorldPoint(screen));
     }
-    m_particles->Play();
+    // With less motion the burst is left out; the effect goes as one whose burst has faded.
+    if (!Settings::Current().LessMotion()) m_particles->Play();
     m_played = true;
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // The crate-clear burst. Its object lives on the canvas, placed at a canvas position over the bin;
 // the particles are drawn in the world, so on start the burst moves to the world point under that
-// canvas position and plays once. The effect removes itself when the last particle is gone.
+// canvas position and plays once (not with less motion). The effect removes itself when the last
+// particle is gone.
 #include "engine/scene/Component.h"
 
 namespace engine {

@@ -19,6 +19,7 @@
 #include "game/items/TutorialController.h"
 #include "game/model/ModelManager.h"
 #include "game/model/SavedGame.h"
+#include "game/model/Settings.h"
 
 void GameManager::Connect(const GameContext& context) {
     constexpr const char* WHO = "GameManager";
@@ -73,6 +74,7 @@ void GameManager::LoadLevel(int levelIndex) {
     OnLevelChange.Invoke(levelIndex);
     m_currLevel = &m_model->Levels().at(static_cast<size_t>(levelIndex));
     RestoreLevelPace(levelIndex);
+    ApplyRelaxedPace();
     m_currLevel->SetMaxScore(m_scoringController->GetMaxScoreLevel(*m_currLevel, levelIndex));
     engine::Log("Max Score:  " + std::to_string(m_currLevel->MaxScore()));
     m_currLevelIndex = levelIndex;
@@ -225,6 +227,15 @@ void GameManager::RestoreLevelPace(int levelIndex) {
         belts[i].SetBeltSpeed(pace.beltSpeeds[i]);
 }
 
+// The level's record holds its start pace now (RestoreLevelPace): the relaxed run slows that, and
+// the speed-ups during the level then raise the slower pace by the same shares.
+void GameManager::ApplyRelaxedPace() {
+    m_relaxedRun = Settings::Current().RelaxedPace();
+    if (!m_relaxedRun) return;
+    m_currLevel->SetItemsCreateInterval(m_currLevel->ItemsCreateInterval() / Settings::RELAXED_PACE);
+    for (Belt& belt : m_currLevel->Belts()) belt.SetBeltSpeed(belt.BeltSpeed() * Settings::RELAXED_PACE);
+}
+
 void GameManager::IncreaseSpeed(float createIntervalIncreasePercent, float beltSpeedIncreasePercent) {
     const float interval = m_currLevel->ItemsCreateInterval();
     m_currLevel->SetItemsCreateInterval(interval - interval * createIntervalIncreasePercent);
@@ -249,7 +260,10 @@ void GameManager::GarbageItemHitBin(engine::GameObject* itemObject, BinView* bin
     if (m_tutorial->IsInTutorial()) {
         m_sounds->PlayScoreBin(1);
     } else {
+        const bool wrongBin =
+            item->GarbageItemModel() && item->GarbageItemModel()->BinType() != binView->GetModel().BinType();
         OnScoreChange.Invoke(m_scoringController->ScoreBin(binView, item));
+        if (wrongBin) OnMistake.Invoke();
     }
     RemoveItemFromListAndFixIndication(item);
     item->ItemHitBin(binView, contactPoint);
@@ -257,9 +271,11 @@ void GameManager::GarbageItemHitBin(engine::GameObject* itemObject, BinView* bin
 }
 
 void GameManager::GarbageItemHitOutOfBounds(GarbageItemView* item) {
+    const bool lost = !m_tutorial->IsInTutorial();
     m_tutorial->ItemOutOfBounds();
     RemoveItemFromListAndFixIndication(item);
     m_scoringController->OutOfBounds();
+    if (lost) OnMistake.Invoke();
 }
 
 void GameManager::RemoveItemFromListAndFixIndication(GarbageItemView* item) {
@@ -295,7 +311,10 @@ void GameManager::LevelDone() {
             std::min(user.CurrPotion() + levelScore.OrganicMatter() / 100.0f, ::User::MAX_POTION));
         m_analytics->LogLevelComplete(m_currLevelIndex, total);
     }
-    const bool newBest = total > user.LevelScores().at(static_cast<size_t>(m_currLevelIndex));
+    // A relaxed run is not measured against the game's pace: its score and stars are shown, and
+    // the save keeps the best of the runs at the level's own pace, so the stars keep their meaning.
+    const bool newBest =
+        !m_relaxedRun && total > user.LevelScores().at(static_cast<size_t>(m_currLevelIndex));
     if (newBest) SaveLevelScore(total, stars);
     // The potion credited above is progress too: it is saved even without a new best score.
     if (stars > 0 && (!newBest || m_currLevelIndex == 0)) SavedGame::SaveGame(user);

@@ -110,6 +110,10 @@ class GameManager : public GamePart<GameManager, &GameContext::gameManager> {
     int CurrLevelIndex() const { return m_currLevelIndex; }
     Level* CurrLevel() const { return m_currLevel; }
     Level* GetCurrLevel() const { return m_currLevel; }
+    // The level in play runs at the relaxed pace (the setting as it was when the level loaded): its
+    // score is shown, but it is not kept as the level's best, nor are its stars.
+    bool RelaxedRun() const { return m_relaxedRun; }
+
     // The live items, oldest first (entries whose object is gone read as null).
     std::vector<GarbageItemView*> CurrGarbageItemViews() const;
     size_t NumCurrGarbageItemViews() const { return m_currGarbageItemViews.size(); }
@@ -127,6 +131,9 @@ class GameManager : public GamePart<GameManager, &GameContext::gameManager> {
     // A coin caught in the lot bag (a bin of the level, or null) became `boost`: the tray keeps
     // it in its next open slot, in the player's record too, and flies it there from the bag.
     engine::UIEvent<const Boost&, BinView*> OnBoostCollected;
+    // The player made a mistake that costs: an item thrown into a wrong bin, or an item lost off
+    // the field (outside the tutorial). What can buzz (the browser's vibration) listens.
+    engine::UIEvent<> OnMistake;
 
   private:
     // The pace a level starts with: its create interval and belt speeds as first loaded.
@@ -135,6 +142,8 @@ class GameManager : public GamePart<GameManager, &GameContext::gameManager> {
         std::vector<float> beltSpeeds;
     };
     void RestoreLevelPace(int levelIndex);
+    // Slows the level just restored to the relaxed pace when the setting asks for it.
+    void ApplyRelaxedPace();
     // The development keys, read each frame outside the tutorial, only in debug mode
     // (ManagerView::DebugMode): T plays the boost effect of tray slot 0, A throws the red items of
     // catalogue index 1, M writes the level snapshots, S opens the summary on a fixed sample.
@@ -153,6 +162,7 @@ class GameManager : public GamePart<GameManager, &GameContext::gameManager> {
     int m_currLevelIndex = 1;
     Level* m_currLevel = nullptr;
     std::map<int, LevelPace> m_startPace;
+    bool m_relaxedRun = false;
     std::vector<engine::Ref<GarbageItemView>> m_currGarbageItemViews;
     bool m_showDragIndication = true;
     Hooks m_hooks;

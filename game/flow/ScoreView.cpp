@@ -10,6 +10,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/model/Settings.h"
 
 engine::Color ScoreView::Readable(engine::Color c) {
     const float luminance = 0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b;
@@ -87,6 +88,7 @@ void ScoreView::Settle() {
     PlaceApart();
     KeepOnScreen();
     m_startY = transform().LocalPosition().y;
+    m_still = Settings::Current().LessMotion();
     m_init = true;
 }
 
@@ -124,6 +126,7 @@ void ScoreView::Update() {
         m_fadeTimeCounter += dt;
         if (m_canvasGroup) m_canvasGroup->SetAlpha(1.0f - m_fadeTimeCounter / (ANIM_TIME * 0.5f));
     }
+    if (m_still) return;
     engine::Transform& t = transform();
     t.SetLocalPosition({t.LocalPosition().x, m_startY + m_timeCounter / ANIM_TIME * m_moveUpAmount});
     t.SetLocalScale(t.LocalScale() * 1.005f);

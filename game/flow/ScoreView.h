@@ -1,6 +1,7 @@
 #pragma once
 // A floating score popup on the canvas over a bin: it rises (or sinks), grows a little every frame,
 // stays opaque for the first half of its life, fades out over the second half and then removes itself.
+// With less motion it stays in its place and at its size, and only fades.
 //
 // Popups stay readable: one that would start on top of another popup still on screen (the hit
 // popup, then its same-bin and crate popups at the same bin) starts just above it instead, and
@@ -73,6 +74,7 @@ class ScoreView : public engine::Component {
     float m_fadeTimeCounter = 0;
     float m_startY = 0;
     bool m_init = false;
+    bool m_still = false;
     float m_moveUpAmount = 0;
     std::string m_text;
     engine::Color m_color{1, 1, 1, 1};

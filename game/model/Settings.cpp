@@ -7,6 +7,7 @@
 #include "engine/core/Files.h"
 #include "engine/core/Log.h"
 #include "engine/i18n/Localization.h"
+#include "engine/ui/Text.h"
 #include "game/model/SavedGame.h"
 
 namespace fs = std::filesystem;
@@ -22,6 +23,15 @@ constexpr const char* KEY_POTION_HINT = "potionHintShown";
 constexpr const char* KEY_MUSIC_VOLUME = "musicVolume";
 constexpr const char* KEY_EFFECTS_VOLUME = "effectsVolume";
 constexpr const char* KEY_FULLSCREEN_CHOSEN = "fullscreenChosen";
+constexpr const char* KEY_RELAXED = "relaxedPace";
+constexpr const char* KEY_LESS_MOTION = "lessMotion";
+constexpr const char* KEY_LARGER_TEXT = "largerText";
+constexpr const char* KEY_VIBRATION = "vibration";
+
+std::optional<bool>& SystemLessMotion() {
+    static std::optional<bool> prefers;
+    return prefers;
+}
 
 void Unusable(const std::string& why) {
     engine::Log("Settings not used (" + why + "), defaults instead");
@@ -53,10 +63,14 @@ std::string Settings::ToJson() const {
     j[KEY_MUSIC_VOLUME] = m_musicVolume;
     j[KEY_EFFECTS_VOLUME] = m_effectsVolume;
     j[KEY_FULLSCREEN_CHOSEN] = m_fullscreenChosen;
+    j[KEY_RELAXED] = m_relaxedPace;
+    j[KEY_LESS_MOTION] = m_lessMotion;
+    j[KEY_LARGER_TEXT] = m_largerText;
+    j[KEY_VIBRATION] = m_vibration;
     return j.dump(2) + "\n";
 }
 
-std::optional<Settings> Settings::Parse(const std::string& text) {
+std::optional<Settings> Settings::Parse(const std::string& text, bool* holdsLessMotion) {
     const nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
     if (j.is_discarded() || !j.is_object()) return std::nullopt;
     // Every member the game writes, each a true or false but the language; the later ones may be
@@ -87,9 +101,13 @@ std::optional<Settings> Settings::Parse(const std::string& text) {
         return true;
     };
     Settings s;
-    if (!optionalFlag(KEY_FULLSCREEN, s.m_fullscreen) || !optionalFlag(KEY_BOOST_HINT, s.m_boostHintShown) ||
-        !optionalFlag(KEY_POTION_HINT, s.m_potionHintShown))
-        return std::nullopt;
+    s.m_lessMotion = SystemLessMotion().value_or(false);
+    for (auto [key, flag] :
+         {std::pair{KEY_FULLSCREEN, &s.m_fullscreen}, std::pair{KEY_BOOST_HINT, &s.m_boostHintShown},
+          std::pair{KEY_POTION_HINT, &s.m_potionHintShown}, std::pair{KEY_RELAXED, &s.m_relaxedPace},
+          std::pair{KEY_LESS_MOTION, &s.m_lessMotion}, std::pair{KEY_LARGER_TEXT, &s.m_largerText},
+          std::pair{KEY_VIBRATION, &s.m_vibration}})
+        if (!optionalFlag(key, *flag)) return std::nullopt;
     if (!optionalVolume(KEY_MUSIC_VOLUME, s.m_musicVolume) ||
         !optionalVolume(KEY_EFFECTS_VOLUME, s.m_effectsVolume))
         return std::nullopt;
@@ -100,25 +118,59 @@ std::optional<Settings> Settings::Parse(const std::string& text) {
     if (j.size() != known) return std::nullopt;
     const std::string code = language->get<std::string>();
     if (!code.empty() && !KnownLanguage(code)) return std::nullopt;
+    if (holdsLessMotion) *holdsLessMotion = j.contains(KEY_LESS_MOTION);
     s.m_soundOn = sound->get<bool>();
     s.m_language = code;
     s.m_colourBlindSymbols = symbols->get<bool>();
     return s;
 }
 
-void Settings::Load() {
-    Current() = Settings{};
-    if (SavedGame::DataFolder().empty()) return;  // no data folder: the defaults
-    const fs::path path = SettingsPath();
+void Settings::SetSystemPrefersLessMotion(std::optional<bool> prefers) {
+    SystemLessMotion() = prefers;
+}
+
+std::optional<bool> Settings::SystemPrefersLessMotion() {
+    return SystemLessMotion();
+}
+
+namespace {
+
+// Reads the file into Current() (see Load); true when it held a choice of less motion.
+bool ReadSettingsFile() {
+    Settings::Current() = Settings{};
+    Settings::Current().SetLessMotion(SystemLessMotion().value_or(false));
+    if (SavedGame::DataFolder().empty()) return false;  // no data folder: the defaults
+    const fs::path path = Settings::SettingsPath();
     using Status = engine::Files::ReadResult::Status;
-    const engine::Files::ReadResult read = engine::Files::ReadRegularFile(path, MAX_FILE_SIZE);
-    if (read.status == Status::Missing) return;  // first run: the defaults, nothing to say
-    if (read.status == Status::NotAFile) return Unusable(path.string() + " is not a file");
-    if (read.status == Status::TooLarge) return Unusable(path.string() + " is too large");
-    if (!read.Ok()) return Unusable("cannot read " + path.string());
-    const std::optional<Settings> parsed = Parse(read.data);
-    if (!parsed) return Unusable(path.string() + " is not a settings file");
-    Current() = *parsed;
+    const engine::Files::ReadResult read = engine::Files::ReadRegularFile(path, Settings::MAX_FILE_SIZE);
+    if (read.status == Status::Missing) return false;  // first run: the defaults, nothing to say
+    std::string why;
+    if (read.status == Status::NotAFile)
+        why = path.string() + " is not a file";
+    else if (read.status == Status::TooLarge)
+        why = path.string() + " is too large";
+    else if (!read.Ok())
+        why = "cannot read " + path.string();
+    if (!why.empty()) {
+        Unusable(why);
+        return false;
+    }
+    bool chosen = false;
+    const std::optional<Settings> parsed = Settings::Parse(read.data, &chosen);
+    if (!parsed) {
+        Unusable(path.string() + " is not a settings file");
+        return false;
+    }
+    Settings::Current() = *parsed;
+    return chosen;
+}
+
+}  // namespace
+
+void Settings::Load() {
+    const bool chosen = ReadSettingsFile();
+    if (!chosen && SystemLessMotion())
+        engine::Log(std::string("Less motion as the system asks: ") + (*SystemLessMotion() ? "on" : "off"));
 }
 
 bool Settings::Save() {
@@ -140,6 +192,7 @@ void Settings::Apply() {
     const Settings& s = Current();
     if (s.m_language != engine::Localization::Language() || s.m_language.empty())
         engine::Localization::Init(s.m_language);
+    engine::Text::SetSizeScale(s.TextScale());
     OnApply().Invoke(s);
 }
 
@@ -200,4 +253,28 @@ void Settings::ChangeEffectsVolume(int volume, bool save) {
     Current().m_effectsVolume = std::clamp(volume, 0, MAX_VOLUME);
     OnVolumeChange().Invoke(Current());
     if (save) Save();
+}
+
+void Settings::ChangeRelaxedPace(bool on) {
+    Current().m_relaxedPace = on;
+    Apply();
+    Save();
+}
+
+void Settings::ChangeLessMotion(bool on) {
+    Current().m_lessMotion = on;
+    Apply();
+    Save();
+}
+
+void Settings::ChangeLargerText(bool on) {
+    Current().m_largerText = on;
+    Apply();
+    Save();
+}
+
+void Settings::ChangeVibration(bool on) {
+    Current().m_vibration = on;
+    Apply();
+    Save();
 }

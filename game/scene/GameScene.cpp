@@ -157,7 +157,8 @@ void AddKeyNavigation(engine::GameObject* host, engine::GameObject* canvas, cons
 
 engine::GameObject* MakeScoreText(engine::Scene& scene, engine::GameObject* parent) {
     engine::GameObject* go = scene.Create("ScoreText", parent);
-    go->AddComponent<engine::RectTransform>(SCORE_TEXT_SIZE);
+    // The box grows with larger text, so a popup keeps the size its words are set at.
+    go->AddComponent<engine::RectTransform>(SCORE_TEXT_SIZE * engine::Text::SizeScale());
     go->AddComponent<engine::CanvasGroup>();
     auto* text = go->AddComponent<engine::Text>();
     text->SetFontSize(static_cast<float>(ScoringController::BASE_SCORE_FONT_SIZE));

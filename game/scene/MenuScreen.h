@@ -12,10 +12,12 @@ class UIController;
 namespace MenuScreen {
 
 // The tutorial button: its height, and the width it keeps between a least and a greatest as it
-// follows its caption (set at the house's button size).
+// follows its caption (set at the house's button size). The greatest leaves it clear of the garden
+// and store buttons beside it (170 wide at 390 either side of it), also when larger text widens
+// the caption.
 inline constexpr float TUTORIAL_HEIGHT = 218;
 inline constexpr float TUTORIAL_MIN_WIDTH = 420;
-inline constexpr float TUTORIAL_MAX_WIDTH = 760;
+inline constexpr float TUTORIAL_MAX_WIDTH = 580;
 inline constexpr float TUTORIAL_CAPTION_SIZE = 56;
 // The picture's rounded ends (with its gloss) in picture pixels, kept whole when the button
 // widens, and the drop shadow beyond the right end.

@@ -1,6 +1,7 @@
 #pragma once
-// The settings panel of the menu: sound on or off, the music and effects volumes, colour-blind
-// symbols on or off, the four languages, close.
+// The settings panel of the menu, in two pages: sound on or off, the music and effects volumes,
+// vibration, colour-blind symbols on or off and the four languages; behind the Comfort button,
+// relaxed pace, less motion and larger text. Close on both.
 
 namespace engine {
 class GameObject;

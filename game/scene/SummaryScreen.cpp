@@ -82,10 +82,10 @@ LevelSummaryView* Build(Scene& scene, GameObject* canvas, InventoryHUDView* hud,
     float y = 330;
     for (const RowSpec& row : rows) {
         GameObject* line = Rect(scene, row.caption, panel, {820, 66}, {0, y});
-        Localized(Label(scene, "Caption", line, row.caption, ROW_SIZE, {520, 66}, {-150, 0}, TEXT_DARK,
+        Localized(Label(scene, "Caption", line, row.caption, ROW_SIZE, {520, 76}, {-150, 0}, TEXT_DARK,
                         engine::Text::Align::Left, false),
                   row.key);
-        *row.box = Counter(scene, "Value", line, ROW_SIZE, {300, 66}, {260, 0}, TEXT_DARK,
+        *row.box = Counter(scene, "Value", line, ROW_SIZE, {300, 76}, {260, 0}, TEXT_DARK,
                            engine::Text::Align::Right);
         y -= 78;
     }
@@ -106,6 +106,13 @@ LevelSummaryView* Build(Scene& scene, GameObject* canvas, InventoryHUDView* hud,
         mark->SetColor(GOLD);
         parts.progressBarStarsTransforms[i] = mark->gameObject();
     }
+
+    // Under the buttons: the mark of a run played at the relaxed pace.
+    parts.relaxedMark = Localized(Label(scene, "RelaxedMark", panel, "Relaxed pace: not kept as best",
+                                        ROW_SIZE, {860, 76}, {0, -640}, TEXT_DARK),
+                                  "relaxedRun")
+                            ->gameObject();
+    parts.relaxedMark->SetActive(false);
 
     engine::Button* tryAgain =
         MakeButton(scene, ScreenTemplates::TRY_AGAIN_BUTTON, panel, "button_orange", {440, 190}, {0, -470});

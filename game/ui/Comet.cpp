@@ -6,6 +6,7 @@
 #include "game/audio/SoundsController.h"
 #include "game/core/GameContext.h"
 #include "game/field/ManagerView.h"
+#include "game/model/Settings.h"
 #include "game/ui/BalanceCoinTextbox.h"
 
 using engine::Ease;
@@ -26,6 +27,7 @@ void Comet::FlyComets(GameObject* comet_group, const engine::Template& objectTem
                       float comet_scale_timing, float comet_scale_delay,
                       std::function<void()> CometsFlightDone, const std::vector<Vec2>& path_points) {
     m_comets_flight_done = std::move(CometsFlightDone);
+    m_still = Settings::Current().LessMotion();
     m_comet_group = engine::Ref<GameObject>(comet_group);
 
     // Canvas objects live in canvas units (their world position is their canvas position): a
@@ -57,6 +59,15 @@ engine::Routine Comet::StartAnim(engine::Template objectTemplate, int num_object
     if (BalanceCoinTextbox* box = text_object.Get())
         box->StartRoutine(BalanceCoinTextbox::UpdateText(
             text_object, amount, between_items_delay * static_cast<float>(num_objects - 1), flight_time));
+    if (m_still) {
+        // The landings come when the flights would have ended, one after another.
+        co_await engine::WaitSeconds{flight_time};
+        for (int i = 0; i < num_objects; ++i) {
+            CometReachedEnd({});
+            if (i + 1 < num_objects) co_await engine::WaitSeconds{between_items_delay};
+        }
+        co_return;
+    }
     for (int i = 0; i < num_objects; ++i) {
         GameObject* object = objectTemplate ? scene().Instantiate(objectTemplate, gameObject()) : nullptr;
         if (object) {

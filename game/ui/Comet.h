@@ -2,8 +2,10 @@
 // One comet flight: a group of small objects that leave a start object one after another, fly
 // along a curve through middle points to a target, hide their head as they land (counting a coin
 // counter up meanwhile, when one is given) and, a moment after the last has landed, remove the
-// whole group and report that the flight is over. Sits on the root of the group it flies; the play
-// field (the canvas size) and the sounds come from the scene's context when it starts flying.
+// whole group and report that the flight is over. With less motion nothing flies: the counter
+// counts, the landings sound and the flight ends at the moments they would have come. Sits on the root of the
+// group it flies; the play field (the canvas size) and the sounds come from the scene's context when it
+// starts flying.
 #include <any>
 #include <functional>
 #include <map>
@@ -40,6 +42,8 @@ class Comet : public engine::Component {
     static engine::Vec2 CanvasPointOf(const engine::GameObject* object);
 
     int NumComets() const { return m_num_comets; }
+    // Nothing flies (less motion): only the landings' sounds and the counter.
+    bool Still() const { return m_still; }
     int ReachedEnd() const { return m_comet_reach_end_counter; }
     // The curve the objects fly along (world positions), once FlyComets has built it.
     const std::vector<engine::Vec2>& Path() const { return m_path; }
@@ -54,6 +58,7 @@ class Comet : public engine::Component {
 
     engine::Ref<SoundsController> m_sounds;
     int m_num_comets = 0;
+    bool m_still = false;
     int m_comet_reach_end_counter = 0;
     std::function<void()> m_comets_flight_done;
     engine::Ref<engine::GameObject> m_comet_group;

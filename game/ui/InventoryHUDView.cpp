@@ -115,7 +115,8 @@ void InventoryHUDView::MoveDone() {
             m_parts.potionHint->SetActive(true);
             Settings::ChangePotionHintShown(true);
         }
-        if (m_parts.numPotionsText)
+        // The count of full potions changes in place with less motion.
+        if (m_parts.numPotionsText && !Settings::Current().LessMotion())
             Tweens::PunchScale(*m_parts.numPotionsText->gameObject(), {3, 3}, 1.5f).SetEase(Ease::Linear);
         Tweens::Value(*gameObject(), 0.0f, m_fillAgainTo, FILL_TIME)
             .SetEase(Ease::OutCirc)

@@ -89,12 +89,15 @@ QuitPanel* KeyNavigation::ShownQuitPanel() const {
     return panel && panel->Visible() ? panel : nullptr;
 }
 
-bool KeyNavigation::GoOnFromPanel() {
+bool KeyNavigation::GoOnFromPanel(bool back) {
     PausePanel* pause = m_parts.pause.Get();
     if (Shown(m_parts.devPanel.Get())) {
         m_parts.devPanel->Hide();
     } else if (Shown(m_parts.settings.Get())) {
-        m_parts.settings->Hide();
+        if (back)
+            m_parts.settings->Back();
+        else
+            m_parts.settings->Hide();
     } else if (Shown(m_parts.store.Get())) {
         m_parts.store->Hide();
     } else if (Shown(m_parts.garden.Get())) {
@@ -109,7 +112,7 @@ bool KeyNavigation::GoOnFromPanel() {
 
 void KeyNavigation::Back() {
     if (QuitPanel* quit = ShownQuitPanel()) return quit->CancelClicked();
-    if (GoOnFromPanel()) return;
+    if (GoOnFromPanel(true)) return;
     if (Shown(m_parts.summary.Get())) {
         m_parts.summary->BackToMenuClicked();
     } else if (m_parts.pause && m_parts.pause->LevelInPlay()) {
@@ -124,7 +127,7 @@ void KeyNavigation::Confirm() {
         Press(quit->FocusedButton());
         return;
     }
-    if (GoOnFromPanel()) return;
+    if (GoOnFromPanel(false)) return;
     if (Shown(m_parts.summary.Get())) {
         SummaryNext();
     } else if (Shown(m_parts.splash.Get())) {

@@ -3,7 +3,8 @@
 // press the main button of the screen in front.
 //
 // Back is "back", never "gone": on the quit question it cancels; on an open panel (developer,
-// settings, store, garden) it closes it; paused, it resumes; on the level summary it goes back to
+// settings, store, garden) it closes it, except on the settings' second page, where it turns back
+// to the first; paused, it resumes; on the level summary it goes back to
 // the menu, with the coins the summary pays paid and saved; in a level it pauses; on the menu or
 // the splash it asks whether to quit (a window only: a browser page cannot close, and there it
 // does nothing).
@@ -75,8 +76,9 @@ class KeyNavigation : public engine::Component {
 
   private:
     // The panel in front, for either key: the developer, settings, store and garden panels close,
-    // the pause panel resumes. False when none of them is in front.
-    bool GoOnFromPanel();
+    // the pause panel resumes; `back` (the back key) turns the settings' second page back to the
+    // first instead. False when none of them is in front.
+    bool GoOnFromPanel(bool back);
     QuitPanel* ShownQuitPanel() const;
     void SummaryNext();
 

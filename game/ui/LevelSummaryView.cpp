@@ -7,9 +7,11 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/core/GameContext.h"
+#include "game/flow/GameManager.h"
 #include "game/flow/ScoringController.h"
 #include "game/model/ModelManager.h"
 #include "game/model/SavedGame.h"
+#include "game/model/Settings.h"
 #include "game/ui/BalanceCoinTextbox.h"
 #include "game/ui/CoinsCollectView.h"
 #include "game/ui/InventoryHUDView.h"
@@ -22,6 +24,7 @@ namespace Tweens = engine::Tweens;
 void LevelSummaryView::Connect(const GameContext& context) {
     m_model = GameContext::Require(context.modelManager, "LevelSummaryView", "ModelManager");
     m_ui = GameContext::Require(context.uiController, "LevelSummaryView", "UIController");
+    m_game = GameContext::Require(context.gameManager, "LevelSummaryView", "GameManager");
 }
 
 void LevelSummaryView::Init(const LevelScore& levelScore, std::function<void()> done) {
@@ -35,6 +38,7 @@ void LevelSummaryView::Init(const LevelScore& levelScore, std::function<void()> 
           m_parts.longestCombo, m_parts.perfectGame, m_parts.organicMatter})
         if (box) box->SetAmount(0);
     if (m_parts.tryAgainButton) m_parts.tryAgainButton->SetActive(false);
+    if (m_parts.relaxedMark) m_parts.relaxedMark->SetActive(m_game->RelaxedRun());
 
     const float scaledMax = static_cast<float>(levelScore.MaxScore()) * ScoringController::SCORE_FACTOR;
     for (size_t i = 0; i < 3; ++i) {
@@ -49,14 +53,22 @@ void LevelSummaryView::Init(const LevelScore& levelScore, std::function<void()> 
                                                     total, progressBarFull, TOTAL_SCORE_UP_TIME));
 
     const float totalF = static_cast<float>(total);
+    // With less motion a star fades in where it lands and its bar mark does not punch: each still
+    // comes at the moment the total passes its threshold.
+    const bool still = Settings::Current().LessMotion();
     for (size_t i = 0; i < 3; ++i) {
         m_starMoments[i] = -1;
         const float threshold = scaledMax * m_starsTargets[i];
         if (!(threshold < totalF)) continue;
         const float d = threshold / totalF * TOTAL_SCORE_UP_TIME;
         m_starMoments[i] = d;
-        if (StarView* star = m_parts.stars[i]) star->FlyStar(0.25f, {-50, -50}, 5.0f, d);
-        if (engine::GameObject* mark = m_parts.progressBarStarsTransforms[i])
+        if (StarView* star = m_parts.stars[i]) {
+            if (still)
+                star->AppearStar(0.25f, d);
+            else
+                star->FlyStar(0.25f, {-50, -50}, 5.0f, d);
+        }
+        if (engine::GameObject* mark = m_parts.progressBarStarsTransforms[i]; mark && !still)
             Tweens::PunchScale(*mark, {3, 3}, 1.5f).SetEase(Ease::Linear).SetDelay(d);
     }
 

@@ -7,7 +7,7 @@
 // goes on from there (the potion, or the try-again button). Back (Escape) goes to the menu
 // instead of on to a level: the count-up ends, a level with a star pays the coins the plain
 // Collect button pays (unless a button has paid already), and they are saved as that button saves
-// them.
+// them. A run played at the relaxed pace shows its mark: its score is not kept as the level's best.
 #include <array>
 #include <functional>
 #include <vector>
@@ -24,6 +24,7 @@ class UIImage;
 struct GameContext;
 class BalanceCoinTextbox;
 class CoinsCollectView;
+class GameManager;
 class InventoryHUDView;
 class ModelManager;
 class StarView;
@@ -57,11 +58,12 @@ class LevelSummaryView : public engine::Component {
         engine::GameObject* tryAgainButton = nullptr;
         std::array<StarView*, 3> stars{};
         std::array<engine::GameObject*, 3> progressBarStarsTransforms{};
+        engine::GameObject* relaxedMark = nullptr;
     };
     void SetParts(const Parts& parts) { m_parts = parts; }
     const Parts& GetParts() const { return m_parts; }
-    // Takes the data model (the potion, the coins) and the screens (the coins' comet) from the
-    // scene's context.
+    // Takes the data model (the potion, the coins), the game flow (whether the run was relaxed) and
+    // the screens (the coins' comet) from the scene's context.
     void Connect(const GameContext& context);
 
     void Init(const LevelScore& levelScore, std::function<void()> done);
@@ -106,6 +108,7 @@ class LevelSummaryView : public engine::Component {
 
     engine::Ref<ModelManager> m_model;
     engine::Ref<UIController> m_ui;
+    engine::Ref<GameManager> m_game;
     Parts m_parts;
     // What the count-up ends at: each row's value, the total, the bar's fill, the stars earned,
     // and the potion the first star fills.

@@ -1,5 +1,7 @@
 #include "game/ui/SettingsPanel.h"
 
+#include <utility>
+
 #include "engine/i18n/Localization.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Button.h"
@@ -21,7 +23,35 @@ std::string OnOff(bool on) {
 
 void SettingsPanel::Show() {
     gameObject()->SetActive(true);
+    ShowFirstPage();
     Refresh();
+}
+
+void SettingsPanel::ShowPage(bool second) {
+    for (auto [page, shown] : {std::pair{m_parts.firstPage, !second}, std::pair{m_parts.secondPage, second}})
+        if (page) page->SetActive(shown);
+    // The button that turns the page sits below the pages: Comfort on the first, Back on the second.
+    if (m_parts.comfortButton) m_parts.comfortButton->gameObject()->SetActive(!second);
+    if (m_parts.backButton) m_parts.backButton->gameObject()->SetActive(second);
+}
+
+void SettingsPanel::ShowFirstPage() {
+    ShowPage(false);
+}
+
+void SettingsPanel::ShowSecondPage() {
+    ShowPage(true);
+}
+
+bool SettingsPanel::OnSecondPage() const {
+    return m_parts.secondPage && m_parts.secondPage->ActiveSelf();
+}
+
+void SettingsPanel::Back() {
+    if (OnSecondPage())
+        ShowFirstPage();
+    else
+        Hide();
 }
 
 void SettingsPanel::Hide() {
@@ -39,6 +69,26 @@ void SettingsPanel::SoundClicked() {
 
 void SettingsPanel::SymbolsClicked() {
     Settings::ChangeColourBlindSymbols(!Settings::Current().ColourBlindSymbols());
+    Refresh();
+}
+
+void SettingsPanel::RelaxedPaceClicked() {
+    Settings::ChangeRelaxedPace(!Settings::Current().RelaxedPace());
+    Refresh();
+}
+
+void SettingsPanel::LessMotionClicked() {
+    Settings::ChangeLessMotion(!Settings::Current().LessMotion());
+    Refresh();
+}
+
+void SettingsPanel::LargerTextClicked() {
+    Settings::ChangeLargerText(!Settings::Current().LargerText());
+    Refresh();
+}
+
+void SettingsPanel::VibrationClicked() {
+    Settings::ChangeVibration(!Settings::Current().Vibration());
     Refresh();
 }
 
@@ -72,6 +122,10 @@ void SettingsPanel::Refresh() {
     ShowSwitch(m_parts.symbolsButton, m_parts.symbolsValue, s.ColourBlindSymbols());
     if (m_parts.musicSlider) m_parts.musicSlider->SetValue(s.MusicVolume());
     if (m_parts.effectsSlider) m_parts.effectsSlider->SetValue(s.EffectsVolume());
+    ShowSwitch(m_parts.relaxedButton, m_parts.relaxedValue, s.RelaxedPace());
+    ShowSwitch(m_parts.lessMotionButton, m_parts.lessMotionValue, s.LessMotion());
+    ShowSwitch(m_parts.largerTextButton, m_parts.largerTextValue, s.LargerText());
+    ShowSwitch(m_parts.vibrationButton, m_parts.vibrationValue, s.Vibration());
     const std::string shown = ShownLanguage();
     for (size_t i = 0; i < NUM_LANGUAGES; ++i) {
         engine::Button* b = m_parts.languageButtons[i];

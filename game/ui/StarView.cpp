@@ -26,6 +26,17 @@ void StarView::FlyStar(float time, engine::Vec2 startOffset, float startScale, f
     Invoke(&StarView::PlayStarSFX, delay, "PlayStarSFX");
 }
 
+void StarView::AppearStar(float time, float delay) {
+    FadeCanvas(0);
+    if (engine::GameObject* star = m_parts.flyingStar) star->transform().SetLocalPosition({0, 0});
+    if (engine::GameObject* scaler = m_parts.flyingStarScaler) scaler->transform().SetLocalScale(1.0f);
+    Tweens::Value(*gameObject(), 0.0f, 1.0f, time)
+        .SetEase(Ease::OutCirc)
+        .SetDelay(delay)
+        .OnUpdate(this, &StarView::FadeCanvas);
+    Invoke(&StarView::PlayStarSFX, delay, "PlayStarSFX");
+}
+
 void StarView::Connect(const GameContext& context) {
     m_sounds = GameContext::Require(context.soundsController, "StarView", "SoundsController");
 }

@@ -1,6 +1,7 @@
 #pragma once
 // One of the summary's three big stars: it drops in from a larger size and an offset, fading in
-// over the first half of its flight, with its sound.
+// over the first half of its flight, with its sound. With less motion it fades in where it lands
+// instead, at the same moment and with the same sound.
 #include "engine/core/Math.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
@@ -25,6 +26,8 @@ class StarView : public engine::Component {
     const Parts& GetParts() const { return m_parts; }
 
     void FlyStar(float time, engine::Vec2 startOffset, float startScale, float delay);
+    // The star fades in in its place over `time` after `delay`: nothing moves or grows.
+    void AppearStar(float time, float delay);
     void PlayStarSFX();
     void FadeCanvas(float value);
     void ResetStar();

@@ -23,6 +23,7 @@
 #include "game/flow/ScoringController.h"
 #include "game/model/ModelManager.h"
 #include "game/model/SavedGame.h"
+#include "game/model/Settings.h"
 #include "game/ui/BalanceCoinTextbox.h"
 #include "game/ui/Comet.h"
 #include "game/ui/GardenView.h"
@@ -324,7 +325,9 @@ void UIController::ShowInstructions(const std::string& text, float autoHide, std
                                     bool addEffect) {
     if (!text.empty() && m_screens.instructions) m_screens.instructions->SetText(text);
     if (m_screens.layoutInstructions) m_screens.layoutInstructions();
-    if (addEffect && m_screens.instructionsPS && m_screens.instructions) {
+    // The burst behind the words is left out with less motion.
+    if (addEffect && !Settings::Current().LessMotion() && m_screens.instructionsPS &&
+        m_screens.instructions) {
         // As wide as the text is drawn (wrapped and fitted to the box).
         const float w = m_screens.instructions->LaidOutSize().x;
         engine::ParticleSystem* ps = m_screens.instructionsPS.Get();

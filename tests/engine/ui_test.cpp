@@ -627,6 +627,65 @@ TEST_F(TextTest, BestFitShrinksToTheRectangleDownToItsFloor) {
     }
 }
 
+// The size scale draws every text larger, tags included, and lays out again texts laid out before
+// it changed; best fit sets a text that would leave its box smaller again, down to the floor it was
+// given (which the scale leaves as set), so what fits at the scale of 1 fits at any scale.
+TEST_F(TextTest, TheSizeScaleGrowsEveryTextAsFarAsItsBoxAllows) {
+    struct Case {
+        const char* text;
+        Vec2 box;
+        bool wrap;
+        float floor;
+        float grows;  // how much larger its own size is drawn at 1.5
+    };
+    const Case cases[] = {
+        {"Level 3", {600, 150}, false, 30, 1.5f},                       // room to spare: the full factor
+        {"<size=100>X7\n<size=60>+7000", {600, 400}, false, 10, 1.5f},  // tags grow with it
+        {"Drag the item into the bin of its colour", {700, 90}, false, 20, 1.0f},  // already fitted
+        {"Drag the item into the bin of its colour", {760, 260}, true, 20, 0},     // between the two
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        Text::SetSizeScale(1.0f);
+        Text* t = MakeText(c.text, {0, 0}, c.box);
+        t->SetFontSize(64);
+        t->SetBold(true);
+        t->SetWrap(c.wrap);
+        t->SetBestFit(true, c.floor);
+        const float own = t->FittedFontSize();
+        const Vec2 before = t->LaidOutSize();
+        t->LayoutFor(1.0f);
+        Text::SetSizeScale(1.5f);
+        const float larger = t->FittedFontSize();
+        const Vec2 after = t->LaidOutSize();
+        if (c.grows > 0) {
+            EXPECT_NEAR(larger / own, c.grows, 0.02f);
+        } else {
+            EXPECT_GT(larger / own, 1.05f);
+            EXPECT_LT(larger / own, 1.5f);
+        }
+        EXPECT_GE(after.y, before.y - 0.5f);
+        // The drawn layout follows too, and the text stays in its box.
+        const Text::Layout& drawn = t->LayoutFor(1.0f);
+        EXPECT_LE(drawn.widthPx, c.box.x + 1);
+        EXPECT_LE(drawn.heightPx, c.box.y + 1);
+        if (c.grows == 1.5f) {
+            EXPECT_GT(drawn.heightPx, before.y * 1.4f);
+        }
+        Text::SetSizeScale(1.0f);
+        EXPECT_FLOAT_EQ(t->FittedFontSize(), own);
+        scene.Destroy(t->gameObject());
+        scene.Step(1.0f / 60);
+    }
+    // A text too long for its box at any size is held at its floor, never below.
+    Text* t = MakeText("Drag the item into the bin of its colour", {0, 0}, {300, 90});
+    t->SetFontSize(64);
+    t->SetBestFit(true, 30);
+    Text::SetSizeScale(1.5f);
+    EXPECT_NEAR(t->FittedFontSize(), 30, 0.5f);
+    Text::SetSizeScale(1.0f);
+}
+
 TEST_F(TextTest, AMeasuredSizeFollowsEveryChangeOfTheText) {
     // A text never drawn has its size measured; after each change it must be the size a fresh
     // text of the same settings measures, not the one kept from before.

@@ -21,7 +21,7 @@
 // buttons), and level 1 is the second entry of resources/Data/levels.json. The items' places on
 // the play field come from the page; the screenshots show that they are drawn there.
 //
-// For a closer look: WEB_TEST_ONLY=390x844,1080x1920,languages runs only the parts named, and
+// For a closer look: WEB_TEST_ONLY=390x844,1080x1920,languages,comfort runs only the parts named, and
 // WEB_TEST_DEBUG=1 prints each drag and keeps a screenshot of it.
 import fs from 'node:fs';
 import path from 'node:path';
@@ -593,6 +593,53 @@ async function languages() {
       check(changed(pictures[names[i]], pictures[names[j]]) > 100, `the splash's PLAY differs between ${names[i]} and ${names[j]}`);
 }
 
+// --- what the browser asks for -------------------------------------------------------------------
+// The page passes the browser's prefers-reduced-motion to the game, whose settings follow it at a
+// first start (its log says so); an item lost in level 1 makes the device vibrate (navigator.vibrate
+// is recorded here, as a desktop browser has nothing to buzz).
+async function comfort() {
+  const size = { name: 'comfort', width: 390, height: 844, deviceScaleFactor: 2 };
+  const geo = geometry(size);
+  for (const reduce of [true, false]) {
+    const tag = (what) => `comfort, ${reduce ? 'reduced motion' : 'no preference'}: ${what}`;
+    const browser = await launch(['--accept-lang=en-US']);
+    const page = await browser.newPage();
+    await page.setViewport({ width: size.width, height: size.height, deviceScaleFactor: size.deviceScaleFactor, isMobile: true, hasTouch: true });
+    await page.emulateMediaFeatures([{ name: 'prefers-reduced-motion', value: reduce ? 'reduce' : 'no-preference' }]);
+    await page.evaluateOnNewDocument(() => {
+      window.vibrated = [];
+      Object.defineProperty(Navigator.prototype, 'vibrate', { configurable: true, value: (ms) => (window.vibrated.push(ms), true) });
+    });
+    const log = [];
+    const problems = [];
+    page.on('console', (m) => log.push(m.text()));
+    page.on('pageerror', (e) => problems.push(e.message));
+    await page.goto(url, { waitUntil: 'load' });
+    await page.waitForFunction(() => performance.getEntriesByName('sortline-first-frame').length > 0, { timeout: 30000 });
+    const said = `Less motion as the system asks: ${reduce ? 'on' : 'off'}`;
+    check(log.some((l) => l.startsWith(said)), tag(`the game follows the page ("${said}")`));
+    if (reduce) {
+      // PLAY starts the tutorial (its misses cost nothing); home, then level 1, whose items ride
+      // off the field while nobody sorts them.
+      await sleep(500);
+      await tap(page, geo.canvas(0, -330));
+      await sleep(1500);
+      await tap(page, { x: size.width / 2 - 465 * geo.canvasScale, y: 75 * geo.canvasScale });
+      await sleep(500);
+      await tap(page, geo.canvas(-264, 330));
+      check((await page.evaluate(() => window.vibrated.length)) === 0, tag('nothing vibrated before a mistake'));
+      let vibrated = [];
+      for (let t = 0; t < 60000 && vibrated.length === 0; t += 250) {
+        await sleep(250);
+        vibrated = await page.evaluate(() => window.vibrated.slice());
+      }
+      check(vibrated.length > 0 && vibrated[0] > 0 && vibrated[0] <= 200, tag(`a lost item vibrates briefly (${vibrated})`));
+    }
+    check(problems.length === 0, tag(`no page error (${problems.join('; ')})`));
+    await browser.close();
+  }
+}
+
 // Debian's chromium, headless, WebGL through SwiftShader.
 function launch(extra = []) {
   const args = ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', ...extra];
@@ -609,6 +656,7 @@ try {
     await browser.close();
   }
   if (!ONLY || ONLY.includes('languages')) await languages();
+  if (!ONLY || ONLY.includes('comfort')) await comfort();
 } catch (e) {
   failures++;
   console.log(`FAIL ${e.stack || e}`);

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "ComfortFixture.h"
+#include "engine/app/Platform.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -68,7 +69,9 @@ TEST_F(SettingsTest, ChoicesMadeOnThePanelSurviveARestart) {
     EXPECT_EQ(ReadFile(Settings::SettingsPath()),
               "{\n  \"sound\": false,\n  \"language\": \"de\",\n  \"colourBlindSymbols\": false,\n"
               "  \"fullscreen\": false,\n  \"boostHintShown\": false,\n  \"potionHintShown\": false,\n"
-              "  \"musicVolume\": 100,\n  \"effectsVolume\": 100,\n  \"fullscreenChosen\": false\n}\n");
+              "  \"musicVolume\": 100,\n  \"effectsVolume\": 100,\n  \"fullscreenChosen\": false,\n"
+              "  \"relaxedPace\": false,\n  \"lessMotion\": false,\n  \"largerText\": false,\n  "
+              "\"vibration\": true\n}\n");
 
     Restart();
     EXPECT_FALSE(Settings::Current().SoundOn());
@@ -160,6 +163,25 @@ TEST(SettingsFileTest, OnlyTheWrittenShapeIsRead) {
     ASSERT_TRUE(beforePotionHint);
     EXPECT_TRUE(beforePotionHint->BoostHintShown());
     EXPECT_FALSE(beforePotionHint->PotionHintShown());
+    // The comfort switches, each away from its default, come back as written.
+    custom.SetRelaxedPace(true);
+    custom.SetLessMotion(true);
+    custom.SetLargerText(true);
+    custom.SetVibration(false);
+    ASSERT_TRUE(Settings::Parse(custom.ToJson()));
+    EXPECT_TRUE(*Settings::Parse(custom.ToJson()) == custom);
+    // Files of the versions before them: the defaults (vibration on, the rest off).
+    for (
+        const char* before :
+        {R"({"colourBlindSymbols":true,"language":"","sound":true})",
+         R"({"sound":true,"language":"de","colourBlindSymbols":true,"fullscreen":true,"boostHintShown":true})"}) {
+        const auto read = Settings::Parse(before);
+        ASSERT_TRUE(read) << before;
+        EXPECT_FALSE(read->RelaxedPace()) << before;
+        EXPECT_FALSE(read->LessMotion()) << before;
+        EXPECT_FALSE(read->LargerText()) << before;
+        EXPECT_TRUE(read->Vibration()) << before;
+    }
 
     const char* refused[] = {
         "",
@@ -184,6 +206,12 @@ TEST(SettingsFileTest, OnlyTheWrittenShapeIsRead) {
         R"({"sound":true,"language":"de","colourBlindSymbols":true,"fullscreen":true,"potionHintShown":true,"x":1})",
         R"({"sound":true,"language":"de","colourBlindSymbols":true,"fullscreen":true,"fullscreenChosen":1})",
         R"({"sound":true,"language":"de","colourBlindSymbols":true,"fullscreenChosen":true,"volume":3})",
+        R"({"sound":true,"language":"de","colourBlindSymbols":true,"relaxedPace":0.75})",
+        R"({"sound":true,"language":"de","colourBlindSymbols":true,"lessMotion":"reduce"})",
+        R"({"sound":true,"language":"de","colourBlindSymbols":true,"largerText":1.5})",
+        R"({"sound":true,"language":"de","colourBlindSymbols":true,"vibration":null})",
+        R"({"sound":true,"language":"de","colourBlindSymbols":true,"vibration":true,"textScale":2})",
+        R"({"sound":true,"language":"de","relaxedPace":true,"lessMotion":true,"largerText":true})",
     };
     for (const char* text : refused) EXPECT_FALSE(Settings::Parse(text)) << text;
 }
@@ -224,6 +252,63 @@ TEST(SettingsFileTest, VolumesAreWholeNumbersWithinTheSlidersRange) {
     ASSERT_TRUE(earlier);
     EXPECT_EQ(earlier->MusicVolume(), Settings::MAX_VOLUME);
     EXPECT_EQ(earlier->EffectsVolume(), Settings::MAX_VOLUME);
+}
+
+// Less motion follows what the system asks (the desktop, or the page) for as long as the settings
+// file does not say it: at a first start, and with a file of a version before the setting. A
+// choice written in the file wins.
+TEST_F(SettingsTest, LessMotionFollowsTheSystemUntilTheFileHoldsAChoice) {
+    SavedGame::SetDataFolder(m_data.Path());
+    struct Case {
+        const char* name;
+        std::optional<bool> system;
+        const char* file;  // nullptr: no settings file
+        bool lessMotion;
+        const char* said;  // the line that says the system was followed, or nullptr
+    };
+    const char* older = R"({"sound":true,"language":"","colourBlindSymbols":true})";
+    const char* chosenOff = R"({"sound":true,"language":"","colourBlindSymbols":true,"lessMotion":false})";
+    const char* chosenOn = R"({"sound":true,"language":"","colourBlindSymbols":true,"lessMotion":true})";
+    const Case cases[] = {
+        {"first start, system says nothing", std::nullopt, nullptr, false, nullptr},
+        {"first start, system asks for less", true, nullptr, true, "Less motion as the system asks: on"},
+        {"first start, system asks for none", false, nullptr, false, "Less motion as the system asks: off"},
+        {"older file, system asks for less", true, older, true, "Less motion as the system asks: on"},
+        {"chosen off, system asks for less", true, chosenOff, false, nullptr},
+        {"chosen on, system says nothing", std::nullopt, chosenOn, true, nullptr},
+        {"unreadable file, system asks for less", true, "{garbage", true,
+         "Less motion as the system asks: on"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(Settings::SettingsPath());
+        if (c.file) WriteFile(Settings::SettingsPath(), c.file);
+        Settings::SetSystemPrefersLessMotion(c.system);
+        m_log.Clear();
+        Settings::Load();
+        EXPECT_EQ(Settings::Current().LessMotion(), c.lessMotion);
+        if (c.said)
+            EXPECT_TRUE(m_log.Contains(c.said));
+        else
+            EXPECT_FALSE(m_log.Contains("Less motion as the system asks"));
+        // Nothing is written by reading: the file still holds what it held.
+        EXPECT_EQ(std::filesystem::exists(Settings::SettingsPath()), c.file != nullptr);
+    }
+    Settings::SetSystemPrefersLessMotion(std::nullopt);
+}
+
+// GNOME's answer to "gsettings get org.gnome.desktop.interface enable-animations", read.
+TEST(DesktopMotionTest, GsettingsAnswersAreReadAndAnythingElseSaysNothing) {
+    const std::pair<const char*, std::optional<bool>> answers[] = {
+        {"false\n", true},
+        {"true\n", false},
+        {"true", false},
+        {"", std::nullopt},
+        {"No such schema “org.gnome.desktop.interface”\n", std::nullopt},
+        {"'false'\n", std::nullopt},
+    };
+    for (const auto& [answer, prefers] : answers)
+        EXPECT_EQ(engine::Platform::LessMotionFromAnimations(answer), prefers) << answer;
 }
 
 TEST_F(SettingsTest, AFileNotOfTheGamesShapeGivesTheDefaultsWithOneLine) {

@@ -1,6 +1,7 @@
 // The layout check: every screen state a player meets, in each language and on a phone, a large
-// phone, a tall phone and a tablet, measured as drawn. Every visible text's glyphs lie inside its
-// own box, the screen and the picture it sits on; the HUD's caption, score, counter and buttons,
+// phone, a tall phone and a tablet, at the texts' own size and with the larger text setting (every
+// text 1.5 times as large, as far as its box allows), measured as drawn. Every visible text's glyphs lie
+// inside its own box, the screen and the picture it sits on; the HUD's caption, score, counter and buttons,
 // a panel's rows, the summary's rows, the word, amount and coin on each coin button and the
 // tray's slots do not overlap; the HUD's texts stay
 // off the belt machines; score popups stay on the screen and off each other; the banner stays
@@ -44,6 +45,7 @@ namespace {
 struct LayoutCase {
     const char* language;
     engine::Vec2 screen;
+    bool largerText = false;
 };
 
 std::string SizeName(engine::Vec2 s) {
@@ -51,7 +53,7 @@ std::string SizeName(engine::Vec2 s) {
 }
 
 void PrintTo(const LayoutCase& c, std::ostream* os) {
-    *os << c.language << " " << SizeName(c.screen);
+    *os << c.language << " " << SizeName(c.screen) << (c.largerText ? " larger text" : "");
 }
 
 std::string T(const char* key) {
@@ -71,11 +73,19 @@ class LayoutCheckTest : public ScreensFixture, public ::testing::WithParamInterf
         SavedGame::SetDataFolder(m_data.Path());
         Settings chosen;
         chosen.SetLanguage(c.language);
+        chosen.SetLargerText(c.largerText);
         std::ofstream(Settings::SettingsPath(), std::ios::binary) << chosen.ToJson();
         Start(std::nullopt, c.screen);
         ASSERT_EQ(engine::Localization::Language(), c.language);
-        m_tag = std::string(c.language) + " " + SizeName(c.screen);
+        ASSERT_EQ(engine::Text::SizeScale(), c.largerText ? Settings::LARGER_TEXT_SCALE : 1.0f);
+        m_tag = std::string(c.language) + " " + SizeName(c.screen) + (c.largerText ? " larger text" : "");
         m_shots = std::getenv("SORTLINE_SHOTS") != nullptr;
+    }
+
+    // The next test starts at the texts' own size, whatever this one chose.
+    void TearDown() override {
+        engine::Text::SetSizeScale(1.0f);
+        ScreensFixture::TearDown();
     }
 
     engine::Canvas& TheCanvas() { return *m_parts.canvas->GetComponent<engine::Canvas>(); }
@@ -114,8 +124,9 @@ class LayoutCheckTest : public ScreensFixture, public ::testing::WithParamInterf
         m_sizeGroups += check.SizeGroupsMeasured();
         for (const char* group :
              {"InGameHUD/Bar", "InventoryHUD/Bar", "BoostTray", "PausePanel/Box", "SettingsPanel/Box",
-              "DevPanel/Box", "QuitPanel/Box", "LevelSummary/Panel", "MenuScreen", "MenuScreen/Levels",
-              "SplashScreen", "StoreScreen", "StoreScreen/Offers", "GardenScreen", "GardenScreen/Plots"})
+              "SettingsPanel/Box/SettingsFirstPage", "SettingsPanel/Box/SettingsSecondPage", "DevPanel/Box",
+              "QuitPanel/Box", "LevelSummary/Panel", "MenuScreen", "MenuScreen/Levels", "SplashScreen",
+              "StoreScreen", "StoreScreen/Offers", "GardenScreen", "GardenScreen/Plots"})
             if (engine::GameObject* root = Path(group)) check.CheckGroup(root);
         // Each point row of the summary: its caption and its value.
         if (engine::GameObject* panel = Path("LevelSummary/Panel"))
@@ -200,9 +211,10 @@ TEST_P(LayoutCheckTest, EveryTextFitsAndNothingCollides) {
             Path(std::string(ScreenTemplates::MENU) + "/" + ScreenTemplates::TUTORIAL_BUTTON + "/Label");
         ASSERT_NE(label, nullptr);
         auto* text = label->GetComponent<engine::Text>();
-        if (text->FitScale() < MIN_TUTORIAL_FIT)
+        const float drawn = text->FittedFontSize() / text->FontSize();
+        if (drawn < MIN_TUTORIAL_FIT)
             c.Fault("the tutorial button's caption \"" + text->VisibleText() + "\" is set at " +
-                    std::to_string(text->FitScale()) + " of its size");
+                    std::to_string(drawn) + " of its size");
     });
     for (int level = 1; level <= 9; ++level) {
         Player().LevelScores()[static_cast<size_t>(level)] = LONGEST_SCORE - level;
@@ -221,6 +233,20 @@ TEST_P(LayoutCheckTest, EveryTextFitsAndNothingCollides) {
     Frames(2);
     Check("settings, symbols switched");
     settings->SymbolsClicked();
+    settings->VibrationClicked();
+    Frames(2);
+    Check("settings, vibration switched");
+    settings->VibrationClicked();
+    // The second page, and its switches the other way (larger text kept as the case has it).
+    settings->ShowSecondPage();
+    Frames(2);
+    Check("settings, comfort page");
+    settings->RelaxedPaceClicked();
+    settings->LessMotionClicked();
+    Frames(2);
+    Check("settings, comfort switched");
+    settings->RelaxedPaceClicked();
+    settings->LessMotionClicked();
     settings->Hide();
     auto* dev = Find(ScreenTemplates::DEV_PANEL)->GetComponent<DevPanelView>();
     dev->Show();
@@ -406,6 +432,24 @@ TEST_P(LayoutCheckTest, EveryTextFitsAndNothingCollides) {
         UI().GetScreens().levelSummary->CloseClicked();
         Seconds(0.5f);
     }
+    // A relaxed run's summary, with its mark under the buttons.
+    Settings::Current().SetRelaxedPace(true);
+    Game().LoadLevel(10);
+    Frames(2);
+    LevelScore relaxed;
+    relaxed.SetRecycleScore(6000);
+    relaxed.SetTotalAndBaseScores(6000, 10000);
+    UI().FadeGameHUD(false);
+    UI().GetScreens().levelSummary->Init(relaxed, {});
+    Seconds(3.2f);
+    Check("summary relaxed counted",
+          [&](layoutcheck::Checker& c) { ASSERT_TRUE(c.Visible(Path("LevelSummary/Panel/RelaxedMark"))); });
+    Seconds(2.5f);
+    Check("summary relaxed coins");
+    UI().GetScreens().levelSummary->CloseClicked();
+    Settings::Current().SetRelaxedPace(false);
+    Seconds(0.5f);
+
     // The centring and shared-size rules had something to measure on these screens.
     EXPECT_GT(m_buttonLabels, 20) << m_tag;
     EXPECT_GT(m_sizeGroups, 5) << m_tag;
@@ -510,12 +554,13 @@ std::vector<LayoutCase> Cases() {
     for (const char* language : {"en", "de", "es", "fr"})
         for (engine::Vec2 screen : {engine::Vec2{720, 1280}, engine::Vec2{1080, 1920},
                                     engine::Vec2{1080, 2340}, engine::Vec2{1536, 2048}})
-            out.push_back({language, screen});
+            for (bool larger : {false, true}) out.push_back({language, screen, larger});
     return out;
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, LayoutCheckTest, ::testing::ValuesIn(Cases()), [](const auto& info) {
-    return std::string(info.param.language) + "_" + SizeName(info.param.screen);
+    return std::string(info.param.language) + "_" + SizeName(info.param.screen) +
+           (info.param.largerText ? "_largerText" : "");
 });
 
 }  // namespace

@@ -1,0 +1,138 @@
+// The relaxed pace: a level plays the same items in the same order, its belts at three quarters of
+// their speed and its items coming a third less often (the pace-ups of later levels on top); the
+// summary marks the run, and the save keeps no best score from it, so the stars on the menu mean
+// what they always meant. The pace is the one chosen when the level loaded.
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "ComfortFixture.h"
+#include "game/core/LevelScore.h"
+#include "game/flow/ScoringController.h"
+#include "game/ui/LevelSummaryView.h"
+
+namespace {
+
+class RelaxedPaceTest : public ComfortFixture {
+  protected:
+    struct Run {
+        std::vector<std::string> items;  // the catalogue item of each creation, in order
+        std::vector<float> beltSpeeds;   // the speed of the item's belt when it was created
+        std::vector<float> intervals;    // the creation interval at that moment
+        std::vector<float> itemSpeeds;   // how fast the item rode, units per second
+        int frames = 0;                  // until the summary opened
+    };
+
+    // Plays `level` with nobody sorting: every item rides its belt off the field.
+    Run PlayOut(int level, bool relaxed) {
+        Run run;
+        Restart();
+        Settings::Current().SetRelaxedPace(relaxed);
+        std::vector<engine::Ref<GarbageItemView>> watched;
+        std::vector<Vec2> firstSeen;
+        std::vector<int> bornAt;
+        Game().OnItemsLeftChange.AddListener([&](int created, int) {
+            if (created == 0) return;
+            GarbageItemView* item = Items().back();
+            run.items.push_back(item->GarbageItemModel()->Name());
+            const size_t belt = static_cast<size_t>(created - 1) % CurrentLevel().Belts().size();
+            run.beltSpeeds.push_back(CurrentLevel().Belts()[belt].BeltSpeed());
+            run.intervals.push_back(CurrentLevel().ItemsCreateInterval());
+            watched.emplace_back(item);
+            firstSeen.push_back(Pos(item));
+            bornAt.push_back(run.frames);
+        });
+        PlayLevel(level);
+        EXPECT_EQ(Game().RelaxedRun(), relaxed);
+        auto* summary = Find(ScreenTemplates::LEVEL_SUMMARY);
+        for (; run.frames < 60 * 600 && !Visible(summary); ++run.frames) {
+            Step();
+            // Each item's ride over its first 20 frames on the belt.
+            for (size_t i = run.itemSpeeds.size(); i < watched.size(); ++i) {
+                GarbageItemView* item = watched[i].Get();
+                if (!item) {
+                    run.itemSpeeds.push_back(-1);
+                    continue;
+                }
+                if (run.frames - bornAt[i] < 20) break;
+                run.itemSpeeds.push_back(Vec2::Distance(Pos(item), firstSeen[i]) / (20 * FRAME));
+            }
+        }
+        EXPECT_TRUE(Visible(summary)) << "level " << level << " never ended";
+        return run;
+    }
+};
+
+TEST_F(RelaxedPaceTest, TheSameItemsInTheSameOrderOnSlowerBelts) {
+    Start();
+    // Level 6 raises its pace twice while it is played; level 2 runs two belts.
+    for (int level : {2, 6}) {
+        const Run normal = PlayOut(level, false);
+        const Run relaxed = PlayOut(level, true);
+        ASSERT_FALSE(normal.items.empty());
+        EXPECT_EQ(relaxed.items, normal.items) << "level " << level;
+        ASSERT_EQ(relaxed.beltSpeeds.size(), normal.beltSpeeds.size());
+        for (size_t i = 0; i < normal.beltSpeeds.size(); ++i) {
+            EXPECT_NEAR(relaxed.beltSpeeds[i], normal.beltSpeeds[i] * Settings::RELAXED_PACE, 1e-4f)
+                << "level " << level << " item " << i;
+            EXPECT_NEAR(relaxed.intervals[i], normal.intervals[i] / Settings::RELAXED_PACE, 1e-4f)
+                << "level " << level << " item " << i;
+        }
+        // The items themselves ride slower, not only the numbers in the level's record.
+        ASSERT_GT(normal.itemSpeeds.size(), 2u);
+        for (size_t i = 0; i < std::min(normal.itemSpeeds.size(), relaxed.itemSpeeds.size()); ++i) {
+            if (normal.itemSpeeds[i] < 0 || relaxed.itemSpeeds[i] < 0) continue;
+            EXPECT_NEAR(relaxed.itemSpeeds[i], normal.itemSpeeds[i] * Settings::RELAXED_PACE,
+                        normal.itemSpeeds[i] * 0.02f)
+                << "level " << level << " item " << i;
+        }
+        // The whole level takes about a third longer.
+        EXPECT_GT(relaxed.frames, normal.frames * 1.25f) << "level " << level;
+    }
+}
+
+struct MarkCase {
+    const char* name;
+    bool relaxed;
+};
+
+void PrintTo(const MarkCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class RelaxedMarkTest : public ComfortFixture, public ::testing::WithParamInterface<MarkCase> {};
+
+TEST_P(RelaxedMarkTest, TheSummaryMarksARelaxedRunAndTheSaveKeepsOnlyRunsAtTheLevelsPace) {
+    const MarkCase& c = GetParam();
+    Start();
+    // A level of three green items: three hits earn its stars.
+    ModelManager::Instance()->Levels().at(1).Items() = {"GRN_2", "GRN_2", "GRN_2"};
+    Settings::ChangeRelaxedPace(c.relaxed);
+    StartLevel(1);
+    // Changed during the level, the setting waits for the next one.
+    Settings::ChangeRelaxedPace(!c.relaxed);
+    EXPECT_EQ(Game().RelaxedRun(), c.relaxed);
+    for (int i = 0; i < 3; ++i) {
+        GarbageItemView* item = Spawn("GRN_2", {0, 3});
+        DropInto(item, BinOf(BinTypes::Green));
+        Seconds(1);
+    }
+    ASSERT_GT(Game().GetScoringController()->GetScore(CurrentLevel()).TotalScore(), 0);
+    Game().LevelDone();
+    Step();
+    const LevelSummaryView& summary = *UIController::Instance()->GetScreens().levelSummary;
+    EXPECT_EQ(Visible(summary.GetParts().relaxedMark), c.relaxed);
+    EXPECT_EQ(Player().LevelScores()[1] > 0, !c.relaxed);
+    EXPECT_EQ(Player().LevelStars()[1] > 0, !c.relaxed);
+    // The potion the level filled is the player's either way.
+    EXPECT_GT(Player().CurrPotion(), 0.0f);
+    Restart();
+    EXPECT_EQ(Player().LevelScores()[1] > 0, !c.relaxed);
+    EXPECT_GT(Player().CurrPotion(), 0.0f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Pace, RelaxedMarkTest,
+                         ::testing::Values(MarkCase{"AtTheLevelsPace", false}, MarkCase{"Relaxed", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
