@@ -227,24 +227,49 @@ std::string Replay::CurrentBuild() {
                        Fold(catalogue));
 }
 
-std::string Replay::ToText() const {
-    std::string out;
-    out.reserve(256 + events.size() * 24);
-    out += MAGIC;
-    out += '\n';
-    out +=
+std::string Replay::HeaderText() const {
+    std::string out =
         fmt::format("build {}\nseed {}\nsize {}x{}\nlevel {}\nuser", build, seed, width, height, startLevel);
     for (int v : user.LevelScores()) out += fmt::format(" {}", v);
     for (int v : user.LevelStars()) out += fmt::format(" {}", v);
     for (int v : user.Powerups()) out += fmt::format(" {}", v);
     for (int v : user.PowerupsIndex()) out += fmt::format(" {}", v);
     out += fmt::format(" {} {:08x}\n", user.CurrCoins(), std::bit_cast<uint32_t>(user.CurrPotion()));
-    for (const ReplayEvent& e : events) {
-        if (e.kind == Kind::KeyUp)
-            out += fmt::format("key {} {}\n", e.frame, e.key);
-        else
-            out += fmt::format("{} {} {} {}\n", KindName(e.kind), e.frame, e.x, e.y);
+    return out;
+}
+
+std::string Replay::EventLine(const ReplayEvent& e) {
+    if (e.kind == Kind::KeyUp) return fmt::format("key {} {}\n", e.frame, e.key);
+    return fmt::format("{} {} {} {}\n", KindName(e.kind), e.frame, e.x, e.y);
+}
+
+void Replay::Inject(const ReplayEvent& e) {
+    switch (e.kind) {
+        case Kind::Down:
+            engine::Input::InjectPointerDown({e.x, e.y});
+            break;
+        case Kind::Move:
+            engine::Input::InjectPointerMove({e.x, e.y});
+            break;
+        case Kind::Up:
+            engine::Input::InjectPointerUp({e.x, e.y});
+            break;
+        case Kind::KeyUp:
+            engine::Input::InjectKeyUp(static_cast<engine::Key>(e.key));
+            break;
+        case Kind::Cancel:
+            engine::Input::CancelPointer();
+            break;
     }
+}
+
+std::string Replay::ToText() const {
+    std::string out;
+    out.reserve(256 + events.size() * 24);
+    out += MAGIC;
+    out += '\n';
+    out += HeaderText();
+    for (const ReplayEvent& e : events) out += EventLine(e);
     out += fmt::format("frames {}\nend\n", frames);
     return out;
 }

@@ -65,6 +65,11 @@ struct Replay {
     static std::string CurrentBuild();
 
     std::string ToText() const;
+    // The lines after the first, up to and with the user line; one event's line.
+    std::string HeaderText() const;
+    static std::string EventLine(const ReplayEvent& e);
+    // Hands one event to the input, as the player's device would have.
+    static void Inject(const ReplayEvent& e);
 
     struct ParseResult;
     static ParseResult Parse(std::string_view text);
