@@ -12,6 +12,7 @@
 #include "engine/render/Camera.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
+#include "engine/time/Routine.h"
 #include "game/dev/HeadlessRun.h"
 #include "game/dev/StateHash.h"
 #include "game/flow/GameManager.h"
@@ -64,13 +65,24 @@ bool LevelInPlay() {
 
 }  // namespace
 
-// Writes the journal when the app goes to the background: a phone may end it there without
-// another frame.
+// Writes the journal when the app goes to the background (a phone may end it there without
+// another frame), and removes it at the end of the frame in which the level ended, so that no
+// journal is left while the summary counts up.
 class LevelJournal::AppEvents : public engine::Component {
   public:
     LevelJournal* journal = nullptr;
+    void Start() override { StartRoutine(WatchLevelEnd()); }
     void OnAppEvent(engine::AppEvent e) override {
         if (journal && e == engine::AppEvent::WillEnterBackground) journal->Flush();
+    }
+
+  private:
+    engine::Routine WatchLevelEnd() {
+        for (;;) {
+            co_await engine::NextFrame{};
+            co_await engine::EndOfFrame{};
+            if (journal && !LevelInPlay()) journal->Remove();
+        }
     }
 };
 
