@@ -102,11 +102,12 @@ int main(int argc, char** argv) {
     if (!app.Init()) return 2;
 
     // The game's own runs keep a journal of the level in play, and go on from one an interrupted
-    // run left (recordings, replays and the tools run sessions of their own). The journal
-    // outlives the scene it watches.
+    // run left, unless a level is asked for (recordings, replays and the tools run sessions of
+    // their own). The journal outlives the scene it watches.
     const bool journalled = !cl.demo && cl.snapsDir.empty() && cl.replayFile.empty() && cl.recordFile.empty();
+    const bool levelAsked = cl.level || cl.levelsFirst;
     std::optional<LevelJournal::Session> resumable =
-        journalled ? LevelJournal::FindResumable() : std::nullopt;
+        journalled && !levelAsked ? LevelJournal::FindResumable() : std::nullopt;
     std::unique_ptr<LevelJournal> journal;
     auto scene = std::make_unique<engine::Scene>();
     // The scene's own generator: the same seed gives the same game.

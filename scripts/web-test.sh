@@ -14,9 +14,10 @@ JOBS="$JOBS" ./scripts/web-build.sh
 status=0
 echo "== what the page is made of"
 # The player's game only: the hidden developer panel stays, as on the desktop, but no developer
-# key, autoplay, replay, headless run or command line is linked in; and one frame per animation
-# frame, without Asyncify.
-dev="$(grep -E 'AutoPlayer|HeadlessRun|DevSession|DevTools|Replay|LevelReport|ReadDevelopmentKeys|MakeLevelSnaps|CommandLine' \
+# key, autoplay, developer session, headless run or command line is linked in; and one frame per
+# animation frame, without Asyncify. (The replay's reader and writer are the player's too: the
+# journal that resumes a level a closed tab left is a recording.)
+dev="$(grep -E 'AutoPlayer|HeadlessRun|DevSession|DevTools|LevelReport|ReadDevelopmentKeys|MakeLevelSnaps|CommandLine' \
     build/web-build/page.symbols || true)"
 if [ -n "$dev" ]; then
     echo "FAIL developer tools in the page:"; echo "$dev" | head -n 5; status=1

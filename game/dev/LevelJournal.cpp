@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <charconv>
+#include <chrono>
 #include <cstring>
 #include <system_error>
 
@@ -13,7 +14,6 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/time/Routine.h"
-#include "game/dev/HeadlessRun.h"
 #include "game/dev/StateHash.h"
 #include "game/flow/GameManager.h"
 #include "game/model/ModelManager.h"
@@ -28,6 +28,8 @@ namespace {
 // The replay of a resume plays in a folder of its own, so that the saves and events it makes
 // again never reach the player's.
 constexpr const char* RESUME_FOLDER_PREFIX = "sortline-resume-";
+// The game's logic step, as the app runs it.
+constexpr float FRAME = 1.0f / 60.0f;
 
 bool ParseWhole(std::string_view s, long long& out) {
     if (s.empty() || s.size() > 19 || s[0] == '+' || s[0] == '-') return false;
@@ -203,9 +205,11 @@ std::optional<LevelJournal::Session> LevelJournal::FindResumable() {
 }
 
 bool LevelJournal::Resume(engine::Scene& scene, const Session& s, GameSceneOptions options,
-                          std::string& error) {
+                          std::string& error, bool claimFolders) {
     const fs::path real = SavedGame::DataFolder();
     std::string why;
+    // The folders of resumes that were killed go first (this one is held while it plays).
+    if (claimFolders) engine::Files::RemoveStaleTempFolders(RESUME_FOLDER_PREFIX, std::chrono::seconds(60));
     const fs::path temp = engine::Files::MakeTempFolder(RESUME_FOLDER_PREFIX, why);
     if (temp.empty()) {
         error = "no temporary folder to replay it in (" + why + ")";
@@ -218,25 +222,30 @@ bool LevelJournal::Resume(engine::Scene& scene, const Session& s, GameSceneOptio
         // The lines of the replay are those of a game already played once.
         engine::LogCapture quiet;
         SavedGame::SetDataFolder(temp);
-        SavedGame::ClaimDataFolder();
+        if (claimFolders) SavedGame::ClaimDataFolder();
         SavedGame::SaveGame(s.replay.user);
         options.startLevel = s.replay.startLevel;
-        const engine::Vec2 screen{static_cast<float>(s.replay.width), static_cast<float>(s.replay.height)};
-        HeadlessRun::Build(scene, s.replay.seed, screen, options);
+        // As every headless run starts (the page has no headless driver of its own).
+        scene.GetRandom().Seed(s.replay.seed);
+        scene.SetScreenSize(
+            engine::Vec2{static_cast<float>(s.replay.width), static_cast<float>(s.replay.height)});
+        engine::Input::Reset();
+        BuildGameScene(scene, options);
         size_t next = 0, nextPause = 0;
         const auto& events = s.replay.events;
         for (long long f = 0; f < s.replay.frames; ++f) {
             while (nextPause < s.pauses.size() && s.pauses[nextPause] <= f)
                 if (s.pauses[nextPause++] == f && Pause()) Pause()->Pause();
             while (next < events.size() && events[next].frame == f) Replay::Inject(events[next++]);
-            HeadlessRun::StepScene(scene);
+            scene.Step(FRAME, false);
+            engine::Input::BeginFrame();
         }
         inPlay = LevelInPlay() && GameManager::Instance()->CurrLevelIndex() == s.level;
         if (inPlay) inPlay = Pause()->Pause();
         if (ModelManager* model = ModelManager::Instance()) replayed = model->User();
         resumedHash = StateHash::ComputeText();
         SavedGame::SetDataFolder(real);
-        SavedGame::ClaimDataFolder();
+        if (claimFolders) SavedGame::ClaimDataFolder();
     }
     std::error_code ec;
     fs::remove_all(temp, ec);

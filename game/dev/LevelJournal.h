@@ -82,10 +82,11 @@ class LevelJournal {
     // headless up to its last frame, in a temporary data folder holding the player's record as the
     // session began, then pauses the level. True when the level is then in play and the record the
     // replay reached is the player's save as it is: the scene is the resumed game, and the data
-    // folder the player's again. False with why in `error` otherwise (the data folder is the
-    // player's again; the scene is spent and must be replaced).
+    // folder the player's again (claimed again when `claimFolders`, as the program claims it; the
+    // page has no other game to keep out). False with why in `error` otherwise (the data folder is
+    // the player's again; the scene is spent and must be replaced).
     static bool Resume(engine::Scene& scene, const Session& session, GameSceneOptions options,
-                       std::string& error);
+                       std::string& error, bool claimFolders = true);
 
     // A journal for a new session (seed and start level as the scene is built with).
     LevelJournal(uint64_t seed, int startLevel);
