@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # make web-test: builds the page (make web), serves it on 127.0.0.1 (make web-serve's server) and
 # plays it in Debian's chromium through puppeteer-core (tests/web/web-test.mjs, at 390x844 and
-# 1080x1920 with touch events). Then the saves the page left in IndexedDB go through the desktop
+# 1080x1920 with touch events), and a level resumed after its tab was closed
+# (tests/web/resume-test.mjs). Then the saves the page left in IndexedDB go through the desktop
 # game's own reader and writer (web_save_check), and the compatibility headers' cases run under
 # node. Screenshots, consoles and saves stay in build/web-test/ to be looked at.
 set -euo pipefail
@@ -49,6 +50,13 @@ start_web_server "$ART"
 
 echo "== the page in chromium ($url)"
 node tests/web/web-test.mjs "$url" "$ART" || status=1
+
+# --- a level survives its tab (tests/web/resume-test.mjs, a script of its own) -----------------
+# A level started, the tab closed mid-level and opened again: it resumes at the journal's frame;
+# the browser's journal and the desktop's give the same state hash in both builds.
+echo "== a level resumed after its tab was closed"
+cmake --build --preset release --target sortline -j "$JOBS" >/dev/null
+node tests/web/resume-test.mjs "$url" "$ART/resume" "$PWD/build/release/sortline" || status=1
 
 echo "== the page's saves against the desktop's writer"
 found=0
