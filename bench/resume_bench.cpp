@@ -54,7 +54,10 @@ std::optional<LevelJournal::Session> StoppedLevel10() {
         HeadlessRun::Build(scene, 5, {1080, 1920}, options);
         session.Attach(scene);
         journal.Attach(scene);
-        for (long long f = 0; f < STOPPED_AT; ++f) {
+        long long f = 0;
+        // Written as in a game played at its own speed, where a logic frame is a 60th of a second.
+        journal.SetClock([&f] { return static_cast<double>(f) / 60.0; });
+        for (; f < STOPPED_AT; ++f) {
             session.BeforeStep(f);
             journal.BeforeStep();
             HeadlessRun::StepScene(scene);

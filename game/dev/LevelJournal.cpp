@@ -266,13 +266,19 @@ bool LevelJournal::Resume(engine::Scene& scene, const Session& s, GameSceneOptio
     return true;
 }
 
-LevelJournal::LevelJournal(uint64_t seed, int startLevel) {
+namespace {
+double SteadySeconds() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+}  // namespace
+
+LevelJournal::LevelJournal(uint64_t seed, int startLevel) : m_clock(SteadySeconds) {
     m_session.replay.build = Replay::CurrentBuild();
     m_session.replay.seed = seed;
     m_session.replay.startLevel = startLevel;
 }
 
-LevelJournal::LevelJournal(const Session& resumed) : m_session(resumed) {
+LevelJournal::LevelJournal(const Session& resumed) : m_session(resumed), m_clock(SteadySeconds) {
     m_frame = resumed.replay.frames;
     m_startTaken = true;
     m_screen =
@@ -323,7 +329,7 @@ void LevelJournal::Write(int level, long long frame) {
         return;
     }
     m_written = true;
-    m_lastWrite = frame;
+    m_lastWrite = m_clock();
 }
 
 void LevelJournal::Flush() {
@@ -370,7 +376,7 @@ void LevelJournal::BeforeStep() {
     if (m_startTaken) {
         if (!LevelInPlay())
             Remove();
-        else if (!m_written || frame - m_lastWrite >= FLUSH_FRAMES || (paused && !wasPaused))
+        else if (!m_written || m_clock() - m_lastWrite >= FLUSH_SECONDS || (paused && !wasPaused))
             Write(GameManager::Instance()->CurrLevelIndex(), frame);
     }
     if (!m_kept) return;

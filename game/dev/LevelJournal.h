@@ -20,13 +20,14 @@
 //   pause 400                 paused before logic frame 400
 //   at 460 3                  460 logic frames run; level 3 in play
 //
-// The file is written whole through Files::ReplaceFile at least once a second of play and at every
-// pause or background, so a kill at any moment leaves the last whole journal (never part of one);
-// it is removed as soon as no level is in play (the summary opens, the player leaves for the menu).
-// It stops being kept, and is removed, once it would grow past MAX_FILE_SIZE, or when the screen
+// The file is written whole through Files::ReplaceFile twice a second of real time while a level is
+// in play, and at every pause or background, so a kill at any moment leaves the last whole journal (never
+// part of one); it is removed as soon as no level is in play (the summary opens, the player leaves for the
+// menu). It stops being kept, and is removed, once it would grow past MAX_FILE_SIZE, or when the screen
 // changes size (the session would no longer play the same on a screen of one size).
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -50,8 +51,10 @@ class LevelJournal {
     // About forty thousand events: a long session of constant dragging. Past it the session is not
     // journalled any more; the file is rewritten whole, so it must stay small.
     static constexpr std::uintmax_t MAX_FILE_SIZE = 1024 * 1024;
-    // Written at least once this many logic frames (a second at 60 frames a second).
-    static constexpr long long FLUSH_FRAMES = 60;
+    // Written again once this much real time has passed (so at least once a second): paced by the
+    // clock, not by logic frames, as a headless run plays thousands of frames a second and each
+    // write is synced to the disk.
+    static constexpr double FLUSH_SECONDS = 0.5;
 
     // What a journal holds: the session as a replay (`frames` is the journal's last frame), the
     // pauses from outside a frame, and the level that was in play.
@@ -102,6 +105,9 @@ class LevelJournal {
     void BeforeStep();
     // Writes the journal now if a level is in play (the app is going to the background).
     void Flush();
+    // The clock that paces the writes, in seconds (by default the system's steady clock; a test
+    // gives the game's time, as it passes in a game played at its own speed).
+    void SetClock(std::function<double()> seconds) { m_clock = std::move(seconds); }
 
     // The logic frames of the session so far, and the size of the journal's text.
     long long Frame() const { return m_frame; }
@@ -118,7 +124,8 @@ class LevelJournal {
     Session m_session;
     engine::Scene* m_scene = nullptr;
     long long m_frame = 0;
-    long long m_lastWrite = -1;
+    std::function<double()> m_clock;
+    double m_lastWrite = 0;
     bool m_startTaken = false;
     bool m_wasPaused = false;
     bool m_written = false;

@@ -90,6 +90,8 @@ struct JournalledRun {
         HeadlessRun::Build(scene, SEED, {1080, 1920}, options);
         session.Attach(scene);
         journal.Attach(scene);
+        // Written as in a game played at its own speed, where a logic frame is a 60th of a second.
+        journal.SetClock([this] { return static_cast<double>(frame) / 60.0; });
     }
     void Step() {
         session.BeforeStep(frame);
@@ -216,7 +218,8 @@ TEST_F(LevelJournalTest, AStopAtAnyMomentResumesThereAndPlaysOnToTheSameEnd) {
         ASSERT_TRUE(session);
         const long long f = session->replay.frames;
         EXPECT_LE(f, killedAt);
-        EXPECT_GE(f, killedAt - LevelJournal::FLUSH_FRAMES - 1) << "written at least once a second";
+        EXPECT_GE(f, killedAt - static_cast<long long>(LevelJournal::FLUSH_SECONDS * 60) - 1)
+            << "written at least once a second";
         engine::Scene resumed;
         std::string why;
         ASSERT_TRUE(LevelJournal::Resume(resumed, *session, {}, why)) << why;
