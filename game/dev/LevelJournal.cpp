@@ -219,6 +219,19 @@ bool LevelJournal::Resume(engine::Scene& scene, const Session& s, GameSceneOptio
     bool inPlay = false;
     std::string resumedHash;
     {
+        // The player's folder again, and the temporary one gone, however the replay ends (a game
+        // file that cannot be used throws out of the scene's build).
+        struct Restore {
+            const fs::path& real;
+            const fs::path& temp;
+            bool claim;
+            ~Restore() {
+                SavedGame::SetDataFolder(real);
+                if (claim) SavedGame::ClaimDataFolder();
+                std::error_code ec;
+                fs::remove_all(temp, ec);
+            }
+        } restore{real, temp, claimFolders};
         // The lines of the replay are those of a game already played once.
         engine::LogCapture quiet;
         SavedGame::SetDataFolder(temp);
@@ -244,11 +257,7 @@ bool LevelJournal::Resume(engine::Scene& scene, const Session& s, GameSceneOptio
         if (inPlay) inPlay = Pause()->Pause();
         if (ModelManager* model = ModelManager::Instance()) replayed = model->User();
         resumedHash = StateHash::ComputeText();
-        SavedGame::SetDataFolder(real);
-        if (claimFolders) SavedGame::ClaimDataFolder();
     }
-    std::error_code ec;
-    fs::remove_all(temp, ec);
     if (!inPlay) {
         error =
             fmt::format("level {} is not in play at frame {} when played again", s.level, s.replay.frames);
