@@ -4,7 +4,6 @@
 
 #include <charconv>
 #include <chrono>
-#include <cstring>
 #include <system_error>
 
 #include "engine/core/Files.h"
@@ -297,16 +296,20 @@ LevelJournal::LevelJournal(const Session& resumed) : m_session(resumed), m_clock
     m_session.pauses.clear();
 }
 
-LevelJournal::~LevelJournal() = default;
+LevelJournal::~LevelJournal() {
+    if (m_scene) SavedGame::SavedListener() = nullptr;
+}
 
 void LevelJournal::Attach(engine::Scene& scene) {
     m_scene = &scene;
+    // A save made during a frame (a boost used, the level's end) is never newer than the journal:
+    // it is written again at once, up to the end of this frame (its events are already in).
+    SavedGame::SavedListener() = [this] {
+        if (m_kept && m_startTaken && LevelInPlay())
+            Write(GameManager::Instance()->CurrLevelIndex(), m_frame);
+    };
     engine::GameObject* go = scene.Create("LevelJournal");
     go->AddComponent<AppEvents>()->journal = this;
-}
-
-std::uintmax_t LevelJournal::Size() const {
-    return std::strlen(MAGIC) + 1 + m_session.replay.HeaderText().size() + m_events.size() + 32;
 }
 
 void LevelJournal::Stop(const std::string& why) {

@@ -109,9 +109,6 @@ class LevelJournal {
     // gives the game's time, as it passes in a game played at its own speed).
     void SetClock(std::function<double()> seconds) { m_clock = std::move(seconds); }
 
-    // The logic frames of the session so far, and the size of the journal's text.
-    long long Frame() const { return m_frame; }
-    std::uintmax_t Size() const;
     // False once the session stopped being journalled (too long, a new screen size, no folder).
     bool Kept() const { return m_kept; }
 

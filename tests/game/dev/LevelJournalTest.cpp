@@ -26,9 +26,10 @@
 #include "game/field/ManagerView.h"
 #include "game/flow/GameManager.h"
 #include "game/items/GarbageItemView.h"
+#include "game/model/ModelManager.h"
 #include "game/model/SavedGame.h"
-#include "game/scene/BoostTemplates.h"
 #include "game/scene/ScreenTemplates.h"
+#include "game/ui/BoostsView.h"
 #include "game/ui/LevelSummaryView.h"
 #include "game/ui/PausePanel.h"
 #include "game/ui/UIController.h"
@@ -76,10 +77,12 @@ struct JournalledRun {
     LevelJournal journal;
     long long frame = 0;
     std::map<long long, std::vector<ReplayEvent>> extra;  // the test's own taps
+    long long boostTapped = -1;                           // the frame the boost was tapped
 
+    // A skill below 0: no autoplay player, only the test's own taps.
     static DevSession::Options Options(float skill) {
         DevSession::Options o;
-        o.autoplaySkill = skill;
+        if (skill >= 0) o.autoplaySkill = skill;
         o.autoplaySeed = 77;
         o.record = true;
         return o;
@@ -108,7 +111,7 @@ struct KillCase {
     int level;
     std::function<bool(JournalledRun&)> moment;  // true after the step at which it is "killed"
     bool journalLeft = true;
-    bool boostInTray = false;  // a red boost in the first slot, tapped at frame 900
+    bool boostInTray = false;  // a red boost (RED_3) in the first slot, tapped once one rides (no player)
     bool pauseTapped = false;  // the pause button tapped at frame 1200
 };
 
@@ -133,7 +136,8 @@ std::vector<KillCase> KillCases() {
              return r.frame > 300 && AnyItem(r.scene, GarbageItemView::ItemStatus::Flying);
          }},
         {"a crate completes", 3, [](JournalledRun&) { return g_cratesCompleted > 0; }},
-        {"a boost throw", 3, atFrame(905), true, true},
+        {"a boost throw", 3,
+         [](JournalledRun& r) { return r.boostTapped >= 0 && r.frame == r.boostTapped + 5; }, true, true},
         {"the pause panel", 3, atFrame(1290), true, false, true},
         {"the summary's count-up", 2,
          [](JournalledRun&) {
@@ -152,18 +156,28 @@ class LevelJournalTest : public ::testing::Test {
     testutil::TempDir m_data;
 };
 
-// The taps the test adds to a session: the boost in the tray's first slot at frame 900, the pause
-// button at frame 1200 (the autoplay player taps neither).
+// Taps a UI object's centre: pressed at frame `at`, released the next.
+void TapAt(JournalledRun& r, const std::string& name, long long at) {
+    engine::GameObject* go = Named(r.scene, name);
+    ASSERT_NE(go, nullptr) << name;
+    const engine::Vec2 p = testutil::ScreenCentre(go);
+    r.extra[at] = {{at, Kind::Down, p.x, p.y, 0}};
+    r.extra[at + 1] = {{at + 1, Kind::Up, p.x, p.y, 0}};
+}
+
+// The item a red boost of index 3 throws ("RED_3", level 3's first red item) riding its belt.
+bool RedItemRides(engine::Scene& scene) {
+    for (GarbageItemView* v : scene.FindObjectsOfType<GarbageItemView>())
+        if (v->GetItemStatus() == GarbageItemView::ItemStatus::OnBelt &&
+            v->GetBinType() == GarbageItemView::BinTypes::Red && v->GarbageItemModel()->InternalIndex() == 3)
+            return true;
+    return false;
+}
+
+// The taps the test adds to a session: the pause button at frame 1200 (the autoplay player taps no
+// screen button during play).
 void AddTaps(JournalledRun& r, const KillCase& c) {
-    auto tapAt = [&r](const std::string& name, long long at) {
-        engine::GameObject* go = Named(r.scene, name);
-        ASSERT_NE(go, nullptr) << name;
-        const engine::Vec2 p = testutil::ScreenCentre(go);
-        r.extra[at] = {{at, Kind::Down, p.x, p.y, 0}};
-        r.extra[at + 1] = {{at + 1, Kind::Up, p.x, p.y, 0}};
-    };
-    if (c.boostInTray) tapAt(BoostTemplates::SLOT + std::string("0"), 900);
-    if (c.pauseTapped) tapAt(ScreenTemplates::PAUSE_BUTTON, 1200);
+    if (c.pauseTapped) TapAt(r, ScreenTemplates::PAUSE_BUTTON, 1200);
 }
 
 TEST_F(LevelJournalTest, AStopAtAnyMomentResumesThereAndPlaysOnToTheSameEnd) {
@@ -173,7 +187,7 @@ TEST_F(LevelJournalTest, AStopAtAnyMomentResumesThereAndPlaysOnToTheSameEnd) {
         if (c.boostInTray) {
             User user;
             user.Powerups()[0] = 0;
-            user.PowerupsIndex()[0] = 1;
+            user.PowerupsIndex()[0] = 3;
             ASSERT_TRUE(SavedGame::SaveGame(user));
         }
         // The uninterrupted session, with what a kill at the moment would have left on disk.
@@ -186,12 +200,19 @@ TEST_F(LevelJournalTest, AStopAtAnyMomentResumesThereAndPlaysOnToTheSameEnd) {
         long long endFrame = 0;
         {
             g_cratesCompleted = 0;
-            JournalledRun run(c.level, 0.9f);
+            // The boost's tap is the only touch of its session: no player's press can meet it.
+            JournalledRun run(c.level, c.boostInTray ? -1.0f : 0.9f);
             const int crateListener =
                 ManagerView::Instance()->OnCrateComplete.AddListener([](BinView*) { ++g_cratesCompleted; });
             // The UI exists once the scene is built; the test's taps are placed now.
             AddTaps(run, c);
             while (run.frame < 9000 && run.session.Results().empty()) {
+                if (c.boostInTray && run.boostTapped < 0 && run.frame > 300 && RedItemRides(run.scene)) {
+                    const engine::Vec2 p = testutil::ScreenCentre(BoostsView::Instance()->BoostsBG()[0]);
+                    run.extra[run.frame] = {{run.frame, Kind::Down, p.x, p.y, 0}};
+                    run.extra[run.frame + 1] = {{run.frame + 1, Kind::Up, p.x, p.y, 0}};
+                    run.boostTapped = run.frame;
+                }
                 run.Step();
                 hashes.push_back(StateHash::ComputeText());
                 paused.push_back(PausePanel::Instance()->IsPaused());
@@ -207,7 +228,10 @@ TEST_F(LevelJournalTest, AStopAtAnyMomentResumesThereAndPlaysOnToTheSameEnd) {
             endHash = StateHash::ComputeText();
             endFrame = run.frame;
             events = run.session.Recorded();
-            if (c.boostInTray) EXPECT_NE(run.session.StartUser()->Powerups()[0], -1);
+            if (c.boostInTray) {
+                EXPECT_NE(run.session.StartUser()->Powerups()[0], -1) << "the boost was in the tray";
+                EXPECT_EQ(ModelManager::Instance()->User().Powerups()[0], -1) << "and it was thrown";
+            }
         }
         ASSERT_EQ(left.count(LevelJournal::FILE_NAME), c.journalLeft ? 1u : 0u)
             << "stopped at frame " << killedAt;
