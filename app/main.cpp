@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
+#include <memory>
 #include <optional>
 
 #include "CommandLine.h"
@@ -15,6 +16,7 @@
 #include "engine/scene/Scene.h"
 #include "game/dev/DevCommands.h"
 #include "game/dev/DevTools.h"
+#include "game/dev/LevelJournal.h"
 #include "game/dev/LevelReport.h"
 #include "game/model/LevelReader.h"
 #include "game/model/SavedGame.h"
@@ -110,12 +112,20 @@ int main(int argc, char** argv) {
     engine::App app(config);
     if (!app.Init()) return 2;
 
-    engine::Scene scene;
+    // The game's own runs keep a journal of the level in play, and go on from one an interrupted
+    // run left, unless a level is asked for (recordings, replays and the tools run sessions of
+    // their own). The journal outlives the scene it watches.
+    const bool journalled = !cl.demo && cl.snapsDir.empty() && cl.replayFile.empty() && cl.recordFile.empty();
+    const bool levelAsked = cl.level || cl.levelsFirst;
+    std::optional<LevelJournal::Session> resumable =
+        journalled && !levelAsked ? LevelJournal::FindResumable() : std::nullopt;
+    std::unique_ptr<LevelJournal> journal;
+    auto scene = std::make_unique<engine::Scene>();
     // The scene's own generator: the same seed gives the same game.
-    scene.GetRandom().Seed(seed);
+    scene->GetRandom().Seed(seed);
     if (cl.demo) {
-        BuildDemo(scene, app);
-        return app.Run(scene);
+        BuildDemo(*scene, app);
+        return app.Run(*scene);
     }
     GameSceneOptions options;
     options.startLevel = startLevel;
@@ -128,9 +138,26 @@ int main(int argc, char** argv) {
     // A game file that cannot be used (levels that are not valid, a missing picture folder) ends
     // the program with one clear line instead of an abort.
     try {
-        BuildGameScene(scene, options);
-        dev.Attach(scene, app);
-        return dev.Finish(app.Run(scene, [&dev] { dev.BeforeStep(); }));
+        if (resumable) {
+            std::string why;
+            if (LevelJournal::Resume(*scene, *resumable, options, why)) {
+                journal = std::make_unique<LevelJournal>(*resumable);
+            } else {
+                LevelJournal::SetAside(why);
+                scene = std::make_unique<engine::Scene>();
+                scene->GetRandom().Seed(seed);
+            }
+        }
+        if (!journal) {
+            BuildGameScene(*scene, options);
+            if (journalled) journal = std::make_unique<LevelJournal>(seed, startLevel);
+        }
+        if (journal) journal->Attach(*scene);
+        dev.Attach(*scene, app);
+        return dev.Finish(app.Run(*scene, [&dev, &journal] {
+            dev.BeforeStep();  // a replay's or the autoplay player's events first, then the journal
+            if (journal) journal->BeforeStep();
+        }));
     } catch (const LevelReader::Error& e) {
         std::fprintf(stderr, "sortline: %s\n", e.what());
     } catch (const engine::AssetError& e) {

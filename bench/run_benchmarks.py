@@ -169,6 +169,12 @@ with tempfile.TemporaryDirectory() as data:
     row("drawn frame at 1080x1920, software renderer, 30 items (one thread)", f"{drawn:.2f} ms", "<= 16.7 ms",
         drawn <= 16.7)
 
+    progress("resume_bench (a journalled level played again to its moment)...")
+    resume = google_bench("resume_bench", ".")["BM_ResumeLevel10"]
+    row(f"resume of level 10 (40 items) stopped at frame {resume['frames']:.0f}: the session played again "
+        f"headless ({resume['events']:.0f} events), checked and paused (median)", f"{resume['ms']:.1f} ms",
+        "<= 100 ms", resume["ms"] <= 100)
+
     progress("cold starts...")
     start, start_peak = cold_start(data)
     row("cold start to the first presented frame, headless (median of 10)", f"{start:.0f} ms ({start_peak:.0f} MB)",

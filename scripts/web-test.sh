@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # make web-test: builds the page (make web), serves it on 127.0.0.1 (make web-serve's server) and
 # plays it in Debian's chromium through puppeteer-core (tests/web/web-test.mjs, at 390x844 and
-# 1080x1920 with touch events, waiting for the game's own frames and clock, never the wall's).
-# Then the saves the page left in IndexedDB go through the desktop game's own reader and writer
-# (web_save_check), and the compatibility headers' cases run under node. Screenshots, consoles
-# and saves stay in build/web-test/ to be looked at.
+# 1080x1920 with touch events, waiting for the game's own frames and clock, never the wall's), and
+# a level resumed after its tab was closed (tests/web/resume-test.mjs). Then the saves the page left
+# in IndexedDB go through the desktop game's own reader and writer (web_save_check), and the
+# compatibility headers' cases run under node. Screenshots, consoles and saves stay in
+# build/web-test/ to be looked at.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 JOBS="${JOBS:-4}"
@@ -15,9 +16,10 @@ JOBS="$JOBS" ./scripts/web-build.sh
 status=0
 echo "== what the page is made of"
 # The player's game only: the hidden developer panel stays, as on the desktop, but no developer
-# key, autoplay, replay, headless run or command line is linked in; and one frame per animation
-# frame, without Asyncify.
-dev="$(grep -E 'AutoPlayer|HeadlessRun|DevSession|DevTools|Replay|LevelReport|ReadDevelopmentKeys|MakeLevelSnaps|CommandLine' \
+# key, autoplay, developer session, headless run or command line is linked in; and one frame per
+# animation frame, without Asyncify. (The replay's reader and writer are the player's too: the
+# journal that resumes a level a closed tab left is a recording.)
+dev="$(grep -E 'AutoPlayer|HeadlessRun|DevSession|DevTools|LevelReport|ReadDevelopmentKeys|MakeLevelSnaps|CommandLine' \
     build/web-build/page.symbols || true)"
 if [ -n "$dev" ]; then
     echo "FAIL developer tools in the page:"; echo "$dev" | head -n 5; status=1
@@ -49,6 +51,13 @@ start_web_server "$ART"
 
 echo "== the page in chromium ($url)"
 node tests/web/web-test.mjs "$url" "$ART" || status=1
+
+# --- a level survives its tab (tests/web/resume-test.mjs, a script of its own) -----------------
+# A level started, the tab closed mid-level and opened again: it resumes at the journal's frame;
+# the browser's journal and the desktop's give the same state hash in both builds.
+echo "== a level resumed after its tab was closed"
+cmake --build --preset release --target sortline -j "$JOBS" >/dev/null
+node tests/web/resume-test.mjs "$url" "$ART/resume" "$PWD/build/release/sortline" || status=1
 
 echo "== the page's saves against the desktop's writer"
 found=0

@@ -1,13 +1,17 @@
-// The page's entry point: the game as a player starts it on the desktop (splash, then the menu),
-// without the command line and the developer tools. By the time it runs, web/pre.js has mounted
-// the data folder from IndexedDB; the page then runs one pass of the app's loop per animation
-// frame, since a page must hand control back to the browser after every frame.
+// The page's entry point: the game as a player starts it on the desktop (splash, then the menu,
+// or the level a closed tab left, paused), without the command line and the developer tools. By
+// the time it runs, web/pre.js has mounted the data folder from IndexedDB; the page then runs one
+// pass of the app's loop per animation frame, since a page must hand control back to the browser
+// after every frame. The level journal lives in the data folder like the save, so web/pre.js writes
+// it through to IndexedDB at each of its writes.
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
 #include <algorithm>
 #include <ctime>
 #include <exception>
+#include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/app/App.h"
@@ -16,6 +20,7 @@
 #include "engine/scene/Scene.h"
 #include "game/core/GameContext.h"
 #include "game/core/GarbageItem.h"
+#include "game/dev/LevelJournal.h"
 #include "game/flow/GameManager.h"
 #include "game/items/GarbageItemView.h"
 #include "game/model/SavedGame.h"
@@ -38,7 +43,8 @@ constexpr const char* RESOURCES = "/resources";
 struct Page {
     explicit Page(const engine::AppConfig& config) : app(config) {}
     engine::App app;
-    engine::Scene scene;
+    std::unique_ptr<LevelJournal> journal;  // outlives the scene it watches
+    std::unique_ptr<engine::Scene> scene = std::make_unique<engine::Scene>();
     long long drawnFrames = 0;
 };
 // Lives as long as the page: nothing runs after the last frame to tear it down.
@@ -61,10 +67,10 @@ void Fail(const char* what) {
 // "RED_1"). A test that drives the page waits on these
 // and aims by them, so its verdicts do not hang on how fast the machine draws.
 void PublishState(Page& page) {
-    const engine::Clock& clock = page.scene.GetClock();
+    const engine::Clock& clock = page.scene->GetClock();
     StartState(static_cast<double>(page.drawnFrames), static_cast<double>(clock.FrameCount()),
                clock.GameTime());
-    GameManager* manager = GameContext::Of(page.scene).gameManager.Get();
+    GameManager* manager = GameContext::Of(*page.scene).gameManager.Get();
     if (!manager) return;
     for (GarbageItemView* item : manager->CurrGarbageItemViews()) {
         if (!item) continue;
@@ -84,7 +90,8 @@ void Frame() {
         const double frameTime =
             EM_ASM_DOUBLE({ return Module.animationFrameTime || performance.now(); }) / 1000.0;
         const long long stepsBefore = g_page->app.FramesRun();
-        if (!g_page->app.RunFrame(g_page->scene, {}, frameTime)) {
+        if (!g_page->app.RunFrame(
+                *g_page->scene, [] { g_page->journal->BeforeStep(); }, frameTime)) {
             emscripten_cancel_main_loop();
             EM_ASM({ Module.showError('the game has closed: reload the page to play again'); });
             return;
@@ -103,7 +110,7 @@ void Frame() {
 // as on the desktop when the window goes to the background), not when the player comes back.
 EM_BOOL VisibilityChanged(int, const EmscriptenVisibilityChangeEvent*, void*) {
     try {
-        g_page->app.DeliverEvents(g_page->scene);
+        g_page->app.DeliverEvents(*g_page->scene);
     } catch (const std::exception& e) {
         Fail(e.what());
     }
@@ -127,7 +134,8 @@ int main() {
     config.stepEarly = config.fixedStep / 4;
     g_page = new Page(config);
     // The scene's own random generator, a new game at every visit.
-    g_page->scene.GetRandom().Seed(static_cast<uint64_t>(std::time(nullptr)));
+    const auto seed = static_cast<uint64_t>(std::time(nullptr));
+    g_page->scene->GetRandom().Seed(seed);
     if (!g_page->app.Init()) {
         Fail("this browser gives no canvas to draw in");
         return 1;
@@ -137,7 +145,23 @@ int main() {
         EM_ASM_INT({ return Module.prefersReducedMotion ? Module.prefersReducedMotion() : -1; });
     if (reduced >= 0) Settings::SetSystemPrefersLessMotion(reduced == 1);
     try {
-        BuildGameScene(g_page->scene);
+        // A level a closed tab left goes on where it was, paused; a journal that cannot be used
+        // is set aside and the game starts as always.
+        if (const std::optional<LevelJournal::Session> resumable = LevelJournal::FindResumable()) {
+            std::string why;
+            if (LevelJournal::Resume(*g_page->scene, *resumable, {}, why, false)) {
+                g_page->journal = std::make_unique<LevelJournal>(*resumable);
+            } else {
+                LevelJournal::SetAside(why);
+                g_page->scene = std::make_unique<engine::Scene>();
+                g_page->scene->GetRandom().Seed(seed);
+            }
+        }
+        if (!g_page->journal) {
+            BuildGameScene(*g_page->scene);
+            g_page->journal = std::make_unique<LevelJournal>(seed, GameSceneOptions{}.startLevel);
+        }
+        g_page->journal->Attach(*g_page->scene);
         // A wrong bin or a lost item buzzes the device, while the vibration switch is on.
         if (GameManager* game = GameManager::Instance())
             game->OnMistake.AddListener([] {

@@ -9,6 +9,7 @@
 
 #include "engine/assets/Assets.h"
 #include "engine/core/Files.h"
+#include "game/core/ModelManagerTypes.h"
 #include "game/dev/StateHash.h"
 #include "game/model/SavedGame.h"
 
@@ -16,7 +17,12 @@ namespace {
 
 using Kind = engine::Input::Event::Kind;
 
-constexpr const char* GAME_VERSION = SORTLINE_VERSION;
+// The catalogue's pictures are read whole for the build stamp; none comes near this.
+constexpr std::uintmax_t MAX_PICTURE_SIZE = 16u * 1024 * 1024;
+
+uint32_t Fold(uint64_t h) {
+    return static_cast<uint32_t>(h ^ (h >> 32));
+}
 
 const char* KindName(Kind k) {
     switch (k) {
@@ -194,9 +200,67 @@ std::string ReadEvent(std::string_view, const Fields& f, Replay& r) {
 }  // namespace
 
 std::string Replay::CurrentBuild() {
+    // What decides play beyond a recording's own lines: the rules (PLAY_VERSION), the levels, and
+    // the catalogue's pictures (their names choose the items, their outlines make the colliders).
+    // The game's version is left out on purpose: a release that changes no play keeps recordings.
     const std::optional<std::string> levels = engine::Assets::TryLoadText("Data/levels");
-    const uint64_t h = StateHash::Fnv1a(levels ? std::string_view(*levels) : std::string_view());
-    return fmt::format("{} levels:{:08x}", GAME_VERSION, static_cast<uint32_t>(h ^ (h >> 32)));
+    const uint64_t levelsHash = StateHash::Fnv1a(levels ? std::string_view(*levels) : std::string_view());
+    uint64_t catalogue = StateHash::Fnv1a("catalogue");
+    for (int t = 0; t < ModelManagerTypes::NUM_BIN_TYPES; ++t) {
+        const std::string folder =
+            ModelManagerTypes::BinTypeName(static_cast<ModelManagerTypes::BinTypes>(t));
+        std::vector<std::string> names;
+        try {
+            names = engine::Assets::ListFolder(folder, {".png"});
+        } catch (const engine::AssetError&) {
+            // A missing folder is part of the stamp as an empty one; the game itself reports it.
+        }
+        catalogue = StateHash::Fnv1a(folder + "/", catalogue);
+        for (const std::string& name : names) {
+            const engine::Files::ReadResult picture =
+                engine::Files::ReadRegularFile(engine::Assets::PathOf(folder + "/" + name), MAX_PICTURE_SIZE);
+            catalogue = StateHash::Fnv1a(name + "\n", catalogue);
+            catalogue = StateHash::Fnv1a(picture.data, catalogue);
+        }
+    }
+    return fmt::format("play {} levels:{:08x} catalogue:{:08x}", PLAY_VERSION, Fold(levelsHash),
+                       Fold(catalogue));
+}
+
+std::string Replay::HeaderText() const {
+    std::string out =
+        fmt::format("build {}\nseed {}\nsize {}x{}\nlevel {}\nuser", build, seed, width, height, startLevel);
+    for (int v : user.LevelScores()) out += fmt::format(" {}", v);
+    for (int v : user.LevelStars()) out += fmt::format(" {}", v);
+    for (int v : user.Powerups()) out += fmt::format(" {}", v);
+    for (int v : user.PowerupsIndex()) out += fmt::format(" {}", v);
+    out += fmt::format(" {} {:08x}\n", user.CurrCoins(), std::bit_cast<uint32_t>(user.CurrPotion()));
+    return out;
+}
+
+std::string Replay::EventLine(const ReplayEvent& e) {
+    if (e.kind == Kind::KeyUp) return fmt::format("key {} {}\n", e.frame, e.key);
+    return fmt::format("{} {} {} {}\n", KindName(e.kind), e.frame, e.x, e.y);
+}
+
+void Replay::Inject(const ReplayEvent& e) {
+    switch (e.kind) {
+        case Kind::Down:
+            engine::Input::InjectPointerDown({e.x, e.y});
+            break;
+        case Kind::Move:
+            engine::Input::InjectPointerMove({e.x, e.y});
+            break;
+        case Kind::Up:
+            engine::Input::InjectPointerUp({e.x, e.y});
+            break;
+        case Kind::KeyUp:
+            engine::Input::InjectKeyUp(static_cast<engine::Key>(e.key));
+            break;
+        case Kind::Cancel:
+            engine::Input::CancelPointer();
+            break;
+    }
 }
 
 std::string Replay::ToText() const {
@@ -204,19 +268,8 @@ std::string Replay::ToText() const {
     out.reserve(256 + events.size() * 24);
     out += MAGIC;
     out += '\n';
-    out +=
-        fmt::format("build {}\nseed {}\nsize {}x{}\nlevel {}\nuser", build, seed, width, height, startLevel);
-    for (int v : user.LevelScores()) out += fmt::format(" {}", v);
-    for (int v : user.LevelStars()) out += fmt::format(" {}", v);
-    for (int v : user.Powerups()) out += fmt::format(" {}", v);
-    for (int v : user.PowerupsIndex()) out += fmt::format(" {}", v);
-    out += fmt::format(" {} {:08x}\n", user.CurrCoins(), std::bit_cast<uint32_t>(user.CurrPotion()));
-    for (const ReplayEvent& e : events) {
-        if (e.kind == Kind::KeyUp)
-            out += fmt::format("key {} {}\n", e.frame, e.key);
-        else
-            out += fmt::format("{} {} {} {}\n", KindName(e.kind), e.frame, e.x, e.y);
-    }
+    out += HeaderText();
+    for (const ReplayEvent& e : events) out += EventLine(e);
     out += fmt::format("frames {}\nend\n", frames);
     return out;
 }

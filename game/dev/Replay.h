@@ -4,7 +4,7 @@
 // Replay::Parse, which accepts exactly that shape and refuses anything else with a reason:
 //
 //   SORTLINE-REPLAY 1
-//   build 0.1.0 levels:1a2b3c4d
+//   build play 1 levels:1a2b3c4d catalogue:5e6f7a8b
 //   seed 42
 //   size 1080x1920
 //   level 1
@@ -55,11 +55,21 @@ struct Replay {
 
     bool operator==(const Replay&) const = default;
 
-    // The build a replay written now carries: the game's version and a hash of its level data,
-    // the two things a replay depends on beyond its own lines.
+    // The version of the rules of play: raised by a change that makes the same input play
+    // differently (a new rule, a changed constant of the flow, the items or the field) while the
+    // levels and the catalogue's pictures stay as they were.
+    static constexpr int PLAY_VERSION = 1;
+
+    // The build a replay written now carries: the play version and hashes of the level data and
+    // of the catalogue's pictures, what a replay depends on beyond its own lines.
     static std::string CurrentBuild();
 
     std::string ToText() const;
+    // The lines after the first, up to and with the user line; one event's line.
+    std::string HeaderText() const;
+    static std::string EventLine(const ReplayEvent& e);
+    // Hands one event to the input, as the player's device would have.
+    static void Inject(const ReplayEvent& e);
 
     struct ParseResult;
     static ParseResult Parse(std::string_view text);

@@ -59,6 +59,11 @@ void SavedGame::SetDataFolder(const fs::path& folder) {
     s.folder = folder;
 }
 
+std::function<void()>& SavedGame::SavedListener() {
+    static std::function<void()> listener;
+    return listener;
+}
+
 fs::path SavedGame::DataFolder() {
     State& s = S();
     if (!s.folder) {
@@ -239,6 +244,7 @@ bool SavedGame::SaveGame(const User& user) {
         return false;
     }
     engine::Log("Game Saved");
+    if (SavedListener()) SavedListener()();
     return true;
 }
 

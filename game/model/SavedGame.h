@@ -6,6 +6,7 @@
 // renames it over the old one: an interrupted save leaves the old file or the new one, never part
 // of either. One game at a time writes in a data folder (ClaimDataFolder).
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "game/core/User.h"
@@ -54,6 +55,9 @@ class SavedGame {
     static bool SaveGame(const User& user);
     // Removes the save file if there is one; the record in memory is not touched.
     static void DeleteSave();
+    // Called after every save that was written (the level journal writes itself then, so that a
+    // kill never finds a save newer than the journal); one listener, empty for none.
+    static std::function<void()>& SavedListener();
 
   private:
     static std::filesystem::path SetAside(const std::filesystem::path& file, std::string& error);

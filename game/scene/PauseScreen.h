@@ -1,5 +1,6 @@
 #pragma once
-// The pause layer: the dimmed panel with resume, sound and menu; the HUD's pause button opens it.
+// The pause layer: the dimmed panel with resume, restart the level, sound and menu; the HUD's pause button
+// opens it.
 #include "game/ui/UIController.h"
 
 namespace engine {

@@ -36,6 +36,7 @@ inline constexpr const char* PAUSE_BUTTON = "PauseButton";
 inline constexpr const char* PAUSE_LAYER = "PauseLayer";
 inline constexpr const char* PAUSE_PANEL = "PausePanel";
 inline constexpr const char* RESUME_BUTTON = "ResumeButton";
+inline constexpr const char* RESTART_LEVEL_BUTTON = "RestartLevelButton";
 inline constexpr const char* PAUSE_SOUND_BUTTON = "PauseSoundButton";
 inline constexpr const char* PAUSE_MENU_BUTTON = "PauseMenuButton";
 inline constexpr const char* QUIT_PANEL = "QuitPanel";

@@ -59,6 +59,12 @@ void PausePanel::ResumeClicked() {
     Resume();
 }
 
+void PausePanel::RestartClicked() {
+    Resume();
+    m_game->CancelInvoke("LevelDone");
+    m_game->LoadLevel(m_game->CurrLevelIndex());
+}
+
 void PausePanel::MenuClicked() {
     Resume();
     m_ui->BackToMenuClicked();

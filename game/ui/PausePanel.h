@@ -1,8 +1,9 @@
 #pragma once
 // Pause: the pause button on the in-game HUD, and the app going to the background or losing
 // focus, stop the game time of a level in play (its scene's clock: belts, items, timers, tweens,
-// routines) and its sounds, and show the pause panel: resume, sound on or off, back to the menu.
-// A level comes back from the background still paused. The menu and the summary do not pause.
+// routines) and its sounds, and show the pause panel: resume, restart the level from its first item, sound on
+// or off, back to the menu. A level comes back from the background still paused. The menu and the summary do
+// not pause.
 //
 // The component sits on an object that is always active (so it enters the scene's context from
 // the start); the panel is its child, shown only while paused. One instance: PausePanel::Instance().
@@ -23,6 +24,7 @@ class PausePanel : public GamePart<PausePanel, &GameContext::pausePanel> {
     struct Parts {
         engine::GameObject* panel = nullptr;
         engine::Button* resumeButton = nullptr;
+        engine::Button* restartButton = nullptr;
         engine::Button* soundButton = nullptr;
         engine::Button* menuButton = nullptr;
         // Screens that are not play: with one of them up, nothing pauses (screens of their own).
@@ -47,6 +49,9 @@ class PausePanel : public GamePart<PausePanel, &GameContext::pausePanel> {
     // the sound setting itself).
     void PauseClicked();
     void ResumeClicked();
+    // The level in play starts again from its first item (a level just finished does not end
+    // behind it).
+    void RestartClicked();
     void MenuClicked();
 
   private:

@@ -261,3 +261,28 @@ TEST(CommandLineTest, AutoplayTakesTheTutorialAndGoesOnToLevelOne) {
 }
 
 }  // namespace
+
+// A replay plays only on a build whose play is the same: the kept recording plays; the same
+// recording stamped by another build (other levels, another play version) is refused with one line
+// and nothing is played.
+TEST(CommandLineTest, AReplayFromABuildThatPlaysDifferentlyIsRefused) {
+    testutil::TempDir dir;
+    const fs::path kept = testutil::Fixtures() / "replay" / "level10.replay";
+    ProgramResult r = RunProgram({"--headless", "--replay", kept.string()});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_NE(r.err.find("State hash: aa7759653441f752"), std::string::npos) << r.err;
+
+    const std::string text = ReadFile(kept);
+    const size_t at = text.find("\nbuild ") + 1;
+    const std::string line = text.substr(at, text.find('\n', at) - at);
+    for (const std::string& other : {std::string("build play 999") + line.substr(line.find(" levels:")),
+                                     std::string("build play 1 levels:00000000 catalogue:00000000")}) {
+        const fs::path changed = dir.Path() / "other.replay";
+        std::ofstream(changed, std::ios::binary)
+            << text.substr(0, at) << other << text.substr(at + line.size());
+        r = RunProgram({"--headless", "--replay", changed.string()});
+        EXPECT_EQ(r.exitCode, 2) << other;
+        EXPECT_EQ(CountLines(r.err, "it would not play the same"), 1) << r.err;
+        EXPECT_EQ(r.err.find("State hash"), std::string::npos) << "nothing is played:\n" << r.err;
+    }
+}

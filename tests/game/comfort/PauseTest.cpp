@@ -8,6 +8,7 @@
 #include "engine/tween/Tweens.h"
 #include "game/audio/SoundsController.h"
 #include "game/core/LevelScore.h"
+#include "game/flow/ScoringController.h"
 #include "game/ui/BalanceCoinTextbox.h"
 #include "game/ui/LevelSummaryView.h"
 
@@ -205,3 +206,35 @@ TEST_F(PauseTest, TheSoundButtonOfThePanelSilencesEveryChannelAndIsRemembered) {
 }
 
 }  // namespace
+
+// "Restart level" starts the level in play again from its first item, unpaused; a level whose last
+// item was just handled starts again too, and its summary does not open behind the new start.
+TEST_F(PauseTest, RestartLevelStartsTheLevelAgainFromItsFirstItem) {
+    Start();
+    PlayLevel(2);
+    Seconds(4);
+    ASSERT_FALSE(Items().empty());
+    ASSERT_GT(Game().ItemsCreated(), 0);
+    Tap(Find(ScreenTemplates::PAUSE_BUTTON));
+    ASSERT_TRUE(Pause().IsPaused());
+    Tap(Find(ScreenTemplates::RESTART_LEVEL_BUTTON));
+    EXPECT_FALSE(Pause().IsPaused());
+    EXPECT_FALSE(Visible(PausePanelObject()));
+    EXPECT_EQ(engine::Time::TimeScale(), 1.0f);
+    EXPECT_EQ(Game().CurrLevelIndex(), 2);
+    EXPECT_EQ(Game().ItemsCreated(), 0);
+    EXPECT_EQ(Game().GetScoringController()->CurrGameScore(), 0);
+    EXPECT_EQ(Game().GetGameStatus(), GameManager::GameStatus::Playing);
+    Seconds(4);
+    EXPECT_GT(Game().ItemsCreated(), 0) << "the level plays again";
+
+    // Every item left alone until the level is about to end, then restarted in that moment.
+    for (int i = 0; i < 6000 && Game().GetGameStatus() != GameManager::GameStatus::AllItemsDone; ++i)
+        Seconds(0.1f);
+    ASSERT_EQ(Game().GetGameStatus(), GameManager::GameStatus::AllItemsDone);
+    ASSERT_TRUE(Pause().Pause());
+    Tap(Find(ScreenTemplates::RESTART_LEVEL_BUTTON));
+    Seconds(3);
+    EXPECT_EQ(Game().GetGameStatus(), GameManager::GameStatus::Playing);
+    EXPECT_FALSE(Visible(Find(ScreenTemplates::LEVEL_SUMMARY)));
+}

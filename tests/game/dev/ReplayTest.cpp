@@ -1,5 +1,6 @@
 // Replays: the text a session writes reads back as the same replay, anything else is refused with
 // a reason, and playing a recorded session back ends in the same state as the recording.
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -265,3 +266,47 @@ TEST(ReplayTest, TheStateHashSeesAMovedItem) {
 }
 
 }  // namespace
+
+// A recording kept in the tests, of level 10 played to its summary: it must go on playing to the
+// same end. A change of layout or looks that changes play fails here; a change that is meant to
+// change play (the levels, the catalogue's pictures, the play version) changes the build line, and
+// the recording is made again (the command is in tests/fixtures/replay/README.md).
+TEST(ReplayTest, TheKeptRecordingStillPlaysToItsHash) {
+    engine::LogCapture quiet;
+    testutil::TempDir data;
+    SavedGame::SetDataFolder(data.Path());
+    const Replay::ParseResult parsed = Replay::ReadFile(testutil::Fixtures() / "replay" / "level10.replay");
+    ASSERT_TRUE(parsed.replay) << parsed.error;
+    const Replay& r = *parsed.replay;
+    ASSERT_EQ(r.build, Replay::CurrentBuild())
+        << "the levels, the catalogue or the play version changed: record the fixture again";
+    ASSERT_GT(r.events.size(), 200u);
+    ASSERT_TRUE(SavedGame::SaveGame(r.user));
+    DevSession::Options o;
+    o.replay = &r;
+    DevSession session(o);
+    HeadlessRunSpec spec;
+    spec.seed = r.seed;
+    spec.width = r.width;
+    spec.height = r.height;
+    spec.startLevel = r.startLevel;
+    spec.maxFrames = r.frames;
+    HeadlessRun run(spec, &session);
+    run.Run();
+    ASSERT_EQ(session.Results().size(), 1u);
+    const LevelResult& level = session.Results()[0];
+    EXPECT_EQ(level.level, 10);
+    EXPECT_EQ(level.score.TotalScore(), 917100);
+    EXPECT_EQ(level.stars, 1);
+    EXPECT_EQ(level.stateHash, "24dc71a4fc0c5a29");
+    EXPECT_EQ(StateHash::ComputeText(), "aa7759653441f752");
+}
+
+// The build line names what decides play, and not the game's version: a release that changes no
+// play keeps its recordings.
+TEST(ReplayTest, TheBuildLineNamesPlayNotTheVersion) {
+    const std::string build = Replay::CurrentBuild();
+    EXPECT_TRUE(build.starts_with(fmt::format("play {} levels:", Replay::PLAY_VERSION))) << build;
+    EXPECT_NE(build.find(" catalogue:"), std::string::npos) << build;
+    EXPECT_EQ(build.find(SORTLINE_VERSION), std::string::npos) << build;
+}
