@@ -63,8 +63,9 @@ void KeyPlay::Connect(const GameContext& context) {
         KeyPlay* k = self.Get();
         if (!k) return;
         k->m_panelLevel = -1;
-        // How to play shows the keys as it starts.
-        if (level == 0) k->ShowPanel(k->m_pad);
+        // How to play shows the keys as it starts to a player who plays by keys or controller (a
+        // player by touch or mouse gets the lesson's banner alone; the first key shows them).
+        if (level == 0 && (k->m_inUse || k->m_pad)) k->ShowPanel(k->m_pad);
     });
 }
 
