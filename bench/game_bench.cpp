@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/BenchAssets.h"
 #include "bench/SdlReplay.h"
 #include "engine/assets/Assets.h"
 #include "engine/core/Log.h"
@@ -49,14 +50,7 @@ constexpr ScreenSize SIZES[] = {{540, 960}, {1080, 1920}, {1440, 3120}};
 constexpr float MAX_ALONG = 11.0f;
 
 void SetUpAssets() {
-    static bool done = false;
-    if (done) return;
-    done = true;
-    if (const char* r = std::getenv("SORTLINE_RESOURCES"); r && *r)
-        engine::Assets::SetRoot(r);
-    else
-        engine::Assets::SetRoot(engine::Assets::FindRoot("bench/game_bench"));
-    SDL_Init(SDL_INIT_EVENTS);
+    bench::SetUpAssets("bench/game_bench");
 }
 
 // A folder of this process's own (two benchmark runs at once never share one), made on first

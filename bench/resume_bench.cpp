@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 
+#include "bench/BenchAssets.h"
 #include "engine/assets/Assets.h"
 #include "engine/core/Log.h"
 #include "engine/scene/Scene.h"
@@ -26,14 +27,7 @@ namespace {
 constexpr long long STOPPED_AT = 2300;
 
 void SetUpAssets() {
-    static bool done = false;
-    if (done) return;
-    done = true;
-    if (const char* r = std::getenv("SORTLINE_RESOURCES"); r && *r)
-        engine::Assets::SetRoot(r);
-    else
-        engine::Assets::SetRoot(engine::Assets::FindRoot("bench/resume_bench"));
-    SDL_Init(SDL_INIT_EVENTS);
+    bench::SetUpAssets("bench/resume_bench");
 }
 
 // The journal a kill at STOPPED_AT leaves, in a data folder of the benchmark's own.

@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 
+#include "bench/BenchAssets.h"
 #include "engine/assets/Assets.h"
 #include "engine/core/Log.h"
 #include "engine/i18n/Localization.h"
@@ -28,14 +29,7 @@ namespace fs = std::filesystem;
 namespace {
 
 void SetUpAssets() {
-    static bool done = false;
-    if (done) return;
-    done = true;
-    if (const char* r = std::getenv("SORTLINE_RESOURCES"); r && *r)
-        engine::Assets::SetRoot(r);
-    else
-        engine::Assets::SetRoot(engine::Assets::FindRoot("bench/tutorial_bench"));
-    SDL_Init(SDL_INIT_EVENTS);
+    bench::SetUpAssets("bench/tutorial_bench");
 }
 
 // The tutorial started, its first item ridden out onto the field (the hand showing it).
