@@ -53,24 +53,8 @@ void SetUpAssets() {
     bench::SetUpAssets("bench/game_bench");
 }
 
-// A folder of this process's own (two benchmark runs at once never share one), made on first
-// use and removed at exit.
 fs::path ScratchFolder() {
-    // Kept for the life of the process (never destroyed), so the clean-up at exit can read it.
-    static const fs::path* folder = [] {
-        std::string pattern = (fs::temp_directory_path() / "sortline-bench-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) {
-            std::perror("game_bench: cannot make a scratch folder");
-            std::exit(1);
-        }
-        auto* made = new fs::path(pattern);
-        std::atexit([] {
-            std::error_code ec;
-            fs::remove_all(ScratchFolder(), ec);
-        });
-        return made;
-    }();
-    return *folder;
+    return bench::ScratchFolder();
 }
 
 // Level 10 loaded, its timer stopped, and `items` items of the level's list spread over its three

@@ -32,7 +32,7 @@ void SetUpAssets() {
 
 // The journal a kill at STOPPED_AT leaves, in a data folder of the benchmark's own.
 std::optional<LevelJournal::Session> StoppedLevel10() {
-    const fs::path folder = fs::temp_directory_path() / "sortline-bench-resume";
+    const fs::path folder = bench::ScratchFolder() / "resume";
     fs::remove_all(folder);
     fs::create_directories(folder);
     SavedGame::SetDataFolder(folder);

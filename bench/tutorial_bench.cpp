@@ -39,7 +39,7 @@ struct TutorialScene {
 
     TutorialScene() {
         SetUpAssets();
-        const fs::path folder = fs::temp_directory_path() / "sortline-bench";
+        const fs::path folder = bench::ScratchFolder();
         fs::create_directories(folder);
         SavedGame::SetDataFolder(folder);
         SavedGame::DeleteSave();

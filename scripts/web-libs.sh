@@ -40,7 +40,7 @@ source_version() {
 
 want_stamp() {
     {
-        emcc --version | head -n1
+        emcc --version | sed -n 1p
         sha256sum "$ROOT/scripts/web-libs.sh" | cut -d' ' -f1
         for lib in "${LIBS[@]}"; do echo "$lib $(source_version "$lib")"; done
     }
