@@ -3,13 +3,17 @@
 // stepped by the one headless driver (HeadlessRun: the scene seeded on a fixed screen, the input
 // frame started after each step, so an injected pointer event reaches exactly one frame), with
 // pointer presses on UI objects and screenshots of the next frame.
+#include <SDL.h>
+
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/app/App.h"
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderSystem.h"
@@ -29,6 +33,29 @@ namespace testutil {
 inline GameContext BuildSeededGameScene(engine::Scene& scene, engine::Vec2 screen, uint32_t seed,
                                         const GameSceneOptions& options = GameSceneOptions{}) {
     return HeadlessRun::Build(scene, seed, screen, options);
+}
+
+// The program's start as the suites that go through SDL's own event queue need it: a headless
+// app of `w` x `h` window points at `scale` pixels a point (left null when it does not start),
+// SDL's queue emptied, and a scene seeded with `seed` in which the game is built. No frame has run
+// yet; the test's App::RunFrame steps it.
+inline GameContext OpenHeadlessGame(std::unique_ptr<engine::App>& app, std::unique_ptr<engine::Scene>& scene,
+                                    int w, int h, uint32_t seed, float scale = 1.0f) {
+    engine::Input::Reset();
+    engine::AppConfig config;
+    config.headless = true;
+    config.width = w;
+    config.height = h;
+    config.headlessPixelsPerPoint = scale;
+    app = std::make_unique<engine::App>(config);
+    if (!app->Init()) {
+        app.reset();
+        return {};
+    }
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    scene = std::make_unique<engine::Scene>();
+    scene->GetRandom().Seed(seed);
+    return BuildGameScene(*scene);
 }
 
 // Steps `frames` frames of `dt`, each followed by the start of the next input frame.

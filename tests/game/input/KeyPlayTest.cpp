@@ -69,17 +69,8 @@ class KeyPlayTest : public ::testing::Test {
     // The app (headless) and the game's scene after start-up, in data folder `data`.
     void Open(const testutil::TempDir& data, uint32_t seed = 5) {
         SavedGame::SetDataFolder(data.Path());
-        engine::Input::Reset();
-        engine::AppConfig config;
-        config.headless = true;
-        config.width = 540;
-        config.height = 960;
-        m_app = std::make_unique<engine::App>(config);
-        ASSERT_TRUE(m_app->Init());
-        SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
-        m_scene = std::make_unique<engine::Scene>();
-        m_scene->GetRandom().Seed(seed);
-        m_parts = BuildGameScene(*m_scene);
+        m_parts = testutil::OpenHeadlessGame(m_app, m_scene, 540, 960, seed);
+        ASSERT_NE(m_app, nullptr);
         Frames(5);
         ASSERT_NE(UIController::Instance(), nullptr);
     }

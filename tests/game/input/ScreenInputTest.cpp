@@ -62,18 +62,8 @@ class ScreenInputTest : public ::testing::Test {
     // after start-up: the splash is up.
     void Open(int w = 540, int h = 960, float scale = 1) {
         SavedGame::SetDataFolder(m_data.Path());
-        engine::Input::Reset();
-        engine::AppConfig config;
-        config.headless = true;
-        config.width = w;
-        config.height = h;
-        config.headlessPixelsPerPoint = scale;
-        m_app = std::make_unique<engine::App>(config);
-        ASSERT_TRUE(m_app->Init());
-        SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
-        m_scene = std::make_unique<engine::Scene>();
-        m_scene->GetRandom().Seed(5);
-        m_parts = BuildGameScene(*m_scene);
+        m_parts = testutil::OpenHeadlessGame(m_app, m_scene, w, h, 5, scale);
+        ASSERT_NE(m_app, nullptr);
         Frames(5);
         ASSERT_NE(UIController::Instance(), nullptr);
     }

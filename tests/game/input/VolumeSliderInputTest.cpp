@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "GameSceneDriver.h"
 #include "TestUtil.h"
 #include "engine/app/App.h"
 #include "engine/input/Input.h"
@@ -37,17 +38,8 @@ class VolumeSliderInputTest : public ::testing::Test {
     // The app (540 x 960, headless), the game on its menu, the settings panel open.
     void Open() {
         SavedGame::SetDataFolder(m_data.Path());
-        engine::Input::Reset();
-        engine::AppConfig config;
-        config.headless = true;
-        config.width = 540;
-        config.height = 960;
-        m_app = std::make_unique<engine::App>(config);
-        ASSERT_TRUE(m_app->Init());
-        SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
-        m_scene = std::make_unique<engine::Scene>();
-        m_scene->GetRandom().Seed(5);
-        BuildGameScene(*m_scene);
+        testutil::OpenHeadlessGame(m_app, m_scene, 540, 960, 5);
+        ASSERT_NE(m_app, nullptr);
         Frames(5);
         UIController::Instance()->HideStartScreens();
         Frames(5);

@@ -61,17 +61,8 @@ class FirstRunTest : public ::testing::Test {
         if (saved) {
             ASSERT_TRUE(SavedGame::SaveGame(*saved));
         }
-        engine::Input::Reset();
-        engine::AppConfig config;
-        config.headless = true;
-        config.width = 540;
-        config.height = 960;
-        m_app = std::make_unique<engine::App>(config);
-        ASSERT_TRUE(m_app->Init());
-        SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
-        m_scene = std::make_unique<engine::Scene>();
-        m_scene->GetRandom().Seed(7);
-        m_parts = BuildGameScene(*m_scene);
+        m_parts = testutil::OpenHeadlessGame(m_app, m_scene, 540, 960, 7);
+        ASSERT_NE(m_app, nullptr);
         Frames(5);
         ASSERT_NE(UIController::Instance(), nullptr);
     }
