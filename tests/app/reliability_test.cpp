@@ -2,19 +2,26 @@
 // nested deep, huge, endless or beyond a float, links planted in the data folder, pipes and devices
 // given as files, saves and replays with values no game gives, a full disk, and unusable
 // temporary and home folders. Each case ends with one line and a sound state; nothing is lost.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <spawn.h>
 #include <sys/stat.h>
 #include <sys/time.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cmath>
+#include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <limits>
 #include <nlohmann/json.hpp>
+#include <sstream>
 #include <thread>
 
 #include "RunProgram.h"
@@ -471,6 +478,196 @@ TEST_F(ReliabilityTest, ASaveThatCannotBeReadOrSetAsideIsLeftAlone) {
     EXPECT_EQ(CountLines(Said(r), "could not be set aside"), 1) << Said(r);
     EXPECT_EQ(ReadAll(full / "gamesave.save.bad.1000"), "bad 1000");
     EXPECT_EQ(ReadAll(full / "gamesave.save"), "broken") << "not saved over";
+}
+
+// ---- Round three: the clean-up of developer runs' folders, signals and the file-size limit ----
+
+namespace round3 {
+
+const std::string OLD = std::to_string(::time(nullptr) - 3600);
+
+void MakeOld(const fs::path& p) {
+    const timeval old[2] = {{::time(nullptr) - 3600, 0}, {::time(nullptr) - 3600, 0}};
+    ::lutimes(p.c_str(), old);
+}
+
+int Entries(const fs::path& folder, const std::string& prefix) {
+    int n = 0;
+    for (const auto& e : fs::directory_iterator(folder))
+        n += e.path().filename().string().starts_with(prefix);
+    return n;
+}
+
+}  // namespace round3
+
+// The clean-up of killed developer runs' folders used to remove what a mount named like one held
+// (or a mount inside one), and never removed a killed level report's folder. The mounts are made
+// in a namespace of the test's own (unshare -rm), so they vanish with it.
+TEST_F(ReliabilityTest, TheCleanUpOfKilledRunsNeverCrossesAMountNorFollowsALink) {
+    if (std::system("unshare -rm true 2>/dev/null") != 0) GTEST_SKIP() << "no user namespaces here";
+    const fs::path tmp = Folder("tmp-mounts");
+    const fs::path keepBind = Folder("keep-bind"), keepInner = Folder("keep-inner"),
+                   target = Folder("target");
+    for (const fs::path& p : {keepBind, keepInner, target}) WriteAll(p / "precious", "mine");
+    for (const char* name : {"sortline-data-mnt", "sortline-data-bind", "sortline-data-holds/inner",
+                             "sortline-data-plain", "sortline-report-killed"})
+        fs::create_directories(tmp / name);
+    WriteAll(tmp / "sortline-data-holds" / "leftover", "x");
+    WriteAll(tmp / "sortline-data-plain" / "gamesave.save", "x");
+    WriteAll(tmp / "sortline-report-killed" / "gamesave.save", "x");
+    fs::create_directory_symlink(target, tmp / "sortline-data-link");
+    for (const char* name :
+         {"sortline-data-holds", "sortline-data-plain", "sortline-report-killed", "sortline-data-link"})
+        round3::MakeOld(tmp / name);
+
+    RunOptions ns;
+    // A tmpfs named like a stale folder, a bind mount (the same device: only the mount tells) named
+    // like one, and a bind mount inside a stale folder; every mount point an hour old.
+    ns.wrapper = {
+        "unshare", "-rm", "sh", "-c",
+        "set -e; T=\"$TMPDIR\"\n"
+        "mount -t tmpfs none \"$T/sortline-data-mnt\"; echo mine > \"$T/sortline-data-mnt/precious\"\n"
+        "mount --bind \"$KEEP_BIND\" \"$T/sortline-data-bind\"\n"
+        "mount --bind \"$KEEP_INNER\" \"$T/sortline-data-holds/inner\"\n"
+        "touch -d @$OLD \"$T/sortline-data-mnt\" \"$T/sortline-data-bind\" \"$T/sortline-data-holds\"\n"
+        "set +e; \"$0\" \"$@\"; rc=$?\n"
+        "test -f \"$T/sortline-data-mnt/precious\" && echo 'tmpfs kept' >&2\n"
+        "exit $rc"};
+    const ProgramResult r = RunProgram({"--headless", "--frames", "30"},
+                                       {{"TMPDIR", tmp.string()},
+                                        {"KEEP_BIND", keepBind.string()},
+                                        {"KEEP_INNER", keepInner.string()},
+                                        {"OLD", round3::OLD}},
+                                       {}, ns);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(CountLines(r.err, "tmpfs kept"), 1) << r.err;
+    for (const fs::path& p : {keepBind, keepInner, target}) EXPECT_EQ(ReadAll(p / "precious"), "mine") << p;
+    EXPECT_TRUE(fs::is_symlink(tmp / "sortline-data-link")) << "a link is not followed nor removed";
+    EXPECT_FALSE(fs::exists(tmp / "sortline-data-plain"));
+    EXPECT_FALSE(fs::exists(tmp / "sortline-report-killed")) << "a killed level report's folder goes too";
+    EXPECT_FALSE(fs::exists(tmp / "sortline-data-holds" / "leftover")) << "what is not in the mount goes";
+}
+
+// A --level-report used to let go of its run's data folder (its saves go to a scratch folder of
+// its own), so another developer run took both for a killed run's; each is held to the end, and
+// a report stopped by a signal removes both.
+TEST_F(ReliabilityTest, ALevelReportHoldsItsFoldersUntilItEnds) {
+    const fs::path tmp = Folder("tmp-report");
+    ProgramRun report({"--level-report", "--runs", "500", "--levels", "1-10"}, {{"TMPDIR", tmp.string()}});
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while ((round3::Entries(tmp, "sortline-data-") < 1 || round3::Entries(tmp, "sortline-report-") < 1) &&
+           std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ASSERT_EQ(round3::Entries(tmp, "sortline-data-"), 1);
+    ASSERT_EQ(round3::Entries(tmp, "sortline-report-"), 1);
+    std::vector<fs::path> held;
+    for (const auto& e : fs::directory_iterator(tmp)) {
+        round3::MakeOld(e.path());
+        held.push_back(e.path());
+    }
+    ProgramResult other = RunProgram({"--headless", "--frames", "10"}, {{"TMPDIR", tmp.string()}});
+    EXPECT_EQ(other.exitCode, 0) << other.err;
+    for (const fs::path& p : held) EXPECT_TRUE(fs::exists(p)) << p << " was taken while the report ran";
+    ASSERT_TRUE(report.Running());
+    report.Signal(SIGTERM);
+    const ProgramResult r = report.Wait();
+    EXPECT_EQ(r.exitCode, 1) << r.err;
+    EXPECT_EQ(CountLines(r.err, "report stopped by signal"), 1) << r.err;
+    EXPECT_TRUE(fs::is_empty(tmp));
+}
+
+// SIGHUP (a closed terminal) and SIGPIPE (a reader of the output gone) used to end the game
+// outright: no quit-time save, no recording, the temporary folder left. Each is a quit now, as
+// SIGTERM and SIGINT are, and so is a signal that comes while the game is still starting.
+TEST_F(ReliabilityTest, EverySignalThatEndsTheGameEndsItAsItsQuitDoes) {
+    const std::pair<const char*, int> signals[] = {
+        {"SIGTERM", SIGTERM}, {"SIGINT", SIGINT}, {"SIGHUP", SIGHUP}, {"SIGPIPE", SIGPIPE}};
+    for (const auto& [name, signal] : signals) {
+        const fs::path tmp = Folder(std::string("tmp-") + name);
+        const fs::path rec = m_dir.Path() / (std::string(name) + ".replay");
+        RunOptions stop;
+        stop.stopWhen = "AfterInit";
+        stop.stopSignal = signal;
+        const ProgramResult r = RunProgram({"--headless", "--frames", "100000000", "--record", rec.string()},
+                                           {{"TMPDIR", tmp.string()}}, {}, stop);
+        EXPECT_EQ(r.exitCode, 0) << name << "\n" << r.err;
+        EXPECT_EQ(CountLines(r.err, "Game Saved"), 1) << name << ": the quit-time save\n" << r.err;
+        EXPECT_EQ(ReadAll(rec).rfind("SORTLINE-REPLAY 1\n", 0), 0u) << name << ": the recording";
+        EXPECT_TRUE(fs::is_empty(tmp)) << name << ": the temporary data folder";
+    }
+
+    // The real broken pipe: the log read by `head -1`, which is gone after its line.
+    const fs::path tmp = Folder("tmp-pipe"), rec = m_dir.Path() / "pipe.replay";
+    RunOptions piped;
+    piped.wrapper = {"bash", "-c", "\"$0\" \"$@\" 2>&1 | head -1 >/dev/null; exit ${PIPESTATUS[0]}"};
+    ProgramResult r = RunProgram({"--headless", "--autoplay", "--levels", "1-10", "--record", rec.string()},
+                                 {{"TMPDIR", tmp.string()}}, {}, piped);
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(ReadAll(rec).rfind("SORTLINE-REPLAY 1\n", 0), 0u);
+    EXPECT_TRUE(fs::is_empty(tmp));
+
+    // Early in the start: the game's first log line ("Data folder: ...", the folder made, nothing
+    // else started) is held up by a full pipe on its standard error, and the signal comes then.
+    const fs::path early = Folder("tmp-early");
+    int fds[2];
+    ASSERT_EQ(::pipe(fds), 0);
+    ::fcntl(fds[1], F_SETFL, O_NONBLOCK);
+    const std::string block(4096, 'x');
+    while (::write(fds[1], block.data(), block.size()) > 0) {
+    }
+    ::fcntl(fds[1], F_SETFL, 0);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, fds[1], 2);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addclose(&actions, fds[0]);
+    const std::string tmpdir = "TMPDIR=" + early.string();
+    std::vector<std::string> args = {SORTLINE_EXE, "--headless", "--frames", "100000000"};
+    std::vector<char*> argv, envp;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    envp.push_back(const_cast<char*>(tmpdir.c_str()));
+    envp.push_back(nullptr);
+    pid_t pid = 0;
+    ASSERT_EQ(::posix_spawn(&pid, SORTLINE_EXE, &actions, nullptr, argv.data(), envp.data()), 0);
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(fds[1]);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (round3::Entries(early, "sortline-data-") == 0 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    EXPECT_EQ(round3::Entries(early, "sortline-data-"), 1);
+    ::kill(pid, SIGTERM);
+    std::thread drain([fd = fds[0]] {
+        char buffer[4096];
+        while (::read(fd, buffer, sizeof buffer) > 0) {
+        }
+    });
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    drain.join();
+    ::close(fds[0]);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+    EXPECT_TRUE(fs::is_empty(early));
+}
+
+// A file-size limit used to kill the game (SIGXFSZ, exit 153) with the event log cut mid-line;
+// the write fails now, as on a full disk, and the game plays on. The log goes through a pipe, out
+// of the limit's reach.
+TEST_F(ReliabilityTest, AFileSizeLimitIsAFullDiskNotAnEnd) {
+    const fs::path data = Folder("fsize");
+    RunOptions limited;
+    limited.wrapper = {"bash", "-c",
+                       "prlimit --fsize=200 -- \"$0\" \"$@\" 2>&1 | cat >&2; exit ${PIPESTATUS[0]}"};
+    const ProgramResult r = RunProgram(Autoplay(data, "1-3"), {}, {}, limited);
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(CountLines(r.err, "Analytics: cannot write"), 1) << r.err;
+    EXPECT_GE(CountLines(r.err, "Game not saved: "), 1) << r.err;
+    EXPECT_EQ(CountLines(r.err, "State hash: "), 1) << "played to the end\n" << r.err;
+    const std::string log = ReadAll(data / "analytics.jsonl");
+    EXPECT_LE(log.size(), 200u);
+    std::istringstream lines(log);
+    for (std::string line; std::getline(lines, line);)
+        EXPECT_FALSE(json::parse(line, nullptr, false).is_discarded()) << line;
 }
 
 }  // namespace
