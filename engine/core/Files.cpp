@@ -33,11 +33,14 @@ bool WriteAll(int fd, const char* data, size_t size) {
     return true;
 }
 
-void SyncFolder(const fs::path& folder) {
+// 0, or the errno of a folder whose new entry may not be on the disk yet.
+int SyncFolder(const fs::path& folder) {
     const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
-    ::fsync(fd);
+    if (fd < 0) return errno;
+    // Some file systems cannot sync a folder at all (EINVAL): nothing more can be done there.
+    const int err = ::fsync(fd) == 0 || errno == EINVAL ? 0 : errno;
     ::close(fd);
+    return err;
 }
 
 std::string RandomSuffix(size_t length) {
@@ -151,7 +154,15 @@ bool Files::ReplaceFile(const fs::path& path, std::string_view data, std::string
         ::unlink(temp.c_str());
         return false;
     }
-    SyncFolder(folder);
+    // The new file is in place, but a crash could still take the rename back: not a save to
+    // count on, and the caller says so.
+    if (const int err = SyncFolder(folder); err != 0) {
+        error = fmt::format(
+            "{} was written, but its folder could not be synced ({}): it may not "
+            "survive a crash",
+            path.string(), std::strerror(err));
+        return false;
+    }
     return true;
 }
 

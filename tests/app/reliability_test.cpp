@@ -7,6 +7,7 @@
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/time.h>
+#include <sys/types.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -20,6 +21,7 @@
 #include <fstream>
 #include <functional>
 #include <limits>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <thread>
@@ -668,6 +670,144 @@ TEST_F(ReliabilityTest, AFileSizeLimitIsAFullDiskNotAnEnd) {
     std::istringstream lines(log);
     for (std::string line; std::getline(lines, line);)
         EXPECT_FALSE(json::parse(line, nullptr, false).is_discarded()) << line;
+}
+
+// Pictures used to be read outside the safe reader: a folder named like one aborted the game
+// (std::bad_alloc), a pipe blocked its start for ever; a pipe named like a sound or a theme was a
+// "missing resource", and a translation that could not be read fell back without a word. Each is
+// one line now that says what is wrong, and nothing waits.
+TEST_F(ReliabilityTest, ResourcesThatAreNotFilesAreRefusedInOneLine) {
+    // The game's resources, each a link to the game's own, but for `rel`, made by `make`.
+    auto resourcesWith = [this](const std::string& rel, const std::function<void(const fs::path&)>& make) {
+        fs::path src = SORTLINE_RESOURCES_DIR, dst = m_dir.Path() / ("res-" + std::to_string(m_next++));
+        fs::create_directories(dst);
+        const fs::path relPath = rel;
+        for (auto part = relPath.begin(); part != relPath.end();) {
+            const fs::path name = *part++;
+            for (const auto& e : fs::directory_iterator(src))
+                if (e.path().filename() != name) fs::create_symlink(e.path(), dst / e.path().filename());
+            src /= name;
+            dst /= name;
+            if (part != relPath.end()) fs::create_directory(dst);
+        }
+        make(dst);
+        return dst.string().substr(0, dst.string().size() - rel.size());
+    };
+    const auto folder = [](const fs::path& p) { fs::create_directory(p); };
+    const auto fifo = [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); };
+    struct Case {
+        const char* rel;
+        std::function<void(const fs::path&)> make;
+        int exitCode;
+        const char* line;
+    };
+    const Case cases[] = {
+        {"Sprites/Field/floor_tile.png", folder, 2,
+         "cannot load picture *Sprites/Field/floor_tile.png: it is a folder"},
+        {"Sprites/Field/floor_tile.png", fifo, 2, "cannot load picture *: it is not a regular file"},
+        {"Sounds/woosh.wav", fifo, 2, "cannot load sound *Sounds/woosh.wav: it is not a regular file"},
+        {"Sounds/woosh.wav", folder, 2, "cannot load sound *: it is a folder"},
+        {"Music/menu_theme.ogg", fifo, 2,
+         "cannot load music *Music/menu_theme.ogg: it is not a regular file"},
+        {"Localization/de.json", folder, 0, "Localization file de.json cannot be read (it is a folder)"},
+    };
+    for (const Case& c : cases) {
+        const std::string res = resourcesWith(c.rel, c.make);
+        const ProgramResult r = RunProgram({"--headless", "--frames", "30", "--resources", res, "--data-dir",
+                                            Folder("data-" + std::to_string(m_next)).string()},
+                                           {{"LANGUAGE", "de"}, {"LANG", "de_DE.UTF-8"}}, {}, Within(20));
+        EXPECT_EQ(r.exitCode, c.exitCode) << c.rel << "\n" << r.err;
+        // The line, with its path, once; and for a game file that cannot be used, the only line
+        // the program itself adds.
+        const std::string line = c.line;
+        const std::string head = line.substr(0, line.find('*')),
+                          tail = line.find('*') == std::string::npos ? "" : line.substr(line.find('*') + 1);
+        int found = 0;
+        std::istringstream lines(Said(r));
+        for (std::string l; std::getline(lines, l);)
+            found += l.find(head) != std::string::npos && l.find(tail) != std::string::npos;
+        EXPECT_EQ(found, 1) << c.rel << ": " << c.line << "\n" << Said(r);
+        if (c.exitCode == 2) EXPECT_EQ(CountLines(r.err, "sortline: "), 1) << c.rel << "\n" << r.err;
+        EXPECT_EQ(CountLines(Said(r), "missing resource"), 0) << c.rel;
+    }
+}
+
+// Messages that said something other than what happened, and --dump-save that passed a save
+// the game itself sets aside. Each row is one start and the line it must give.
+TEST_F(ReliabilityTest, EachFaultIsNamedForWhatItIs) {
+    // The player's own start (in a window, on the dummy video driver), closed once it is up.
+    RunOptions up;
+    up.stopWhen = "AfterInit";
+    const std::map<std::string, std::string> window = {{"SDL_VIDEODRIVER", "dummy"},
+                                                       {"ALSOFT_DRIVERS", "null"}};
+    auto env = [&](std::map<std::string, std::string> more) {
+        more.insert(window.begin(), window.end());
+        return more;
+    };
+    const fs::path home = Folder("home"), players = home / ".local/share/Sortline/Sortline";
+
+    // XDG_DATA_HOME naming a file: the folder cannot be made there, and it says so.
+    const fs::path file = m_dir.Path() / "a-file";
+    WriteAll(file, "x");
+    ProgramResult r =
+        RunProgram({}, env({{"XDG_DATA_HOME", file.string()}, {"HOME", home.string()}}), {}, up);
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(CountLines(r.err, "The data folder " + file.string() + "/Sortline/Sortline cannot be used"), 1)
+        << r.err;
+    EXPECT_EQ(CountLines(r.err, "no home folder"), 0) << r.err;
+
+    // Empty or relative XDG_DATA_HOME is as if it were unset: ~/.local/share.
+    const fs::path cwd = Folder("cwd");
+    for (const char* xdg : {"", "relative/data"}) {
+        fs::remove_all(home / ".local");
+        RunOptions inCwd = up;
+        inCwd.workingFolder = cwd.string();
+        r = RunProgram({}, env({{"XDG_DATA_HOME", xdg}, {"HOME", home.string()}}), {}, inCwd);
+        EXPECT_EQ(r.exitCode, 0) << xdg << "\n" << r.err;
+        EXPECT_TRUE(fs::exists(players / "gamesave.save")) << "XDG_DATA_HOME=\"" << xdg << "\"\n" << r.err;
+        EXPECT_TRUE(fs::is_empty(cwd)) << xdg;
+    }
+
+    // An event log that is a link is not written through, and the line says it is a link.
+    const fs::path linked = Folder("linked-log");
+    fs::create_symlink(m_dir.Path() / "elsewhere.jsonl", linked / "analytics.jsonl");
+    r = RunProgram(Autoplay(linked, "1-1"));
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(CountLines(r.err, "analytics.jsonl: it is a link, which is never written through"), 1) << r.err;
+    EXPECT_FALSE(fs::exists(m_dir.Path() / "elsewhere.jsonl"));
+
+    // A recording whose line ends were made CR LF on the way.
+    const fs::path rec = m_dir.Path() / "crlf.replay";
+    ASSERT_EQ(RunProgram({"--headless", "--frames", "10", "--record", rec.string(), "--data-dir",
+                          Folder("crlf-data").string()})
+                  .exitCode,
+              0);
+    std::string crlf;
+    for (char c : ReadAll(rec)) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    WriteAll(rec, crlf);
+    r = RunProgram({"--headless", "--replay", rec.string()});
+    EXPECT_EQ(r.exitCode, 2) << r.err;
+    EXPECT_EQ(CountLines(r.err, "line 1: the line ends in CR LF"), 1) << r.err;
+
+    // Settings not of the game's shape: one line, though the settings are read twice in a start.
+    const fs::path settings = Folder("bad-settings");
+    WriteAll(settings / "settings.json", "{garbage");
+    r = RunProgram(Autoplay(settings, "1-1"));
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(CountLines(r.err, "Settings not used"), 1) << r.err;
+
+    // --dump-save gives the game's verdict: a save it would set aside is exit 2, with the reason.
+    User nan;
+    nan.SetCurrPotion(std::numeric_limits<float>::quiet_NaN());
+    const fs::path dump = m_dir.Path() / "nan.save";
+    WriteAll(dump, SaveBytes(nan));
+    r = RunProgram({"--dump-save", dump.string()});
+    EXPECT_EQ(r.exitCode, 2) << r.err;
+    EXPECT_EQ(CountLines(r.err, "a potion of nan): it would set it aside"), 1) << r.err;
+    WriteAll(dump, SaveBytes(User()));
+    r = RunProgram({"--dump-save", dump.string()});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.err, "");
 }
 
 }  // namespace
