@@ -194,6 +194,13 @@ TEST_F(ReliabilityTest, LevelsFilesThatCannotBePlayedAreRefusedInOneLine) {
          }),
          "specials"},
         {"a file of 5 MB", [] { return GameLevels().dump() + std::string(5'000'000, ' '); }, "larger than"},
+        // An index beyond an int, in an item and in a coin: refused, never an uncaught out_of_range.
+        {"an item index of 11 digits", changed([](json& l) { l[1]["items"][0] = "RED_99999999999"; }),
+         "\"RED_99999999999\""},
+        {"a coin index of 11 digits", changed([](json& l) {
+             l[1]["specials"] = {{{"pos", 0}, {"subType", "GreenCoin_99999999999"}}};
+         }),
+         "\"GreenCoin_99999999999\""},
     };
     for (const Case& c : cases) {
         const std::string text = c.levels();
