@@ -1,6 +1,7 @@
 #include "engine/app/Platform.h"
 
 #include <SDL.h>
+#include <sys/stat.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -28,7 +29,16 @@ std::filesystem::path Platform::UserDataFolder(const std::string& organisation,
         if (!home) return {};
         base = *home / ".local" / "share";
     }
-    return *base / organisation / application;
+    // Made as SDL made it, and as the XDG rules ask: each missing folder on the way with mode
+    // 0700 (the player's files are the player's alone). What cannot be made is left to the
+    // caller, which says why.
+    const std::filesystem::path folder = *base / organisation / application;
+    std::filesystem::path on;
+    for (const std::filesystem::path& part : folder) {
+        on /= part;
+        if (on != on.root_path()) ::mkdir(on.c_str(), 0700);
+    }
+    return folder;
 #else
     char* pref = SDL_GetPrefPath(organisation.c_str(), application.c_str());
     if (!pref) return {};

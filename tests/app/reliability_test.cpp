@@ -773,6 +773,9 @@ TEST_F(ReliabilityTest, EachFaultIsNamedForWhatItIs) {
         EXPECT_EQ(r.exitCode, 0) << xdg << "\n" << r.err;
         EXPECT_TRUE(fs::exists(players / "gamesave.save")) << "XDG_DATA_HOME=\"" << xdg << "\"\n" << r.err;
         EXPECT_TRUE(fs::is_empty(cwd)) << xdg;
+        EXPECT_EQ(fs::status(players).permissions() & (fs::perms::group_all | fs::perms::others_all),
+                  fs::perms::none)
+            << "the player's folder is the player's alone";
     }
 
     // An event log that is a link is not written through, and the line says it is a link.
