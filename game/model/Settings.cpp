@@ -10,6 +10,8 @@
 #include "engine/ui/Text.h"
 #include "game/model/SavedGame.h"
 
+namespace game {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -278,3 +280,5 @@ void Settings::ChangeVibration(bool on) {
     Apply();
     Save();
 }
+
+}  // namespace game

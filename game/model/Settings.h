@@ -25,6 +25,8 @@
 
 #include "engine/ui/UIEvent.h"
 
+namespace game {
+
 class Settings {
   public:
     static constexpr const char* FILE_NAME = "settings.json";
@@ -150,3 +152,5 @@ class Settings {
     bool m_largerText = false;
     bool m_vibration = true;
 };
+
+}  // namespace game

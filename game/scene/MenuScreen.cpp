@@ -18,6 +18,8 @@
 #include "game/ui/MenuButtonView.h"
 #include "game/ui/UIController.h"
 
+namespace game {
+
 using namespace ScreenKit;
 
 namespace MenuScreen {
@@ -120,3 +122,5 @@ engine::Template LevelButton() {
 }
 
 }  // namespace MenuScreen
+
+}  // namespace game

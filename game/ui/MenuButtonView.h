@@ -13,6 +13,8 @@ class Text;
 class UIImage;
 }  // namespace engine
 
+namespace game {
+
 class MenuButtonView : public engine::Component {
   public:
     // The button's parts, set by its template.
@@ -41,3 +43,5 @@ class MenuButtonView : public engine::Component {
 
     Parts m_parts;
 };
+
+}  // namespace game

@@ -11,6 +11,8 @@
 #include "game/flow/ScoringController.h"
 #include "game/ui/LevelSummaryView.h"
 
+using namespace game;
+
 namespace {
 
 class RelaxedPaceTest : public ComfortFixture {
