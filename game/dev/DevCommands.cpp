@@ -14,6 +14,8 @@
 #include "game/model/SavedGame.h"
 #include "game/model/UserNrbf.h"
 
+namespace game {
+
 namespace {
 
 template <typename Array>
@@ -94,3 +96,5 @@ int RunDumpSave(const std::string& file, std::FILE* out, std::FILE* err) {
     }
     return 0;
 }
+
+}  // namespace game

@@ -21,6 +21,8 @@
 #include "game/scene/GameScene.h"
 #include "game/ui/PausePanel.h"
 
+namespace game {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -399,3 +401,5 @@ void LevelJournal::BeforeStep() {
         m_events += Replay::EventLine(r);
     }
 }
+
+}  // namespace game

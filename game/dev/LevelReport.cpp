@@ -14,6 +14,8 @@
 #include "game/dev/HeadlessRun.h"
 #include "game/model/SavedGame.h"
 
+namespace game {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -116,3 +118,5 @@ int RunLevelReport(const LevelReportOptions& options, std::FILE* out, std::FILE*
     SavedGame::SetDataFolder(oldFolder);
     return status;
 }
+
+}  // namespace game

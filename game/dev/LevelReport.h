@@ -9,6 +9,8 @@
 
 #include "game/dev/DevSession.h"
 
+namespace game {
+
 // The report's scratch folders in the system's temporary folder: "<prefix>XXXXXX", held while it
 // runs; one left by a killed report is removed by the next developer run.
 inline constexpr const char* LEVEL_REPORT_FOLDER_PREFIX = "sortline-report-";
@@ -33,3 +35,5 @@ bool ParseSkills(const std::string& text, std::vector<float>& out);
 // --level-report: plays the levels and prints the Markdown table to `out`. Runs in a fresh
 // temporary data folder, so the player's own save is never touched. Returns the exit code.
 int RunLevelReport(const LevelReportOptions& options, std::FILE* out = stdout, std::FILE* err = stderr);
+
+}  // namespace game

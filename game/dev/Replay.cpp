@@ -13,6 +13,8 @@
 #include "game/dev/StateHash.h"
 #include "game/model/SavedGame.h"
 
+namespace game {
+
 namespace {
 
 using Kind = engine::Input::Event::Kind;
@@ -381,3 +383,5 @@ bool Replay::WriteFile(const std::filesystem::path& path, std::string& error) co
     }
     return true;
 }
+
+}  // namespace game

@@ -10,6 +10,8 @@
 #include "engine/core/Files.h"
 #include "game/model/ModelManager.h"
 
+namespace game {
+
 using json = nlohmann::json;
 using BinTypes = ModelManagerTypes::BinTypes;
 
@@ -395,3 +397,5 @@ std::vector<Level> LevelReader::ReadFile(const std::filesystem::path& path, Mode
     }
     return Read(read.data, path.string(), model);
 }
+
+}  // namespace game

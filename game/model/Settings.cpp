@@ -12,6 +12,8 @@
 #include "engine/ui/Text.h"
 #include "game/model/SavedGame.h"
 
+namespace game {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -335,3 +337,5 @@ void Settings::ChangeVibration(bool on) {
     Apply();
     Save();
 }
+
+}  // namespace game

@@ -12,6 +12,8 @@
 #include "engine/core/Files.h"
 #include "engine/core/Log.h"
 
+using namespace game;
+
 namespace {
 std::atomic<bool> g_failFolderSync{false};
 }  // namespace

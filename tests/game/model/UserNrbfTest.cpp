@@ -9,6 +9,8 @@
 #include "game/core/User.h"
 #include "game/model/UserNrbf.h"
 
+using namespace game;
+
 namespace {
 
 User Sample() {
