@@ -68,12 +68,13 @@ emcmake cmake "${GENERATOR[@]}" "${LAUNCHER[@]}" -S "$ROOT" -B "$BUILD" -Wno-dev
     -DSORTLINE_WEB_FONTS="$FONTS" -DSORTLINE_WEB_OUT="$OUT" \
     -DSORTLINE_TESTS=OFF -DSORTLINE_BENCH=OFF -DSORTLINE_TOOLS=OFF >"$BUILD.configure.log" 2>&1 ||
     { tail -n 30 "$BUILD.configure.log" >&2; exit 1; }
+# The fonts' licence goes with them (before the link: the page's version covers every file).
+mkdir -p "$OUT"
+cp /usr/share/doc/fonts-dejavu-core/copyright "$OUT/fonts-LICENSE.txt"
 cmake --build "$BUILD" --target sortline_page sortline_web_compat_test -j "$JOBS"
 
 # The symbol map is for the tests, not for the page's visitors.
 if [ -f "$OUT/index.html.symbols" ]; then mv "$OUT/index.html.symbols" "$BUILD/page.symbols"; fi
-# The fonts' licence goes with them.
-cp /usr/share/doc/fonts-dejavu-core/copyright "$OUT/fonts-LICENSE.txt"
 
 total=0
 for f in index.html index.js index.wasm index.data; do
