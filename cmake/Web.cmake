@@ -7,6 +7,8 @@
 set(SORTLINE_WEB_DEPS "" CACHE PATH "Prefix of the libraries built for the page (scripts/web-libs.sh)")
 set(SORTLINE_WEB_OUT "${CMAKE_SOURCE_DIR}/build/web" CACHE PATH "Folder the page is written to")
 set(SORTLINE_WEB_FONTS "" CACHE PATH "Folder with DejaVuSans.ttf and DejaVuSans-Bold.ttf for the page")
+set(SORTLINE_WEB_RESOURCES_DIR "${CMAKE_SOURCE_DIR}/resources" CACHE PATH
+  "The page's copy of resources/ (scripts/web-pictures.py: the pictures compressed harder)")
 if(NOT IS_DIRECTORY "${SORTLINE_WEB_DEPS}/lib")
   message(FATAL_ERROR "SORTLINE_WEB_DEPS must name the prefix scripts/web-libs.sh fills (make web does it all)")
 endif()
@@ -38,7 +40,7 @@ set_target_properties(sortline_page PROPERTIES
 
 set(SORTLINE_WEB_PAGE_FILES "${CMAKE_SOURCE_DIR}/web/shell.html" "${CMAKE_SOURCE_DIR}/web/pre.js"
   "${CMAKE_SOURCE_DIR}/web/pwa/tabs.js" "${CMAKE_SOURCE_DIR}/web/pwa/context.js")
-file(GLOB_RECURSE SORTLINE_WEB_RESOURCES CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/resources/*")
+file(GLOB_RECURSE SORTLINE_WEB_RESOURCES CONFIGURE_DEPENDS "${SORTLINE_WEB_RESOURCES_DIR}/*")
 target_link_options(sortline_page PRIVATE
   # One frame per animation frame (emscripten_set_main_loop): no Asyncify, memory grows as needed.
   -sALLOW_MEMORY_GROWTH=1
@@ -55,7 +57,7 @@ target_link_options(sortline_page PRIVATE
   "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/web/pre.js"
   "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/web/pwa/tabs.js"
   "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/web/pwa/context.js"
-  "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/resources@/resources"
+  "SHELL:--preload-file ${SORTLINE_WEB_RESOURCES_DIR}@/resources"
   "SHELL:--preload-file ${SORTLINE_WEB_FONTS}/DejaVuSans.ttf@/fonts/DejaVuSans.ttf"
   "SHELL:--preload-file ${SORTLINE_WEB_FONTS}/DejaVuSans-Bold.ttf@/fonts/DejaVuSans-Bold.ttf")
 set_property(TARGET sortline_page APPEND PROPERTY LINK_DEPENDS
