@@ -9,6 +9,11 @@ as on the desktop, and each new file is decoded here and compared with the origi
 pixel; one that differs, or that is no smaller, is copied as it was. The desktop package keeps
 resources/ as it is.
 
+The catalogue's pictures (the folders of the bin types: Red/ ... LotBag/) travel as they are:
+their bytes are part of the stamp that says which build a recording or a level journal plays on
+(Replay::CurrentBuild), and a journal moves between the page and the desktop game. Only the
+pictures under Sprites/ and Icon/ are recompressed.
+
 A file already done for the same original (its hash is kept in OUT_DIR.stamps/) is not done again.
 
   web-pictures.py RESOURCES OUT_DIR [JOBS]
@@ -26,6 +31,8 @@ from pathlib import Path
 
 PNG_SIGNATURE = b"\x89PNG\r\n\x1a\n"
 CHANNELS = {0: 1, 2: 3, 3: 1, 4: 2, 6: 4}  # by colour type
+# The folders of resources/ whose pictures are recompressed (see above).
+SQUEEZED = {"Sprites", "Icon"}
 
 
 def pixels(data: bytes):
@@ -125,7 +132,7 @@ def main() -> int:
         rel = path.relative_to(src_root)
         wanted.add(rel)
         target = out_root / rel
-        if path.suffix.lower() == ".png":
+        if path.suffix.lower() == ".png" and rel.parts[0] in SQUEEZED:
             pngs.append((path, target, stamps / rel))
         elif not target.exists() or target.read_bytes() != path.read_bytes():
             target.parent.mkdir(parents=True, exist_ok=True)
