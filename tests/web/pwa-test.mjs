@@ -1,6 +1,6 @@
 // The browser build as a phone keeps it, in Debian's chromium (puppeteer-core):
-//   - installable: Chromium's own installability check finds nothing missing, and the manifest
-//     parses without error;
+//   - installable: Chromium's own installability check finds nothing missing, the manifest
+//     parses without error, and the icons and the link preview picture the page names load;
 //   - offline: after a first visit the service worker holds every file of the build in one cache
 //     named after the build; a second visit asks the server for nothing, and with the network
 //     off the page loads and a tap on PLAY starts a level;
@@ -144,6 +144,23 @@ async function installAndOffline(context) {
   check(manifest.errors.length === 0 && /"orientation": "portrait"/.test(manifest.data || ''), `the manifest parses without error (${manifest.errors.map((e) => e.message).join('; ')})`);
   const icons = JSON.parse(manifest.data).icons;
   check(['192x192', '512x512'].every((s) => icons.some((i) => i.sizes === s && i.purpose === 'maskable')), 'the manifest has maskable icons at 192 and 512');
+  // The icons and the link preview the page names are there, as pictures.
+  const linked = await page.evaluate(async () => {
+    const wanted = [
+      ...[...document.querySelectorAll('link[rel="icon"], link[rel="apple-touch-icon"]')].map((l) => l.href),
+      ...[...document.querySelectorAll('meta[property="og:image"], meta[name="twitter:image"]')].map((m) => new URL(m.content, location.href).href),
+    ];
+    const out = [];
+    for (const href of wanted) {
+      const r = await fetch(href);
+      const bytes = new Uint8Array(await r.arrayBuffer());
+      out.push({ href, ok: r.ok && bytes[1] === 0x50 && bytes[2] === 0x4e && bytes[3] === 0x47 });
+    }
+    const description = document.querySelector('meta[name="description"]');
+    return { out, description: description ? description.content : '' };
+  });
+  check(linked.out.length === 4 && linked.out.every((l) => l.ok), `the favicon, touch icon and preview picture load as PNG (${linked.out.map((l) => `${new URL(l.href).pathname} ${l.ok}`).join(', ')})`);
+  check(linked.description.length > 50, `the page has a description ("${linked.description}")`);
   const names = await cacheNames(page);
   check(names.length === 1 && names[0] === `sortline-${versionA}`, `one cache, named after the build (${names})`);
   const stored = await page.evaluate(async (name) => (await (await caches.open(name)).keys()).map((r) => new URL(r.url).pathname), `sortline-${versionA}`);
