@@ -9,6 +9,7 @@
 #include "engine/render/TrailRenderer.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/Services.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -142,8 +143,8 @@ void AddKeyNavigation(engine::GameObject* host, engine::GameObject* canvas, cons
 #ifndef __EMSCRIPTEN__  // a browser page is closed by its browser, not by the game: no question
     if (auto* quit = ComponentOf<QuitPanel>(canvas, ScreenTemplates::QUIT_PANEL)) {
         // Closes the app as the window's close button does: the record is saved on the way out.
-        quit->SetQuit([] {
-            if (engine::App* app = engine::App::Current()) app->Close();
+        quit->SetQuit([services = &canvas->scene().GetServices()] {
+            if (engine::App* app = services->app) app->Close();
         });
         keys.quitPanel = quit;
     }
@@ -285,7 +286,7 @@ GameContext BuildGameScene(engine::Scene& scene, const GameSceneOptions& options
         if (GameManager* g = gameRef.Get()) g->GarbageItemHitBin(item->gameObject(), bin, std::nullopt);
     });
     // The window's fullscreen state is the player's setting.
-    if (engine::App* app = engine::App::Current())
+    if (engine::App* app = scene.GetServices().app)
         app->SetFullscreenListener([](bool on) { Settings::ChangeFullscreen(on); });
 
     // The play-field manager starts everything when the scene starts.

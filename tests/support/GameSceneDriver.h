@@ -19,6 +19,7 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/Services.h"
 #include "engine/ui/RectTransform.h"
 #include "game/dev/HeadlessRun.h"
 #include "game/field/BinView.h"
@@ -36,12 +37,13 @@ inline GameContext BuildSeededGameScene(engine::Scene& scene, engine::Vec2 scree
 }
 
 // The program's start as the suites that go through SDL's own event queue need it: a headless
-// app of `w` x `h` window points at `scale` pixels a point (left null when it does not start),
-// SDL's queue emptied, and a scene seeded with `seed` in which the game is built. No frame has run
-// yet; the test's App::RunFrame steps it.
-inline GameContext OpenHeadlessGame(std::unique_ptr<engine::App>& app, std::unique_ptr<engine::Scene>& scene,
-                                    int w, int h, uint32_t seed, float scale = 1.0f) {
-    engine::Input::Reset();
+// app of `w` x `h` window points at `scale` pixels a point (left null when it does not start)
+// serving the test's `services`, SDL's queue emptied, and a scene of those services seeded with
+// `seed` in which the game is built. No frame has run yet; the test's App::RunFrame steps it.
+inline GameContext OpenHeadlessGame(engine::Services& services, std::unique_ptr<engine::App>& app,
+                                    std::unique_ptr<engine::Scene>& scene, int w, int h, uint32_t seed,
+                                    float scale = 1.0f) {
+    services.Reset();
     engine::AppConfig config;
     config.headless = true;
     config.width = w;
@@ -52,8 +54,9 @@ inline GameContext OpenHeadlessGame(std::unique_ptr<engine::App>& app, std::uniq
         app.reset();
         return {};
     }
+    app->Serve(services);
     SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
-    scene = std::make_unique<engine::Scene>();
+    scene = std::make_unique<engine::Scene>(&services);
     scene->GetRandom().Seed(seed);
     return BuildGameScene(*scene);
 }

@@ -29,6 +29,7 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/Services.h"
 #include "engine/time/Time.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
@@ -64,13 +65,14 @@ class RealWindowTest : public ::testing::Test {
     void SetUp() override {
         if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X display (run through run_on_xvfb.sh)";
         SavedGame::SetDataFolder(m_data.Path());
-        engine::Input::Reset();
+        m_services.Reset();
         engine::AppConfig config;
         config.fitDisplay = true;
         m_app = std::make_unique<engine::App>(config);
         ASSERT_TRUE(m_app->Init());
+        m_app->Serve(m_services);
         ASSERT_STREQ(SDL_GetCurrentVideoDriver(), "x11");
-        m_scene = std::make_unique<engine::Scene>();
+        m_scene = std::make_unique<engine::Scene>(&m_services);
         m_parts = BuildGameScene(*m_scene);
         Run(0.5);
         ASSERT_NE(UIController::Instance(), nullptr);
@@ -210,6 +212,7 @@ class RealWindowTest : public ::testing::Test {
 
     engine::LogCapture m_log;
     testutil::TempDir m_data;
+    engine::Services m_services;  // the test's process, served by its app
     std::unique_ptr<engine::App> m_app;
     std::unique_ptr<engine::Scene> m_scene;
     GameContext m_parts;

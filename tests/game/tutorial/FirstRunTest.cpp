@@ -61,7 +61,7 @@ class FirstRunTest : public ::testing::Test {
         if (saved) {
             ASSERT_TRUE(SavedGame::SaveGame(*saved));
         }
-        m_parts = testutil::OpenHeadlessGame(m_app, m_scene, 540, 960, 7);
+        m_parts = testutil::OpenHeadlessGame(m_services, m_app, m_scene, 540, 960, 7);
         ASSERT_NE(m_app, nullptr);
         Frames(5);
         ASSERT_NE(UIController::Instance(), nullptr);
@@ -206,6 +206,7 @@ class FirstRunTest : public ::testing::Test {
 
     engine::LogCapture m_log;
     testutil::TempDir m_data;
+    engine::Services m_services;  // the test's process, served by its app
     std::unique_ptr<engine::App> m_app;
     std::unique_ptr<engine::Scene> m_scene;
     GameContext m_parts;

@@ -32,14 +32,7 @@ std::string Lines(std::initializer_list<const char*> keys) {
 
 class TutorialTest : public PlayFixture {
   protected:
-    void SetUp() override {
-        engine::Analytics::Reset();
-        Start();
-    }
-    void TearDown() override {
-        engine::Analytics::Reset();
-        PlayFixture::TearDown();
-    }
+    void SetUp() override { Start(); }
     TutorialController& Tutorial() { return *TutorialController::Instance(); }
 
     // From the menu's tutorial button (past the splash, whose first tap starts the tutorial too;
@@ -49,7 +42,7 @@ class TutorialTest : public PlayFixture {
         Step(2);
         UIController::Instance()->BackToMenuClicked();
         Step(2);
-        engine::Analytics::Reset();
+        m_services.analytics.Reset();
         Tap(Find(ScreenTemplates::TUTORIAL_BUTTON));
     }
     // The one item in play once it has ridden down into easy reach.
@@ -77,7 +70,7 @@ class TutorialTest : public PlayFixture {
     }
     std::vector<std::string> Events() const {
         std::vector<std::string> out;
-        for (const auto& e : engine::Analytics::Recent()) {
+        for (const auto& e : m_services.analytics.Recent()) {
             std::string line = e["event"].get<std::string>();
             if (e["params"].contains("level")) {
                 line += ' ';

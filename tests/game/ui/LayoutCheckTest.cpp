@@ -17,6 +17,7 @@
 #include "ScreensFixture.h"
 #include "engine/i18n/Localization.h"
 #include "engine/input/Input.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Image.h"
@@ -464,6 +465,7 @@ TEST(LayoutCheckerTest, NamesEachTextThatLeavesItsBoxAndEachPairThatCollides) {
     auto renderer = engine::Renderer::CreateHeadless(1080, 1920);
     ASSERT_NE(renderer, nullptr);
     engine::Scene scene;
+    scene.GetSystem<engine::RenderSystem>().SetRenderer(renderer.get());
     scene.SetScreenSize(engine::Vec2{1080, 1920});
     engine::GameObject* cameraObject = scene.Create("Camera");
     auto* camera = cameraObject->AddComponent<engine::Camera>();
