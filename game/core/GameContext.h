@@ -32,6 +32,7 @@ class SoundsController;
 class StateController;
 class TutorialController;
 class UIController;
+class EffectsView;
 
 struct GameContext {
     // The scene's frame: the main camera, the play field's item holder (bins, belts and items),
@@ -53,6 +54,7 @@ struct GameContext {
     engine::Ref<ManagerView> managerView;
     engine::Ref<PointerController> pointerController;
     engine::Ref<UIController> uiController;
+    engine::Ref<EffectsView> effectsView;
     engine::Ref<BoostsView> boostsView;
     engine::Ref<PausePanel> pausePanel;
 

@@ -39,6 +39,7 @@
 #include "game/ui/BoostView.h"
 #include "game/ui/BoostsView.h"
 #include "game/ui/DevPanelView.h"
+#include "game/ui/EffectsView.h"
 #include "game/ui/GardenView.h"
 #include "game/ui/KeyNavigation.h"
 #include "game/ui/KeyPlay.h"
@@ -254,6 +255,7 @@ GameContext BuildGameScene(engine::Scene& scene, const GameSceneOptions& options
     ScoringController* scoring = controllers->AddComponent<ScoringController>();
     controllers->AddComponent<StateController>();
     auto* ui = controllers->AddComponent<UIController>();
+    auto* effects = controllers->AddComponent<EffectsView>();
     controllers->AddComponent<TutorialController>();
     controllers->AddComponent<AnalyticsController>();
     auto* pointer = controllers->AddComponent<PointerController>();
@@ -313,10 +315,11 @@ GameContext BuildGameScene(engine::Scene& scene, const GameSceneOptions& options
     BoostsView* tray = BoostTemplates::BuildBoostTray(scene, hud ? hud : canvasObject, parts);
     // The development key T plays the boost effect of the tray's first slot.
     engine::Ref<BoostsView> trayRef(tray);
-    game->GetHooks().playBoostEffectSlot0 = [trayRef, uiRef] {
+    engine::Ref<EffectsView> effectsRef(effects);
+    game->GetHooks().playBoostEffectSlot0 = [trayRef, effectsRef] {
         BoostsView* t = trayRef.Get();
-        UIController* u = uiRef.Get();
-        if (BoostView* first = t ? t->ViewAt(0) : nullptr; first && u) u->PlayBoostEffect(first);
+        EffectsView* e = effectsRef.Get();
+        if (BoostView* first = t ? t->ViewAt(0) : nullptr; first && e) e->PlayBoostEffect(first);
     };
     // Play by keys and controller; read before the key navigation (see KeysScreen::Build).
     KeyPlay* keyPlay = KeysScreen::Build(scene, keysHost, hud ? hud : canvasObject);
@@ -339,6 +342,7 @@ GameContext BuildGameScene(engine::Scene& scene, const GameSceneOptions& options
     managerView->Connect(parts);
     pointer->Connect(parts);
     ui->Connect(parts);
+    effects->Connect(parts);
     parts.pausePanel->Connect(parts);
     tray->Connect(parts);
     settings->Connect(parts);

@@ -29,6 +29,7 @@
 #include "game/scene/TutorialScreen.h"
 #include "game/ui/Comet.h"
 #include "game/ui/DevPanelView.h"
+#include "game/ui/EffectsView.h"
 #include "game/ui/FrameTimeOverlay.h"
 #include "game/ui/GardenView.h"
 #include "game/ui/HiddenButtonView.h"
@@ -77,12 +78,13 @@ void ScreenTemplates::BuildScreens(Scene& scene, const GameContext& context) {
     UIController* ui = context.uiController.Get();
     GameManager* game = context.gameManager.Get();
     UIController::Screens s;
-    s.dynamicItemsHolder = context.dynamicItemsHolder.Get();
-    s.boostEffectsHolder = context.boostEffectsHolder.Get();
     s.menuButton = MenuScreen::LevelButton();
-    s.cometGroup = CometGroup();
-    s.coinsComet = CoinComet();
-    s.boostEffect = BoostEffect();
+    EffectsView::Parts effects;
+    effects.dynamicItemsHolder = context.dynamicItemsHolder.Get();
+    effects.boostEffectsHolder = context.boostEffectsHolder.Get();
+    effects.cometGroup = CometGroup();
+    effects.coinsComet = CoinComet();
+    effects.boostEffect = BoostEffect();
 
     // Drawing order, back to front: HUD, the tutorial's hand (under the see-through banner, so it
     // never hides the lesson's words), instruction box, summary, inventory HUD (the potion moves
@@ -124,13 +126,15 @@ void ScreenTemplates::BuildScreens(Scene& scene, const GameContext& context) {
     });
 
     ui->SetScreens(s);
+    context.effectsView->SetParts(effects);
 
     // The flow's calls into the screens.
     engine::Ref<UIController> uiRef(ui);
+    engine::Ref<EffectsView> effectsRef = context.effectsView;
     engine::Ref<LevelSummaryView> summaryRef(s.levelSummary);
     GameManager::Hooks& hooks = game->GetHooks();
-    hooks.uiReset = [uiRef] {
-        if (UIController* u = uiRef.Get()) u->Reset();
+    hooks.uiReset = [effectsRef] {
+        if (EffectsView* e = effectsRef.Get()) e->Reset();
     };
     hooks.fadeGameHUD = [uiRef](bool fadeIn) {
         if (UIController* u = uiRef.Get()) u->FadeGameHUD(fadeIn);
@@ -163,5 +167,5 @@ void ScreenTemplates::BuildScreens(Scene& scene, const GameContext& context) {
 
     ManagerView::Templates& t = context.managerView->GetTemplates();
     t.menuButton = s.menuButton;
-    t.boostEffect = s.boostEffect;
+    t.boostEffect = effects.boostEffect;
 }

@@ -14,6 +14,7 @@
 #include "game/model/Settings.h"
 #include "game/ui/BalanceCoinTextbox.h"
 #include "game/ui/CoinsCollectView.h"
+#include "game/ui/EffectsView.h"
 #include "game/ui/InventoryHUDView.h"
 #include "game/ui/StarView.h"
 #include "game/ui/UIController.h"
@@ -24,6 +25,7 @@ namespace Tweens = engine::Tweens;
 void LevelSummaryView::Connect(const GameContext& context) {
     m_model = GameContext::Require(context.modelManager, "LevelSummaryView", "ModelManager");
     m_ui = GameContext::Require(context.uiController, "LevelSummaryView", "UIController");
+    m_effects = GameContext::Require(context.effectsView, "LevelSummaryView", "EffectsView");
     m_game = GameContext::Require(context.gameManager, "LevelSummaryView", "GameManager");
 }
 
@@ -271,8 +273,8 @@ void LevelSummaryView::PayCoins(int amount, engine::GameObject* source, float po
     };
     InventoryHUDView* hud = m_parts.inventoryHUDView.Get();
     if (source && hud)
-        m_ui->PlayComet(source, hud->CoinsTarget(), NUM_ITEMS_TO_FLY, hud->CoinsText(), amount, posxPath,
-                        flown, 1);
+        m_effects->PlayComet(source, hud->CoinsTarget(), NUM_ITEMS_TO_FLY, hud->CoinsText(), amount, posxPath,
+                             flown, 1);
     else
         flown();
 }

@@ -6,7 +6,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "game/ui/UIController.h"
+#include "game/ui/Progress.h"
 
 void MenuButtonView::ShowStars(int numStars, bool show) {
     engine::GameObject* holder = m_parts.starsHolder;
@@ -31,7 +31,7 @@ void MenuButtonView::Init(int index, int highscore, int numStars, bool showLock,
     if (highscore >= 1) {
         if (m_parts.highScore) {
             m_parts.highScore->gameObject()->SetActive(true);
-            m_parts.highScore->SetText(UIController::FormatBalance(highscore));
+            m_parts.highScore->SetText(FormatBalance(highscore));
         }
         ShowStars(numStars, true);
     }

@@ -16,7 +16,6 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "game/audio/SoundsController.h"
 #include "game/core/GameContext.h"
 #include "game/field/ManagerView.h"
 #include "game/flow/GameManager.h"
@@ -25,10 +24,10 @@
 #include "game/model/SavedGame.h"
 #include "game/model/Settings.h"
 #include "game/ui/BalanceCoinTextbox.h"
-#include "game/ui/Comet.h"
 #include "game/ui/GardenView.h"
 #include "game/ui/MenuButtonView.h"
 #include "game/ui/PausePanel.h"
+#include "game/ui/Progress.h"
 #include "game/ui/StoreView.h"
 
 using engine::Ease;
@@ -42,11 +41,10 @@ void UIController::Connect(const GameContext& context) {
     m_model = GameContext::Require(context.modelManager, WHO, "ModelManager");
     m_field = GameContext::Require(context.managerView, WHO, "ManagerView");
     m_pause = GameContext::Require(context.pausePanel, WHO, "PausePanel");
-    m_sounds = GameContext::Require(context.soundsController, WHO, "SoundsController");
-}
-
-engine::GameObject* UIController::DynamicItemsHolder() const {
-    return m_screens.dynamicItemsHolder.Get();
+    engine::Ref<UIController> self(this);
+    m_pause->OnBackToMenu.AddListener([self] {
+        if (UIController* ui = self.Get()) ui->BackToMenuClicked();
+    });
 }
 
 engine::CanvasGroup* UIController::InGameHUDCanvasGroup() const {
@@ -133,10 +131,6 @@ void UIController::BuildMenuItems(int numLevels) {
     }
 }
 
-int UIController::NextLevelToPlay(const User& user) {
-    return std::min(ManagerView::NUM_LEVELS, std::max(1, user.GetHighestOpenLevel() + 1));
-}
-
 void UIController::UpdateMenuScores(int numLevels) {
     GameObject* holder = m_screens.menuLevelsHolder.Get();
     if (!holder) return;
@@ -148,11 +142,6 @@ void UIController::UpdateMenuScores(int numLevels) {
         const auto level = static_cast<size_t>(i + 1);
         view->Init(i, user.LevelScores().at(level), user.LevelStars().at(level), i >= a, i + 1 == a);
     }
-}
-
-int UIController::SplashLevel(const User& user) {
-    // Nothing in the record (no save yet, or one written before anything was won): a first start.
-    return user == User() ? 0 : NextLevelToPlay(user);
 }
 
 void UIController::SplashScreenClicked() {
@@ -201,12 +190,6 @@ void UIController::StoreClicked() {
     if (StoreView* store = m_screens.store.Get()) store->Show();
 }
 
-void UIController::Reset() {
-    for (GameObject* holder : {m_screens.boostEffectsHolder.Get(), m_screens.dynamicItemsHolder.Get()})
-        if (holder)
-            for (const auto& child : holder->Children()) scene().Destroy(child.get());
-}
-
 // --- in-game HUD and feedback --------------------------------------------------------------------
 
 void UIController::HandleLevelChange(int level) {
@@ -224,10 +207,6 @@ void UIController::HandleScoreChange(int score) {
 void UIController::HandleItemsLeftChange(int item, int total) {
     if (m_screens.itemsLeftText)
         m_screens.itemsLeftText->SetText(std::to_string(item) + " / " + std::to_string(total));
-}
-
-std::string UIController::FormatBalance(long long price) {
-    return engine::Localization::FormatNumber(price);
 }
 
 void UIController::FadeGameHUD(bool fadeIn) {
@@ -260,54 +239,6 @@ void UIController::PlayPositiveFeedback() {
             if (UIController* ui = self.Get()) ui->HideInstructions();
         },
         true);
-}
-
-void UIController::PlayBoostEffect(engine::Component* boostView) {
-    if (!m_screens.boostEffect || !m_screens.boostEffectsHolder) return;
-    GameObject* effect = scene().Instantiate(m_screens.boostEffect, m_screens.boostEffectsHolder.Get());
-    if (!effect) return;
-    GameObject* slot = boostView && boostView->gameObject() ? boostView->gameObject()->Parent() : nullptr;
-    // The holder fills the canvas about its centre: the slot's place on the canvas (the tray is
-    // held to the screen's bottom edge) is the effect's local position.
-    if (slot) {
-        const engine::RectTransform* rect = engine::RectOf(slot);
-        effect->transform().SetLocalPosition(rect ? rect->CanvasPosition()
-                                                  : slot->transform().LocalPosition());
-    }
-    effect->transform().SetLocalScale(1.0f);
-    m_sounds->PlayClip(m_sounds->GetClips().boostCollected, 1, 1);
-}
-
-void UIController::PlayComet(GameObject* start_from, GameObject* end_target, int numObjectsToFly,
-                             BalanceCoinTextbox* text_object, int amount, float posxPath,
-                             std::function<void()> cometFlyDone, float scale) {
-    if (!m_screens.cometGroup || !start_from) return;
-    // A flight from the play field (a bin) starts at the bin's place on the canvas, in the
-    // dynamic items holder; one from a screen object flies with that object.
-    GameObject* parent = start_from;
-    Vec2 at{0, 0};
-    if (!engine::RectOf(start_from)) {
-        parent = m_screens.dynamicItemsHolder.Get();
-        at = m_field->WorldToCanvas(start_from->transform().Position());
-    }
-    GameObject* group = scene().Instantiate(m_screens.cometGroup, parent);
-    if (!group) return;
-    group->transform().SetLocalScale(1.0f);
-    group->transform().SetLocalPosition(at);
-    Comet* comet = group->GetComponent<Comet>();
-    if (!comet) return;
-    const std::vector<Vec2> path{{posxPath, 0}};
-    engine::Ref<UIController> self(this);
-    auto done = [self, cometFlyDone = std::move(cometFlyDone)] {
-        if (UIController* ui = self.Get()) ui->TrailCompleted(cometFlyDone);
-    };
-    comet->FlyComets(group, m_screens.coinsComet, numObjectsToFly, parent == start_from ? start_from : group,
-                     end_target, 0, 0.05f, COINS_FLIGHT_TIME, text_object, amount, end_target, scale,
-                     COINS_FLIGHT_TIME * 0.5f, COINS_FLIGHT_TIME * 0.5f, done, path);
-}
-
-void UIController::TrailCompleted(const std::function<void()>& cometFlyDone) {
-    if (cometFlyDone) cometFlyDone();
 }
 
 // --- instruction box ------------------------------------------------------------------------------

@@ -32,6 +32,7 @@
 #include "game/ui/BoostHintView.h"
 #include "game/ui/BoostsView.h"
 #include "game/ui/DevPanelView.h"
+#include "game/ui/EffectsView.h"
 #include "game/ui/GardenView.h"
 #include "game/ui/InventoryHUDView.h"
 #include "game/ui/KeyPlay.h"
@@ -176,7 +177,7 @@ class LayoutCheckTest : public ScreensFixture, public ::testing::WithParamInterf
     }
     // The popups under the dynamic items holder lie inside the screen less a margin.
     void PopupsOnScreen(layoutcheck::Checker& check) {
-        check.CheckOnScreen(UI().GetScreens().dynamicItemsHolder.Get(),
+        check.CheckOnScreen(EffectsView::Instance()->GetParts().dynamicItemsHolder.Get(),
                             POPUP_MARGIN * TheCanvas().ScaleFactor());
     }
 
@@ -352,7 +353,7 @@ TEST_P(LayoutCheckTest, EveryTextFitsAndNothingCollides) {
         Check("popups at bin " + std::to_string(static_cast<int>(bin->GetModel().BinType())),
               [&](layoutcheck::Checker& c) {
                   PopupsOnScreen(c);
-                  c.CheckGroup(UI().GetScreens().dynamicItemsHolder.Get());
+                  c.CheckGroup(EffectsView::Instance()->GetParts().dynamicItemsHolder.Get());
               });
         // Halfway through their life and near its end they have grown and moved: still on screen.
         const std::string type = std::to_string(static_cast<int>(bin->GetModel().BinType()));
