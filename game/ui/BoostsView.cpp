@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "engine/core/Expect.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "game/audio/SoundsController.h"
@@ -105,10 +106,10 @@ void BoostsView::RemoveAllBoosts() {
 
 BoostView* BoostsView::PlaceAt(int slot, const Boost& boost) {
     engine::GameObject* bg = m_boostsBG[static_cast<size_t>(slot)];
-    if (!bg || !m_field->BoostTemplate()) return nullptr;
+    if (!SORTLINE_EXPECT(bg && m_field->BoostTemplate())) return nullptr;
     engine::GameObject* go = scene().Instantiate(m_field->BoostTemplate(), bg);
     BoostView* view = go ? go->GetComponent<BoostView>() : nullptr;
-    if (!view) return nullptr;
+    if (!SORTLINE_EXPECT(view)) return nullptr;
     m_boostViews[static_cast<size_t>(slot)] = engine::Ref<BoostView>(view);
     engine::Ref<BoostsView> self(this);
     view->Init(

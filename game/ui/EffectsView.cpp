@@ -3,6 +3,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/Expect.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/RectTransform.h"
 #include "game/audio/SoundsController.h"
@@ -26,9 +27,9 @@ void EffectsView::Reset() {
 }
 
 void EffectsView::PlayBoostEffect(engine::Component* boostView) {
-    if (!m_parts.boostEffect || !m_parts.boostEffectsHolder) return;
+    if (!SORTLINE_EXPECT(m_parts.boostEffect && m_parts.boostEffectsHolder)) return;
     GameObject* effect = scene().Instantiate(m_parts.boostEffect, m_parts.boostEffectsHolder.Get());
-    if (!effect) return;
+    if (!SORTLINE_EXPECT(effect)) return;
     GameObject* slot = boostView && boostView->gameObject() ? boostView->gameObject()->Parent() : nullptr;
     // The holder fills the canvas about its centre: the slot's place on the canvas (the tray is
     // held to the screen's bottom edge) is the effect's local position.
@@ -54,11 +55,11 @@ void EffectsView::PlayComet(GameObject* start_from, GameObject* end_target, int 
         at = m_field->WorldToCanvas(start_from->transform().Position());
     }
     GameObject* group = scene().Instantiate(m_parts.cometGroup, parent);
-    if (!group) return;
+    if (!SORTLINE_EXPECT(group)) return;
     group->transform().SetLocalScale(1.0f);
     group->transform().SetLocalPosition(at);
     Comet* comet = group->GetComponent<Comet>();
-    if (!comet) return;
+    if (!SORTLINE_EXPECT(comet)) return;
     const std::vector<Vec2> path{{posxPath, 0}};
     // The caller hears of the end only while this view is there (as long as the scene's screens).
     engine::Ref<EffectsView> self(this);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/Expect.h"
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/GameObject.h"
@@ -157,10 +158,10 @@ std::vector<InstructionsBoxView::Span> InstructionsBoxView::Obstacles() const {
 void InstructionsBoxView::Layout() {
     engine::Text* text = m_parts.text;
     engine::RectTransform* holder = engine::RectOf(gameObject());
-    if (!text || !holder) return;
+    if (!SORTLINE_EXPECT(text && holder)) return;
     engine::RectTransform* textRect = engine::RectOf(text->gameObject());
     engine::RectTransform* plateRect = m_parts.plate ? engine::RectOf(m_parts.plate->gameObject()) : nullptr;
-    if (!textRect) return;
+    if (!SORTLINE_EXPECT(textRect)) return;
 
     const Span area = PlayArea();
     const std::vector<Span> free = FreeSpans(area, Obstacles());

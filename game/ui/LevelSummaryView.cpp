@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/core/Expect.h"
 #include "engine/scene/GameObject.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Image.h"
@@ -242,7 +243,7 @@ void LevelSummaryView::Close() {
 void LevelSummaryView::ShowContinueCoins() {
     m_levelVideoCoinsAmount = VIDEO_COINS;
     m_levelCoinsAmount = NORMAL_COINS;
-    if (!m_parts.coinsCollectView) return;
+    if (!SORTLINE_EXPECT(m_parts.coinsCollectView)) return;
     engine::Ref<LevelSummaryView> self(this);
     m_parts.coinsCollectView->Init(
         m_levelCoinsAmount, m_levelVideoCoinsAmount,

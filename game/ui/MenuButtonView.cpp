@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/core/Expect.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -10,7 +11,7 @@
 
 void MenuButtonView::ShowStars(int numStars, bool show) {
     engine::GameObject* holder = m_parts.starsHolder;
-    if (!holder) return;
+    if (!SORTLINE_EXPECT(holder)) return;
     for (int i = 0; i < numStars && i < static_cast<int>(holder->ChildCount()); ++i)
         holder->Child(static_cast<size_t>(i))->SetActive(show);
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/Expect.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/i18n/Localization.h"
@@ -103,7 +104,7 @@ void UIController::RegisterToEvents() {
 
 void UIController::BuildMenuItems(int numLevels) {
     GameObject* holder = m_screens.menuLevelsHolder.Get();
-    if (!holder) return;
+    if (!SORTLINE_EXPECT(holder)) return;
     for (const auto& child : holder->Children()) scene().Destroy(child.get());
     // The old buttons leave at the end of the frame; the new ones come after them.
     const size_t first = holder->ChildCount();
@@ -133,7 +134,7 @@ void UIController::BuildMenuItems(int numLevels) {
 
 void UIController::UpdateMenuScores(int numLevels) {
     GameObject* holder = m_screens.menuLevelsHolder.Get();
-    if (!holder) return;
+    if (!SORTLINE_EXPECT(holder)) return;
     const User& user = m_model->User();
     const int a = NextLevelToPlay(user);
     for (int i = 0; i < numLevels && i < static_cast<int>(holder->ChildCount()); ++i) {
@@ -193,7 +194,7 @@ void UIController::StoreClicked() {
 // --- in-game HUD and feedback --------------------------------------------------------------------
 
 void UIController::HandleLevelChange(int level) {
-    if (!m_screens.levelText) return;
+    if (!SORTLINE_EXPECT(m_screens.levelText)) return;
     if (level == 0)
         m_screens.levelText->SetText(engine::Localization::Get("howToPlay"));
     else
@@ -210,7 +211,7 @@ void UIController::HandleItemsLeftChange(int item, int total) {
 }
 
 void UIController::FadeGameHUD(bool fadeIn) {
-    if (!m_screens.inGameHUD) return;
+    if (!SORTLINE_EXPECT(m_screens.inGameHUD)) return;
     Tweens::Value(*m_screens.inGameHUD, fadeIn ? 0.0f : 1.0f, fadeIn ? 1.0f : 0.0f, IN_GAME_HUD_FADE_TIME)
         .SetEase(Ease::OutCirc)
         .OnUpdate(this, &UIController::FadeCanvas);
@@ -244,7 +245,7 @@ void UIController::PlayPositiveFeedback() {
 // --- instruction box ------------------------------------------------------------------------------
 
 void UIController::StartInstructionsFade(float from, float to) {
-    if (!m_screens.instructionsHolder) return;
+    if (!SORTLINE_EXPECT(m_screens.instructionsHolder)) return;
     // A newer fade takes over from one still running, so the box ends as the last call asked.
     m_instructionsFade.Cancel();
     m_instructionsFade = Tweens::Value(*m_screens.instructionsHolder->gameObject(), from, to, INST_FADE_TIME)
