@@ -6,6 +6,8 @@
 #include "engine/scene/GameObject.h"
 #include "engine/time/Time.h"
 
+namespace game {
+
 using engine::Vec2;
 
 void BeltView::Init(const Belt& belt, float levelCreateInterval) {
@@ -150,3 +152,5 @@ void BeltView::TurnLampOnOff(bool turnOn) {
 void BeltView::TurnLampOff() {
     TurnLampOnOff(false);
 }
+
+}  // namespace game

@@ -13,6 +13,8 @@
 #include "engine/ui/Text.h"
 #include "game/model/Settings.h"
 
+namespace game {
+
 engine::Color ScoreView::Readable(engine::Color c) {
     const float luminance = 0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b;
     if (luminance >= MIN_LUMINANCE) return c;
@@ -133,3 +135,5 @@ void ScoreView::Update() {
     t.SetLocalScale(t.LocalScale() * 1.005f);
     KeepOnScreen();
 }
+
+}  // namespace game

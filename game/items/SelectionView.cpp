@@ -9,6 +9,8 @@
 #include "engine/scene/GameObject.h"
 #include "game/items/GarbageItemView.h"
 
+namespace game {
+
 using engine::Vec2;
 
 namespace {
@@ -109,3 +111,5 @@ void SelectionView::Update() {
 GarbageItemView* SelectionView::Selected() const {
     return m_selected.Get();
 }
+
+}  // namespace game

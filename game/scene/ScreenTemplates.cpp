@@ -40,6 +40,8 @@
 #include "game/ui/StoreView.h"
 #include "game/ui/UIController.h"
 
+namespace game {
+
 using namespace ScreenKit;
 
 // --- templates ----------------------------------------------------------------------------------------
@@ -169,3 +171,5 @@ void ScreenTemplates::BuildScreens(Scene& scene, const GameContext& context) {
     t.menuButton = s.menuButton;
     t.boostEffect = effects.boostEffect;
 }
+
+}  // namespace game

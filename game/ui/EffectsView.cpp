@@ -11,6 +11,8 @@
 #include "game/ui/BalanceCoinTextbox.h"
 #include "game/ui/Comet.h"
 
+namespace game {
+
 using engine::GameObject;
 using engine::Vec2;
 
@@ -70,3 +72,5 @@ void EffectsView::PlayComet(GameObject* start_from, GameObject* end_target, int 
                      end_target, 0, 0.05f, COINS_FLIGHT_TIME, text_object, amount, end_target, scale,
                      COINS_FLIGHT_TIME * 0.5f, COINS_FLIGHT_TIME * 0.5f, done, path);
 }
+
+}  // namespace game

@@ -14,6 +14,9 @@
 namespace engine {
 class GameObject;
 }  // namespace engine
+
+namespace game {
+
 class BalanceCoinTextbox;
 class ManagerView;
 class SoundsController;
@@ -52,3 +55,5 @@ class EffectsView : public GamePart<EffectsView, &GameContext::effectsView> {
     engine::Ref<SoundsController> m_sounds;
     Parts m_parts;
 };
+
+}  // namespace game

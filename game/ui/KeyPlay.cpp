@@ -26,6 +26,8 @@
 #include "game/ui/KeyNavigation.h"
 #include "game/ui/PausePanel.h"
 
+namespace game {
+
 using engine::Input;
 using engine::Key;
 using engine::Vec2;
@@ -259,3 +261,5 @@ void KeyPlay::Update() {
             m_parts.panel->SetActive(false);
     }
 }
+
+}  // namespace game

@@ -6,6 +6,8 @@
 #include "game/core/GameContext.h"
 #include "game/flow/GameManager.h"
 
+namespace game {
+
 namespace {
 
 bool Shown(const engine::GameObject* go) {
@@ -67,3 +69,5 @@ void PausePanel::MenuClicked() {
     Resume();
     OnBackToMenu.Invoke();
 }
+
+}  // namespace game

@@ -16,6 +16,9 @@ namespace engine {
 class Button;
 class GameObject;
 }  // namespace engine
+
+namespace game {
+
 class GameManager;
 class SoundsController;
 
@@ -63,3 +66,5 @@ class PausePanel : public GamePart<PausePanel, &GameContext::pausePanel> {
     Parts m_parts;
     bool m_paused = false;
 };
+
+}  // namespace game

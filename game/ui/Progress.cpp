@@ -5,9 +5,17 @@
 #include "engine/i18n/Localization.h"
 #include "game/core/User.h"
 #include "game/field/ManagerView.h"
+#include "game/model/Settings.h"
+
+namespace game {
 
 int NextLevelToPlay(const User& user) {
-    return std::min(ManagerView::NUM_LEVELS, std::max(1, user.GetHighestOpenLevel() + 1));
+    // A level finished at the relaxed pace opens the next one too.
+    int highest = user.GetHighestOpenLevel();
+    const User::LevelArray& relaxed = Settings::Current().RelaxedScores();
+    for (int i = highest + 1; i < User::NUM_LEVEL_ENTRIES; ++i)
+        if (relaxed[static_cast<size_t>(i)] >= 1) highest = i;
+    return std::min(ManagerView::NUM_LEVELS, std::max(1, highest + 1));
 }
 
 int SplashLevel(const User& user) {
@@ -18,3 +26,5 @@ int SplashLevel(const User& user) {
 std::string FormatBalance(long long amount) {
     return engine::Localization::FormatNumber(amount);
 }
+
+}  // namespace game

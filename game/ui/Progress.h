@@ -4,9 +4,12 @@
 // and the one format of scores and balances (menu, HUD, summary, counters, store, garden).
 #include <string>
 
+namespace game {
+
 class User;
 
-// The level to play next: one past the highest level with a score, from 1 to 10.
+// The level to play next: one past the highest level with a score (at the level's pace in the
+// record, or at the relaxed pace in the settings), from 1 to 10.
 int NextLevelToPlay(const User& user);
 // The level the splash starts: the tutorial (0) for a player whose record holds nothing yet
 // (no score, star, boost, coin or potion: a first start), so the first game teaches before it
@@ -14,3 +17,5 @@ int NextLevelToPlay(const User& user);
 int SplashLevel(const User& user);
 // "1,234,567" with the language's group separator, no decimals.
 std::string FormatBalance(long long amount);
+
+}  // namespace game

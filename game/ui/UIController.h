@@ -25,9 +25,13 @@ class GameObject;
 class ParticleSystem;
 class Text;
 }  // namespace engine
+
+namespace game {
+
 class GameManager;
 class InventoryHUDView;
 class LevelSummaryView;
+class MenuButtonView;
 class ManagerView;
 class GardenView;
 class ModelManager;
@@ -113,6 +117,9 @@ class UIController : public GamePart<UIController, &GameContext::uiController> {
     engine::CanvasGroup* InGameHUDCanvasGroup() const;
 
   private:
+    // Shows level button `i` (0-based) as the record has it, `next` being NextLevelToPlay.
+    void InitMenuButton(MenuButtonView& view, int i, int next) const;
+
     void StartInstructionsFade(float from, float to);
 
     engine::Ref<GameManager> m_game;
@@ -126,3 +133,5 @@ class UIController : public GamePart<UIController, &GameContext::uiController> {
     engine::Ref<engine::CanvasGroup> m_inGameHUDCanvasGroup;
     bool m_initialised = false;  // Init has run: the data model holds the saved record
 };
+
+}  // namespace game

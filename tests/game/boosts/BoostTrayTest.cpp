@@ -9,6 +9,8 @@
 #include "game/field/ManagerView.h"
 #include "game/ui/EffectsView.h"
 
+using namespace game;
+
 namespace {
 
 using Pair = std::pair<int, int>;

@@ -17,6 +17,8 @@
 #include "game/ui/BoostHintView.h"
 #include "game/ui/EffectsView.h"
 
+using namespace game;
+
 namespace {
 
 using Pair = std::pair<int, int>;

@@ -20,6 +20,8 @@
 #include "game/ui/Progress.h"
 #include "game/ui/StarView.h"
 
+using namespace game;
+
 namespace {
 
 struct MotionCase {

@@ -7,6 +7,8 @@
 #include "game/ui/EffectsView.h"
 #include "game/ui/InventoryHUDView.h"
 
+using namespace game;
+
 namespace {
 
 class CometTest : public ScreensFixture {

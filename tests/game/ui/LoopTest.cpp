@@ -15,6 +15,8 @@
 #include "game/ui/Progress.h"
 #include "game/ui/StarView.h"
 
+using namespace game;
+
 namespace {
 
 class LoopTest : public ScreensFixture {

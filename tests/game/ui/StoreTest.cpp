@@ -16,6 +16,8 @@
 #include "game/ui/Progress.h"
 #include "game/ui/StoreView.h"
 
+using namespace game;
+
 namespace {
 
 using BoostTypes = Boost::BoostTypes;
