@@ -4,7 +4,6 @@
 #include <climits>
 #include <cstdint>
 
-#include "engine/core/Expect.h"
 #include "engine/core/Math.h"
 #include "engine/core/Random.h"
 #include "engine/i18n/Localization.h"
@@ -220,7 +219,7 @@ int ScoringController::ScoreBin(BinView* binView, GarbageItemView* garbageItemVi
 
 engine::GameObject* ScoringController::CreatePopup(BinView* binView) {
     engine::GameObject* holder = m_popupHolder.Get();
-    if (!SORTLINE_EXPECT(holder && m_scoreTextTemplate)) return nullptr;
+    if (!holder || !m_scoreTextTemplate) return nullptr;
     engine::GameObject* popup = scene().Instantiate(m_scoreTextTemplate, holder);
     const engine::Vec2 cp = binView ? binView->CanvasPosition() : engine::Vec2{};
     popup->transform().SetLocalPosition({cp.x, cp.y});

@@ -2,7 +2,6 @@
 
 #include <utility>
 
-#include "engine/core/Expect.h"
 #include "engine/i18n/Localization.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Button.h"
@@ -147,7 +146,7 @@ void SoundButtonView::SetPictures(engine::UIImage* image, std::shared_ptr<engine
 }
 
 void SoundButtonView::Update() {
-    if (!SORTLINE_EXPECT(m_image)) return;
+    if (!m_image) return;
     const auto& wanted = Settings::Current().SoundOn() ? m_on : m_off;
     if (m_image->GetSprite() != wanted) m_image->SetSprite(wanted);
 }
