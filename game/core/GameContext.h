@@ -36,6 +36,7 @@ class StateController;
 class TutorialController;
 class UIController;
 class EffectsView;
+class InstructionsBoxView;
 
 struct GameContext {
     // The scene's frame: the main camera, the play field's item holder (bins, belts and items),
@@ -58,6 +59,7 @@ struct GameContext {
     engine::Ref<PointerController> pointerController;
     engine::Ref<UIController> uiController;
     engine::Ref<EffectsView> effectsView;
+    engine::Ref<InstructionsBoxView> instructionsBox;
     engine::Ref<BoostsView> boostsView;
     engine::Ref<PausePanel> pausePanel;
 

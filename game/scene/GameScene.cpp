@@ -41,6 +41,7 @@
 #include "game/ui/DevPanelView.h"
 #include "game/ui/EffectsView.h"
 #include "game/ui/GardenView.h"
+#include "game/ui/InstructionsBoxView.h"
 #include "game/ui/KeyNavigation.h"
 #include "game/ui/KeyPlay.h"
 #include "game/ui/LevelSummaryView.h"
@@ -304,14 +305,15 @@ GameContext BuildGameScene(engine::Scene& scene, const GameSceneOptions& options
         managerView->GetHooks().snapsDone = options.snapsDone;
     }
     if (options.debugMode) managerView->DebugModeEnabled();
-    // The tutorial's messages go to the instruction box.
     engine::Ref<UIController> uiRef(ui);
-    parts.tutorialController->OnShowInstructions.AddListener(
-        [uiRef](const std::string& text, float autoHide, const std::function<void()>& done) {
-            if (UIController* u = uiRef.Get()) u->ShowInstructions(text, autoHide, done, false);
-        });
     // The screens, above the play surface and the popups; they take over the flow's screen calls.
     ScreenTemplates::BuildScreens(scene, parts);
+    // The tutorial's messages go to the instruction box.
+    engine::Ref<InstructionsBoxView> boxRef = parts.instructionsBox;
+    parts.tutorialController->OnShowInstructions.AddListener(
+        [boxRef](const std::string& text, float autoHide, const std::function<void()>& done) {
+            if (InstructionsBoxView* b = boxRef.Get()) b->Show(text, autoHide, done, false);
+        });
     // The boost tray lives on the in-game screen and fades with it.
     engine::GameObject* hud = canvasObject->Find(ScreenTemplates::IN_GAME_HUD);
     BoostsView* tray = BoostTemplates::BuildBoostTray(scene, hud ? hud : canvasObject, parts);

@@ -34,6 +34,7 @@
 #include "game/ui/GardenView.h"
 #include "game/ui/HiddenButtonView.h"
 #include "game/ui/InGameHUDView.h"
+#include "game/ui/InstructionsBoxView.h"
 #include "game/ui/InventoryHUDView.h"
 #include "game/ui/LevelSummaryView.h"
 #include "game/ui/SettingsPanel.h"
@@ -94,7 +95,7 @@ void ScreenTemplates::BuildScreens(Scene& scene, const GameContext& context) {
     // developer panel, frame-time overlay.
     s.inGameHUD = InGameScreen::Build(scene, canvas, ui, s);
     TutorialScreen::BuildHand(scene, canvas, context);
-    InGameScreen::BuildInstructions(scene, canvas, s);
+    InGameScreen::BuildInstructions(scene, canvas);
     InventoryHUDView* inventory = InventoryScreen::Build(scene, canvas, context);
     s.levelSummary = SummaryScreen::Build(scene, canvas, inventory, context);
     inventory->gameObject()->SetAsLastSibling();
@@ -141,8 +142,9 @@ void ScreenTemplates::BuildScreens(Scene& scene, const GameContext& context) {
     hooks.fadeGameHUD = [uiRef](bool fadeIn) {
         if (UIController* u = uiRef.Get()) u->FadeGameHUD(fadeIn);
     };
-    hooks.showInstructions = [uiRef](const std::string& text, float autoHide) {
-        if (UIController* u = uiRef.Get()) u->ShowInstructions(text, autoHide, {}, false);
+    engine::Ref<InstructionsBoxView> boxRef = context.instructionsBox;
+    hooks.showInstructions = [boxRef](const std::string& text, float autoHide) {
+        if (InstructionsBoxView* b = boxRef.Get()) b->Show(text, autoHide, {}, false);
     };
     hooks.showSummary = [summaryRef](const LevelScore& score, std::function<void()> done) {
         if (LevelSummaryView* v = summaryRef.Get()) v->Init(score, std::move(done));

@@ -26,6 +26,7 @@
 #include "game/model/Settings.h"
 #include "game/ui/BalanceCoinTextbox.h"
 #include "game/ui/GardenView.h"
+#include "game/ui/InstructionsBoxView.h"
 #include "game/ui/MenuButtonView.h"
 #include "game/ui/PausePanel.h"
 #include "game/ui/Progress.h"
@@ -44,6 +45,7 @@ void UIController::Connect(const GameContext& context) {
     m_model = GameContext::Require(context.modelManager, WHO, "ModelManager");
     m_field = GameContext::Require(context.managerView, WHO, "ManagerView");
     m_pause = GameContext::Require(context.pausePanel, WHO, "PausePanel");
+    m_box = GameContext::Require(context.instructionsBox, WHO, "InstructionsBoxView");
     engine::Ref<UIController> self(this);
     m_pause->OnBackToMenu.AddListener([self] {
         if (UIController* ui = self.Get()) ui->BackToMenuClicked();
@@ -182,10 +184,7 @@ void UIController::BackToMenuClicked() {
     if (GameObject* field = m_field->StaticItemsHolder())
         for (const auto& child : field->Children()) scene().Destroy(child.get());
     // The box goes at once (a fade-out from a hidden box would flash it).
-    m_instructionsFade.Cancel();
-    if (m_autoHideInstructions) StopRoutine(m_autoHideInstructions);
-    m_autoHideInstructions = {};
-    FadeInstructions(0);
+    m_box->Close();
     if (m_inGameHUDCanvasGroup) m_inGameHUDCanvasGroup->SetAlpha(0);
     // A level whose last item was just handled would otherwise still end, and its summary would
     // start the next level behind the menu.
@@ -240,74 +239,17 @@ void UIController::BuildPositiveFeedbackList() {
 }
 
 void UIController::PlayPositiveFeedback() {
-    if (!m_screens.instructionsHolder || m_screens.instructionsHolder->Alpha() != 0) return;
+    // Over a message the box shows, no praise.
+    if (m_box->Alpha() != 0) return;
     if (m_positiveFeedbacks.empty()) return;
     const int pick = engine::Random::Effects().Range(0, static_cast<int>(m_positiveFeedbacks.size()));
-    engine::Ref<UIController> self(this);
-    ShowInstructions(
+    engine::Ref<InstructionsBoxView> box = m_box;
+    m_box->Show(
         m_positiveFeedbacks[static_cast<size_t>(pick)], PRAISE_TIME,
-        [self] {
-            if (UIController* ui = self.Get()) ui->HideInstructions();
+        [box] {
+            if (InstructionsBoxView* b = box.Get()) b->Hide();
         },
         true);
-}
-
-// --- instruction box ------------------------------------------------------------------------------
-
-void UIController::StartInstructionsFade(float from, float to) {
-    if (!SORTLINE_EXPECT(m_screens.instructionsHolder)) return;
-    // A newer fade takes over from one still running, so the box ends as the last call asked.
-    m_instructionsFade.Cancel();
-    m_instructionsFade = Tweens::Value(*m_screens.instructionsHolder->gameObject(), from, to, INST_FADE_TIME)
-                             .SetEase(Ease::OutCirc)
-                             .OnUpdate(this, &UIController::FadeInstructions);
-}
-
-void UIController::ShowInstructions(const std::string& text, float autoHide, std::function<void()> done,
-                                    bool addEffect) {
-    if (!text.empty() && m_screens.instructions) m_screens.instructions->SetText(text);
-    if (m_screens.layoutInstructions) m_screens.layoutInstructions();
-    // The burst behind the words is left out with less motion.
-    if (addEffect && !Settings::Current().LessMotion() && m_screens.instructionsPS &&
-        m_screens.instructions) {
-        // As wide as the text is drawn (wrapped and fitted to the box).
-        const float w = m_screens.instructions->LaidOutSize().x;
-        engine::ParticleSystem* ps = m_screens.instructionsPS.Get();
-        ps->Main().burstCount = static_cast<int>(w);
-        // The emitter sits behind the text on the play field: canvas units become world units.
-        engine::Camera* cam = engine::Camera::Main(&scene());
-        engine::RectTransform* rect = engine::RectOf(m_screens.instructions->gameObject());
-        engine::Canvas* canvas = rect ? rect->GetCanvas() : nullptr;
-        float unit = 0.01f;
-        if (cam && canvas) {
-            const Vec2 c = rect->CanvasPosition();
-            const Vec2 a = cam->ScreenToWorldPoint(canvas->CanvasToScreen(c));
-            const Vec2 b = cam->ScreenToWorldPoint(canvas->CanvasToScreen(c + Vec2{100, 0}));
-            unit = Vec2::Distance(a, b) / 100.0f;
-            ps->transform().SetPosition(a);
-        }
-        ps->Main().shapeScale = {w * unit, INST_EFFECT_HEIGHT * unit};
-        ps->Play();
-    }
-    StartInstructionsFade(0, 1);
-    if (m_autoHideInstructions) StopRoutine(m_autoHideInstructions);
-    m_autoHideInstructions = {};
-    if (autoHide > 0) m_autoHideInstructions = StartRoutine(DelayHideInstructions(autoHide, std::move(done)));
-}
-
-engine::Routine UIController::DelayHideInstructions(float delay, std::function<void()> done) {
-    co_await engine::WaitSeconds{delay};
-    HideInstructions();
-    m_autoHideInstructions = {};
-    if (done) done();
-}
-
-void UIController::HideInstructions() {
-    StartInstructionsFade(1, 0);
-}
-
-void UIController::FadeInstructions(float value) {
-    if (m_screens.instructionsHolder) m_screens.instructionsHolder->SetAlpha(value);
 }
 
 }  // namespace game

@@ -1,11 +1,11 @@
 #pragma once
 // The screen controller. It coordinates the start-up screens and the HUD: start-up (splash, menu of
 // level buttons, HUD listeners), the level-select menu and its buttons, the way back to the menu,
-// the in-game HUD with its praise words, and the instruction box. The other screens do their own
-// work in their views (the summary, store, garden, pause, settings ...; the comets and boost
-// effects in EffectsView) and are called from here, never the other way: a screen that has to
-// tell this controller something raises an event. One instance: UIController::Instance(). (The
-// play surface's touches are the PointerController's.)
+// and the in-game HUD with its praise words. The other screens do their own work in their views
+// (the instruction box in InstructionsBoxView, the comets and boost effects in EffectsView, the
+// summary, store, garden, pause, settings ...) and are called from here, never the other way: a
+// screen that has to tell this controller something raises an event. One instance: UIController::Instance().
+// (The play surface's touches are the PointerController's.)
 #include <functional>
 #include <string>
 #include <vector>
@@ -29,6 +29,7 @@ class Text;
 namespace game {
 
 class GameManager;
+class InstructionsBoxView;
 class InventoryHUDView;
 class LevelSummaryView;
 class MenuButtonView;
@@ -40,11 +41,9 @@ class StoreView;
 
 class UIController : public GamePart<UIController, &GameContext::uiController> {
   public:
-    static constexpr float INST_FADE_TIME = 0.35f;
     static constexpr float IN_GAME_HUD_FADE_TIME = 0.25f;
+    // How long a praise word stays in the instruction box.
     static constexpr float PRAISE_TIME = 1.35f;
-    // Height of the instruction box's particle emitter, in canvas units.
-    static constexpr float INST_EFFECT_HEIGHT = 75.0f;
 
     // The screens' objects, set by the scene (on the canvas, not under the controller: held weakly).
     struct Screens {
@@ -56,11 +55,6 @@ class UIController : public GamePart<UIController, &GameContext::uiController> {
         engine::Ref<engine::GameObject> menuScreen;
         engine::Ref<engine::GameObject> splashScreen;
         engine::Ref<engine::Button> spalshStartButton;
-        engine::Ref<engine::Text> instructions;
-        engine::Ref<engine::CanvasGroup> instructionsHolder;
-        engine::Ref<engine::ParticleSystem> instructionsPS;
-        // Sizes and places the instruction box for the text it was just given.
-        std::function<void()> layoutInstructions;
         engine::Template menuButton;  // a level button, carrying a MenuButtonView
         engine::Ref<LevelSummaryView> levelSummary;
         engine::Ref<InventoryHUDView> inventoryHUD;
@@ -70,8 +64,8 @@ class UIController : public GamePart<UIController, &GameContext::uiController> {
     void SetScreens(Screens screens) { m_screens = std::move(screens); }
     const Screens& GetScreens() const { return m_screens; }
 
-    // Takes the game flow, the data model, the play field and the pause layer from the scene's
-    // context, and hears the pause panel's way back to the menu.
+    // Takes the game flow, the data model, the play field, the pause layer and the instruction
+    // box from the scene's context, and hears the pause panel's way back to the menu.
     void Connect(const GameContext& context);
     // Progress is never lost: the player's record is saved when the app goes to the background
     // and when it quits; a level in play pauses when the app goes to the background.
@@ -103,15 +97,8 @@ class UIController : public GamePart<UIController, &GameContext::uiController> {
     void FadeGameHUD(bool fadeIn);
     void FadeCanvas(float value);
     void BuildPositiveFeedbackList();
+    // A praise word in the instruction box, unless the box shows a message.
     void PlayPositiveFeedback();
-
-    // Instruction box.
-    void ShowInstructions(const std::string& text, float autoHide, std::function<void()> done,
-                          bool addEffect);
-    engine::Routine DelayHideInstructions(float delay, std::function<void()> done);
-    void HideInstructions();
-    void FadeInstructions(float value);
-    bool AutoHidePending() const { return static_cast<bool>(m_autoHideInstructions); }
 
     const std::vector<std::string>& PositiveFeedbacks() const { return m_positiveFeedbacks; }
     engine::CanvasGroup* InGameHUDCanvasGroup() const;
@@ -120,16 +107,13 @@ class UIController : public GamePart<UIController, &GameContext::uiController> {
     // Shows level button `i` (0-based) as the record has it, `next` being NextLevelToPlay.
     void InitMenuButton(MenuButtonView& view, int i, int next) const;
 
-    void StartInstructionsFade(float from, float to);
-
     engine::Ref<GameManager> m_game;
     engine::Ref<ModelManager> m_model;
     engine::Ref<ManagerView> m_field;
     engine::Ref<PausePanel> m_pause;
+    engine::Ref<InstructionsBoxView> m_box;
     Screens m_screens;
     std::vector<std::string> m_positiveFeedbacks;
-    engine::RoutineHandle m_autoHideInstructions;
-    engine::TweenHandle m_instructionsFade;
     engine::Ref<engine::CanvasGroup> m_inGameHUDCanvasGroup;
     bool m_initialised = false;  // Init has run: the data model holds the saved record
 };

@@ -47,6 +47,7 @@
 #include "game/scene/ScreenTemplates.h"
 #include "game/ui/BoostView.h"
 #include "game/ui/BoostsView.h"
+#include "game/ui/InstructionsBoxView.h"
 #include "game/ui/KeyPlay.h"
 #include "game/ui/LevelSummaryView.h"
 #include "game/ui/PausePanel.h"
@@ -419,7 +420,7 @@ TEST_F(RealWindowTest, AFirstClickStartsTheTutorialWhoseHandShowsTheDrag) {
     }
     Xdo("mouseup 1");
     EXPECT_TRUE(LandsInBin(item)) << "the dragged item did not land";
-    EXPECT_EQ(UIController::Instance()->GetScreens().instructions->GetText(),
+    EXPECT_EQ(game::InstructionsBoxView::Instance()->GetParts().text->GetText(),
               TutorialController::Text("great"));
 }
 

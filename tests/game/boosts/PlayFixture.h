@@ -36,6 +36,7 @@
 #include "game/ui/BoostView.h"
 #include "game/ui/BoostsView.h"
 #include "game/ui/Comet.h"
+#include "game/ui/InstructionsBoxView.h"
 #include "game/ui/UIController.h"
 
 class PlayFixture : public ::testing::Test {
@@ -158,7 +159,7 @@ class PlayFixture : public ::testing::Test {
         return out;
     }
     std::string Instructions() const {
-        const engine::Text* t = game::UIController::Instance()->GetScreens().instructions.Get();
+        const engine::Text* t = game::InstructionsBoxView::Instance()->GetParts().text;
         return t ? t->GetText() : std::string();
     }
     // Writes a picture of the next frame; SORTLINE_SHOTS=DIR keeps a copy there.

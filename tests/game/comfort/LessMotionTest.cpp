@@ -15,6 +15,7 @@
 #include "game/ui/BoostsView.h"
 #include "game/ui/Comet.h"
 #include "game/ui/EffectsView.h"
+#include "game/ui/InstructionsBoxView.h"
 #include "game/ui/InventoryHUDView.h"
 #include "game/ui/LevelSummaryView.h"
 #include "game/ui/Progress.h"
@@ -145,7 +146,7 @@ TEST_P(LessMotionTest, PlayKeepsItsScoreAndBoostsWithoutFlightsBurstsOrRisingPop
     // The praise word's burst.
     Seconds(2);
     UIController::Instance()->PlayPositiveFeedback();
-    EXPECT_EQ(UIController::Instance()->GetScreens().instructionsPS->IsAlive(), !still);
+    EXPECT_EQ(game::InstructionsBoxView::Instance()->GetParts().particles->IsAlive(), !still);
 
     // A coin in the lot bag: the boost reaches its slot at the same moment either way.
     Seconds(2);

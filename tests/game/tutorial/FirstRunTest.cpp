@@ -37,6 +37,7 @@
 #include "game/model/SavedGame.h"
 #include "game/scene/GameScene.h"
 #include "game/scene/ScreenTemplates.h"
+#include "game/ui/InstructionsBoxView.h"
 #include "game/ui/UIController.h"
 
 using namespace game;
@@ -120,7 +121,7 @@ class FirstRunTest : public ::testing::Test {
     static Vec2 Pos(const GarbageItemView* item) { return item->transform().Position(); }
     BinView* BinOf(ModelManagerTypes::BinTypes type) { return testutil::BinOf(*m_scene, type); }
     std::string Instructions() const {
-        const engine::Text* t = UIController::Instance()->GetScreens().instructions.Get();
+        const engine::Text* t = game::InstructionsBoxView::Instance()->GetParts().text;
         return t ? t->GetText() : std::string();
     }
     // A canvas point of the hand's layer as a world point.
@@ -299,7 +300,7 @@ TEST_F(FirstRunTest, FirstTapTeachesEachLessonWithTheHandThenLevelOne) {
         testutil::Shot(*m_scene, m_data.Path(), std::string("lesson_drag_too_soon_") + language);
     }
     engine::Localization::SetLanguage("en");
-    UIController::Instance()->ShowInstructions(TutorialController::Text("getTheItemToTheBin"), 0, {}, false);
+    game::InstructionsBoxView::Instance()->Show(TutorialController::Text("getTheItemToTheBin"), 0, {}, false);
     item = ItemInReach();
     Mouse(SDL_MOUSEBUTTONDOWN, PixelOf(Pos(item)));
     Mouse(SDL_MOUSEBUTTONUP, PixelOf(Pos(item)));

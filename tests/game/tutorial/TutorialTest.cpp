@@ -13,6 +13,7 @@
 #include "game/flow/AnalyticsController.h"
 #include "game/items/PointerController.h"
 #include "game/scene/ScreenTemplates.h"
+#include "game/ui/InstructionsBoxView.h"
 
 using namespace game;
 
@@ -131,7 +132,7 @@ TEST_F(TutorialTest, ThreePhasesEachWithItsMessagesSuccessesAndFailuresThenLevel
     EXPECT_EQ(Instructions(), Lines({"lastThing", "swipeAnywhereOnTheScreen", "toGetTheItemInTheBin"}));
     Seconds(0.4f);
     EXPECT_FLOAT_EQ(
-        engine::CanvasGroup::AlphaOf(UIController::Instance()->GetScreens().instructionsHolder->gameObject()),
+        engine::CanvasGroup::AlphaOf(game::InstructionsBoxView::Instance()->GetParts().group->gameObject()),
         1.0f)
         << "a message shown as the praise fades ends fully visible";
 

@@ -34,6 +34,7 @@
 #include "game/ui/DevPanelView.h"
 #include "game/ui/EffectsView.h"
 #include "game/ui/GardenView.h"
+#include "game/ui/InstructionsBoxView.h"
 #include "game/ui/InventoryHUDView.h"
 #include "game/ui/KeyPlay.h"
 #include "game/ui/LevelSummaryView.h"
@@ -149,11 +150,11 @@ class LayoutCheckTest : public ScreensFixture, public ::testing::WithParamInterf
 
     // The banner with `text`, faded in.
     void Banner(const std::string& text) {
-        UI().ShowInstructions(text, 0, {}, false);
+        game::InstructionsBoxView::Instance()->Show(text, 0, {}, false);
         Seconds(0.5f);
     }
     void HideBanner() {
-        UI().HideInstructions();
+        game::InstructionsBoxView::Instance()->Hide();
         Seconds(0.5f);
     }
     // The banner's plate stays off the belts that run across the field.
