@@ -23,7 +23,6 @@
 #include "game/flow/GameManager.h"
 #include "game/flow/ScoreView.h"
 #include "game/flow/ScoringController.h"
-#include "game/flow/StateController.h"
 #include "game/items/GarbageItemView.h"
 #include "game/items/PointerController.h"
 #include "game/items/TutorialController.h"
@@ -253,7 +252,6 @@ GameContext BuildGameScene(engine::Scene& scene, const GameSceneOptions& options
     controllers->AddComponent<ModelManagerHolder>();
     GameManager* game = controllers->AddComponent<GameManager>();
     ScoringController* scoring = controllers->AddComponent<ScoringController>();
-    controllers->AddComponent<StateController>();
     auto* ui = controllers->AddComponent<UIController>();
     controllers->AddComponent<TutorialController>();
     controllers->AddComponent<AnalyticsController>();
