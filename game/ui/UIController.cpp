@@ -51,10 +51,6 @@ engine::GameObject* UIController::DynamicItemsHolder() const {
     return m_screens.dynamicItemsHolder.Get();
 }
 
-engine::CanvasGroup* UIController::InGameHUDCanvasGroup() const {
-    return m_inGameHUDCanvasGroup.Get();
-}
-
 void UIController::OnAppEvent(engine::AppEvent event) {
     if (event != engine::AppEvent::WillEnterBackground && event != engine::AppEvent::Quit) return;
     if (event == engine::AppEvent::WillEnterBackground) m_pause->Pause();
