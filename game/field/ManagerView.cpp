@@ -45,8 +45,6 @@ void ManagerView::MeasureScreen() {
     const Vec2 canvasSize = m_canvas ? m_canvas->Size() : engine::Canvas::ScreenSize();
     m_widthPixel = canvasSize.x;
     m_heightPixel = canvasSize.y;
-    // The canvas object stays at scale 1; its scale is the factor from canvas units to pixels.
-    m_canvasScale = m_canvas ? m_canvas->ScaleFactor() : 1.0f;
     const Vec2 screen = cam ? cam->ScreenSize() : engine::Canvas::ScreenSize();
     m_screenWidth = screen.x;
     m_screenHeight = screen.y;
@@ -139,7 +137,6 @@ void ManagerView::OnAppEvent(engine::AppEvent event) {
 }
 
 void ManagerView::PostInitDelay() {
-    if (m_canvas) m_canvasScale = m_canvas->ScaleFactor();
     if (engine::App* app = engine::App::Current()) app->SetTargetFrameRate(TARGET_FRAME_RATE);
     m_model->Init();
     if (m_hooks.uiInit) m_hooks.uiInit();
