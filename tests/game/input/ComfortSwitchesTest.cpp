@@ -11,6 +11,7 @@
 #include <string>
 
 #include "GameSceneDriver.h"
+#include "SdlEvents.h"
 #include "TestUtil.h"
 #include "engine/app/App.h"
 #include "engine/input/Input.h"
@@ -58,25 +59,12 @@ class ComfortSwitchesTest : public ::testing::Test {
     void Click(const std::string& name) {
         engine::GameObject* go = Find(name);
         ASSERT_NE(go, nullptr) << name;
-        const Vec2 at = testutil::ScreenCentre(go);
-        for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
-            SDL_Event e{};
-            e.type = type;
-            e.button.button = SDL_BUTTON_LEFT;
-            e.button.x = static_cast<int>(std::lround(at.x));
-            e.button.y = static_cast<int>(std::lround(at.y));
-            ASSERT_EQ(SDL_PushEvent(&e), 1);
-        }
+        testutil::PushClick(testutil::ScreenCentre(go));
         Frames(2);
     }
     // A key pressed and let go, pushed as SDL key events.
     void PressKey(SDL_Keycode key) {
-        for (Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
-            SDL_Event e{};
-            e.type = type;
-            e.key.keysym.sym = key;
-            ASSERT_EQ(SDL_PushEvent(&e), 1);
-        }
+        testutil::PushKeyTap(key);
         Frames(2);
     }
     bool Shown(const char* name) const { return Find(name)->ActiveInHierarchy(); }

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "GameSceneDriver.h"
+#include "SdlEvents.h"
 #include "TestUtil.h"
 #include "engine/app/App.h"
 #include "engine/core/Log.h"
@@ -77,11 +78,7 @@ class KeyPlayTest : public ::testing::Test {
         ASSERT_NE(UIController::Instance(), nullptr);
     }
 
-    bool Frames(int n = 1) {
-        for (int i = 0; i < n; ++i)
-            if (!m_app->RunFrame(*m_scene)) return false;
-        return true;
-    }
+    bool Frames(int n = 1) { return testutil::RunFrames(*m_app, *m_scene, n); }
 
     // A level as the game plays it (its own creation timer), the start screens out of the way.
     void StartLevel(int level, bool stillTimer = false) {
@@ -100,17 +97,10 @@ class KeyPlayTest : public ::testing::Test {
     GarbageItemView* Selected() { return Keys().Selection()->Selected(); }
     Vec2 PixelOf(Vec2 world) { return m_parts.camera->WorldToScreenPoint(world); }
 
-    static void Push(SDL_Event e) { ASSERT_EQ(SDL_PushEvent(&e), 1); }
+    static void Push(SDL_Event e) { testutil::PushEvent(e); }
     // A key pressed and let go: its key code, and the place on the keyboard it has.
     static void Tap(SDL_Keycode key, SDL_Scancode place = SDL_SCANCODE_UNKNOWN, Uint16 mod = KMOD_NONE) {
-        for (Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
-            SDL_Event e{};
-            e.type = type;
-            e.key.keysym.sym = key;
-            e.key.keysym.scancode = place;
-            e.key.keysym.mod = mod;
-            Push(e);
-        }
+        testutil::PushKeyTap(key, mod, place);
     }
     // A controller's button pressed and let go.
     static void Button(SDL_JoystickID pad, SDL_GameControllerButton button) {
@@ -126,15 +116,8 @@ class KeyPlayTest : public ::testing::Test {
     // A finger pressed and let go within one frame: a flick from `from` to `to` (pixels).
     void Flick(Vec2 from, Vec2 to) {
         const Vec2 px{static_cast<float>(m_app->ScreenWidth()), static_cast<float>(m_app->ScreenHeight())};
-        for (auto [type, at] : {std::pair{SDL_FINGERDOWN, from}, std::pair{SDL_FINGERUP, to}}) {
-            SDL_Event e{};
-            e.type = type;
-            e.tfinger.touchId = 1;
-            e.tfinger.fingerId = 1;
-            e.tfinger.x = at.x / px.x;
-            e.tfinger.y = at.y / px.y;
-            Push(e);
-        }
+        testutil::PushFinger(SDL_FINGERDOWN, 1, from, px);
+        testutil::PushFinger(SDL_FINGERUP, 1, to, px);
     }
 
     // The index of the numbered bin of `type` (-1 for the lot bag or none).

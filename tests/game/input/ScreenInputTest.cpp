@@ -14,6 +14,7 @@
 #include <string>
 
 #include "GameSceneDriver.h"
+#include "SdlEvents.h"
 #include "TestUtil.h"
 #include "engine/app/App.h"
 #include "engine/core/Log.h"
@@ -71,11 +72,7 @@ class ScreenInputTest : public ::testing::Test {
     }
 
     // Runs `n` frames of the app; false when the app ended before.
-    bool Frames(int n = 1) {
-        for (int i = 0; i < n; ++i)
-            if (!m_app->RunFrame(*m_scene)) return false;
-        return true;
-    }
+    bool Frames(int n = 1) { return testutil::RunFrames(*m_app, *m_scene, n); }
 
     // The level with its creation timer stopped: the test makes the items it needs.
     void StartLevel(int level) {
@@ -99,32 +96,10 @@ class ScreenInputTest : public ::testing::Test {
     Vec2 PixelOf(Vec2 world) { return Camera().WorldToScreenPoint(world); }
     static Vec2 Pos(const engine::Ref<GarbageItemView>& item) { return item->transform().Position(); }
 
-    static void Push(SDL_Event e) { ASSERT_EQ(SDL_PushEvent(&e), 1); }
+    static void Push(SDL_Event e) { testutil::PushEvent(e); }
     // A finger event at a pixel of the screen (SDL gives fingers as 0..1 of the window).
-    void Finger(Uint32 type, SDL_FingerID id, Vec2 px) {
-        SDL_Event e{};
-        e.type = type;
-        e.tfinger.touchId = 1;
-        e.tfinger.fingerId = id;
-        e.tfinger.x = px.x / Pixels().x;
-        e.tfinger.y = px.y / Pixels().y;
-        Push(e);
-    }
-    // A left-button mouse event at a point of the window (points, not pixels).
-    static void Mouse(Uint32 type, Vec2 points) {
-        SDL_Event e{};
-        e.type = type;
-        const int x = static_cast<int>(std::lround(points.x)), y = static_cast<int>(std::lround(points.y));
-        if (type == SDL_MOUSEMOTION) {
-            e.motion.x = x;
-            e.motion.y = y;
-        } else {
-            e.button.button = SDL_BUTTON_LEFT;
-            e.button.x = x;
-            e.button.y = y;
-        }
-        Push(e);
-    }
+    void Finger(Uint32 type, SDL_FingerID id, Vec2 px) { testutil::PushFinger(type, id, px, Pixels()); }
+    static void Mouse(Uint32 type, Vec2 points) { testutil::PushMouse(type, points); }
     static void WindowEvent(Uint8 event, int data1 = 0, int data2 = 0) {
         SDL_Event e{};
         e.type = SDL_WINDOWEVENT;
@@ -134,16 +109,9 @@ class ScreenInputTest : public ::testing::Test {
         Push(e);
     }
     static void Key(Uint32 type, SDL_Keycode key, Uint16 mod = KMOD_NONE) {
-        SDL_Event e{};
-        e.type = type;
-        e.key.keysym.sym = key;
-        e.key.keysym.mod = mod;
-        Push(e);
+        testutil::PushKey(type, key, mod);
     }
-    static void Tap(SDL_Keycode key, Uint16 mod = KMOD_NONE) {
-        Key(SDL_KEYDOWN, key, mod);
-        Key(SDL_KEYUP, key, mod);
-    }
+    static void Tap(SDL_Keycode key, Uint16 mod = KMOD_NONE) { testutil::PushKeyTap(key, mod); }
     // A whole flick of one finger, pushed at once so that it all falls into one frame.
     void Flick(SDL_FingerID id, Vec2 from, Vec2 to) {
         Finger(SDL_FINGERDOWN, id, from);

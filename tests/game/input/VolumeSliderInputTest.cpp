@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "GameSceneDriver.h"
+#include "SdlEvents.h"
 #include "TestUtil.h"
 #include "engine/app/App.h"
 #include "engine/input/Input.h"
@@ -60,15 +61,10 @@ class VolumeSliderInputTest : public ::testing::Test {
         const float right = std::max({c[0].x, c[1].x, c[2].x, c[3].x});
         return {left + share * (right - left), (c[0].y + c[2].y) / 2};
     }
-    static void Push(SDL_Event e) { ASSERT_EQ(SDL_PushEvent(&e), 1); }
     void Finger(Uint32 type, Vec2 px) {
-        SDL_Event e{};
-        e.type = type;
-        e.tfinger.touchId = 1;
-        e.tfinger.fingerId = 7;
-        e.tfinger.x = px.x / static_cast<float>(m_app->ScreenWidth());
-        e.tfinger.y = px.y / static_cast<float>(m_app->ScreenHeight());
-        Push(e);
+        testutil::PushFinger(
+            type, 7, px,
+            {static_cast<float>(m_app->ScreenWidth()), static_cast<float>(m_app->ScreenHeight())});
     }
     static void Mouse(Uint32 type, Vec2 at) {
         SDL_Event e{};
@@ -81,7 +77,7 @@ class VolumeSliderInputTest : public ::testing::Test {
             e.button.x = static_cast<int>(at.x);
             e.button.y = static_cast<int>(at.y);
         }
-        Push(e);
+        testutil::PushEvent(e);
     }
 
     testutil::TempDir m_data;

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "GameSceneDriver.h"
+#include "SdlEvents.h"
 #include "TestUtil.h"
 #include "engine/app/App.h"
 #include "engine/core/Log.h"
@@ -68,29 +69,11 @@ class FirstRunTest : public ::testing::Test {
         Frames(5);
         ASSERT_NE(UIController::Instance(), nullptr);
     }
-    bool Frames(int n = 1) {
-        for (int i = 0; i < n; ++i)
-            if (!m_app->RunFrame(*m_scene)) return false;
-        return true;
-    }
+    bool Frames(int n = 1) { return testutil::RunFrames(*m_app, *m_scene, n); }
     void Seconds(float s) { Frames(static_cast<int>(std::lround(s * 60))); }
 
-    static void Push(SDL_Event e) { ASSERT_EQ(SDL_PushEvent(&e), 1); }
     // A left-button mouse event at a point of the window (a point is a pixel here).
-    static void Mouse(Uint32 type, Vec2 at) {
-        SDL_Event e{};
-        e.type = type;
-        const int x = static_cast<int>(std::lround(at.x)), y = static_cast<int>(std::lround(at.y));
-        if (type == SDL_MOUSEMOTION) {
-            e.motion.x = x;
-            e.motion.y = y;
-        } else {
-            e.button.button = SDL_BUTTON_LEFT;
-            e.button.x = x;
-            e.button.y = y;
-        }
-        Push(e);
-    }
+    static void Mouse(Uint32 type, Vec2 at) { testutil::PushMouse(type, at); }
     // Presses at `from`, moves to `to` over `frames` frames (one event a frame) and lets go.
     void MouseStroke(Vec2 from, Vec2 to, int frames) {
         Mouse(SDL_MOUSEBUTTONDOWN, from);
@@ -104,9 +87,7 @@ class FirstRunTest : public ::testing::Test {
     }
     void Click(engine::GameObject* go) {
         ASSERT_NE(go, nullptr);
-        const Vec2 at = testutil::ScreenCentre(go);
-        Mouse(SDL_MOUSEBUTTONDOWN, at);
-        Mouse(SDL_MOUSEBUTTONUP, at);
+        testutil::PushClick(testutil::ScreenCentre(go));
         Frames(2);
     }
 
