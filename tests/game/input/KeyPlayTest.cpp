@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "GameSceneDriver.h"
+#include "HeadlessAppTest.h"
 #include "SdlEvents.h"
 #include "TestUtil.h"
 #include "engine/app/App.h"
@@ -56,29 +57,10 @@ using engine::Vec2;
 using BinTypes = ModelManagerTypes::BinTypes;
 using Status = GarbageItemView::ItemStatus;
 
-class KeyPlayTest : public ::testing::Test {
+class KeyPlayTest : public testutil::HeadlessAppTest {
   public:
-    void TearDown() override {
-        Close();
-        engine::Input::SetScreen({540, 960}, {1, 1});
-    }
-
-    void Close() {
-        m_scene.reset();
-        m_app.reset();
-        engine::Input::Reset();
-    }
-
     // The app (headless) and the game's scene after start-up, in data folder `data`.
-    void Open(const testutil::TempDir& data, uint32_t seed = 5) {
-        SavedGame::SetDataFolder(data.Path());
-        m_parts = testutil::OpenHeadlessGame(m_app, m_scene, 540, 960, seed);
-        ASSERT_NE(m_app, nullptr);
-        Frames(5);
-        ASSERT_NE(UIController::Instance(), nullptr);
-    }
-
-    bool Frames(int n = 1) { return testutil::RunFrames(*m_app, *m_scene, n); }
+    void Open(const testutil::TempDir& data, uint32_t seed = 5) { OpenApp(data.Path(), seed); }
 
     // A level as the game plays it (its own creation timer), the start screens out of the way.
     void StartLevel(int level, bool stillTimer = false) {
@@ -162,9 +144,6 @@ class KeyPlayTest : public ::testing::Test {
 
     engine::LogCapture m_log;
     testutil::TempDir m_data;
-    std::unique_ptr<engine::App> m_app;
-    std::unique_ptr<engine::Scene> m_scene;
-    GameContext m_parts;
 };
 
 // A first start played with keys alone: Enter on the splash starts the tutorial, its three lessons
@@ -251,7 +230,7 @@ TEST_F(KeyPlayTest, AThrowByKeyIsTheSameAsTheSameFlickByTouch) {
         if (run == 1) {
             EXPECT_EQ(next, throws.size());
         }
-        Close();
+        CloseApp();
     }
     // Every item of the level, each thrown where it belongs.
     EXPECT_EQ(static_cast<int>(throws.size()), created);

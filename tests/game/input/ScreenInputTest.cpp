@@ -14,6 +14,7 @@
 #include <string>
 
 #include "GameSceneDriver.h"
+#include "HeadlessAppTest.h"
 #include "SdlEvents.h"
 #include "TestUtil.h"
 #include "engine/app/App.h"
@@ -52,27 +53,11 @@ using engine::Vec2;
 using BinTypes = ModelManagerTypes::BinTypes;
 using Status = GarbageItemView::ItemStatus;
 
-class ScreenInputTest : public ::testing::Test {
+class ScreenInputTest : public testutil::HeadlessAppTest {
   public:
-    void TearDown() override {
-        m_scene.reset();
-        m_app.reset();
-        engine::Input::Reset();
-        engine::Input::SetScreen({540, 960}, {1, 1});
-    }
-
     // The app (headless, `w` x `h` window points at `scale` pixels a point) and the game's scene
     // after start-up: the splash is up.
-    void Open(int w = 540, int h = 960, float scale = 1) {
-        SavedGame::SetDataFolder(m_data.Path());
-        m_parts = testutil::OpenHeadlessGame(m_app, m_scene, w, h, 5, scale);
-        ASSERT_NE(m_app, nullptr);
-        Frames(5);
-        ASSERT_NE(UIController::Instance(), nullptr);
-    }
-
-    // Runs `n` frames of the app; false when the app ended before.
-    bool Frames(int n = 1) { return testutil::RunFrames(*m_app, *m_scene, n); }
+    void Open(int w = 540, int h = 960, float scale = 1) { OpenApp(m_data.Path(), 5, w, h, scale); }
 
     // The level with its creation timer stopped: the test makes the items it needs.
     void StartLevel(int level) {
@@ -137,9 +122,6 @@ class ScreenInputTest : public ::testing::Test {
 
     engine::LogCapture m_log;
     testutil::TempDir m_data;
-    std::unique_ptr<engine::App> m_app;
-    std::unique_ptr<engine::Scene> m_scene;
-    GameContext m_parts;
 };
 
 // After every change of size the camera shows the whole play field (all bins), the covers fill a

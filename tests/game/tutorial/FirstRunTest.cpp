@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "GameSceneDriver.h"
+#include "HeadlessAppTest.h"
 #include "SdlEvents.h"
 #include "TestUtil.h"
 #include "engine/app/App.h"
@@ -48,28 +49,18 @@ using engine::Vec2;
 using Phase = TutorialController::TutorialPhase;
 using Status = GarbageItemView::ItemStatus;
 
-class FirstRunTest : public ::testing::Test {
+class FirstRunTest : public testutil::HeadlessAppTest {
   protected:
-    void TearDown() override {
-        m_scene.reset();
-        m_app.reset();
-        engine::Input::Reset();
-        engine::Input::SetScreen({540, 960}, {1, 1});
-    }
-
     // The app (headless, 540 x 960) and the game after start-up, the splash up, on the data folder
     // `folder` (the test's own by default); `saved` is written as the save file first.
     void Open(std::optional<User> saved = std::nullopt, const std::filesystem::path& folder = {}) {
-        SavedGame::SetDataFolder(folder.empty() ? m_data.Path() : folder);
+        const std::filesystem::path data = folder.empty() ? m_data.Path() : folder;
         if (saved) {
+            SavedGame::SetDataFolder(data);
             ASSERT_TRUE(SavedGame::SaveGame(*saved));
         }
-        m_parts = testutil::OpenHeadlessGame(m_app, m_scene, 540, 960, 7);
-        ASSERT_NE(m_app, nullptr);
-        Frames(5);
-        ASSERT_NE(UIController::Instance(), nullptr);
+        OpenApp(data, 7);
     }
-    bool Frames(int n = 1) { return testutil::RunFrames(*m_app, *m_scene, n); }
     void Seconds(float s) { Frames(static_cast<int>(std::lround(s * 60))); }
 
     // A left-button mouse event at a point of the window (a point is a pixel here).
@@ -189,9 +180,6 @@ class FirstRunTest : public ::testing::Test {
 
     engine::LogCapture m_log;
     testutil::TempDir m_data;
-    std::unique_ptr<engine::App> m_app;
-    std::unique_ptr<engine::Scene> m_scene;
-    GameContext m_parts;
 };
 
 // The splash's first tap: the tutorial for a record that holds nothing yet (no save, or one
