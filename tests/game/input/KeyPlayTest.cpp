@@ -314,12 +314,7 @@ TEST_F(KeyPlayTest, TheSelectionFollowsTheItemsAlongTheBelts) {
 
     // The pointer on the field: the ring and the numbers go.
     for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
-        SDL_Event e{};
-        e.type = type;
-        e.button.button = SDL_BUTTON_LEFT;
-        e.button.x = 10;
-        e.button.y = 500;
-        Push(e);
+        testutil::PushMouse(type, {10, 500});
         Frames();
     }
     EXPECT_FALSE(Keys().InUse());
