@@ -96,7 +96,7 @@ void BeltView::Update() {
     if (engine::Random::Effects().Value() > DIRT_CHANCE) GenerateBeltBGItem();
     m_addToPos = m_moveSpeed * engine::Time::DeltaTime();
     engine::GameObject* holder = m_parts.bgItemsHolder;
-    if (!holder) return;
+    if (!SORTLINE_EXPECT(holder)) return;
     const float end = m_isVertical ? Belt::HALF_PLAY_AREA_HEIGHT : Belt::HALF_PLAY_AREA_WIDTH;
     for (const auto& child : holder->Children()) {
         engine::GameObject* mark = child.get();

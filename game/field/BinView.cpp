@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/Expect.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Sprite.h"
@@ -128,7 +129,7 @@ bool BinView::IsBinFull() {
 void BinView::EnableSlotItem(int slotIndex, std::shared_ptr<engine::Sprite> sprite) {
     if (slotIndex < 0 || slotIndex >= static_cast<int>(m_parts.crateItemsSprites.size())) return;
     engine::SpriteRenderer* slot = m_parts.crateItemsSprites[static_cast<size_t>(slotIndex)];
-    if (!slot) return;
+    if (!SORTLINE_EXPECT(slot)) return;
     slot->SetSprite(std::move(sprite));
     slot->gameObject()->SetActive(true);
 }

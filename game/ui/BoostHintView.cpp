@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/Expect.h"
 #include "engine/scene/GameObject.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/CanvasGroup.h"
@@ -26,7 +27,7 @@ bool BoostHintView::Showing() const {
 
 void BoostHintView::BoostEarned(int slot) {
     if (slot < 0 || slot >= NUM_SLOTS || Settings::Current().BoostHintShown()) return;
-    if (!m_parts.plate || !m_parts.hand || !m_parts.slots[static_cast<size_t>(slot)]) return;
+    if (!SORTLINE_EXPECT(m_parts.plate && m_parts.hand && m_parts.slots[static_cast<size_t>(slot)])) return;
     Settings::ChangeBoostHintShown(true);
     Layout(slot);
     gameObject()->SetActive(true);

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/core/Expect.h"
 #include "engine/scene/GameObject.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Button.h"
@@ -21,7 +22,7 @@ void CoinsCollectView::Init(int normalCoins, int videoCoinsAmount, std::function
     DisableButtons();
     engine::Ref<CoinsCollectView> self(this);
     auto arm = [self](engine::Button* button, std::function<void()> action) {
-        if (!button) return;
+        if (!SORTLINE_EXPECT(button)) return;
         button->onClick.RemoveAllListeners();
         button->onClick.AddListener([self, action] {
             if (CoinsCollectView* v = self.Get()) v->DisableButtons();

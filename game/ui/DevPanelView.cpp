@@ -1,5 +1,6 @@
 #include "game/ui/DevPanelView.h"
 
+#include "engine/core/Expect.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Button.h"
 #include "game/core/GameContext.h"
@@ -13,7 +14,7 @@ void DevPanelView::SetParts(const Parts& parts) {
     m_parts = parts;
     engine::Ref<DevPanelView> self(this);
     auto bind = [self](engine::Button* button, void (DevPanelView::*action)()) {
-        if (!button) return;
+        if (!SORTLINE_EXPECT(button)) return;
         button->onClick.AddListener([self, action] {
             if (DevPanelView* v = self.Get()) (v->*action)();
         });

@@ -47,7 +47,7 @@ void EffectsView::PlayBoostEffect(engine::Component* boostView) {
 void EffectsView::PlayComet(GameObject* start_from, GameObject* end_target, int numObjectsToFly,
                             BalanceCoinTextbox* text_object, int amount, float posxPath,
                             std::function<void()> cometFlyDone, float scale) {
-    if (!m_parts.cometGroup || !start_from) return;
+    if (!SORTLINE_EXPECT(m_parts.cometGroup) || !start_from) return;
     // A flight from the play field (a bin) starts at the bin's place on the canvas, in the
     // dynamic items holder; one from a screen object flies with that object.
     GameObject* parent = start_from;

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "engine/core/Expect.h"
 #include "engine/i18n/Localization.h"
 #include "engine/scene/GameObject.h"
 #include "engine/tween/Tweens.h"
@@ -60,7 +61,7 @@ void InventoryHUDView::MoveAndFillPotion(bool ToCenter, float scaleTo, float ini
                                          std::function<void()> moveDone) {
     m_moveDone = std::move(moveDone);
     engine::GameObject* potion = m_parts.potionObject;
-    if (!potion) return;
+    if (!SORTLINE_EXPECT(potion)) return;
     if (!m_potionIconPosition) m_potionIconPosition = potion->transform().LocalPosition();
     const Vec2 home = *m_potionIconPosition;
     float targetScale = 1;
