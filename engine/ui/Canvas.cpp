@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/core/Expect.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/GameObject.h"
@@ -55,7 +56,8 @@ void Canvas::UnregisterLayer() {
 }
 
 void Canvas::FitToScreen() {
-    if (!m_rect) return;
+    // Awake gives every canvas its rect, and a canvas is fitted only once it is awake.
+    if (!SORTLINE_EXPECT(m_rect)) return;
     m_rect->SetFillParent(false);
     m_rect->SetSize(Size());
 }
