@@ -33,4 +33,52 @@ bool Placement(const SDL_FPoint p[4], int sourceAt[4]) {
     return true;
 }
 
+void Uncovered(const SDL_Rect& area, const std::vector<SDL_Rect>& rects, std::vector<SDL_Rect>& out,
+               CoverScratch& scratch) {
+    out.clear();
+    if (area.w <= 0 || area.h <= 0) return;
+    std::vector<SDL_Rect>& inside = scratch.inside;
+    inside.clear();
+    for (const SDL_Rect& r : rects) {
+        SDL_Rect part;
+        if (!SDL_IntersectRect(&r, &area, &part)) continue;
+        if (part.x == area.x && part.y == area.y && part.w == area.w && part.h == area.h) return;
+        inside.push_back(part);
+    }
+    if (inside.empty()) {
+        out.push_back(area);
+        return;
+    }
+    // Bands between the rectangles' top and bottom edges: within a band every rectangle covers
+    // the whole band's height or none of it, so its gaps are the spans of x no rectangle covers.
+    std::vector<int>& edges = scratch.edges;
+    edges.assign({area.y, area.y + area.h});
+    for (const SDL_Rect& r : inside) edges.insert(edges.end(), {r.y, r.y + r.h});
+    std::sort(edges.begin(), edges.end());
+    edges.erase(std::unique(edges.begin(), edges.end()), edges.end());
+    std::vector<std::pair<int, int>>& spans = scratch.spans;
+    for (size_t e = 0; e + 1 < edges.size(); ++e) {
+        const int y0 = edges[e], y1 = edges[e + 1];
+        spans.clear();
+        for (const SDL_Rect& r : inside)
+            if (r.y <= y0 && r.y + r.h >= y1) spans.emplace_back(r.x, r.x + r.w);
+        std::sort(spans.begin(), spans.end());
+        int x = area.x;
+        auto gap = [&](int x0, int x1) {
+            // A gap of the same span that ends where this band starts grows down instead.
+            for (size_t k = 0; k < out.size(); ++k)
+                if (out[k].x == x0 && out[k].w == x1 - x0 && out[k].y + out[k].h == y0) {
+                    out[k].h += y1 - y0;
+                    return;
+                }
+            out.push_back({x0, y0, x1 - x0, y1 - y0});
+        };
+        for (const auto& [s0, s1] : spans) {
+            if (s0 > x) gap(x, s0);
+            x = std::max(x, s1);
+        }
+        if (x < area.x + area.w) gap(x, area.x + area.w);
+    }
+}
+
 }  // namespace engine

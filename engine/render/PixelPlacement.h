@@ -4,6 +4,8 @@
 #include <SDL.h>
 
 #include <cmath>
+#include <utility>
+#include <vector>
 
 #include "engine/core/Math.h"
 
@@ -34,5 +36,15 @@ bool WholePixels(const Rect& r, SDL_Rect& out);
 // sourceAt[k] for screen corner k, in the same order (0 top-left ... 3 bottom-left). False when
 // the quad is not such a rectangle (turned by other than a whole quarter, skewed, empty).
 bool Placement(const SDL_FPoint p[4], int sourceAt[4]);
+
+// The parts of `area` that none of `rects` covers, as rectangles that do not overlap (in `out`,
+// emptied first; none when the rectangles cover it all). `scratch` holds working space.
+struct CoverScratch {
+    std::vector<SDL_Rect> inside;
+    std::vector<int> edges;
+    std::vector<std::pair<int, int>> spans;
+};
+void Uncovered(const SDL_Rect& area, const std::vector<SDL_Rect>& rects, std::vector<SDL_Rect>& out,
+               CoverScratch& scratch);
 
 }  // namespace engine

@@ -66,6 +66,11 @@ void SdlCalls::Flush() {
     if (m_log) m_log->calls.push_back({.op = SdlCall::Op::Flush});
 }
 
+void SdlCalls::FillRect(const SDL_Rect& rect) {
+    SDL_RenderFillRect(m_renderer, &rect);
+    if (m_log) m_log->calls.push_back({.op = SdlCall::Op::FillRect, .rect = rect});
+}
+
 void SdlCalls::NoteTexture(SDL_Texture* tex, const Image& image) {
     if (!m_log) return;
     for (const SdlCallLog::Texture& t : m_log->textures)

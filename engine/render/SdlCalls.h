@@ -24,6 +24,7 @@ struct SdlCall {
         Copy,          // texture, src, rect
         Geometry,      // texture (may be null), vertices and indices
         Flush,         //
+        FillRect,      // rect, with the draw colour and blend
     };
     Op op;
     SDL_Texture* texture = nullptr;
@@ -75,6 +76,7 @@ class SdlCalls {
     int Copy(SDL_Texture* tex, const SDL_Rect& src, const SDL_Rect& dst);
     void Geometry(SDL_Texture* tex, const SDL_Vertex* v, int count, const int* indices, int indexCount);
     void Flush();
+    void FillRect(const SDL_Rect& rect);
     // With a log, lists the texture (once) with the picture it holds and its state now.
     void NoteTexture(SDL_Texture* tex, const Image& image);
     // With a log, lists a texture the renderer made itself with a picture of its pixels, read

@@ -139,15 +139,53 @@ bool SdlRenderer::Resize(int w, int h) {
     return true;
 }
 
+// With the software renderer the clear waits: most screens start with opaque pictures that
+// cover the whole target (the floor's tiles, a screen's background), and clearing under them is
+// a full frame of writes for nothing. Opaque copies replace every pixel they cover, so clearing
+// only what they leave uncovered, after them, gives the same picture.
 void SdlRenderer::BeginFrame(Color clear) {
     m_cache.NextFrame();
     UpdateSize();
     m_clipped = false;
     m_calls.SetClipRect(nullptr);
+    if (m_fastPaths && m_software) {
+        m_clearPending = true;
+        m_clearColor = ToSdl(clear);
+        m_covered.clear();
+        m_calls.SetDrawBlend(SDL_BLENDMODE_BLEND);
+        return;
+    }
     m_calls.SetDrawBlend(SDL_BLENDMODE_NONE);
     m_calls.SetDrawColor(ToSdl(clear));
     m_calls.Clear();
     m_calls.SetDrawBlend(SDL_BLENDMODE_BLEND);
+}
+
+void SdlRenderer::BeforeCopy(SDL_BlendMode mode, const SDL_Rect& dst) {
+    if (!m_clearPending) return;
+    if (mode == SDL_BLENDMODE_NONE && !m_clipped) {
+        m_covered.push_back(dst);
+        return;
+    }
+    ResolveClear();
+}
+
+void SdlRenderer::ResolveClear() {
+    if (!m_clearPending) return;
+    m_clearPending = false;
+    Uncovered(SDL_Rect{0, 0, m_w, m_h}, m_covered, m_gaps, m_coverScratch);
+    if (m_gaps.empty()) return;
+    m_calls.SetDrawBlend(SDL_BLENDMODE_NONE);
+    m_calls.SetDrawColor(m_clearColor);
+    if (m_covered.empty())
+        m_calls.Clear();
+    else
+        for (const SDL_Rect& gap : m_gaps) m_calls.FillRect(gap);
+    m_calls.SetDrawBlend(SDL_BLENDMODE_BLEND);
+}
+
+size_t SdlRenderer::FadedCount() const {
+    return m_cache.FadedCount();
 }
 
 // Triangles are drawn with the texture unmodulated, as they always were; SDL may change its
@@ -192,7 +230,11 @@ void SdlRenderer::DrawQuads(const Image* image, const Quad* quads, int count, Co
                 baked->blend = mode;
             }
             SetMods(baked->texture, baked->mods, c);
-            m_calls.Copy(baked->texture, SDL_Rect{0, 0, baked->rect.w, baked->rect.h}, baked->rect);
+            BeforeCopy(mode, baked->rect);
+            if (m_calls.Copy(baked->texture, SDL_Rect{0, 0, baked->rect.w, baked->rect.h}, baked->rect) !=
+                    0 &&
+                !m_covered.empty() && m_clearPending && mode == SDL_BLENDMODE_NONE)
+                m_covered.pop_back();
             return;
         }
     CachedTexture* entry = nullptr;
@@ -247,6 +289,7 @@ void SdlRenderer::DrawTrianglePair(const Image* image, const Rect& srcPx, const 
     }
     const SDL_Vertex v[4] = {
         {p[0], c, {u0, v0}}, {p[1], c, {u1, v0}}, {p[2], c, {u1, v1}}, {p[3], c, {u0, v1}}};
+    ResolveClear();
     m_calls.Geometry(tex, v, 4, QUAD_INDICES, 6);
 }
 
@@ -259,6 +302,7 @@ bool SdlRenderer::CopyRect(CachedTexture& entry, int w, int h, const SDL_Rect& s
     SDL_Rect from = src;
     SDL_BlendMode* blend = &entry.blend;
     TextureMods* mods = &entry.mods;
+    FadedCopies* faded = &entry.faded;
     if ((src.w != dst.w || src.h != dst.h) && ScaledCopyIsExact(dst)) {
         if (ScaledPicture* scaled = m_cache.ScaledFor(entry, w, h, src, dst.w, dst.h)) {
             NoteOwnTexture(scaled->texture, scaled->image);
@@ -266,16 +310,34 @@ bool SdlRenderer::CopyRect(CachedTexture& entry, int w, int h, const SDL_Rect& s
             from = {0, 0, dst.w, dst.h};
             blend = &scaled->blend;
             mods = &scaled->mods;
+            faded = &scaled->faded;
         }
     }
     // Blended or copied as the picture itself would be.
-    const SDL_BlendMode mode = entry.opaque && c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
+    bool opaque = entry.opaque;
+    // A constant tint drawn unscaled comes from a copy with the tint in its pixels: SDL's plain
+    // alpha blit instead of its modulated blend (which rounds a little differently).
+    const bool tinted = c.r != 255 || c.g != 255 || c.b != 255 || c.a != 255;
+    if (tinted && c.a != 0 && m_fastPaths && from.w == dst.w && from.h == dst.h)
+        if (FadedPicture* f = m_cache.FadedFor(*faded, tex, from, c, entry.opaque)) {
+            NoteOwnTexture(f->texture, f->image);
+            tex = f->texture;
+            from = {0, 0, f->w, f->h};
+            blend = &f->blend;
+            mods = &f->mods;
+            opaque = f->opaque;
+            c = {255, 255, 255, 255};
+        }
+    const SDL_BlendMode mode = opaque && c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
     if (*blend != mode) {
         m_calls.SetTextureBlend(tex, mode);
         *blend = mode;
     }
     SetMods(tex, *mods, c);
-    return m_calls.Copy(tex, from, dst) == 0;
+    BeforeCopy(mode, dst);
+    const bool copied = m_calls.Copy(tex, from, dst) == 0;
+    if (!copied && m_clearPending && mode == SDL_BLENDMODE_NONE && !m_covered.empty()) m_covered.pop_back();
+    return copied;
 }
 
 // A copy takes the texture's colour and alpha modulation: set when they are not already the
@@ -321,10 +383,12 @@ void SdlRenderer::DrawTriangles(const Image* image, const Vertex* vertices, int 
         UseBlend(*entry, fullAlpha);
         BeforeGeometry(*entry);
     }
+    ResolveClear();
     m_calls.Geometry(tex, m_vertexScratch.data(), count, indices, indices ? indexCount : 0);
 }
 
 void SdlRenderer::SetClip(const Rect* r) {
+    ResolveClear();  // the clear is of the whole target
     if (!r) {
         m_clipped = false;
         m_calls.SetClipRect(nullptr);
@@ -346,6 +410,7 @@ void SdlRenderer::SetClip(const Rect* r) {
 }
 
 void SdlRenderer::EndFrame() {
+    ResolveClear();
     if (m_surface)
         m_calls.Flush();
     else
@@ -354,6 +419,7 @@ void SdlRenderer::EndFrame() {
 
 std::shared_ptr<Image> SdlRenderer::Capture() {
     if (m_w <= 0 || m_h <= 0) return nullptr;
+    ResolveClear();
     auto img = std::make_shared<Image>(m_w, m_h);
     // Reads the whole target, whatever clip is set.
     SDL_Rect clip;

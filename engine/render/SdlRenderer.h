@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/render/PixelPlacement.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SdlCalls.h"
 #include "engine/render/TextureCache.h"
@@ -55,6 +56,20 @@ class SdlRenderer final : public Renderer {
     // that compare the two).
     void SetKeepScaledPictures(bool keep) { m_cache.SetKeepScaled(keep); }
 
+    // Off: the frame is drawn as it was before the faster paths (the clear under everything, no
+    // faded copies, scaled copies within the smaller budget), for a benchmark's reference.
+    void SetFastPaths(bool on) {
+        m_fastPaths = on;
+        m_cache.SetFastPaths(on);
+    }
+    // Off: pictures drawn at a tint are not drawn from faded copies, which round a little
+    // differently from SDL's modulated blend (for tests that compare with SDL's own drawing).
+    void SetFadedCopies(bool on) { m_cache.SetFadedCopies(on); }
+    // Bytes of kept scaled and faded copies (for tests and diagnostics).
+    size_t ScaledBytes() const { return m_cache.ScaledBytes(); }
+    size_t FadedBytes() const { return m_cache.FadedBytes(); }
+    size_t FadedCount() const;
+
     // From now on every SDL call of drawing is also written to `log` (nullptr: no longer).
     void SetCallLog(SdlCallLog* log) { m_calls.SetLog(log); }
 
@@ -79,6 +94,11 @@ class SdlRenderer final : public Renderer {
         m_calls.NoteOwnTexture(texture, m_cache.Format(), image);
     }
     void UpdateSize();
+    // Before a copy in `mode` to `dst`: while the frame's clear waits, an opaque copy only notes
+    // what it covers; anything else clears what is not covered first (see BeginFrame).
+    void BeforeCopy(SDL_BlendMode mode, const SDL_Rect& dst);
+    // The frame's clear, of what the opaque copies drawn so far leave uncovered, if it waits.
+    void ResolveClear();
 
     SdlCalls m_calls;
     SDL_Surface* m_surface;
@@ -89,6 +109,13 @@ class SdlRenderer final : public Renderer {
     bool m_clipped = false;
     SDL_Rect m_clip{};
     std::vector<SDL_Vertex> m_vertexScratch;
+    bool m_fastPaths = true;
+    // The frame's clear, put off until the first draw that is not an opaque copy.
+    bool m_clearPending = false;
+    SDL_Color m_clearColor{};
+    std::vector<SDL_Rect> m_covered;
+    std::vector<SDL_Rect> m_gaps;
+    CoverScratch m_coverScratch;
 };
 
 }  // namespace engine

@@ -359,10 +359,13 @@ ScaledPicture* TextureCache::PreScaled(CachedTexture& entry, int pictureW, int p
     }
     entry.asked.erase(ask);
     const size_t bytes = static_cast<size_t>(w) * h * 4;
-    // At most a quarter of a frame's worth of pixels (between 2 and 16 MB), no one picture over
-    // 4 MB.
-    const size_t budget =
-        std::clamp(static_cast<size_t>(m_w) * static_cast<size_t>(m_h), MIN_SCALED_BYTES, MAX_SCALED_BYTES);
+    // Three quarters of a frame's worth of pixels (between 2 and 32 MB), no one picture over 4 MB:
+    // the copies a frame of play draws scaled fit at every size up to 1440x3120 (about 9.6 MB
+    // there). Without the fast paths, a quarter (between 2 and 16 MB), as before.
+    const size_t frameBytes = static_cast<size_t>(m_w) * static_cast<size_t>(m_h) * 4;
+    const size_t budget = m_fastPaths
+                              ? std::clamp(frameBytes / 4 * 3, MIN_SCALED_BYTES, MAX_FAST_SCALED_BYTES)
+                              : std::clamp(frameBytes / 4, MIN_SCALED_BYTES, MAX_SCALED_BYTES);
     if (bytes > MAX_SCALED_PICTURE_BYTES || m_scaledBytes + bytes > budget) return nullptr;
     if (src.x < 0 || src.y < 0 || src.x + src.w > pictureW || src.y + src.h > pictureH) return nullptr;
     // The texture's own pixels (the picture as uploaded) stretched straight into the new texture's.
@@ -414,9 +417,11 @@ void TextureCache::ForgetKept(CachedTexture& entry) {
     }
     entry.turned.clear();
     for (const auto& kept : entry.scaled) {
+        ForgetFaded(kept->faded);
         SDL_DestroyTexture(kept->texture);
         m_scaledBytes -= kept->bytes;
     }
+    ForgetFaded(entry.faded);
     entry.scaled.clear();
     entry.lastScaled = nullptr;
     entry.asked.clear();
@@ -444,6 +449,19 @@ size_t TextureCache::TextureBytes() const {
     size_t n = 0;
     for (const auto& [id, entry] : m_textures)
         if (entry.texture) n += entry.bytes;
+    return n;
+}
+
+size_t TextureCache::FadedCount() const {
+    size_t n = 0;
+    auto add = [&n](const CachedTexture& e) {
+        n += e.faded.kept.size();
+        for (const auto& kept : e.scaled) n += kept->faded.kept.size();
+    };
+    for (const auto& [id, entry] : m_textures) {
+        add(entry);
+        for (const auto& turned : entry.turned) add(turned->entry);
+    }
     return n;
 }
 
@@ -530,7 +548,11 @@ TurnedPicture* TextureCache::Turned(const Image& image, const SDL_Rect& src, con
 void TextureCache::PruneScaled(CachedTexture& e) {
     e.lastScaled = nullptr;
     std::erase_if(e.scaled, [this](const std::unique_ptr<ScaledPicture>& kept) {
-        if (m_frame - kept->lastUsed <= SCALED_KEEP_FRAMES) return false;
+        if (m_frame - kept->lastUsed <= SCALED_KEEP_FRAMES) {
+            PruneFaded(kept->faded);
+            return false;
+        }
+        ForgetFaded(kept->faded);
         SDL_DestroyTexture(kept->texture);
         m_scaledBytes -= kept->bytes;
         return true;
@@ -543,6 +565,117 @@ void TextureCache::PruneScaled(CachedTexture& e) {
         return true;
     });
     std::erase_if(e.bakeAsked, [this](const CachedTexture::BakeAsk& a) { return a.frame < m_frame - 1; });
+    PruneFaded(e.faded);
+}
+
+void TextureCache::ForgetFaded(FadedCopies& copies) {
+    for (const auto& f : copies.kept) {
+        SDL_DestroyTexture(f->texture);
+        m_fadedBytes -= f->bytes;
+    }
+    copies.kept.clear();
+    copies.asked.clear();
+}
+
+void TextureCache::PruneFaded(FadedCopies& copies) {
+    std::erase_if(copies.kept, [this](const std::unique_ptr<FadedPicture>& f) {
+        if (m_frame - f->lastUsed <= SCALED_KEEP_FRAMES) return false;
+        SDL_DestroyTexture(f->texture);
+        m_fadedBytes -= f->bytes;
+        return true;
+    });
+    std::erase_if(copies.asked, [this](const FadedCopies::Ask& a) { return a.frame < m_frame - 1; });
+}
+
+namespace {
+
+bool SameRect(const SDL_Rect& a, const SDL_Rect& b) {
+    return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h;
+}
+
+bool SameColor(SDL_Color a, SDL_Color b) {
+    return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
+}
+
+}  // namespace
+
+FadedPicture* TextureCache::FadedFor(FadedCopies& copies, SDL_Texture* from, const SDL_Rect& src,
+                                     SDL_Color tint, bool opaque) {
+    if (!m_fastPaths || !m_fadedCopies || !m_software || !KeepsPictures(m_format)) return nullptr;
+    for (const auto& f : copies.kept)
+        if (SameColor(f->tint, tint) && SameRect(f->src, src)) {
+            f->lastUsed = m_frame;
+            return f.get();
+        }
+    auto ask = std::find_if(copies.asked.begin(), copies.asked.end(), [&](const FadedCopies::Ask& a) {
+        return SameColor(a.tint, tint) && SameRect(a.src, src);
+    });
+    if (ask == copies.asked.end()) {
+        copies.asked.push_back({src, tint, m_frame});
+        return nullptr;
+    }
+    if (ask->frame < m_frame - 1) {
+        ask->frame = m_frame;
+        return nullptr;
+    }
+    copies.asked.erase(ask);
+    int fw = 0, fh = 0;
+    SDL_QueryTexture(from, nullptr, nullptr, &fw, &fh);
+    if (src.x < 0 || src.y < 0 || src.w <= 0 || src.h <= 0 || src.x + src.w > fw || src.y + src.h > fh)
+        return nullptr;
+    const size_t bytes = static_cast<size_t>(src.w) * src.h * 4;
+    // A quarter of a frame's worth of pixels (between 2 and 16 MB): a frame's faded pictures are
+    // few (the same shadow tile again and again).
+    const size_t budget =
+        std::clamp(static_cast<size_t>(m_w) * static_cast<size_t>(m_h), MIN_SCALED_BYTES, MAX_SCALED_BYTES);
+    if (m_fadedBytes + bytes > budget) return nullptr;
+    SDL_Texture* tex =
+        SDL_CreateTexture(m_calls.Renderer(), m_format, SDL_TEXTUREACCESS_STREAMING, src.w, src.h);
+    void* in = nullptr;
+    void* out = nullptr;
+    int inPitch = 0, outPitch = 0;
+    if (!tex || SDL_LockTexture(from, nullptr, &in, &inPitch) != 0) {
+        if (tex) SDL_DestroyTexture(tex);
+        return nullptr;
+    }
+    if (SDL_LockTexture(tex, nullptr, &out, &outPitch) != 0) {
+        SDL_UnlockTexture(from);
+        SDL_DestroyTexture(tex);
+        return nullptr;
+    }
+    // Alpha is the top byte in both formats kept pictures have; red is at bit 16 in ARGB8888 and
+    // at bit 0 in ABGR8888. Each channel as SDL's modulation scales it: c * m / 255.
+    const int redShift = m_format == SDL_PIXELFORMAT_ARGB8888 ? 16 : 0, blueShift = 16 - redShift;
+    const uint32_t mr = tint.r, mg = tint.g, mb = tint.b, ma = tint.a;
+    for (int y = 0; y < src.h; ++y) {
+        const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(in) +
+                                                            static_cast<size_t>(src.y + y) * inPitch) +
+                          src.x;
+        auto* to =
+            reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(out) + static_cast<size_t>(y) * outPitch);
+        for (int x = 0; x < src.w; ++x) {
+            const uint32_t p = row[x];
+            const uint32_t r = ((p >> redShift) & 0xff) * mr / 255, g = ((p >> 8) & 0xff) * mg / 255,
+                           b = ((p >> blueShift) & 0xff) * mb / 255, a = (p >> 24) * ma / 255;
+            to[x] = a << 24 | r << redShift | g << 8 | b << blueShift;
+        }
+    }
+    SDL_UnlockTexture(tex);
+    SDL_UnlockTexture(from);
+    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
+    auto faded = std::make_unique<FadedPicture>();
+    faded->src = src;
+    faded->tint = tint;
+    faded->w = src.w;
+    faded->h = src.h;
+    faded->texture = tex;
+    faded->opaque = opaque && tint.a == 255;
+    faded->bytes = bytes;
+    faded->lastUsed = m_frame;
+    m_fadedBytes += bytes;
+    copies.kept.push_back(std::move(faded));
+    return copies.kept.back().get();
 }
 
 void TextureCache::Collect() {

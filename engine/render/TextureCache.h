@@ -20,6 +20,33 @@ struct TextureMods {
     bool known = true;
 };
 
+// A region of a texture drawn at a constant tint (the belts' shadows at alpha 89), kept with the
+// tint multiplied into its pixels (see TextureCache::FadedFor): SDL then draws it by its plain
+// alpha blit, several times faster than its modulated blend.
+struct FadedPicture {
+    SDL_Rect src;
+    SDL_Color tint;
+    int w = 0, h = 0;
+    SDL_Texture* texture = nullptr;
+    bool opaque = false;  // every pixel has alpha 255 (a colour tint of an opaque picture)
+    SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
+    TextureMods mods;
+    size_t bytes = 0;
+    long long lastUsed = 0;
+    std::shared_ptr<Image> image;  // its pixels, made only for a call log
+};
+
+// The faded copies of one texture, and those asked for and not made yet.
+struct FadedCopies {
+    struct Ask {
+        SDL_Rect src;
+        SDL_Color tint;
+        long long frame;
+    };
+    std::vector<std::unique_ptr<FadedPicture>> kept;
+    std::vector<Ask> asked;
+};
+
 // A region of a picture drawn scaled, kept scaled (see TextureCache::ScaledFor).
 struct ScaledPicture {
     SDL_Rect src;
@@ -30,6 +57,7 @@ struct ScaledPicture {
     size_t bytes = 0;
     long long lastUsed = 0;
     std::shared_ptr<Image> image;  // its pixels, made only for a call log
+    FadedCopies faded;
 };
 
 // The tiles of a tiled sprite made into one picture (see TextureCache::Baked).
@@ -76,6 +104,7 @@ struct CachedTexture {
     std::vector<ScaleAsk> asked;
     std::vector<std::unique_ptr<BakedTiles>> baked;
     std::vector<BakeAsk> bakeAsked;
+    FadedCopies faded;  // of regions of `texture`
 };
 
 // A region of a picture drawn turned or mirrored, kept turned (see TextureCache::Turned): a
@@ -108,6 +137,12 @@ class TextureCache {
     long long Frame() const { return m_frame; }
     // Off: no scaled copies nor baked tiles are made.
     void SetKeepScaled(bool keep) { m_keepScaled = keep; }
+    // Off: no faded copies, and scaled copies within the smaller budget of before (a quarter of
+    // the frame's bytes), for a benchmark's reference of the frame drawn without them.
+    void SetFastPaths(bool on) { m_fastPaths = on; }
+    bool FastPaths() const { return m_fastPaths; }
+    // Off: no faded copies (tests that compare kept pictures with SDL's own drawing byte for byte).
+    void SetFadedCopies(bool on) { m_fadedCopies = on; }
 
     // The entry of `image` (made when new), found at once through the picture's hint.
     CachedTexture& EntryFor(const Image& image);
@@ -120,6 +155,12 @@ class TextureCache {
     // (nullptr until it is made, see PreScaled); the last one found in this frame is found at once.
     ScaledPicture* ScaledFor(CachedTexture& entry, int pictureW, int pictureH, const SDL_Rect& src, int w,
                              int h);
+    // The region `src` of `from` (a texture of this cache, `copies` its faded copies) with `tint`
+    // multiplied into its pixels as SDL's modulation multiplies it; made the second time it is
+    // asked for within two frames running (a fade that changes every frame is not worth it) and
+    // kept while it is drawn. `opaque`: every pixel of the region has alpha 255.
+    FadedPicture* FadedFor(FadedCopies& copies, SDL_Texture* from, const SDL_Rect& src, SDL_Color tint,
+                           bool opaque);
     // The source region `src` of `image` turned and mirrored so that source corner sourceAt[k] is
     // at its corner k (see Placement); made once and kept while it is drawn.
     TurnedPicture* Turned(const Image& image, const SDL_Rect& src, const int sourceAt[4]);
@@ -137,6 +178,9 @@ class TextureCache {
     size_t PreScaledCount() const;
     size_t BakedCount() const;
     size_t TextureBytes() const;
+    size_t ScaledBytes() const { return m_scaledBytes; }
+    size_t FadedBytes() const { return m_fadedBytes; }
+    size_t FadedCount() const;
 
   private:
     ScaledPicture* PreScaled(CachedTexture& entry, int pictureW, int pictureH, const SDL_Rect& src, int w,
@@ -147,6 +191,8 @@ class TextureCache {
     void ForgetKept(CachedTexture& entry);
     // Lets go of the entry's scaled copies no longer drawn.
     void PruneScaled(CachedTexture& entry);
+    void ForgetFaded(FadedCopies& copies);
+    void PruneFaded(FadedCopies& copies);
 
     SdlCalls& m_calls;
     bool m_software;
@@ -159,9 +205,13 @@ class TextureCache {
     uint64_t m_hintStamp = 0;
     size_t m_scaledBytes = 0;
     size_t m_bakedBytes = 0;
+    size_t m_fadedBytes = 0;
     bool m_keepScaled = true;
+    bool m_fastPaths = true;
+    bool m_fadedCopies = true;
     static constexpr size_t MIN_SCALED_BYTES = size_t{2} << 20;
     static constexpr size_t MAX_SCALED_BYTES = size_t{16} << 20;
+    static constexpr size_t MAX_FAST_SCALED_BYTES = size_t{32} << 20;
     static constexpr size_t MAX_SCALED_PICTURE_BYTES = size_t{4} << 20;
     static constexpr size_t MAX_BAKED_BYTES = size_t{4} << 20;
     // The scaled copy looked up last in this frame (tiles ask for the same one in runs).
