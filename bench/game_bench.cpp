@@ -121,6 +121,11 @@ void BM_GameLogicFrame(benchmark::State& state) {
 // Which of the engine and its replay goes first alternates. Counters: replay_ms and ratio (the
 // median of the frames' engine / replay), reference_ms and vs_full_redraw (the median of engine /
 // reference), memset_ms and memcpy_ms (medians).
+// The reference's drawing, apart in a profile (bench/frame_overhead.py leaves it out).
+[[gnu::noinline]] void DrawReference(SdlReplay& reference) {
+    reference.Draw();
+}
+
 template <class Frame>
 void TimeAgainstReference(benchmark::State& state, Frame&& frame, SdlReplay& replay, SdlReplay& reference,
                           FrameMemory& memory) {
@@ -142,7 +147,7 @@ void TimeAgainstReference(benchmark::State& state, Frame&& frame, SdlReplay& rep
             e = timed(frame);
         }
         engineFirst = !engineFirst;
-        const double ref = timed([&] { reference.Draw(); });
+        const double ref = timed([&] { DrawReference(reference); });
         sets.push_back(memory.SetSeconds());
         copies.push_back(memory.CopySeconds());
         replays.push_back(r);
@@ -234,6 +239,7 @@ void BM_GameFrame(benchmark::State& state) {
     state.counters["floor_ms"] = screens * state.counters["memcpy_ms"];
     state.counters["scaled_mb"] = static_cast<double>(sdl->ScaledBytes()) / (1 << 20);
     state.counters["faded_mb"] = static_cast<double>(sdl->FadedBytes()) / (1 << 20);
+    state.counters["layer_calls"] = static_cast<double>(sdl->LayerCalls());
 }
 
 // Level 10 played by the autoplay player from its start, drawn: items riding, created, thrown,

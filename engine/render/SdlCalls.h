@@ -57,14 +57,40 @@ struct SdlCallLog {
 };
 
 // The drawing calls on one SDL renderer, each written to the log when there is one.
+//
+// With the kept layer on (the software renderer), the calls a frame starts with that are the same
+// as the last frame's (the floor, the walls, the belts: everything drawn before the first thing
+// that moved) are drawn once, and the target as they leave it is kept as a picture: from then on,
+// while a frame starts with the very same calls, their drawing is passed by and the kept picture
+// copied in its place (their state calls still run, so every texture is as they leave it). A call
+// that differs, a frame that ends early, or a capture first draws the calls passed by, in order.
+// A texture of the kept calls that changes or goes ends the layer.
 class SdlCalls {
   public:
     explicit SdlCalls(SDL_Renderer* renderer) : m_renderer(renderer) {}
+    ~SdlCalls() { DropLayer(); }
+    SdlCalls(const SdlCalls&) = delete;
+    SdlCalls& operator=(const SdlCalls&) = delete;
     SDL_Renderer* Renderer() const { return m_renderer; }
-    void SetRenderer(SDL_Renderer* renderer) { m_renderer = renderer; }
+    // A new renderer (the layer of the old one is let go first).
+    void SetRenderer(SDL_Renderer* renderer) {
+        DropLayer();
+        m_renderer = renderer;
+    }
     // From now on every call is also written to `log` (nullptr: no longer).
     void SetLog(SdlCallLog* log) { m_log = log; }
     bool Logging() const { return m_log != nullptr; }
+    // On: the kept layer, made in `format` for a target of w x h.
+    void SetKeptLayer(bool on, Uint32 format, int w, int h);
+    bool HasLayer() const { return m_layer != nullptr; }
+    // The calls drawn from the kept layer in the last frame that used it, 0 if none did.
+    size_t LayerCalls() const { return m_layerUsed; }
+
+    // A frame starts; a frame ends (its calls become the ones the next frame is compared with).
+    void BeginFrame();
+    void EndFrame();
+    // Draws whatever calls are passed by so far (before the target's pixels are read).
+    void Settle();
 
     void SetClipRect(const SDL_Rect* rect);
     void SetDrawBlend(SDL_BlendMode mode);
@@ -83,10 +109,45 @@ class SdlCalls {
     // back from the texture (of `format`, which the software renderer keeps as a surface) into
     // `image` once.
     void NoteOwnTexture(SDL_Texture* tex, Uint32 format, std::shared_ptr<Image>& image);
+    // The pixels of `tex` are about to change; `tex` is about to go (and goes).
+    void TextureChanged(SDL_Texture* tex);
+    void DestroyTexture(SDL_Texture* tex);
 
   private:
+    // A call with its vertices and indices (for geometry), as a frame made it.
+    struct Recorded {
+        SdlCall call;
+        std::vector<SDL_Vertex> vertices;
+        std::vector<int> indices;
+    };
+    enum class Mode : uint8_t { Plain, Learning, Matching };
+    static bool IsDraw(SdlCall::Op op);
+    static bool Same(const Recorded& a, const SdlCall& c, const SDL_Vertex* v, const int* idx);
+    // Every call goes through here: recorded, compared, run or passed by.
+    int Submit(const SdlCall& c, const SDL_Vertex* v = nullptr, const int* idx = nullptr);
+    // Runs the call on SDL (and logs it).
+    int Run(const SdlCall& c, const SDL_Vertex* v, const int* idx);
+    // Runs the kept calls passed by so far; the frame goes on without the layer.
+    void DrawPassedBy();
+    void MakeLayer();
+    void DrawLayer();
+    void DropLayer();
+
     SDL_Renderer* m_renderer;
     SdlCallLog* m_log = nullptr;
+    bool m_layerOn = false;
+    Uint32 m_format = SDL_PIXELFORMAT_ARGB8888;
+    int m_w = 0, m_h = 0;
+    Mode m_mode = Mode::Plain;
+    size_t m_at = 0;                // calls of this frame compared so far
+    std::vector<Recorded> m_frame;  // this frame's calls, while they match the last frame's
+    std::vector<Recorded> m_last;   // the last frame's calls (its prefix that can be kept)
+    std::vector<Recorded> m_kept;   // the calls the layer holds (or is to be made of)
+    std::vector<SDL_Texture*> m_keptTextures;
+    bool m_open = false;  // a frame has begun and not ended
+    SDL_Texture* m_layer = nullptr;
+    std::shared_ptr<Image> m_layerImage;  // its pixels, made only for a call log
+    size_t m_layerUsed = 0;
 };
 
 }  // namespace engine

@@ -61,6 +61,7 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SDL_Surface* surface, bool soft
 
 SdlRenderer::~SdlRenderer() {
     m_cache.DropTextures();
+    m_calls.SetKeptLayer(false, 0, 0, 0);
     SDL_DestroyRenderer(m_calls.Renderer());
     FreeTarget(m_surface);
 }
@@ -130,6 +131,7 @@ bool SdlRenderer::Resize(int w, int h) {
     }
     // Textures belong to the renderer that made them: they are uploaded again on first use.
     m_cache.DropTextures();
+    m_calls.SetKeptLayer(false, 0, 0, 0);
     SDL_DestroyRenderer(m_calls.Renderer());
     FreeTarget(m_surface);
     m_calls.SetRenderer(renderer);
@@ -147,6 +149,8 @@ void SdlRenderer::BeginFrame(Color clear) {
     m_cache.NextFrame();
     UpdateSize();
     m_clipped = false;
+    m_calls.SetKeptLayer(m_fastPaths && m_keptLayer && m_software, m_cache.Format(), m_w, m_h);
+    m_calls.BeginFrame();
     m_calls.SetClipRect(nullptr);
     if (m_fastPaths && m_software) {
         m_clearPending = true;
@@ -411,6 +415,7 @@ void SdlRenderer::SetClip(const Rect* r) {
 
 void SdlRenderer::EndFrame() {
     ResolveClear();
+    m_calls.EndFrame();
     if (m_surface)
         m_calls.Flush();
     else
@@ -420,6 +425,7 @@ void SdlRenderer::EndFrame() {
 std::shared_ptr<Image> SdlRenderer::Capture() {
     if (m_w <= 0 || m_h <= 0) return nullptr;
     ResolveClear();
+    m_calls.Settle();
     auto img = std::make_shared<Image>(m_w, m_h);
     // Reads the whole target, whatever clip is set.
     SDL_Rect clip;

@@ -57,7 +57,8 @@ class SdlRenderer final : public Renderer {
     void SetKeepScaledPictures(bool keep) { m_cache.SetKeepScaled(keep); }
 
     // Off: the frame is drawn as it was before the faster paths (the clear under everything, no
-    // faded copies, scaled copies within the smaller budget), for a benchmark's reference.
+    // faded copies, scaled copies within the smaller budget, no kept layer), for a benchmark's
+    // reference.
     void SetFastPaths(bool on) {
         m_fastPaths = on;
         m_cache.SetFastPaths(on);
@@ -65,6 +66,11 @@ class SdlRenderer final : public Renderer {
     // Off: pictures drawn at a tint are not drawn from faded copies, which round a little
     // differently from SDL's modulated blend (for tests that compare with SDL's own drawing).
     void SetFadedCopies(bool on) { m_cache.SetFadedCopies(on); }
+    // Off: no kept layer of the calls frames start with (see SdlCalls).
+    void SetKeptLayer(bool on) { m_keptLayer = on; }
+    // The calls the last frame drew from the kept layer (0: none).
+    size_t LayerCalls() const { return m_calls.LayerCalls(); }
+    bool HasLayer() const { return m_calls.HasLayer(); }
     // Bytes of kept scaled and faded copies (for tests and diagnostics).
     size_t ScaledBytes() const { return m_cache.ScaledBytes(); }
     size_t FadedBytes() const { return m_cache.FadedBytes(); }
@@ -110,6 +116,7 @@ class SdlRenderer final : public Renderer {
     SDL_Rect m_clip{};
     std::vector<SDL_Vertex> m_vertexScratch;
     bool m_fastPaths = true;
+    bool m_keptLayer = true;
     // The frame's clear, put off until the first draw that is not an opaque copy.
     bool m_clearPending = false;
     SDL_Color m_clearColor{};

@@ -51,7 +51,7 @@ TextureCache::~TextureCache() {
 void TextureCache::DropTextures() {
     for (auto& [id, entry] : m_textures) {
         ForgetKept(entry);
-        if (entry.texture) SDL_DestroyTexture(entry.texture);
+        if (entry.texture) m_calls.DestroyTexture(entry.texture);
     }
     m_textures.clear();
     ++m_hintStamp;  // the pictures' hints point at entries let go
@@ -59,6 +59,7 @@ void TextureCache::DropTextures() {
 
 bool TextureCache::Upload(CachedTexture& entry, const Image& image) {
     const int w = image.Width(), h = image.Height();
+    if (entry.texture) m_calls.TextureChanged(entry.texture);
     if (!entry.texture) {
         // Streaming, for the software renderer (whose textures are surfaces either way): its pixels
         // can then be read back, to keep scaled copies of them (see PreScaled).
@@ -143,7 +144,7 @@ CachedTexture* TextureCache::TextureFor(const Image& image) {
     }
     entry.uploaded = true;
     if (image.Width() <= 0 || image.Height() <= 0 || !Upload(entry, image)) {
-        if (entry.texture) SDL_DestroyTexture(entry.texture);
+        if (entry.texture) m_calls.DestroyTexture(entry.texture);
         entry.texture = nullptr;
         return nullptr;
     }
@@ -255,7 +256,7 @@ BakedTiles* TextureCache::Bake(const Image& image, const Quad* quads, int count)
     void* to = nullptr;
     int toPitch = 0;
     if (!tex || SDL_LockTexture(tex, nullptr, &to, &toPitch) != 0) {
-        if (tex) SDL_DestroyTexture(tex);
+        if (tex) m_calls.DestroyTexture(tex);
         return nullptr;
     }
     // Each tile as its copy would draw it: its source stretched (by SDL's own stretch) to its
@@ -299,7 +300,7 @@ BakedTiles* TextureCache::Bake(const Image& image, const Quad* quads, int count)
     if (out) SDL_FreeSurface(out);
     SDL_UnlockTexture(tex);
     if (!made) {
-        SDL_DestroyTexture(tex);
+        m_calls.DestroyTexture(tex);
         return nullptr;
     }
     SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
@@ -388,7 +389,7 @@ ScaledPicture* TextureCache::PreScaled(CachedTexture& entry, int pictureW, int p
             SDL_UnlockTexture(tex);
         }
         if (tex && !made) {
-            SDL_DestroyTexture(tex);
+            m_calls.DestroyTexture(tex);
             tex = nullptr;
         }
         if (whole) SDL_FreeSurface(whole);
@@ -413,12 +414,12 @@ void TextureCache::ForgetKept(CachedTexture& entry) {
     m_lastScaled = {};
     for (const auto& turned : entry.turned) {
         ForgetKept(turned->entry);
-        SDL_DestroyTexture(turned->entry.texture);
+        m_calls.DestroyTexture(turned->entry.texture);
     }
     entry.turned.clear();
     for (const auto& kept : entry.scaled) {
         ForgetFaded(kept->faded);
-        SDL_DestroyTexture(kept->texture);
+        m_calls.DestroyTexture(kept->texture);
         m_scaledBytes -= kept->bytes;
     }
     ForgetFaded(entry.faded);
@@ -426,7 +427,7 @@ void TextureCache::ForgetKept(CachedTexture& entry) {
     entry.lastScaled = nullptr;
     entry.asked.clear();
     for (const auto& b : entry.baked) {
-        SDL_DestroyTexture(b->texture);
+        m_calls.DestroyTexture(b->texture);
         m_bakedBytes -= b->bytes;
     }
     entry.baked.clear();
@@ -525,7 +526,7 @@ TurnedPicture* TextureCache::Turned(const Image& image, const SDL_Rect& src, con
     void* to = nullptr;
     int toPitch = 0;
     if (!tex || SDL_LockTexture(tex, nullptr, &to, &toPitch) != 0) {
-        if (tex) SDL_DestroyTexture(tex);
+        if (tex) m_calls.DestroyTexture(tex);
         return nullptr;
     }
     SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_RGBA32, rgba.data(), w * 4, m_format, to, toPitch);
@@ -553,14 +554,14 @@ void TextureCache::PruneScaled(CachedTexture& e) {
             return false;
         }
         ForgetFaded(kept->faded);
-        SDL_DestroyTexture(kept->texture);
+        m_calls.DestroyTexture(kept->texture);
         m_scaledBytes -= kept->bytes;
         return true;
     });
     std::erase_if(e.asked, [this](const CachedTexture::ScaleAsk& a) { return a.frame < m_frame - 1; });
     std::erase_if(e.baked, [this](const std::unique_ptr<BakedTiles>& b) {
         if (m_frame - b->lastUsed <= SCALED_KEEP_FRAMES) return false;
-        SDL_DestroyTexture(b->texture);
+        m_calls.DestroyTexture(b->texture);
         m_bakedBytes -= b->bytes;
         return true;
     });
@@ -570,7 +571,7 @@ void TextureCache::PruneScaled(CachedTexture& e) {
 
 void TextureCache::ForgetFaded(FadedCopies& copies) {
     for (const auto& f : copies.kept) {
-        SDL_DestroyTexture(f->texture);
+        m_calls.DestroyTexture(f->texture);
         m_fadedBytes -= f->bytes;
     }
     copies.kept.clear();
@@ -580,7 +581,7 @@ void TextureCache::ForgetFaded(FadedCopies& copies) {
 void TextureCache::PruneFaded(FadedCopies& copies) {
     std::erase_if(copies.kept, [this](const std::unique_ptr<FadedPicture>& f) {
         if (m_frame - f->lastUsed <= SCALED_KEEP_FRAMES) return false;
-        SDL_DestroyTexture(f->texture);
+        m_calls.DestroyTexture(f->texture);
         m_fadedBytes -= f->bytes;
         return true;
     });
@@ -614,7 +615,9 @@ FadedPicture* TextureCache::FadedFor(FadedCopies& copies, SDL_Texture* from, con
         copies.asked.push_back({src, tint, m_frame});
         return nullptr;
     }
-    if (ask->frame < m_frame - 1) {
+    // Asked in the frame before: the tint held from one frame to the next (a picture drawn twice
+    // in one frame, as shadow tiles are, says nothing about a fade).
+    if (ask->frame != m_frame - 1) {
         ask->frame = m_frame;
         return nullptr;
     }
@@ -635,12 +638,12 @@ FadedPicture* TextureCache::FadedFor(FadedCopies& copies, SDL_Texture* from, con
     void* out = nullptr;
     int inPitch = 0, outPitch = 0;
     if (!tex || SDL_LockTexture(from, nullptr, &in, &inPitch) != 0) {
-        if (tex) SDL_DestroyTexture(tex);
+        if (tex) m_calls.DestroyTexture(tex);
         return nullptr;
     }
     if (SDL_LockTexture(tex, nullptr, &out, &outPitch) != 0) {
         SDL_UnlockTexture(from);
-        SDL_DestroyTexture(tex);
+        m_calls.DestroyTexture(tex);
         return nullptr;
     }
     // Alpha is the top byte in both formats kept pictures have; red is at bit 16 in ARGB8888 and
@@ -689,7 +692,7 @@ void TextureCache::Collect() {
         const bool dead = e.tracked ? e.owner.expired() : m_frame - e.lastUsed > UNTRACKED_KEEP_FRAMES;
         if (dead) {
             ForgetKept(e);
-            if (e.texture) SDL_DestroyTexture(e.texture);
+            if (e.texture) m_calls.DestroyTexture(e.texture);
             it = m_textures.erase(it);
             letGo = true;
             continue;
@@ -698,7 +701,7 @@ void TextureCache::Collect() {
         // left); its picture is uploaded again if it shows again.
         if (e.texture && e.bytes >= IDLE_TEXTURE_BYTES && m_frame - e.lastUsed > IDLE_TEXTURE_FRAMES) {
             ForgetKept(e);
-            SDL_DestroyTexture(e.texture);
+            m_calls.DestroyTexture(e.texture);
             e.texture = nullptr;
             e.uploaded = false;
         }
@@ -709,7 +712,7 @@ void TextureCache::Collect() {
                 return false;
             }
             ForgetKept(t->entry);
-            SDL_DestroyTexture(t->entry.texture);
+            m_calls.DestroyTexture(t->entry.texture);
             return true;
         });
         PruneScaled(e);

@@ -156,9 +156,9 @@ class TextureCache {
     ScaledPicture* ScaledFor(CachedTexture& entry, int pictureW, int pictureH, const SDL_Rect& src, int w,
                              int h);
     // The region `src` of `from` (a texture of this cache, `copies` its faded copies) with `tint`
-    // multiplied into its pixels as SDL's modulation multiplies it; made the second time it is
-    // asked for within two frames running (a fade that changes every frame is not worth it) and
-    // kept while it is drawn. `opaque`: every pixel of the region has alpha 255.
+    // multiplied into its pixels as SDL's modulation multiplies it; made when it is asked for in
+    // two frames running (a fade that changes every frame is not worth it) and kept while it is
+    // drawn. `opaque`: every pixel of the region has alpha 255.
     FadedPicture* FadedFor(FadedCopies& copies, SDL_Texture* from, const SDL_Rect& src, SDL_Color tint,
                            bool opaque);
     // The source region `src` of `image` turned and mirrored so that source corner sourceAt[k] is

@@ -608,6 +608,51 @@ TEST_F(RenderTest, APictureAtAConstantTintIsDrawnFromAFadedCopy) {
     EXPECT_EQ(sdl.FadedCount(), 0u);
 }
 
+// Frames that start with the same calls (a floor and what lies on it) draw them from a kept
+// layer, frame for frame the picture drawn without it: while a sprite moves over them, when a
+// picture of the layer changes its pixels, and when one of them moves.
+TEST_F(RenderTest, FramesStartingWithTheSameCallsDrawThemFromAKeptLayer) {
+    auto play = [&](bool layer, size_t& layerFrames) {
+        std::vector<std::shared_ptr<Image>> frames;
+        Open(64, 64, 32);  // 1 px per unit
+        auto floorImage = Solid(64, 64, Color{0.2f, 0.6f, 0.2f}, Color{0.3f, 0.3f, 0.9f});
+        scene->Create("floor")->AddComponent<SpriteRenderer>(Sprite::FromImage(floorImage, "floor", 1));
+        std::vector<SpriteRenderer*> marks;
+        for (int i = 0; i < 3; ++i) {
+            marks.push_back(
+                AddSprite("mark", Color{0, 0, 0, 0.4f}, 1, {-20.0f + 20.0f * static_cast<float>(i), 10}));
+            marks.back()->transform().SetLocalScale(20);
+        }
+        SpriteRenderer* mover = AddSprite("mover", Color{1, 0.8f, 0}, 2);
+        mover->transform().SetLocalScale(10);
+        auto& sdl = dynamic_cast<SdlRenderer&>(*renderer);
+        sdl.SetKeptLayer(layer);
+        layerFrames = 0;
+        for (int f = 0; f < 14; ++f) {
+            mover->transform().SetPosition({-25.0f + 4.0f * static_cast<float>(f), -10});
+            if (f == 7) {
+                floorImage->Pixel(3, 3)[0] = 255;  // a picture of the layer changes
+                floorImage->Touch();
+            }
+            if (f == 10) marks[1]->transform().SetPosition({0, 14});  // one of its calls changes
+            Render();
+            frames.push_back(renderer->Capture());
+            layerFrames += sdl.LayerCalls() > 0;
+        }
+        TearDown();
+        return frames;
+    };
+    size_t withLayer = 0, without = 0;
+    const auto kept = play(true, withLayer);
+    const auto drawn = play(false, without);
+    for (size_t f = 0; f < kept.size(); ++f)
+        ASSERT_EQ(std::memcmp(kept[f]->Data(), drawn[f]->Data(), 64 * 64 * 4), 0) << "frame " << f;
+    EXPECT_EQ(without, 0u);
+    // Learnt once the marks' faded copies are made (frames 3 and 4), used from frame 5 on, and
+    // learnt again after each change.
+    EXPECT_GE(withLayer, 4u);
+}
+
 TEST(RendererChoiceNameTest, SoftwareRasterisersAreKnownByTheirDriverNames) {
     const std::pair<const char*, bool> cases[] = {
         {"llvmpipe (LLVM 15.0.6, 256 bits)", true},

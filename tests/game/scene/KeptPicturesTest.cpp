@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -101,6 +102,10 @@ TEST(FadedCopiesTest, BeltShadowsComeFromFadedCopiesWithinTwoStepsOfTheBlend) {
     for (int i = 0; i < 3; ++i) render.OnRender(scene);
     const std::shared_ptr<engine::Image> faded = renderer->Capture();
     EXPECT_GT(sdl.FadedCount(), 0u);
+    if (const char* dir = std::getenv("SORTLINE_TEST_SHOTS")) {
+        blended->SavePng(std::string(dir) + "/blended.png");
+        faded->SavePng(std::string(dir) + "/faded.png");
+    }
     int most = 0;
     size_t differ = 0;
     for (size_t p = 0; p < static_cast<size_t>(w) * h; ++p) {
@@ -112,6 +117,7 @@ TEST(FadedCopiesTest, BeltShadowsComeFromFadedCopiesWithinTwoStepsOfTheBlend) {
         }
         differ += d;
     }
+    std::printf("faded copies: %zu pixels differ, by up to %d\n", differ, most);
     EXPECT_LE(most, 2);
     EXPECT_GT(differ, 0u);
     EXPECT_LT(differ, static_cast<size_t>(w) * h / 4) << "more than the shadows changed";
