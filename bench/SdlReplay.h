@@ -67,6 +67,18 @@ inline double ScreensWritten(const std::vector<engine::SdlCall>& calls,
                              const std::vector<SDL_Vertex>& vertices, const std::vector<int>& indices, int w,
                              int h);
 
+// True when `target`, drawn by `renderer`, holds exactly the pixels of `engineFrame` (the engine's
+// capture of the frame that was recorded, RGBA8).
+inline bool TargetHolds(SDL_Renderer* renderer, SDL_Surface* target, const engine::Image& engineFrame) {
+    const int w = target->w, h = target->h;
+    if (engineFrame.Width() != w || engineFrame.Height() != h) return false;
+    std::vector<uint8_t> mine(static_cast<size_t>(w) * h * 4);
+    SDL_RenderSetClipRect(renderer, nullptr);
+    if (SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGBA32, mine.data(), w * 4) != 0)
+        return false;
+    return std::memcmp(mine.data(), engineFrame.Data(), mine.size()) == 0;
+}
+
 class SdlReplay {
   public:
     SdlReplay(const engine::SdlCallLog& log, int w, int h)
@@ -218,16 +230,9 @@ class SdlReplay {
 
     void Run(const engine::SdlCall& c) { RunSdlCall(m_renderer, c, m_vertices, m_indices); }
 
-    // True when the replay's target holds exactly the pixels of `engineFrame` (the engine's
-    // capture of the frame that was recorded, RGBA8).
+    // True when the replay's target holds exactly the pixels of `engineFrame` (TargetHolds).
     bool SamePicture(const engine::Image& engineFrame) {
-        const int w = m_target->w, h = m_target->h;
-        if (engineFrame.Width() != w || engineFrame.Height() != h) return false;
-        std::vector<uint8_t> mine(static_cast<size_t>(w) * h * 4);
-        SDL_RenderSetClipRect(m_renderer, nullptr);
-        if (SDL_RenderReadPixels(m_renderer, nullptr, SDL_PIXELFORMAT_RGBA32, mine.data(), w * 4) != 0)
-            return false;
-        return std::memcmp(mine.data(), engineFrame.Data(), mine.size()) == 0;
+        return TargetHolds(m_renderer, m_target, engineFrame);
     }
     SDL_Surface* Target() const { return m_target; }
     double ScreensWritten() const {
@@ -446,13 +451,7 @@ class SdlFramesReplay {
         for (const engine::SdlCall& c : f.calls) RunSdlCall(m_renderer, c, f.vertices, f.indices);
     }
     bool SamePicture(const engine::Image& engineFrame) {
-        const int w = m_target->w, h = m_target->h;
-        if (engineFrame.Width() != w || engineFrame.Height() != h) return false;
-        std::vector<uint8_t> mine(static_cast<size_t>(w) * h * 4);
-        SDL_RenderSetClipRect(m_renderer, nullptr);
-        if (SDL_RenderReadPixels(m_renderer, nullptr, SDL_PIXELFORMAT_RGBA32, mine.data(), w * 4) != 0)
-            return false;
-        return std::memcmp(mine.data(), engineFrame.Data(), mine.size()) == 0;
+        return TargetHolds(m_renderer, m_target, engineFrame);
     }
     double ScreensWritten(size_t i) const {
         const Frame& f = m_frames[i];
