@@ -46,8 +46,9 @@ TEST_P(KeptPicturesTest, AFrameDrawnFromKeptPicturesIsTheFrameDrawnAfresh) {
                                    options);
     // Into the level far enough for items on the belts, without drawing.
     testutil::Frames(scene, c.level < 0 ? 30 : 400);
-    // The same state drawn afresh (every scaled copy stretched by SDL, the clear under everything),
-    // then three times keeping the scaled pictures, with the clear of what the opaque floor leaves.
+    // The same state drawn afresh (every scaled copy stretched by SDL, the clear under everything,
+    // no kept layer), then six times with the kept pictures, the clear of what the opaque floor
+    // leaves and the kept layer.
     auto& render = scene.GetSystem<engine::RenderSystem>();
     auto& sdl = dynamic_cast<engine::SdlRenderer&>(*renderer);
     sdl.SetFadedCopies(false);  // they round differently: BeltShadowsComeFromFadedCopies
@@ -59,13 +60,18 @@ TEST_P(KeptPicturesTest, AFrameDrawnFromKeptPicturesIsTheFrameDrawnAfresh) {
     EXPECT_EQ(sdl.PreScaledCount(), 0u);
     sdl.SetKeepScaledPictures(true);
     sdl.SetFastPaths(true);
-    for (int i = 0; i < 3; ++i) {
+    // Six drawings: the kept layer of the floor and the belts is learnt, made and then drawn from.
+    for (int i = 0; i < 6; ++i) {
         render.OnRender(scene);
         const std::shared_ptr<engine::Image> kept = renderer->Capture();
         ASSERT_EQ(std::memcmp(kept->Data(), fresh->Data(), static_cast<size_t>(c.w) * c.h * 4), 0)
             << c.w << "x" << c.h << ", drawing " << i + 2;
     }
     EXPECT_GT(sdl.PreScaledCount(), 5u);
+    std::printf("%dx%d: %zu calls drawn from the kept layer\n", c.w, c.h, sdl.LayerCalls());
+    if (c.level >= 0) {
+        EXPECT_GT(sdl.LayerCalls(), 0u);
+    }
     // On the small screen the floor and the belts are kept as one picture each.
     if (c.w == 540) {
         EXPECT_GE(sdl.BakedCount(), 3u);
