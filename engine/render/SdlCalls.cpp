@@ -35,7 +35,7 @@ bool SdlCalls::Same(const Recorded& a, const SdlCall& c, const SDL_Vertex* v, co
 
 void SdlCalls::SetKeptLayer(bool on, Uint32 format, int w, int h) {
     if (on == m_layerOn && format == m_format && w == m_w && h == m_h) return;
-    DropLayer();
+    ReleaseLayer();
     m_kept.clear();
     m_keptTextures.clear();
     m_last.clear();
@@ -160,7 +160,11 @@ void SdlCalls::DrawPassedBy() {
 }
 
 void SdlCalls::MakeLayer() {
-    SDL_Texture* tex = SDL_CreateTexture(m_renderer, m_format, SDL_TEXTUREACCESS_STREAMING, m_w, m_h);
+    // The texture of a layer let go is used again: a frame-sized block is not given back and
+    // taken again each time a frame's calls change.
+    SDL_Texture* tex =
+        m_spare ? m_spare : SDL_CreateTexture(m_renderer, m_format, SDL_TEXTUREACCESS_STREAMING, m_w, m_h);
+    m_spare = nullptr;
     void* pixels = nullptr;
     int pitch = 0;
     if (!tex || SDL_LockTexture(tex, nullptr, &pixels, &pitch) != 0) {
@@ -202,9 +206,18 @@ void SdlCalls::DrawLayer() {
 }
 
 void SdlCalls::DropLayer() {
-    if (m_layer) SDL_DestroyTexture(m_layer);
+    if (m_layer) {
+        if (m_spare) SDL_DestroyTexture(m_spare);
+        m_spare = m_layer;
+    }
     m_layer = nullptr;
     m_layerImage.reset();
+}
+
+void SdlCalls::ReleaseLayer() {
+    DropLayer();
+    if (m_spare) SDL_DestroyTexture(m_spare);
+    m_spare = nullptr;
 }
 
 void SdlCalls::TextureChanged(SDL_Texture* tex) {

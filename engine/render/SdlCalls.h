@@ -68,13 +68,13 @@ struct SdlCallLog {
 class SdlCalls {
   public:
     explicit SdlCalls(SDL_Renderer* renderer) : m_renderer(renderer) {}
-    ~SdlCalls() { DropLayer(); }
+    ~SdlCalls() { ReleaseLayer(); }
     SdlCalls(const SdlCalls&) = delete;
     SdlCalls& operator=(const SdlCalls&) = delete;
     SDL_Renderer* Renderer() const { return m_renderer; }
     // A new renderer (the layer of the old one is let go first).
     void SetRenderer(SDL_Renderer* renderer) {
-        DropLayer();
+        ReleaseLayer();
         m_renderer = renderer;
     }
     // From now on every call is also written to `log` (nullptr: no longer).
@@ -131,7 +131,9 @@ class SdlCalls {
     void DrawPassedBy();
     void MakeLayer();
     void DrawLayer();
+    // The layer is no longer drawn (its texture is kept for the next one); and its texture goes.
     void DropLayer();
+    void ReleaseLayer();
 
     SDL_Renderer* m_renderer;
     SdlCallLog* m_log = nullptr;
@@ -146,6 +148,7 @@ class SdlCalls {
     std::vector<SDL_Texture*> m_keptTextures;
     bool m_open = false;  // a frame has begun and not ended
     SDL_Texture* m_layer = nullptr;
+    SDL_Texture* m_spare = nullptr;       // the texture of the last layer let go
     std::shared_ptr<Image> m_layerImage;  // its pixels, made only for a call log
     size_t m_layerUsed = 0;
 };
