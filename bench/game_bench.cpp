@@ -26,6 +26,7 @@
 #include "engine/assets/Assets.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SdlRenderer.h"
 #include "engine/scene/GameObject.h"
@@ -170,10 +171,11 @@ void BM_GameFrame(benchmark::State& state) {
     const ScreenSize size = SIZES[state.range(1)];
     LevelScene s(static_cast<int>(state.range(0)), size);
     engine::Scene& scene = s.run->Scene();
-    // The scene draws into the renderer made last (Renderer::Current).
+    // The renderer the scene draws into (the reference's first, then the engine's own).
+    engine::RenderSystem& render = scene.GetSystem<engine::RenderSystem>();
     auto frame = [&] {
         scene.Step(HeadlessRun::FRAME, true);
-        engine::Renderer::Current()->EndFrame();
+        render.GetRenderer()->EndFrame();
         s.quiet.Clear();
     };
     std::shared_ptr<engine::Image> picture;
@@ -184,8 +186,10 @@ void BM_GameFrame(benchmark::State& state) {
         auto before = engine::Renderer::CreateHeadless(size.w, size.h);
         auto* sdl = dynamic_cast<engine::SdlRenderer*>(before.get());
         sdl->SetFastPaths(false);
+        render.SetRenderer(before.get());
         WarmUpToSteadyState(*sdl, frame);
         reference = SdlReplay::Record(*sdl, size.w, size.h, frame, picture, error);
+        render.SetRenderer(nullptr);
         if (!reference) {
             state.SkipWithError(("the reference: " + error).c_str());
             return;
@@ -193,6 +197,7 @@ void BM_GameFrame(benchmark::State& state) {
     }
     auto renderer = engine::Renderer::CreateHeadless(size.w, size.h);
     auto* sdl = dynamic_cast<engine::SdlRenderer*>(renderer.get());
+    render.SetRenderer(renderer.get());
     // Warm up (textures uploaded, text laid out, every fade and tween of the level's start over),
     // then one frame recorded call by call.
     const int warm = WarmUpToSteadyState(*sdl, frame);
@@ -270,6 +275,7 @@ struct MovingLevel {
         spec.startLevel = LEVEL;
         spec.stopWhenDone = false;
         run = std::make_unique<HeadlessRun>(spec, session.get());
+        run->Scene().GetSystem<engine::RenderSystem>().SetRenderer(renderer.get());
         for (int i = 0; i < WARM_FRAMES; ++i) Frame();
     }
     ~MovingLevel() {

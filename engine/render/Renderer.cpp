@@ -5,18 +5,12 @@
 #include <algorithm>
 #include <cctype>
 #include <string>
-#include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/render/SdlRenderer.h"
 
 namespace engine {
 namespace {
-// Live renderers in creation order; the last one is current.
-std::vector<Renderer*>& LiveRenderers() {
-    static std::vector<Renderer*> live;
-    return live;
-}
 // The GL driver's own name of the renderer SDL made ("llvmpipe (LLVM 15.0.6, 256 bits)"), or
 // empty when it is no GL renderer or does not say. SDL leaves its GL context current.
 std::string GlDriverName(const SDL_RendererInfo& info) {
@@ -38,19 +32,9 @@ bool Renderer::IsSoftwareRasteriser(std::string_view glDriver) {
     return false;
 }
 
-Renderer::Renderer() {
-    LiveRenderers().push_back(this);
-}
+Renderer::Renderer() = default;
 
-Renderer::~Renderer() {
-    auto& live = LiveRenderers();
-    live.erase(std::remove(live.begin(), live.end(), this), live.end());
-}
-
-Renderer* Renderer::Current() {
-    auto& live = LiveRenderers();
-    return live.empty() ? nullptr : live.back();
-}
+Renderer::~Renderer() = default;
 
 std::unique_ptr<Renderer> Renderer::CreateForWindow(SDL_Window* window, bool vsync) {
     if (!window) {

@@ -44,8 +44,6 @@ class Renderer {
     static std::unique_ptr<Renderer> CreateHeadless(int w, int h);
     // True for the name of a GL driver that rasterises on the CPU (llvmpipe, softpipe, SwiftShader).
     static bool IsSoftwareRasteriser(std::string_view glDriver);
-    // The renderer in use (the last one created that is still alive), or nullptr.
-    static Renderer* Current();
 
     // Size of the target in pixels.
     virtual int Width() const = 0;

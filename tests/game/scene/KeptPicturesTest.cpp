@@ -40,6 +40,7 @@ TEST_P(KeptPicturesTest, AFrameDrawnFromKeptPicturesIsTheFrameDrawnAfresh) {
     auto renderer = engine::Renderer::CreateHeadless(c.w, c.h);
     ASSERT_NE(renderer, nullptr);
     engine::Scene scene;
+    scene.GetSystem<engine::RenderSystem>().SetRenderer(renderer.get());
     GameSceneOptions options;
     options.startLevel = c.level;
     testutil::BuildSeededGameScene(scene, engine::Vec2{static_cast<float>(c.w), static_cast<float>(c.h)}, 5,
@@ -102,6 +103,7 @@ TEST(FadedCopiesTest, BeltShadowsComeFromFadedCopiesWithinTwoStepsOfTheBlend) {
                                    options);
     testutil::Frames(scene, 400);
     auto& render = scene.GetSystem<engine::RenderSystem>();
+    render.SetRenderer(renderer.get());
     auto& sdl = dynamic_cast<engine::SdlRenderer&>(*renderer);
     sdl.SetFadedCopies(false);
     for (int i = 0; i < 3; ++i) render.OnRender(scene);
@@ -148,6 +150,7 @@ TEST(KeptPicturesOnOtherTargetsTest, ATargetWithRedInTheLowByteDrawsTheSamePictu
     auto usual = engine::Renderer::CreateHeadless(w, h);
     ASSERT_NE(usual, nullptr);
     dynamic_cast<engine::SdlRenderer&>(*usual).SetFadedCopies(false);
+    render.SetRenderer(usual.get());
     render.OnRender(scene);
     render.OnRender(scene);
     const std::shared_ptr<engine::Image> expected = usual->Capture();
@@ -161,6 +164,7 @@ TEST(KeptPicturesOnOtherTargetsTest, ATargetWithRedInTheLowByteDrawsTheSamePictu
     auto canvas = std::make_unique<engine::SdlRenderer>(r, target, true);
     canvas->SetFadedCopies(false);
     EXPECT_EQ(canvas->TextureFormat(), SDL_PIXELFORMAT_ABGR8888);
+    render.SetRenderer(canvas.get());
     for (int i = 0; i < 3; ++i) {
         render.OnRender(scene);
         const std::shared_ptr<engine::Image> shown = canvas->Capture();
