@@ -178,24 +178,48 @@ User SampleUser() {
     return u;
 }
 
+// Each run of a save or load benchmark (every repetition, and each of the library's runs that find
+// the number of iterations) has a data folder of its own, fresh and claimed as the game claims
+// its folder at start, and gives it up at the end: no run sees a file, a lock or a blocked save
+// left by another, and the frame benchmarks' folder is left as it was.
+class SaveFolder {
+  public:
+    SaveFolder() : m_path(ScratchFolder() / ("save-" + std::to_string(++s_made))) {
+        fs::create_directories(m_path);
+        SavedGame::SetDataFolder(m_path);
+        if (!SavedGame::ClaimDataFolder()) bench::Fail("save/load", "cannot claim " + m_path.string());
+    }
+    ~SaveFolder() {
+        SavedGame::SetDataFolder(ScratchFolder());  // lets the lock on this folder go
+        std::error_code ec;
+        fs::remove_all(m_path, ec);
+    }
+    SaveFolder(const SaveFolder&) = delete;
+    SaveFolder& operator=(const SaveFolder&) = delete;
+
+  private:
+    static inline int s_made = 0;
+    fs::path m_path;
+};
+
 void BM_SaveGame(benchmark::State& state) {
     engine::LogCapture quiet(false);
-    SavedGame::SetDataFolder(ScratchFolder());
+    const SaveFolder folder;
     const User u = SampleUser();
     for (auto _ : state) {
-        if (!SavedGame::SaveGame(u)) state.SkipWithError("the save failed");
+        if (!SavedGame::SaveGame(u)) bench::Fail("BM_SaveGame", "the save failed");
         quiet.Clear();
     }
 }
 
 void BM_LoadGame(benchmark::State& state) {
     engine::LogCapture quiet(false);
-    SavedGame::SetDataFolder(ScratchFolder());
+    const SaveFolder folder;
     const User u = SampleUser();
-    SavedGame::SaveGame(u);
+    if (!SavedGame::SaveGame(u)) bench::Fail("BM_LoadGame", "the record to load could not be saved");
     for (auto _ : state) {
         User back = SavedGame::LoadGame();
-        if (!(back == u)) state.SkipWithError("the load read another record");
+        if (!(back == u)) bench::Fail("BM_LoadGame", "the load read another record");
         benchmark::DoNotOptimize(back);
         quiet.Clear();
     }
@@ -219,6 +243,10 @@ BENCHMARK(BM_GameFrame)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
-BENCHMARK(BM_SaveGame)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_SaveGame)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 BENCHMARK(BM_LoadGame)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK_MAIN();
