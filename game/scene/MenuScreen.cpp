@@ -18,6 +18,8 @@
 #include "game/ui/MenuButtonView.h"
 #include "game/ui/UIController.h"
 
+namespace game {
+
 using namespace ScreenKit;
 
 namespace MenuScreen {
@@ -121,3 +123,5 @@ engine::Template LevelButton() {
 }
 
 }  // namespace MenuScreen
+
+}  // namespace game
