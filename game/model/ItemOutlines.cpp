@@ -14,6 +14,7 @@
 #include "engine/physics/SpriteOutline.h"
 #include "engine/render/Sprite.h"
 
+namespace game {
 namespace {
 
 // No item picture comes near this; a larger file is not one of ours.
@@ -152,3 +153,4 @@ int Apply(const std::vector<Picture>& pictures) {
 }
 
 }  // namespace ItemOutlines
+}  // namespace game

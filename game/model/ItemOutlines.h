@@ -15,7 +15,7 @@ namespace engine {
 struct Sprite;
 }
 
-namespace ItemOutlines {
+namespace game::ItemOutlines {
 
 // Under the resource root.
 constexpr const char* RESOURCE = "Data/ItemOutlines.txt";
@@ -33,4 +33,4 @@ int Apply(const std::vector<Picture>& pictures);
 // FNV-1a (64 bits) of a file's bytes, as the resource names them.
 uint64_t FileHash(std::string_view bytes);
 
-}  // namespace ItemOutlines
+}  // namespace game::ItemOutlines

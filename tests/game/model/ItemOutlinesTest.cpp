@@ -19,6 +19,7 @@
 #include "game/core/ModelManagerTypes.h"
 
 namespace fs = std::filesystem;
+using namespace game;
 
 namespace {
 
