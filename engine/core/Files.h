@@ -31,6 +31,10 @@ class Files {
     // any, is then left as it was). A `path` that is something other than a file or a link is
     // refused.
     static bool ReplaceFile(const std::filesystem::path& path, std::string_view data, std::string& error);
+    // The same without syncing the file or its folder to the disk: still whole, old or new, to
+    // any reader, but not kept through a power cut. Only for files thrown away after use.
+    static bool ReplaceScratchFile(const std::filesystem::path& path, std::string_view data,
+                                   std::string& error);
     // Writes `data` to `path` in place (a picture, where a device or a pipe named on the command
     // line is a fair target, but not a link); false with the reason when any part of it cannot be
     // written.
@@ -46,6 +50,10 @@ class Files {
     // Removes this user's folders "<prefix>*" in the system's temporary folder that are older than
     // `minAge` and that no running program holds (FolderLock): those of runs that were killed.
     static int RemoveStaleTempFolders(const std::string& prefix, std::chrono::seconds minAge);
+
+  private:
+    static bool Replace(const std::filesystem::path& path, std::string_view data, std::string& error,
+                        bool durable);
 };
 
 }  // namespace engine
