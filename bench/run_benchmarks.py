@@ -276,6 +276,16 @@ with tempfile.TemporaryDirectory() as data:
     row(f"autoplay speed, levels 1-10, headless (median of {AUTOPLAY_RUNS})",
         f"{speed:.0f}{span(speeds)} game s / wall s ({game_seconds:.0f} s in {wall:.3f} s)",
         f">= {AUTOPLAY_SPEED_TARGET}", speed >= AUTOPLAY_SPEED_TARGET)
+    # The same runs with the data folder in memory, where the save's fsyncs (it makes about a hundred)
+    # cost nothing: the game's own speed, apart from the disk's.
+    if os.path.isdir("/dev/shm"):
+        with tempfile.TemporaryDirectory(dir="/dev/shm") as shm:
+            shm_runs = [autoplay_run(os.path.join(shm, f"autoplay{i}")) for i in range(AUTOPLAY_RUNS)]
+        shm_wall = statistics.median(r[0] for r in shm_runs)
+        row(f"the same with the data folder in memory (/dev/shm: every fsync made, none waited for), "
+            f"median of {AUTOPLAY_RUNS}",
+            f"{shm_runs[0][1] / shm_wall:.0f}{span([r[1] / r[0] for r in shm_runs])} game s / wall s "
+            f"({shm_wall:.3f} s)", "reported", None)
     drawn_speed = drawn_run["game_seconds"] / drawn_run["wall_seconds"]
     row("autoplay speed, levels 1-10, every frame drawn (software renderer, 1080x1920), one run",
         f"{drawn_speed:.2f} game s / wall s ({drawn_run['game_seconds']:.0f} s in {drawn_run['wall_seconds']:.1f} s, "
