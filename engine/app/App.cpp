@@ -1,6 +1,7 @@
 #include "engine/app/App.h"
 
 #include "engine/app/FrameClock.h"
+#include "engine/app/Signals.h"
 #include "engine/app/WindowBackground.h"
 
 #include <SDL.h>
@@ -17,6 +18,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/Services.h"
 
 namespace engine {
 
@@ -59,17 +61,24 @@ void App::FitAspect(int maxW, int maxH, int refW, int refH, int& w, int& h) {
     h = std::max(1, h);
 }
 
-App::App(AppConfig config) : m_config(std::move(config)) {
-    s_current = this;
-}
+App::App(AppConfig config) : m_config(std::move(config)) {}
 
 App::~App() {
+    if (m_served) {
+        m_served->app = nullptr;
+        m_served->renderer = nullptr;
+    }
     m_renderer.reset();
     Audio::Shutdown();
     if (m_window) SDL_DestroyWindow(m_window);
     Input::StopControllers();
     if (m_sdlInit) SDL_Quit();
-    if (s_current == this) s_current = nullptr;
+}
+
+void App::Serve(Services& services) {
+    services.app = this;
+    services.renderer = m_renderer.get();
+    m_served = &services;
 }
 
 bool App::Init() {
@@ -78,6 +87,9 @@ bool App::Init() {
     // The phone's back key arrives as SDL_SCANCODE_AC_BACK instead of closing the app.
     SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
     SDL_SetHint(SDL_HINT_APP_NAME, m_config.title.c_str());
+    // The program's own handlers (Signals) are in place from its first line: SDL must not
+    // replace them with its own, which know SIGTERM and SIGINT only.
+    if (Signals::Installed()) SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     m_clock = std::make_unique<FrameClock>(m_config.fixedStep, m_config.maxCatchUpSteps, m_config.stepEarly);
     if (m_config.headless) {
         // Headless needs no video device: the software renderer draws into a surface.
@@ -358,6 +370,14 @@ void App::PumpEvents(Scene& scene) {
     // events here. Controllers plugged in (SDL's virtual ones) send their event when they come.
     if (m_config.headless && Input::ControllersOpen() > 0) SDL_GameControllerUpdate();
     SDL_Event e;
+    // A signal that ends the program (it may have come during the start, before there was a loop)
+    // is a quit like the window's close.
+    if (Signals::QuitRequested() && !m_quit) {
+        if (m_window) SDL_HideWindow(m_window);
+        scene.SendAppEvent(AppEvent::Quit);
+        m_quit = true;
+        return;
+    }
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
             case SDL_QUIT:
@@ -420,6 +440,8 @@ void App::PumpEvents(Scene& scene) {
 
 void App::StepOnce(Scene& scene, bool render, const std::function<void()>& beforeStep) {
     if (beforeStep) beforeStep();
+    // The scene the app runs is drawn into the app's window (or surface).
+    if (render) scene.GetSystem<RenderSystem>().SetRenderer(m_renderer.get());
     scene.Step(m_config.fixedStep, render);
     if (render && m_renderer) m_renderer->EndFrame();
     ++m_framesRun;

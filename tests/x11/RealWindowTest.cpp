@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -29,9 +30,12 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/Services.h"
 #include "engine/time/Time.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UISystem.h"
 #include "game/field/BinView.h"
 #include "game/field/ManagerView.h"
 #include "game/flow/GameManager.h"
@@ -46,6 +50,7 @@
 #include "game/scene/ScreenTemplates.h"
 #include "game/ui/BoostView.h"
 #include "game/ui/BoostsView.h"
+#include "game/ui/InstructionsBoxView.h"
 #include "game/ui/KeyPlay.h"
 #include "game/ui/LevelSummaryView.h"
 #include "game/ui/PausePanel.h"
@@ -66,13 +71,14 @@ class RealWindowTest : public ::testing::Test {
     void SetUp() override {
         if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X display (run through run_on_xvfb.sh)";
         SavedGame::SetDataFolder(m_data.Path());
-        engine::Input::Reset();
+        m_services.Reset();
         engine::AppConfig config;
         config.fitDisplay = true;
         m_app = std::make_unique<engine::App>(config);
         ASSERT_TRUE(m_app->Init());
+        m_app->Serve(m_services);
         ASSERT_STREQ(SDL_GetCurrentVideoDriver(), "x11");
-        m_scene = std::make_unique<engine::Scene>();
+        m_scene = std::make_unique<engine::Scene>(&m_services);
         m_parts = BuildGameScene(*m_scene);
         Run(0.5);
         ASSERT_NE(UIController::Instance(), nullptr);
@@ -195,8 +201,25 @@ class RealWindowTest : public ::testing::Test {
         Run(0.1);
     }
     // A click of the real mouse on the centre of a UI object.
+    // Whether a click at the centre of `go` reaches its button now: the button on top there
+    // (not under a panel still fading out, nor one still fading in), and `go` where it was the
+    // frame before (not sliding).
+    bool Clickable(engine::GameObject* go) {
+        const Vec2 px = testutil::ScreenCentre(go);
+        const bool still = m_lastCentre && *m_lastCentre == px;
+        m_lastCentre = px;
+        const engine::Button* b = m_scene->GetSystem<engine::UISystem>().ButtonAt(px);
+        if (!b) return false;
+        for (const engine::GameObject* o = go; o; o = o->Parent())
+            if (o == b->gameObject()) return still;
+        return false;
+    }
+    // A click at the centre of `go` once it would reach it (under load a panel may still be on its
+    // way in when the test means to click).
     void ClickOn(engine::GameObject* go) {
         ASSERT_NE(go, nullptr);
+        m_lastCentre.reset();
+        ASSERT_TRUE(RunUntil(20.0, [&] { return Clickable(go); })) << go->Name() << " never became clickable";
         const Vec2 px = testutil::ScreenCentre(go);
         const Vec2 scale = m_app->PixelsPerPoint();
         Xdo("mousemove --window " + m_windowId + " " + std::to_string(static_cast<int>(px.x / scale.x)) +
@@ -212,10 +235,12 @@ class RealWindowTest : public ::testing::Test {
 
     engine::LogCapture m_log;
     testutil::TempDir m_data;
+    engine::Services m_services;  // the test's process, served by its app
     std::unique_ptr<engine::App> m_app;
     std::unique_ptr<engine::Scene> m_scene;
     GameContext m_parts;
     std::string m_windowId;
+    std::optional<Vec2> m_lastCentre;  // Clickable: where the target was the frame before
 };
 
 TEST_F(RealWindowTest, TheWindowFitsTheDisplayAndCarriesTheGamesClassAndIcon) {
@@ -375,10 +400,7 @@ TEST_F(RealWindowTest, EscapeAsksBeforeTheWindowClosesAndQuitClosesIt) {
 
     Xdo("key --window " + m_windowId + " Escape");
     ASSERT_TRUE(RunUntil(20.0, shown));
-    const Vec2 px = testutil::ScreenCentre(m_scene->FindByName(ScreenTemplates::QUIT_BUTTON));
-    const Vec2 scale = m_app->PixelsPerPoint();
-    Xdo("mousemove --window " + m_windowId + " " + std::to_string(static_cast<int>(px.x / scale.x)) + " " +
-        std::to_string(static_cast<int>(px.y / scale.y)) + " click 1");
+    ClickOn(m_scene->FindByName(ScreenTemplates::QUIT_BUTTON));
     bool ended = false;
     for (const auto end = Clock::now() + std::chrono::seconds(20); !ended && Clock::now() < end;)
         ended = !m_app->RunFrame(*m_scene);
@@ -390,10 +412,7 @@ TEST_F(RealWindowTest, EscapeAsksBeforeTheWindowClosesAndQuitClosesIt) {
 // A first start (a fresh data folder): the first click on the splash starts the tutorial, whose
 // hand shows the drag; the item dragged into its bin with the mouse passes the lesson.
 TEST_F(RealWindowTest, AFirstClickStartsTheTutorialWhoseHandShowsTheDrag) {
-    const Vec2 play = testutil::ScreenCentre(m_scene->FindByName(ScreenTemplates::START_BUTTON));
-    const Vec2 scale = m_app->PixelsPerPoint();
-    Xdo("mousemove --window " + m_windowId + " " + std::to_string(static_cast<int>(play.x / scale.x)) + " " +
-        std::to_string(static_cast<int>(play.y / scale.y)) + " click 1");
+    ClickOn(m_scene->FindByName(ScreenTemplates::START_BUTTON));
     TutorialController& tutorial = *TutorialController::Instance();
     ASSERT_TRUE(RunUntil(20.0, [&] { return tutorial.IsInTutorial(); }))
         << "the click did not start the tutorial";
@@ -416,7 +435,7 @@ TEST_F(RealWindowTest, AFirstClickStartsTheTutorialWhoseHandShowsTheDrag) {
     }
     Xdo("mouseup 1");
     EXPECT_TRUE(LandsInBin(item)) << "the dragged item did not land";
-    EXPECT_EQ(UIController::Instance()->GetScreens().instructions->GetText(),
+    EXPECT_EQ(game::InstructionsBoxView::Instance()->GetParts().text->GetText(),
               TutorialController::Text("great"));
 }
 

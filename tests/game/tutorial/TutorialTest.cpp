@@ -5,6 +5,7 @@
 
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <stdexcept>
 
 #include "engine/analytics/Analytics.h"
 #include "engine/assets/Assets.h"
@@ -13,6 +14,7 @@
 #include "game/flow/AnalyticsController.h"
 #include "game/items/PointerController.h"
 #include "game/scene/ScreenTemplates.h"
+#include "game/ui/InstructionsBoxView.h"
 
 using namespace game;
 
@@ -34,14 +36,7 @@ std::string Lines(std::initializer_list<const char*> keys) {
 
 class TutorialTest : public PlayFixture {
   protected:
-    void SetUp() override {
-        engine::Analytics::Reset();
-        Start();
-    }
-    void TearDown() override {
-        engine::Analytics::Reset();
-        PlayFixture::TearDown();
-    }
+    void SetUp() override { Start(); }
     TutorialController& Tutorial() { return *TutorialController::Instance(); }
 
     // From the menu's tutorial button (past the splash, whose first tap starts the tutorial too;
@@ -51,7 +46,7 @@ class TutorialTest : public PlayFixture {
         Step(2);
         UIController::Instance()->BackToMenuClicked();
         Step(2);
-        engine::Analytics::Reset();
+        m_services.analytics.Reset();
         Tap(Find(ScreenTemplates::TUTORIAL_BUTTON));
     }
     // The one item in play once it has ridden down into easy reach.
@@ -61,8 +56,9 @@ class TutorialTest : public PlayFixture {
             if (items.size() == 1 && items[0] && Pos(items[0]).y < 4.5f) return items[0];
             Step();
         }
-        ADD_FAILURE() << "no item came into reach";
-        return nullptr;
+        // Thrown, not null: the callers use the item at once, and a null there would end the
+        // whole test program rather than fail this test (the test framework reports the throw).
+        throw std::runtime_error("no item came into reach");
     }
     BinView* Green() const { return BinOf(BinTypes::Green); }
     BinView* Red() const { return BinOf(BinTypes::Red); }
@@ -79,7 +75,7 @@ class TutorialTest : public PlayFixture {
     }
     std::vector<std::string> Events() const {
         std::vector<std::string> out;
-        for (const auto& e : engine::Analytics::Recent()) {
+        for (const auto& e : m_services.analytics.Recent()) {
             std::string line = e["event"].get<std::string>();
             if (e["params"].contains("level")) {
                 line += ' ';
@@ -138,7 +134,7 @@ TEST_F(TutorialTest, ThreePhasesEachWithItsMessagesSuccessesAndFailuresThenLevel
     EXPECT_EQ(Instructions(), Lines({"lastThing", "swipeAnywhereOnTheScreen", "toGetTheItemInTheBin"}));
     Seconds(0.4f);
     EXPECT_FLOAT_EQ(
-        engine::CanvasGroup::AlphaOf(UIController::Instance()->GetScreens().instructionsHolder->gameObject()),
+        engine::CanvasGroup::AlphaOf(game::InstructionsBoxView::Instance()->GetParts().group->gameObject()),
         1.0f)
         << "a message shown as the praise fades ends fully visible";
 
@@ -158,6 +154,16 @@ TEST_F(TutorialTest, ThreePhasesEachWithItsMessagesSuccessesAndFailuresThenLevel
     EXPECT_EQ(Instructions(), T("swipeToRecycle"));
     const std::vector<std::string> events{"level_started 0", "tutorial_completed", "level_started 1"};
     EXPECT_EQ(Events(), events);
+}
+
+// With no item in play (the menu, no tutorial), the helper ends the test it is in instead of
+// handing its callers a null item.
+TEST_F(TutorialTest, NoItemInReachFailsTheTestInsteadOfGivingNull) {
+    UIController::Instance()->SplashScreenClicked();
+    Step(2);
+    UIController::Instance()->BackToMenuClicked();
+    Step(2);
+    EXPECT_THROW(ItemInReach(), std::runtime_error);
 }
 
 TEST_F(TutorialTest, ASecondRunStartsFromNothingAndLeavingDropsAPendingPhaseChange) {
