@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <map>
 #include <mutex>
 #include <set>
@@ -13,6 +14,8 @@
 #include "engine/core/Files.h"
 #include "engine/physics/SpriteOutline.h"
 #include "engine/render/Sprite.h"
+
+namespace fs = std::filesystem;
 
 namespace game {
 namespace {
@@ -128,14 +131,14 @@ int Apply(const std::vector<Picture>& pictures) {
     static std::mutex mutex;
     static std::set<const engine::Sprite*> seen;
     static std::map<std::string, Kept> kept;
-    static bool read = false;
+    static fs::path readFrom;  // the resource read, under the resource root of the time
     std::lock_guard lock(mutex);
     int given = 0;
     for (const auto& [path, sprite] : pictures) {
         if (!sprite || !seen.insert(sprite.get()).second) continue;
-        if (!read) {
+        if (const fs::path resource = engine::Assets::PathOf(RESOURCE); resource != readFrom) {
             kept = ReadResource();
-            read = true;
+            readFrom = resource;
         }
         const auto it = kept.find(path);
         if (it == kept.end()) continue;
