@@ -201,6 +201,17 @@ with tempfile.TemporaryDirectory() as data:
         row(f"frame at {s}, 30 items: engine / bare SDL replay of its own SDL calls (same picture)",
             f"{f['ms']:.2f} ms{cv(f)} / {f['replay_ms']:.2f} ms{cv(f, 'replay_ms')} = {f['ratio']:.3f}{cv(f, 'ratio')}",
             "<= 1.05", f["ratio"] <= 1.05)
+    for s in SIZES[1:]:
+        f = frame[(30, s)]
+        row(f"frame at {s}, 30 items, against the fixed reference (the bare replay of the full redraw): "
+            f"vs_full_redraw (floor {f['floor_ms']:.2f} ms: {f['screens']:.2f} screens written at memcpy's speed)",
+            f"{f['ms']:.2f} ms / {f['reference_ms']:.2f} ms{cv(f, 'reference_ms')} = {f['vs_full_redraw']:.3f}"
+            f"{cv(f, 'vs_full_redraw')}", "<= 0.5", f["vs_full_redraw"] <= 0.5)
+    for i, s in enumerate(SIZES):
+        f = game[f"BM_GameFrameMoving/size:{i}"]
+        row(f"moving frame at {s} (level 10 played by the autoplay, 180 frames): engine / bare replay",
+            f"{f['ms']:.2f} ms{cv(f)} / {f['replay_ms']:.2f} ms = {f['ratio']:.3f}{cv(f, 'ratio')}", "<= 1.05",
+            f["ratio"] <= 1.05)
     drawn = frame[(30, "1080x1920")]["ms"]
     row("drawn frame at 1080x1920, software renderer, 30 items (one thread)",
         f"{drawn:.2f} ms{cv(frame[(30, '1080x1920')])}", "<= 16.7 ms",
