@@ -191,8 +191,7 @@ void BM_GameFrame(benchmark::State& state) {
         reference = SdlReplay::Record(*sdl, size.w, size.h, frame, picture, error);
         render.SetRenderer(nullptr);
         if (!reference) {
-            state.SkipWithError(("the reference: " + error).c_str());
-            return;
+            bench::Fail("BM_GameFrame", ("the reference: " + error));
         }
     }
     auto renderer = engine::Renderer::CreateHeadless(size.w, size.h);
@@ -204,8 +203,7 @@ void BM_GameFrame(benchmark::State& state) {
     const std::unique_ptr<SdlReplay> recorded =
         SdlReplay::Record(*sdl, size.w, size.h, frame, picture, error);
     if (!recorded) {
-        state.SkipWithError(error.c_str());
-        return;
+        bench::Fail("BM_GameFrame", error);
     }
     SdlReplay& replay = *recorded;
     // SORTLINE_BENCH_PROFILE=N prints the N costliest SDL calls of the frame (medians of 20 replays).
@@ -304,8 +302,7 @@ void BM_GameFrameMoving(benchmark::State& state) {
     const ScreenSize size = SIZES[state.range(0)];
     SdlFramesReplay replay(size.w, size.h);
     if (!replay.Error().empty()) {
-        state.SkipWithError(replay.Error().c_str());
-        return;
+        bench::Fail("BM_GameFrameMoving", replay.Error());
     }
     double screens = 0;
     {
@@ -317,15 +314,13 @@ void BM_GameFrameMoving(benchmark::State& state) {
             first.Sdl().SetCallLog(nullptr);
             const std::shared_ptr<engine::Image> picture = first.renderer->Capture();
             if (!replay.Add(log)) {
-                state.SkipWithError(replay.Error().c_str());
-                return;
+                bench::Fail("BM_GameFrameMoving", replay.Error());
             }
             replay.Prepare(replay.Frames() - 1);
             replay.Draw(replay.Frames() - 1);
             if (!picture || !replay.SamePicture(*picture)) {
-                state.SkipWithError(
-                    ("the replay of moving frame " + std::to_string(i) + " drew another picture").c_str());
-                return;
+                bench::Fail("BM_GameFrameMoving",
+                            ("the replay of moving frame " + std::to_string(i) + " drew another picture"));
             }
             screens += replay.ScreensWritten(replay.Frames() - 1);
         }
@@ -357,8 +352,8 @@ void BM_GameFrameMoving(benchmark::State& state) {
             // The timed run plays the recorded frames: its first one is the recording's, pixel for pixel.
             const std::shared_ptr<engine::Image> picture = level->renderer->Capture();
             if (!picture || !replay.SamePicture(*picture)) {
-                state.SkipWithError("the timed run of the level drew another frame than its recording");
-                return;
+                bench::Fail("BM_GameFrameMoving",
+                            "the timed run of the level drew another frame than its recording");
             }
         }
         engineFirst = !engineFirst;
