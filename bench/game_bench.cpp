@@ -191,8 +191,7 @@ void BM_GameFrame(benchmark::State& state) {
         reference = SdlReplay::Record(*sdl, size.w, size.h, frame, picture, error);
         render.SetRenderer(nullptr);
         if (!reference) {
-            state.SkipWithError(("the reference: " + error).c_str());
-            return;
+            bench::Fail("BM_GameFrame", ("the reference: " + error));
         }
     }
     auto renderer = engine::Renderer::CreateHeadless(size.w, size.h);
@@ -204,8 +203,7 @@ void BM_GameFrame(benchmark::State& state) {
     const std::unique_ptr<SdlReplay> recorded =
         SdlReplay::Record(*sdl, size.w, size.h, frame, picture, error);
     if (!recorded) {
-        state.SkipWithError(error.c_str());
-        return;
+        bench::Fail("BM_GameFrame", error);
     }
     SdlReplay& replay = *recorded;
     // SORTLINE_BENCH_PROFILE=N prints the N costliest SDL calls of the frame (medians of 20 replays).
@@ -304,8 +302,7 @@ void BM_GameFrameMoving(benchmark::State& state) {
     const ScreenSize size = SIZES[state.range(0)];
     SdlFramesReplay replay(size.w, size.h);
     if (!replay.Error().empty()) {
-        state.SkipWithError(replay.Error().c_str());
-        return;
+        bench::Fail("BM_GameFrameMoving", replay.Error());
     }
     double screens = 0;
     {
@@ -317,15 +314,13 @@ void BM_GameFrameMoving(benchmark::State& state) {
             first.Sdl().SetCallLog(nullptr);
             const std::shared_ptr<engine::Image> picture = first.renderer->Capture();
             if (!replay.Add(log)) {
-                state.SkipWithError(replay.Error().c_str());
-                return;
+                bench::Fail("BM_GameFrameMoving", replay.Error());
             }
             replay.Prepare(replay.Frames() - 1);
             replay.Draw(replay.Frames() - 1);
             if (!picture || !replay.SamePicture(*picture)) {
-                state.SkipWithError(
-                    ("the replay of moving frame " + std::to_string(i) + " drew another picture").c_str());
-                return;
+                bench::Fail("BM_GameFrameMoving",
+                            ("the replay of moving frame " + std::to_string(i) + " drew another picture"));
             }
             screens += replay.ScreensWritten(replay.Frames() - 1);
         }
@@ -357,8 +352,8 @@ void BM_GameFrameMoving(benchmark::State& state) {
             // The timed run plays the recorded frames: its first one is the recording's, pixel for pixel.
             const std::shared_ptr<engine::Image> picture = level->renderer->Capture();
             if (!picture || !replay.SamePicture(*picture)) {
-                state.SkipWithError("the timed run of the level drew another frame than its recording");
-                return;
+                bench::Fail("BM_GameFrameMoving",
+                            "the timed run of the level drew another frame than its recording");
             }
         }
         engineFirst = !engineFirst;
@@ -385,24 +380,48 @@ User SampleUser() {
     return u;
 }
 
+// Each run of a save or load benchmark (every repetition, and each of the library's runs that find
+// the number of iterations) has a data folder of its own, fresh and claimed as the game claims
+// its folder at start, and gives it up at the end: no run sees a file, a lock or a blocked save
+// left by another, and the frame benchmarks' folder is left as it was.
+class SaveFolder {
+  public:
+    SaveFolder() : m_path(ScratchFolder() / ("save-" + std::to_string(++s_made))) {
+        fs::create_directories(m_path);
+        SavedGame::SetDataFolder(m_path);
+        if (!SavedGame::ClaimDataFolder()) bench::Fail("save/load", "cannot claim " + m_path.string());
+    }
+    ~SaveFolder() {
+        SavedGame::SetDataFolder(ScratchFolder());  // lets the lock on this folder go
+        std::error_code ec;
+        fs::remove_all(m_path, ec);
+    }
+    SaveFolder(const SaveFolder&) = delete;
+    SaveFolder& operator=(const SaveFolder&) = delete;
+
+  private:
+    static inline int s_made = 0;
+    fs::path m_path;
+};
+
 void BM_SaveGame(benchmark::State& state) {
     engine::LogCapture quiet(false);
-    SavedGame::SetDataFolder(ScratchFolder());
+    const SaveFolder folder;
     const User u = SampleUser();
     for (auto _ : state) {
-        if (!SavedGame::SaveGame(u)) state.SkipWithError("the save failed");
+        if (!SavedGame::SaveGame(u)) bench::Fail("BM_SaveGame", "the save failed");
         quiet.Clear();
     }
 }
 
 void BM_LoadGame(benchmark::State& state) {
     engine::LogCapture quiet(false);
-    SavedGame::SetDataFolder(ScratchFolder());
+    const SaveFolder folder;
     const User u = SampleUser();
-    SavedGame::SaveGame(u);
+    if (!SavedGame::SaveGame(u)) bench::Fail("BM_LoadGame", "the record to load could not be saved");
     for (auto _ : state) {
         User back = SavedGame::LoadGame();
-        if (!(back == u)) state.SkipWithError("the load read another record");
+        if (!(back == u)) bench::Fail("BM_LoadGame", "the load read another record");
         benchmark::DoNotOptimize(back);
         quiet.Clear();
     }
@@ -433,6 +452,10 @@ BENCHMARK(BM_GameFrameMoving)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(3)
     ->ReportAggregatesOnly(true);
-BENCHMARK(BM_SaveGame)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_SaveGame)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 BENCHMARK(BM_LoadGame)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK_MAIN();
