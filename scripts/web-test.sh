@@ -2,7 +2,8 @@
 # make web-test: builds the page (make web), serves it on 127.0.0.1 (make web-serve's server) and
 # plays it in Debian's chromium through puppeteer-core (tests/web/web-test.mjs, at 390x844 and
 # 1080x1920 with touch events, waiting for the game's own frames and clock, never the wall's), and
-# a level resumed after its tab was closed (tests/web/resume-test.mjs). Then the saves the page left
+# a level resumed after its tab was closed (tests/web/resume-test.mjs), and the screen
+# (tests/web/screen-test.mjs: both renderers at every pixel ratio, the safe area, a weak GPU). Then the saves the page left
 # in IndexedDB go through the desktop game's own reader and writer (web_save_check), and the
 # compatibility headers' cases run under node. Screenshots, consoles and saves stay in
 # build/web-test/ to be looked at.
@@ -58,6 +59,11 @@ node tests/web/web-test.mjs "$url" "$ART" || status=1
 echo "== a level resumed after its tab was closed"
 cmake --build --preset release --target sortline -j "$JOBS" >/dev/null
 node tests/web/resume-test.mjs "$url" "$ART/resume" "$PWD/build/release/sortline" || status=1
+
+# --- the screen (tests/web/screen-test.mjs, a script of its own) ---------------------------------
+# Both renderers draw the whole screen at 1x, 2.6x and 3x; the safe area; a weak GPU; the console.
+echo "== the page's screen"
+node tests/web/screen-test.mjs "$url" "$ART/screen" || status=1
 
 echo "== the page's saves against the desktop's writer"
 found=0

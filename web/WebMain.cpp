@@ -4,6 +4,7 @@
 // pass of the app's loop per animation frame, since a page must hand control back to the browser
 // after every frame. The level journal lives in the data folder like the save, so web/pre.js writes
 // it through to IndexedDB at each of its writes.
+#include <SDL.h>
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
@@ -17,7 +18,9 @@
 #include "engine/app/App.h"
 #include "engine/assets/Assets.h"
 #include "engine/core/Log.h"
+#include "engine/render/Renderer.h"
 #include "engine/scene/Scene.h"
+#include "engine/ui/SafeArea.h"
 #include "game/core/GameContext.h"
 #include "game/core/GarbageItem.h"
 #include "game/dev/LevelJournal.h"
@@ -32,6 +35,13 @@ EM_JS(void, StartState, (double frames, double steps, double time),
       { Module.sortlineState = {frames : frames, steps : steps, time : time, items : []}; });
 EM_JS(void, AddItemState, (float x, float y, int status, const char* code),
       { Module.sortlineState.items.push({x : x, y : y, status : status, code : UTF8ToString(code)}); });
+
+// One inset of the safe area (web/screen.js), CSS pixels: 0 top, 1 right, 2 bottom, 3 left.
+EM_JS(double, SafeAreaInset, (int side), {
+    if (!Module.safeAreaInsets) return 0;
+    var i = Module.safeAreaInsets();
+    return side === 0 ? i.top : side === 1 ? i.right : side === 2 ? i.bottom : i.left;
+});
 
 namespace {
 
@@ -83,8 +93,25 @@ void PublishState(Page& page) {
     }
 }
 
+// The safe area's insets as the page reads them (web/screen.js), in CSS pixels, given to the game
+// in screen pixels whenever they or the screen's scale change.
+void FollowSafeArea() {
+    static int version = -1;
+    static engine::Vec2 scale{};
+    const int now = EM_ASM_INT({ return Module.safeAreaInsets ? Module.safeAreaInsets().version : 0; });
+    const engine::Vec2 pixels = g_page->app.PixelsPerPoint();
+    if (now == version && pixels == scale) return;
+    version = now;
+    scale = pixels;
+    engine::SafeArea::Set({static_cast<float>(SafeAreaInset(0) * pixels.y),
+                           static_cast<float>(SafeAreaInset(1) * pixels.x),
+                           static_cast<float>(SafeAreaInset(2) * pixels.y),
+                           static_cast<float>(SafeAreaInset(3) * pixels.x)});
+}
+
 void Frame() {
     try {
+        FollowSafeArea();
         // The animation frame's own time (web/pre.js keeps it), so that a callback the browser
         // makes late still steps the game to the display's time.
         const double frameTime =
@@ -132,6 +159,11 @@ int main() {
     // Animation frames come at the display's pace, give or take a fraction of a millisecond:
     // each one runs its step even when it comes a little early (up to a quarter of a step).
     config.stepEarly = config.fixedStep / 4;
+    // Where frames come slowly (a weak GPU, before the drawing resolution has come down to what it
+    // can draw) the game still runs at the display's time: every logic step owed runs, and the
+    // frame draws once. Only after a stall of more than this much (a quarter of a second of steps)
+    // is the rest dropped.
+    config.maxCatchUpSteps = 15;
     g_page = new Page(config);
     // The scene's own random generator, a new game at every visit.
     const auto seed = static_cast<uint64_t>(std::time(nullptr));
@@ -140,6 +172,14 @@ int main() {
         Fail("this browser gives no canvas to draw in");
         return 1;
     }
+    // SDL's software renderer (asked for in the address, or WebGL missing) draws a picture of the
+    // canvas's CSS size: the canvas then is that size, and the browser scales it to the screen.
+    SDL_RendererInfo info{};
+    if (engine::Renderer* r = g_page->app.GetRenderer();
+        r && r->Native() && SDL_GetRendererInfo(r->Native(), &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE))
+        EM_ASM({
+            if (Module.drawingInSoftware) Module.drawingInSoftware();
+        });
     // The page's wish for less motion (web/pre.js), for the settings read while the scene is built.
     const int reduced =
         EM_ASM_INT({ return Module.prefersReducedMotion ? Module.prefersReducedMotion() : -1; });
