@@ -18,6 +18,7 @@
 #include "engine/app/App.h"
 #include "engine/assets/Assets.h"
 #include "engine/core/Log.h"
+#include "engine/i18n/Localization.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/SafeArea.h"
@@ -29,6 +30,7 @@
 #include "game/model/SavedGame.h"
 #include "game/model/Settings.h"
 #include "game/scene/GameScene.h"
+#include "game/scene/ScreenTemplates.h"
 
 // The page side of PublishState below (an EM_JS function has C linkage: outside the namespace).
 EM_JS(void, StartState, (double frames, double steps, double time),
@@ -40,8 +42,17 @@ EM_JS(void, AddItemState, (float x, float y, int status, const char* code),
 EM_JS(double, SafeAreaInset, (int side), {
     if (!Module.safeAreaInsets) return 0;
     var i = Module.safeAreaInsets();
-    return side === 0 ? i.top : side === 1 ? i.right : side === 2 ? i.bottom : i.left;
+    return side == = 0 ? i.top : side == = 1 ? i.right : side == = 2 ? i.bottom : i.left;
 });
+
+// The page's own controls (web/screen.js): whether the splash is in front (the full-screen
+// button shows there), the game's language and the two texts in it.
+EM_JS(void, PublishFront, (int front, const char* language, const char* fullscreen, const char* turn), {
+    if (Module.screenFromGame)
+        Module.screenFromGame(!!front, UTF8ToString(language), UTF8ToString(fullscreen), UTF8ToString(turn));
+});
+// Whether the page shows its "turn your phone upright" view (a phone held on its side).
+EM_JS(int, PageTurned, (), { return Module.sortlineScreen && Module.sortlineScreen.turned ? 1 : 0; });
 
 namespace {
 
@@ -103,15 +114,39 @@ void FollowSafeArea() {
     if (now == version && pixels == scale) return;
     version = now;
     scale = pixels;
-    engine::SafeArea::Set({static_cast<float>(SafeAreaInset(0) * pixels.y),
-                           static_cast<float>(SafeAreaInset(1) * pixels.x),
-                           static_cast<float>(SafeAreaInset(2) * pixels.y),
-                           static_cast<float>(SafeAreaInset(3) * pixels.x)});
+    engine::SafeArea::Set(
+        {static_cast<float>(SafeAreaInset(0) * pixels.y), static_cast<float>(SafeAreaInset(1) * pixels.x),
+         static_cast<float>(SafeAreaInset(2) * pixels.y), static_cast<float>(SafeAreaInset(3) * pixels.x)});
+}
+
+// What the page's controls follow of the game, and what the game follows of them: a phone turned
+// on its side pauses the game as the background does (the pause panel waits under the page's
+// view), and turning it back brings the game to the front, still paused.
+void FollowPage() {
+    static int front = -1;
+    static std::string language;
+    static bool turned = false;
+    bool onFront = false;
+    if (engine::GameObject* canvas = GameContext::Of(*g_page->scene).canvas.Get())
+        if (engine::GameObject* splash = canvas->Find(ScreenTemplates::SPLASH))
+            onFront = splash->ActiveInHierarchy();
+    if (static_cast<int>(onFront) != front || engine::Localization::Language() != language) {
+        front = onFront;
+        language = engine::Localization::Language();
+        PublishFront(onFront, language.c_str(), engine::Localization::Get("fullscreen").c_str(),
+                     engine::Localization::Get("turnUpright").c_str());
+    }
+    const bool now = PageTurned() != 0;
+    if (now != turned)
+        g_page->scene->SendAppEvent(now ? engine::AppEvent::WillEnterBackground
+                                        : engine::AppEvent::DidEnterForeground);
+    turned = now;
 }
 
 void Frame() {
     try {
         FollowSafeArea();
+        FollowPage();
         // The animation frame's own time (web/pre.js keeps it), so that a callback the browser
         // makes late still steps the game to the display's time.
         const double frameTime =
@@ -175,8 +210,9 @@ int main() {
     // SDL's software renderer (asked for in the address, or WebGL missing) draws a picture of the
     // canvas's CSS size: the canvas then is that size, and the browser scales it to the screen.
     SDL_RendererInfo info{};
-    if (engine::Renderer* r = g_page->app.GetRenderer();
-        r && r->Native() && SDL_GetRendererInfo(r->Native(), &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE))
+    if (engine::Renderer* r = g_page->app.GetRenderer(); r && r->Native() &&
+                                                         SDL_GetRendererInfo(r->Native(), &info) == 0 &&
+                                                         (info.flags & SDL_RENDERER_SOFTWARE))
         EM_ASM({
             if (Module.drawingInSoftware) Module.drawingInSoftware();
         });

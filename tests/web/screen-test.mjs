@@ -8,6 +8,8 @@
 //   - A weak GPU (emulated: each frame costs time in proportion to the pixels drawn): the drawing
 //     resolution comes down until frames come at 30 a second, and the game's time keeps to the
 //     display's.
+//   - The splash offers full screen in the game's language; a phone on its side shows a view that
+//     asks to turn it upright, over the paused game.
 //   - The console stays quiet (the game's log on the debug level; "?log" shows it), and the page
 //     does not forbid zoom.
 //
@@ -15,7 +17,7 @@
 //
 // Waits are counted in the game's own logic steps (Module.sortlineState, web/WebMain.cpp), with a
 // wall-clock guard only against a page that stops. Screenshots go to ARTEFACTS_DIR. Exit status 1
-// and a line per failure when anything is wrong. SCREEN_TEST_ONLY=fill,safe,weak,console runs
+// and a line per failure when anything is wrong. SCREEN_TEST_ONLY=fill,safe,weak,front,console runs
 // only the parts named.
 import fs from 'node:fs';
 import path from 'node:path';
@@ -308,6 +310,77 @@ async function weak(browser) {
   await context.close();
 }
 
+// --- full screen, and a phone on its side -----------------------------------------------------
+// The splash's full-screen button, in the game's language, clear of the splash's own pictures:
+// a tap on it fills the screen (and starts no level); after PLAY it is gone. A phone turned on
+// its side in a level shows the view that asks to turn it back, over the game, paused; upright
+// again the view goes and the game waits, paused. A desktop window on its side plays on.
+async function front(browser) {
+  for (const [language, words] of [['en-US', 'Full screen'], ['de-DE', 'Vollbild']]) {
+    const size = { name: '390x844 at 3x', width: 390, height: 844, dpr: 3 };
+    const tag = (what) => `full screen, ${language}: ${what}`;
+    const other = language === 'en-US' ? null : await launch([`--accept-lang=${language}`]);
+    const { context, page, log, problems } = await open(other || browser, size);
+    await gameSeconds(page, 1);
+    const shown = () => page.evaluate(() => {
+      const b = document.getElementById('sortline-fullscreen');
+      if (!b || getComputedStyle(b).display === 'none') return null;
+      const r = b.getBoundingClientRect();
+      return { text: b.textContent, x0: r.left, y0: r.top, x1: r.right, y1: r.bottom, fits: b.scrollWidth <= b.clientWidth + 1 };
+    });
+    const b = await shown();
+    check(b && b.text === words, tag(`the splash offers it ("${b ? b.text : 'no button'}")`));
+    if (b) {
+      // The logo's top (canvas y 420 + 317 / 2) lies below it; it stays on the screen.
+      const logoTop = canvasPoint(size, 0, 420 + 317 / 2).y;
+      check(b.y1 < logoTop && b.x0 >= 0 && b.x1 <= size.width && b.y0 >= 0 && b.fits, tag(`it sits in the top corner, its words inside it, clear of the logo (${Math.round(b.x0)},${Math.round(b.y0)} .. ${Math.round(b.x1)},${Math.round(b.y1)}; logo from ${Math.round(logoTop)})`));
+      await page.screenshot({ path: path.join(artefacts, `fullscreen-button-${language}.png`) });
+      const since = log.length;
+      await page.touchscreen.tap((b.x0 + b.x1) / 2, (b.y0 + b.y1) / 2);
+      const full = await withinGame(page, 2, () => page.evaluate(() => !!document.fullscreenElement));
+      check(full, tag('a tap on it fills the screen'));
+      await gameSeconds(page, 0.5);
+      check(!log.slice(since).some((l) => l.text.startsWith('Max Score:')) && (await shown()) === null, tag('the tap went to the button alone, and in full screen it is gone'));
+      await page.evaluate(() => document.exitFullscreen && document.fullscreenElement && document.exitFullscreen());
+      await withinGame(page, 2, async () => (await shown()) !== null);
+    }
+    const play = canvasPoint(size, 0, -330);
+    let since = log.length;
+    await page.touchscreen.tap(play.x, play.y);
+    check(await withinGame(page, 3, async () => log.slice(since).some((l) => l.text.startsWith('Max Score:'))), tag('PLAY starts the tutorial'));
+    await gameSeconds(page, 0.5);
+    check((await shown()) === null, tag('in play the button is gone'));
+    if (language === 'en-US') {
+      // On its side: the view over the paused game.
+      const turnShown = () => page.evaluate(() => {
+        const t = document.getElementById('sortline-turn');
+        return t && getComputedStyle(t).display !== 'none' ? t.textContent : null;
+      });
+      await gameSeconds(page, 1);
+      await page.setViewport({ width: size.height, height: size.width, deviceScaleFactor: size.dpr, isMobile: true, hasTouch: true });
+      const turned = await withinGame(page, 2, async () => (await turnShown()) !== null);
+      check(turned && (await turnShown()) === 'Turn your phone upright to play', tag(`a phone on its side shows "${await turnShown()}"`));
+      await gameSeconds(page, 0.3);
+      const t0 = (await state(page)).time;
+      await gameSeconds(page, 1);
+      check((await state(page)).time === t0, tag('and the game is paused under it'));
+      await page.screenshot({ path: path.join(artefacts, 'turn-upright.png') });
+      await page.setViewport({ width: size.width, height: size.height, deviceScaleFactor: size.dpr, isMobile: true, hasTouch: true });
+      check(await withinGame(page, 2, async () => (await turnShown()) === null), tag('upright again, the view goes'));
+      await gameSeconds(page, 1);
+      check((await state(page)).time === t0, tag('and the game waits, paused'));
+      await page.screenshot({ path: path.join(artefacts, 'turned-back.png') });
+      // A desktop window on its side is no phone: it plays on.
+      await page.setViewport({ width: size.height, height: size.width, deviceScaleFactor: 1, isMobile: false, hasTouch: false });
+      await gameSeconds(page, 1);
+      check((await turnShown()) === null, tag('a desktop window on its side shows no such view'));
+    }
+    check(problems.length === 0, tag(`no page error (${problems.join('; ')})`));
+    await context.close();
+    if (other) await other.close();
+  }
+}
+
 // --- the console and the viewport -------------------------------------------------------------
 async function consoleQuiet(browser) {
   const size = { name: '390x844', width: 390, height: 844, dpr: 2 };
@@ -338,6 +411,7 @@ try {
     if (wanted('fill')) await fill(browser);
     if (wanted('safe')) await safe(browser);
     if (wanted('weak')) await weak(browser);
+    if (wanted('front')) await front(browser);
     if (wanted('console')) await consoleQuiet(browser);
   } finally {
     await browser.close();
