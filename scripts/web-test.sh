@@ -3,8 +3,9 @@
 # plays it in Debian's chromium through puppeteer-core (tests/web/web-test.mjs, at 390x844 and
 # 1080x1920 with touch events, waiting for the game's own frames and clock, never the wall's), and
 # a level resumed after its tab was closed (tests/web/resume-test.mjs), and the screen
-# (tests/web/screen-test.mjs: both renderers at every pixel ratio, the safe area, a weak GPU). Then the saves the page left
-# in IndexedDB go through the desktop game's own reader and writer (web_save_check), and the
+# (tests/web/screen-test.mjs: both renderers at every pixel ratio, the safe area, a weak GPU, the
+# full-screen button, a phone on its side, the console). Then the saves the page left in
+# IndexedDB go through the desktop game's own reader and writer (web_save_check), and the
 # compatibility headers' cases run under node. Screenshots, consoles and saves stay in
 # build/web-test/ to be looked at.
 set -euo pipefail
