@@ -42,7 +42,7 @@ EM_JS(void, AddItemState, (float x, float y, int status, const char* code),
 EM_JS(double, SafeAreaInset, (int side), {
     if (!Module.safeAreaInsets) return 0;
     var i = Module.safeAreaInsets();
-    return side == = 0 ? i.top : side == = 1 ? i.right : side == = 2 ? i.bottom : i.left;
+    return [ i.top, i.right, i.bottom, i.left ][side];
 });
 
 // The page's own controls (web/screen.js): whether the splash is in front (the full-screen
