@@ -143,8 +143,28 @@ void FollowPage() {
     turned = now;
 }
 
+// The screen the game works in is the window's CSS size times the device's pixel ratio, whatever
+// resolution the canvas draws at (web/screen.js lowers it for a weak GPU): the WebGL renderer
+// scales its picture to the canvas, and the game, the pointer and the level journal never see a
+// change. (SDL's software renderer draws at the CSS size: its screen is that.)
+void FollowDrawingResolution() {
+    static const bool software = [] {
+        SDL_RendererInfo info{};
+        engine::Renderer* r = g_page->app.GetRenderer();
+        return !r || !r->Native() || SDL_GetRendererInfo(r->Native(), &info) != 0 ||
+               (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    }();
+    if (software) return;
+    double cssW = 0, cssH = 0;
+    emscripten_get_element_css_size("#canvas", &cssW, &cssH);
+    const double device = EM_ASM_DOUBLE({ return window.devicePixelRatio || 1; });
+    g_page->app.GetRenderer()->SetScreenPixels(static_cast<int>(cssW * device),
+                                               static_cast<int>(cssH * device));
+}
+
 void Frame() {
     try {
+        FollowDrawingResolution();
         FollowSafeArea();
         FollowPage();
         // The animation frame's own time (web/pre.js keeps it), so that a callback the browser

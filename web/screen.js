@@ -21,7 +21,8 @@
 //   - lower, step by step, where the GPU cannot keep up: when animation frames have come slower
 //     than SLOW_FPS for SLOW_SECONDS seconds in a row, the ratio drops by STEP, down to FLOOR,
 //     and the watch starts again. The game's time stays the display's (its clock runs every logic
-//     step owed and draws once); only the picture gets coarser.
+//     step owed and draws once), and its screen stays the device's pixels (web/WebMain.cpp: the
+//     renderer scales its picture to the canvas); only the picture gets coarser.
 // Module.sortlineScreen.drawing says what was chosen and when, for a test or a developer.
 (function () {
   var SLOW_FPS = 30;
@@ -48,8 +49,8 @@
     resize();
   };
 
-  // Fingers and buttons down: a new drawing size would cancel the press the game holds (its
-  // screen changes under it), so a drop waits for them to lift.
+  // Fingers and buttons down: a drop waits for them to lift (the frame the canvas is made anew
+  // in is a slow one; not in the middle of a drag).
   var down = 0;
   window.addEventListener('pointerdown', function () { down++; }, { capture: true, passive: true });
   ['pointerup', 'pointercancel'].forEach(function (type) {

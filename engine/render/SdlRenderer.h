@@ -69,6 +69,10 @@ class SdlRenderer final : public Renderer {
     int Width() const override { return m_w; }
     int Height() const override { return m_h; }
     bool Resize(int w, int h) override;
+    void SetScreenPixels(int w, int h) override {
+        m_screenW = w;
+        m_screenH = h;
+    }
     SDL_Renderer* Native() const override { return m_renderer; }
     bool Headless() const { return m_surface != nullptr; }
     bool Software() const { return m_software; }
@@ -227,6 +231,7 @@ class SdlRenderer final : public Renderer {
     SDL_Surface* m_surface;
     bool m_software;
     int m_w = 0, m_h = 0;
+    int m_screenW = 0, m_screenH = 0;  // SetScreenPixels (0: the target's own size)
     long long m_frame = 0;
     Uint32 m_textureFormat = SDL_PIXELFORMAT_ARGB8888;
     std::unordered_map<unsigned, CachedTexture> m_textures;

@@ -276,7 +276,7 @@ function weakGpu() {
 async function weak(browser) {
   const size = { name: '390x844 at 3x', width: 390, height: 844, dpr: 3 };
   const tag = (what) => `weak GPU, ${size.name}: ${what}`;
-  const { context, page, problems } = await open(browser, size, '', { beforeLoad: weakGpu });
+  const { context, page, log, problems } = await open(browser, size, '', { beforeLoad: weakGpu });
   // Frames and steps over a stretch of the display's time (animation frame timestamps).
   const sample = async (seconds) => {
     const a = await page.evaluate(() => ({ t: Module.animationFrameTime, ...Module.sortlineState }));
@@ -305,6 +305,14 @@ async function weak(browser) {
   const canvas = await page.evaluate(() => [document.getElementById('canvas').width, document.getElementById('canvas').height]);
   check(after.fps >= 30 || ratio <= 1, tag(`then frames keep 30 a second (${after.fps.toFixed(1)} at ${ratio.toFixed(2)} pixels a CSS pixel, canvas ${canvas.join('x')})`));
   check(Math.abs(after.game - 1) < 0.05, tag(`and the game's time still keeps to the display's (${after.game.toFixed(3)})`));
+  // The game's screen stayed the device's pixels (the picture is scaled to the canvas): no new
+  // screen size reached it, and a tap lands where PLAY is drawn.
+  check(!log.some((l) => l.text.startsWith('Level journal stopped')) && log.filter((l) => l.text.startsWith('Screen Width: ')).length === 1 &&
+    log.find((l) => l.text.startsWith('Screen Width: ')).text === 'Screen Width: 1170', tag('the game\'s screen stays 1170 pixels wide, its journal kept'));
+  const since = log.length;
+  const play = canvasPoint(size, 0, -330);
+  await page.touchscreen.tap(play.x, play.y);
+  check(await withinGame(page, 3, async () => log.slice(since).some((l) => l.text.startsWith('Max Score:'))), tag('a tap on PLAY as drawn starts a level'));
   check(problems.length === 0, tag(`no page error (${problems.join('; ')})`));
   await page.screenshot({ path: path.join(artefacts, 'weak-gpu.png') });
   await context.close();

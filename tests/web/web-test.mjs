@@ -543,17 +543,18 @@ async function run(browser, size) {
   await shot('7-after-reload');
 
   // The page follows the window: turned on its side and back, the canvas is the window's size
-  // in device pixels each time, within a second of the game's frames.
+  // in device pixels each time (at the page's drawing resolution: lower than the device's where
+  // frames came slowly, web/screen.js), within a second of the game's frames.
   for (const [w, h, name] of [[size.height, size.width, '8-turned'], [size.width, size.height, '9-upright']]) {
     await page.setViewport({ width: w, height: h, deviceScaleFactor: size.deviceScaleFactor, isMobile: true, hasTouch: true });
-    const want = [Math.round(w * size.deviceScaleFactor), Math.round(h * size.deviceScaleFactor)];
+    const drawn = await page.evaluate((dpr) => (Module.sortlineScreen && Module.sortlineScreen.drawing.ratio) || dpr, size.deviceScaleFactor);
+    const want = [Math.floor(w * drawn + 1e-9), Math.floor(h * drawn + 1e-9)];
+    // (A lowered ratio is a float in SDL: its product may round a pixel the other way.)
+    const near = (c) => Math.abs(c[0] - want[0]) <= (drawn === size.deviceScaleFactor ? 0 : 1) && Math.abs(c[1] - want[1]) <= (drawn === size.deviceScaleFactor ? 0 : 1);
     const canvasSize = () => page.evaluate(() => [document.getElementById('canvas').width, document.getElementById('canvas').height]);
-    await withinGame(page, 1, async () => {
-      const c = await canvasSize();
-      return c[0] === want[0] && c[1] === want[1];
-    });
+    await withinGame(page, 1, async () => near(await canvasSize()));
     const canvas = await canvasSize();
-    check(canvas[0] === want[0] && canvas[1] === want[1], tag(`resized to ${w}x${h}, the canvas is ${canvas.join('x')} pixels (${want.join('x')})`));
+    check(near(canvas), tag(`resized to ${w}x${h}, the canvas is ${canvas.join('x')} pixels (${want.join('x')})`));
     await framesDrawn(page, 2);
     await shot(name);
   }
