@@ -32,6 +32,8 @@
 #include "game/scene/GameScene.h"
 #include "game/scene/ScreenTemplates.h"
 
+using namespace game;
+
 // The page side of PublishState below (an EM_JS function has C linkage: outside the namespace).
 EM_JS(void, StartState, (double frames, double steps, double time),
       { Module.sortlineState = {frames : frames, steps : steps, time : time, items : []}; });

@@ -20,6 +20,8 @@
 #include "game/scene/GameScene.h"
 #include "game/ui/PausePanel.h"
 
+namespace game {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -398,3 +400,5 @@ void LevelJournal::BeforeStep() {
         m_events += Replay::EventLine(r);
     }
 }
+
+}  // namespace game

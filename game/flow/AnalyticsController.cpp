@@ -6,6 +6,8 @@
 #include "game/core/GameContext.h"
 #include "game/model/SavedGame.h"
 
+namespace game {
+
 namespace {
 // Events follow the saved game: when the data folder changes (another --data-dir, a test's own
 // folder), the next event goes to the file in the new folder. A game that may not write there
@@ -37,3 +39,5 @@ void AnalyticsController::LogTutorialComplete() {
     OpenInDataFolder();
     engine::Analytics::LogEvent(TUTORIAL_COMPLETED);
 }
+
+}  // namespace game

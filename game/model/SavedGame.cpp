@@ -18,6 +18,8 @@
 #include "game/core/Boost.h"
 #include "game/model/UserNrbf.h"
 
+namespace game {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -254,3 +256,5 @@ void SavedGame::DeleteSave() {
     const fs::path path = SavePath();
     if (fs::is_regular_file(path, ec)) fs::remove(path, ec);
 }
+
+}  // namespace game

@@ -11,6 +11,8 @@
 
 #include "game/core/User.h"
 
+namespace game {
+
 class SavedGame {
   public:
     static constexpr const char* FILE_NAME = "gamesave.save";
@@ -63,3 +65,5 @@ class SavedGame {
     static std::filesystem::path SetAside(const std::filesystem::path& file, std::string& error);
     static void RemoveLeftoverTemporaries(const std::filesystem::path& path);
 };
+
+}  // namespace game

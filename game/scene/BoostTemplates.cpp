@@ -17,6 +17,8 @@
 #include "game/ui/BoostView.h"
 #include "game/ui/BoostsView.h"
 
+namespace game {
+
 using ScreenKit::GameObject;
 using ScreenKit::Rect;
 using ScreenKit::Scene;
@@ -84,3 +86,5 @@ BoostsView* BoostTemplates::BuildBoostTray(Scene& scene, GameObject* parent, con
     });
     return view;
 }
+
+}  // namespace game

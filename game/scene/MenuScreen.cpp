@@ -18,6 +18,8 @@
 #include "game/ui/MenuButtonView.h"
 #include "game/ui/UIController.h"
 
+namespace game {
+
 using namespace ScreenKit;
 
 namespace MenuScreen {
@@ -113,6 +115,7 @@ engine::Template LevelButton() {
         }
         parts.highScore = OverLabel(scene, "HighScore", root, "", 40, {240, 56}, {0, -122});
         parts.highScore->SetColor(GOLD);
+        parts.scoreColour = GOLD;
         parts.highScore->gameObject()->SetActive(false);
         view->SetParts(parts);
         return root;
@@ -120,3 +123,5 @@ engine::Template LevelButton() {
 }
 
 }  // namespace MenuScreen
+
+}  // namespace game

@@ -10,6 +10,8 @@
 #include "game/scene/ScreenTemplates.h"
 #include "game/ui/UIController.h"
 
+namespace game {
+
 using namespace ScreenKit;
 
 namespace SplashScreen {
@@ -30,3 +32,5 @@ GameObject* Build(Scene& scene, GameObject* canvas, UIController* ui) {
 }
 
 }  // namespace SplashScreen
+
+}  // namespace game

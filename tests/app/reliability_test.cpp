@@ -22,6 +22,8 @@
 #include "engine/core/FolderLock.h"
 #include "game/model/UserNrbf.h"
 
+using namespace game;
+
 namespace fs = std::filesystem;
 using nlohmann::json;
 
