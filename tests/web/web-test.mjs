@@ -461,11 +461,19 @@ async function run(browser, size) {
       // The pause panel covers the level until Resume (its button at canvas (0, 150)): frames
       // are drawn, but the game's time stands and the belt above the panel's box stands still.
       const strip = deviceRect(size, size.width / 2 - 100 * geo.canvasScale, geo.canvas(0, 700).y, 200 * geo.canvasScale, 200 * geo.canvasScale);
-      const still0 = await gameState(page);
-      const still1 = await pixels(helper, await page.screenshot(), strip);
-      await gameSeconds(page, 1);
-      const still2 = await pixels(helper, await page.screenshot(), strip);
-      const still3 = await gameState(page);
+      // (Taken again if the page lowered its drawing resolution in between, web/screen.js: the
+      // same still picture, drawn coarser, is not the same pixels.)
+      const drops = () => page.evaluate(() => (Module.sortlineScreen ? Module.sortlineScreen.drawing.drops.length : 0));
+      let still0, still1, still2, still3;
+      for (let tries = 0; tries < 4; tries++) {
+        const dropsBefore = await drops();
+        still0 = await gameState(page);
+        still1 = await pixels(helper, await page.screenshot(), strip);
+        await gameSeconds(page, 1);
+        still2 = await pixels(helper, await page.screenshot(), strip);
+        still3 = await gameState(page);
+        if ((await drops()) === dropsBefore) break;
+      }
       check(
         changed(still1, still2) === 0 && still3.frames > still0.frames && still3.time === still0.time && still0.time === hiddenTime,
         tag(`the game stays paused when the tab comes back (${still3.frames - still0.frames} frames drawn, game time ${still0.time.toFixed(2)} s to ${still3.time.toFixed(2)} s)`),
