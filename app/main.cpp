@@ -11,6 +11,7 @@
 #include "Demo.h"
 #include "engine/app/App.h"
 #include "engine/app/Platform.h"
+#include "engine/app/Signals.h"
 #include "engine/assets/Assets.h"
 #include "engine/core/Log.h"
 #include "engine/scene/Scene.h"
@@ -28,6 +29,8 @@ using namespace game;
 namespace fs = std::filesystem;
 
 int main(int argc, char** argv) {
+    // Before anything is made that a signal could leave behind (the temporary folder, a recording).
+    engine::Signals::Install();
     CommandLine cl;
     if (std::string err = cl.Parse(argc, argv); !err.empty()) {
         std::fputs(CommandLine::ErrorText(err).c_str(), stderr);

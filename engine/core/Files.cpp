@@ -10,8 +10,6 @@
 
 #include <fmt/format.h>
 
-#include "engine/core/FolderLock.h"
-
 namespace fs = std::filesystem;
 
 namespace engine {
@@ -35,11 +33,14 @@ bool WriteAll(int fd, const char* data, size_t size) {
     return true;
 }
 
-void SyncFolder(const fs::path& folder) {
+// 0, or the errno of a folder whose new entry may not be on the disk yet.
+int SyncFolder(const fs::path& folder) {
     const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
-    ::fsync(fd);
+    if (fd < 0) return errno;
+    // Some file systems cannot sync a folder at all (EINVAL): nothing more can be done there.
+    const int err = ::fsync(fd) == 0 || errno == EINVAL ? 0 : errno;
     ::close(fd);
+    return err;
 }
 
 std::string RandomSuffix(size_t length) {
@@ -153,7 +154,15 @@ bool Files::ReplaceFile(const fs::path& path, std::string_view data, std::string
         ::unlink(temp.c_str());
         return false;
     }
-    SyncFolder(folder);
+    // The new file is in place, but a crash could still take the rename back: not a save to
+    // count on, and the caller says so.
+    if (const int err = SyncFolder(folder); err != 0) {
+        error = fmt::format(
+            "{} was written, but its folder could not be synced ({}): it may not "
+            "survive a crash",
+            path.string(), std::strerror(err));
+        return false;
+    }
     return true;
 }
 
@@ -187,48 +196,6 @@ void Files::RemoveTemporaries(const fs::path& path) {
         if (::lstat(it->path().c_str(), &st) == 0 && (S_ISREG(st.st_mode) || S_ISLNK(st.st_mode)))
             ::unlink(it->path().c_str());
     }
-}
-
-fs::path Files::MakeTempFolder(const std::string& prefix, std::string& error) {
-    std::error_code ec;
-    const fs::path base = fs::temp_directory_path(ec);
-    if (ec) {
-        error = "no usable temporary folder (" + ec.message() + "; see TMPDIR)";
-        return {};
-    }
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        const fs::path p = base / (prefix + RandomSuffix(8));
-        if (::mkdir(p.c_str(), 0700) == 0) return p;
-        if (errno != EEXIST) {
-            error = fmt::format("cannot make a folder in {}: {}", base.string(), std::strerror(errno));
-            return {};
-        }
-    }
-    error = "cannot find a free name in " + base.string();
-    return {};
-}
-
-int Files::RemoveStaleTempFolders(const std::string& prefix, std::chrono::seconds minAge) {
-    std::error_code ec;
-    const fs::path base = fs::temp_directory_path(ec);
-    if (ec) return 0;
-    const auto now = std::chrono::system_clock::now();
-    int removed = 0;
-    fs::directory_iterator it(base, ec);
-    for (; !ec && it != fs::directory_iterator(); it.increment(ec)) {
-        const fs::path p = it->path();
-        if (!p.filename().string().starts_with(prefix)) continue;
-        struct stat st {};
-        if (::lstat(p.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::geteuid()) continue;
-        const auto changed = std::chrono::system_clock::from_time_t(st.st_mtime);
-        if (now - changed < minAge) continue;  // just made: its program may not hold it yet
-        FolderLock lock;
-        if (lock.TryLock(p) != FolderLock::Result::Locked) continue;  // in use
-        std::error_code removeError;
-        fs::remove_all(p, removeError);
-        if (!removeError) ++removed;
-    }
-    return removed;
 }
 
 }  // namespace engine
