@@ -21,6 +21,7 @@
 #include "engine/i18n/Localization.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/Services.h"
 #include "engine/ui/SafeArea.h"
 #include "game/core/GameContext.h"
 #include "game/core/GarbageItem.h"
@@ -65,9 +66,10 @@ constexpr const char* RESOURCES = "/resources";
 
 struct Page {
     explicit Page(const engine::AppConfig& config) : app(config) {}
+    engine::Services services;  // what the page's scenes share; made before the app it names
     engine::App app;
     std::unique_ptr<LevelJournal> journal;  // outlives the scene it watches
-    std::unique_ptr<engine::Scene> scene = std::make_unique<engine::Scene>();
+    std::unique_ptr<engine::Scene> scene;   // made once the app serves the services
     long long drawnFrames = 0;
 };
 // Lives as long as the page: nothing runs after the last frame to tear it down.
@@ -222,13 +224,15 @@ int main() {
     // is the rest dropped.
     config.maxCatchUpSteps = 15;
     g_page = new Page(config);
-    // The scene's own random generator, a new game at every visit.
-    const auto seed = static_cast<uint64_t>(std::time(nullptr));
-    g_page->scene->GetRandom().Seed(seed);
     if (!g_page->app.Init()) {
         Fail("this browser gives no canvas to draw in");
         return 1;
     }
+    g_page->app.Serve(g_page->services);
+    // The scene's own random generator, a new game at every visit.
+    const auto seed = static_cast<uint64_t>(std::time(nullptr));
+    g_page->scene = std::make_unique<engine::Scene>(&g_page->services);
+    g_page->scene->GetRandom().Seed(seed);
     // SDL's software renderer (asked for in the address, or WebGL missing) draws a picture of the
     // canvas's CSS size: the canvas then is that size, and the browser scales it to the screen.
     SDL_RendererInfo info{};
@@ -251,7 +255,7 @@ int main() {
                 g_page->journal = std::make_unique<LevelJournal>(*resumable);
             } else {
                 LevelJournal::SetAside(why);
-                g_page->scene = std::make_unique<engine::Scene>();
+                g_page->scene = std::make_unique<engine::Scene>(&g_page->services);
                 g_page->scene->GetRandom().Seed(seed);
             }
         }

@@ -8,6 +8,7 @@
 // part cut off again, and a torn last line left by a crash is cut when the file is next opened).
 // The file is never followed through a link. It is kept under MAX_FILE_SIZE by rolling it over
 // to one older file ("analytics.1.jsonl", replacing the one before), so about twice that is kept.
+// A process has one log, in its services (engine/scene/Services.h), which its scenes share.
 #include <filesystem>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -22,23 +23,40 @@ class Analytics {
     static constexpr const char* ROLLED_FILE_NAME = "analytics.1.jsonl";
     static constexpr std::uintmax_t MAX_FILE_SIZE = 1024 * 1024;
 
-    // Appends to `path` from now on (empty: no file).
-    static void SetFile(const std::filesystem::path& path);
-    // Appends to <dataFolder>/analytics.jsonl.
-    static void Open(const std::filesystem::path& dataFolder);
-    static const std::filesystem::path& File();
-    // Where the file goes when it is full: "analytics.1.jsonl" beside "analytics.jsonl".
-    static std::filesystem::path RolledFile();
+    Analytics() = default;
+    ~Analytics();
+    Analytics(const Analytics&) = delete;
+    Analytics& operator=(const Analytics&) = delete;
 
-    static void LogEvent(const std::string& name,
-                         const std::vector<std::pair<std::string, nlohmann::json>>& params = {});
+    // Appends to `path` from now on (empty: no file).
+    void SetFile(const std::filesystem::path& path);
+    // Appends to <dataFolder>/analytics.jsonl.
+    void Open(const std::filesystem::path& dataFolder);
+    const std::filesystem::path& File() const { return m_file; }
+    // Where the file goes when it is full: "analytics.1.jsonl" beside "analytics.jsonl".
+    std::filesystem::path RolledFile() const;
+
+    void LogEvent(const std::string& name,
+                  const std::vector<std::pair<std::string, nlohmann::json>>& params = {});
 
     // Events logged since start-up (or the last Reset).
-    static long long Events();
+    long long Events() const { return m_events; }
     // The most recent events (up to 256), oldest first.
-    static const std::vector<nlohmann::json>& Recent();
+    const std::vector<nlohmann::json>& Recent() const { return m_recent; }
     // Forgets the file, the count and the recent events.
-    static void Reset();
+    void Reset();
+
+  private:
+    void CloseFile();
+    void WriteFailed(const std::string& why);
+    bool OpenFile();
+
+    std::filesystem::path m_file;
+    int m_fd = -1;               // open while an event is written
+    bool m_tailChecked = false;  // the torn-line check, once per file
+    long long m_events = 0;
+    std::vector<nlohmann::json> m_recent;
+    bool m_writeFailureLogged = false;
 };
 
 }  // namespace engine

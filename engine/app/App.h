@@ -30,6 +30,7 @@ namespace engine {
 
 class Scene;
 class Renderer;
+struct Services;
 class FrameClock;
 
 struct AppConfig {
@@ -102,7 +103,9 @@ class App {
     // start of the next frame, then the run ends.
     void Close();
 
-    static App* Current() { return s_current; }
+    // After Init: the app serves the scenes made with `services` (its renderer is the one they
+    // draw into, and they reach the app through Services::app) until it is destroyed.
+    void Serve(Services& services);
     const AppConfig& Config() const { return m_config; }
     // Size of what is drawn, in pixels.
     int ScreenWidth() const { return m_config.width; }
@@ -166,7 +169,7 @@ class App {
     void StepOnce(Scene& scene, bool render, const std::function<void()>& beforeStep);
     bool Done() const { return m_quit || (m_config.frames >= 0 && m_framesRun >= m_config.frames); }
 
-    static inline App* s_current = nullptr;
+    Services* m_served = nullptr;
     AppConfig m_config;
     SDL_Window* m_window = nullptr;
     std::unique_ptr<Renderer> m_renderer;

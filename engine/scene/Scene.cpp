@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Log.h"
+#include "engine/scene/Services.h"
 #include "engine/time/Time.h"
 
 namespace engine {
@@ -55,7 +56,10 @@ void Scene::MakeCurrent(Scene* scene) {
     Random::SetCurrent(scene ? &scene->m_random : nullptr, scene ? &scene->m_effectsRandom : nullptr);
 }
 
-Scene::Scene() : m_root(std::make_unique<GameObject>(this, "")) {
+Scene::Scene(Services* services)
+    : m_ownServices(services ? nullptr : std::make_unique<Services>()),
+      m_services(services ? services : m_ownServices.get()),
+      m_root(std::make_unique<GameObject>(this, "")) {
     m_effectsRandom.Seed(EFFECTS_SEED);
     s_alive.push_back(this);
     MakeCurrent(this);

@@ -35,6 +35,8 @@ class SoundsController;
 class StateController;
 class TutorialController;
 class UIController;
+class EffectsView;
+class InstructionsBoxView;
 
 struct GameContext {
     // The scene's frame: the main camera, the play field's item holder (bins, belts and items),
@@ -56,6 +58,8 @@ struct GameContext {
     engine::Ref<ManagerView> managerView;
     engine::Ref<PointerController> pointerController;
     engine::Ref<UIController> uiController;
+    engine::Ref<EffectsView> effectsView;
+    engine::Ref<InstructionsBoxView> instructionsBox;
     engine::Ref<BoostsView> boostsView;
     engine::Ref<PausePanel> pausePanel;
 

@@ -5,6 +5,7 @@
 #include <optional>
 #include <vector>
 
+#include "engine/core/Expect.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/input/Input.h"
@@ -252,7 +253,7 @@ bool GarbageItemView::CheckOutOfBounds() {
 }
 
 void GarbageItemView::EnableDisableDragIndication(bool show) {
-    if (!m_dragIndication) return;
+    if (!SORTLINE_EXPECT(m_dragIndication)) return;
     if (show) {
         m_dragIndicationActiveInLevel = true;
         engine::GameObject* marker = m_dragIndication->gameObject();
@@ -282,7 +283,7 @@ Vec2 GarbageItemView::AimPoint(const Bin& bin) {
 }
 
 void GarbageItemView::SetTrailLit(bool lit) {
-    if (!m_trail) return;
+    if (!SORTLINE_EXPECT(m_trail)) return;
     if (lit) m_trail->Clear();
     m_trail->SetEnabled(lit);
 }

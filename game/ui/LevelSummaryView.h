@@ -31,6 +31,7 @@ class GameManager;
 class InventoryHUDView;
 class ModelManager;
 class StarView;
+class EffectsView;
 class UIController;
 
 class LevelSummaryView : public engine::Component {
@@ -111,6 +112,7 @@ class LevelSummaryView : public engine::Component {
 
     engine::Ref<ModelManager> m_model;
     engine::Ref<UIController> m_ui;
+    engine::Ref<EffectsView> m_effects;
     engine::Ref<GameManager> m_game;
     Parts m_parts;
     // What the count-up ends at: each row's value, the total, the bar's fill, the stars earned,

@@ -43,7 +43,7 @@ class ComfortSwitchesTest : public ::testing::Test {
         m_scene.reset();
         m_app.reset();
         SavedGame::SetDataFolder(m_data.Path());
-        testutil::OpenHeadlessGame(m_app, m_scene, 540, 960, 5);
+        testutil::OpenHeadlessGame(m_services, m_app, m_scene, 540, 960, 5);
         ASSERT_NE(m_app, nullptr);
         Frames(5);
         UIController::Instance()->HideStartScreens();
@@ -91,6 +91,7 @@ class ComfortSwitchesTest : public ::testing::Test {
     }
 
     testutil::TempDir m_data;
+    engine::Services m_services;  // the test's process, served by its app
     std::unique_ptr<engine::App> m_app;
     std::unique_ptr<engine::Scene> m_scene;
 };

@@ -71,7 +71,7 @@ class KeyPlayTest : public ::testing::Test {
     // The app (headless) and the game's scene after start-up, in data folder `data`.
     void Open(const testutil::TempDir& data, uint32_t seed = 5) {
         SavedGame::SetDataFolder(data.Path());
-        m_parts = testutil::OpenHeadlessGame(m_app, m_scene, 540, 960, seed);
+        m_parts = testutil::OpenHeadlessGame(m_services, m_app, m_scene, 540, 960, seed);
         ASSERT_NE(m_app, nullptr);
         Frames(5);
         ASSERT_NE(UIController::Instance(), nullptr);
@@ -179,6 +179,7 @@ class KeyPlayTest : public ::testing::Test {
 
     engine::LogCapture m_log;
     testutil::TempDir m_data;
+    engine::Services m_services;  // the test's process, served by its app
     std::unique_ptr<engine::App> m_app;
     std::unique_ptr<engine::Scene> m_scene;
     GameContext m_parts;

@@ -64,7 +64,7 @@ class ScreenInputTest : public ::testing::Test {
     // after start-up: the splash is up.
     void Open(int w = 540, int h = 960, float scale = 1) {
         SavedGame::SetDataFolder(m_data.Path());
-        m_parts = testutil::OpenHeadlessGame(m_app, m_scene, w, h, 5, scale);
+        m_parts = testutil::OpenHeadlessGame(m_services, m_app, m_scene, w, h, 5, scale);
         ASSERT_NE(m_app, nullptr);
         Frames(5);
         ASSERT_NE(UIController::Instance(), nullptr);
@@ -169,6 +169,7 @@ class ScreenInputTest : public ::testing::Test {
 
     engine::LogCapture m_log;
     testutil::TempDir m_data;
+    engine::Services m_services;  // the test's process, served by its app
     std::unique_ptr<engine::App> m_app;
     std::unique_ptr<engine::Scene> m_scene;
     GameContext m_parts;
@@ -209,8 +210,8 @@ TEST_F(ScreenInputTest, EverySizeChangeRefitsTheFieldAndTouchLandsOnTheItem) {
         // below the play area when the screen shows more than the reference height.
         Vec2 corners[4];
         engine::RectOf(Find(std::string(BoostTemplates::SLOT) + "2"))->ScreenCorners(corners);
-        const float unit =
-            engine::Canvas::ScreenSize().x / m_parts.canvas->GetComponent<engine::Canvas>()->Size().x;
+        const auto* canvas = m_parts.canvas->GetComponent<engine::Canvas>();
+        const float unit = canvas->ScreenSize().x / canvas->Size().x;
         EXPECT_GE((c.h - corners[3].y) / unit, BoostTemplates::SAFE_BOTTOM - 0.5f);
         if (c.covers) {
             EXPECT_GT(corners[0].y, PixelOf({0, -ManagerView::PLAY_AREA_HEIGHT * 0.5f}).y);

@@ -40,7 +40,7 @@ class VolumeSliderInputTest : public ::testing::Test {
     // The app (540 x 960, headless), the game on its menu, the settings panel open.
     void Open() {
         SavedGame::SetDataFolder(m_data.Path());
-        testutil::OpenHeadlessGame(m_app, m_scene, 540, 960, 5);
+        testutil::OpenHeadlessGame(m_services, m_app, m_scene, 540, 960, 5);
         ASSERT_NE(m_app, nullptr);
         Frames(5);
         UIController::Instance()->HideStartScreens();
@@ -85,6 +85,7 @@ class VolumeSliderInputTest : public ::testing::Test {
     }
 
     testutil::TempDir m_data;
+    engine::Services m_services;  // the test's process, served by its app
     std::unique_ptr<engine::App> m_app;
     std::unique_ptr<engine::Scene> m_scene;
 };

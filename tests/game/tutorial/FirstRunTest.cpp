@@ -39,6 +39,7 @@
 #include "game/model/SavedGame.h"
 #include "game/scene/GameScene.h"
 #include "game/scene/ScreenTemplates.h"
+#include "game/ui/InstructionsBoxView.h"
 #include "game/ui/UIController.h"
 
 using namespace game;
@@ -65,7 +66,7 @@ class FirstRunTest : public ::testing::Test {
         if (saved) {
             ASSERT_TRUE(SavedGame::SaveGame(*saved));
         }
-        m_parts = testutil::OpenHeadlessGame(m_app, m_scene, 540, 960, 7);
+        m_parts = testutil::OpenHeadlessGame(m_services, m_app, m_scene, 540, 960, 7);
         ASSERT_NE(m_app, nullptr);
         Frames(5);
         ASSERT_NE(UIController::Instance(), nullptr);
@@ -122,7 +123,7 @@ class FirstRunTest : public ::testing::Test {
     static Vec2 Pos(const GarbageItemView* item) { return item->transform().Position(); }
     BinView* BinOf(ModelManagerTypes::BinTypes type) { return testutil::BinOf(*m_scene, type); }
     std::string Instructions() const {
-        const engine::Text* t = UIController::Instance()->GetScreens().instructions.Get();
+        const engine::Text* t = game::InstructionsBoxView::Instance()->GetParts().text;
         return t ? t->GetText() : std::string();
     }
     // A canvas point of the hand's layer as a world point.
@@ -211,6 +212,7 @@ class FirstRunTest : public ::testing::Test {
 
     engine::LogCapture m_log;
     testutil::TempDir m_data;
+    engine::Services m_services;  // the test's process, served by its app
     std::unique_ptr<engine::App> m_app;
     std::unique_ptr<engine::Scene> m_scene;
     GameContext m_parts;
@@ -301,7 +303,7 @@ TEST_F(FirstRunTest, FirstTapTeachesEachLessonWithTheHandThenLevelOne) {
         testutil::Shot(*m_scene, m_data.Path(), std::string("lesson_drag_too_soon_") + language);
     }
     engine::Localization::SetLanguage("en");
-    UIController::Instance()->ShowInstructions(TutorialController::Text("getTheItemToTheBin"), 0, {}, false);
+    game::InstructionsBoxView::Instance()->Show(TutorialController::Text("getTheItemToTheBin"), 0, {}, false);
     item = ItemInReach();
     Mouse(SDL_MOUSEBUTTONDOWN, PixelOf(Pos(item)));
     Mouse(SDL_MOUSEBUTTONUP, PixelOf(Pos(item)));

@@ -76,7 +76,7 @@ class Checker {
                 m_alpha[item.object] = item.alpha;
                 m_order.push_back(item.object);
             }
-        const engine::Vec2 screen = engine::Canvas::ScreenSize();
+        const engine::Vec2 screen = canvas.ScreenSize();
         m_screen = {0, 0, screen.x, screen.y};
         const engine::SafeInsets insets = engine::SafeArea::Get();
         m_safe = {insets.left, insets.top, screen.x - insets.right, screen.y - insets.bottom};
