@@ -173,6 +173,7 @@ class Scene {
     void FlushDestroys();
     void DestroyNow(GameObject* go);
     void NotifyDestroyTree(GameObject* go);
+    void TearDownComponent(Component* c);
     void DestroyComponentNow(Component* c);
 
     // Makes `scene` the one being run: Time and Random follow it.

@@ -32,7 +32,6 @@ class PausePanel;
 class PointerController;
 class ScoringController;
 class SoundsController;
-class StateController;
 class TutorialController;
 class UIController;
 class EffectsView;
@@ -50,7 +49,6 @@ struct GameContext {
     engine::Ref<ModelManager> modelManager;
     engine::Ref<GameManager> gameManager;
     engine::Ref<ScoringController> scoringController;
-    engine::Ref<StateController> stateController;
     engine::Ref<TutorialController> tutorialController;
     engine::Ref<AnalyticsController> analyticsController;
     engine::Ref<SoundsController> soundsController;

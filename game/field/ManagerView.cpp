@@ -47,8 +47,6 @@ void ManagerView::MeasureScreen() {
         m_canvas ? m_canvas->Size() : scene().GetSystem<engine::RenderSystem>().ScreenSize();
     m_widthPixel = canvasSize.x;
     m_heightPixel = canvasSize.y;
-    // The canvas object stays at scale 1; its scale is the factor from canvas units to pixels.
-    m_canvasScale = m_canvas ? m_canvas->ScaleFactor() : 1.0f;
     const Vec2 screen = cam ? cam->ScreenSize() : scene().GetSystem<engine::RenderSystem>().ScreenSize();
     m_screenWidth = screen.x;
     m_screenHeight = screen.y;
@@ -141,7 +139,6 @@ void ManagerView::OnAppEvent(engine::AppEvent event) {
 }
 
 void ManagerView::PostInitDelay() {
-    if (m_canvas) m_canvasScale = m_canvas->ScaleFactor();
     if (engine::App* app = scene().GetServices().app) app->SetTargetFrameRate(TARGET_FRAME_RATE);
     m_model->Init();
     if (m_hooks.uiInit) m_hooks.uiInit();

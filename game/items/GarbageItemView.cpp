@@ -423,9 +423,9 @@ void GarbageItemView::ItemHitBin(BinView* binView, std::optional<Vec2> contactPo
     const float entrySpeed = m_moveSpeed.Length();
     engine::Ref<engine::GameObject> self(gameObject());
     if (binView->GetModel().BinType() == BinTypes::LotBag)
-        m_binSpinRoutine = StartRoutine(GarbageItemToLotBagAnim(self, binView, entrySpeed, contactPoint));
+        StartRoutine(GarbageItemToLotBagAnim(self, binView, entrySpeed, contactPoint));
     else
-        m_binSpinRoutine = StartRoutine(GarbageItemToBinAnim(self, binView, entrySpeed, contactPoint));
+        StartRoutine(GarbageItemToBinAnim(self, binView, entrySpeed, contactPoint));
 }
 
 Vec2 GarbageItemView::FlightPoint(const Flight& flight, float progress) {

@@ -57,7 +57,6 @@ BoostsView* BoostTemplates::BuildBoostTray(Scene& scene, GameObject* parent, con
     // the room the row keeps anyway, less the reach of the hint's hand below the slots.
     tray->AddComponent<engine::SafeAreaFit>()->Keep(engine::SafeAreaFit::Edge::Bottom,
                                                     SAFE_BOTTOM - BoostHintView::HandBelowSlot(SLOT_SIZE));
-    tray->AddComponent<InGameBoostsView>();
     auto* view = tray->AddComponent<BoostsView>();
     BoostsView::SlotObjects slots{};
     const auto slotPicture = ScreenKit::UiPic("boost_slot");

@@ -24,7 +24,6 @@
 #include "game/flow/GameManager.h"
 #include "game/flow/ScoreView.h"
 #include "game/flow/ScoringController.h"
-#include "game/flow/StateController.h"
 #include "game/items/GarbageItemView.h"
 #include "game/items/PointerController.h"
 #include "game/items/TutorialController.h"
@@ -256,7 +255,6 @@ GameContext BuildGameScene(engine::Scene& scene, const GameSceneOptions& options
     controllers->AddComponent<ModelManagerHolder>();
     GameManager* game = controllers->AddComponent<GameManager>();
     ScoringController* scoring = controllers->AddComponent<ScoringController>();
-    controllers->AddComponent<StateController>();
     auto* ui = controllers->AddComponent<UIController>();
     auto* effects = controllers->AddComponent<EffectsView>();
     controllers->AddComponent<TutorialController>();

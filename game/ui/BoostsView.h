@@ -108,7 +108,4 @@ class BoostsView : public GamePart<BoostsView, &GameContext::boostsView> {
     int m_nextTicket = 1;
 };
 
-// Marks the tray's root on the in-game screen; it has no behaviour of its own.
-class InGameBoostsView : public engine::Component {};
-
 }  // namespace game

@@ -52,10 +52,6 @@ void UIController::Connect(const GameContext& context) {
     });
 }
 
-engine::CanvasGroup* UIController::InGameHUDCanvasGroup() const {
-    return m_inGameHUDCanvasGroup.Get();
-}
-
 void UIController::OnAppEvent(engine::AppEvent event) {
     if (event != engine::AppEvent::WillEnterBackground && event != engine::AppEvent::Quit) return;
     if (event == engine::AppEvent::WillEnterBackground) m_pause->Pause();

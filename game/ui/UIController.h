@@ -101,7 +101,6 @@ class UIController : public GamePart<UIController, &GameContext::uiController> {
     void PlayPositiveFeedback();
 
     const std::vector<std::string>& PositiveFeedbacks() const { return m_positiveFeedbacks; }
-    engine::CanvasGroup* InGameHUDCanvasGroup() const;
 
   private:
     // Shows level button `i` (0-based) as the record has it, `next` being NextLevelToPlay.

@@ -130,6 +130,33 @@ inline void DragOnScreen(engine::Scene& scene, engine::Vec2 from, engine::Vec2 t
     Frames(scene, 1);
 }
 
+// A finger on the play field, at world points seen through `camera`: each call injects one pointer
+// event and steps a frame.
+struct WorldFinger {
+    engine::Scene& scene;
+    const engine::Camera& camera;
+
+    void Press(engine::Vec2 world) const {
+        engine::Input::InjectPointerDown(camera.WorldToScreenPoint(world));
+        Frames(scene, 1);
+    }
+    void Move(engine::Vec2 world) const {
+        engine::Input::InjectPointerMove(camera.WorldToScreenPoint(world));
+        Frames(scene, 1);
+    }
+    void Release(engine::Vec2 world) const {
+        engine::Input::InjectPointerUp(camera.WorldToScreenPoint(world));
+        Frames(scene, 1);
+    }
+    // Presses at `from`, moves the finger to `to` over `frames` frames and lets go.
+    void Stroke(engine::Vec2 from, engine::Vec2 to, int frames) const {
+        Press(from);
+        for (int i = 1; i < frames; ++i)
+            Move(engine::Vec2::Lerp(from, to, static_cast<float>(i) / static_cast<float>(frames)));
+        Release(to);
+    }
+};
+
 // Draws the next frame into `dir`/`name`.png; SORTLINE_SHOTS=DIR keeps a copy there.
 inline std::filesystem::path Shot(engine::Scene& scene, const std::filesystem::path& dir,
                                   const std::string& name) {

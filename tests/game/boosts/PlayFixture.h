@@ -102,27 +102,12 @@ class PlayFixture : public ::testing::Test {
 
     game::BinView* BinOf(BinTypes type) const { return testutil::BinOf(*m_scene, type); }
 
-    Vec2 Screen(Vec2 world) const { return m_parts.camera->WorldToScreenPoint(world); }
     void Step(int frames = 1) { testutil::Frames(*m_scene, frames); }
     void Seconds(float s) { Step(static_cast<int>(std::lround(s * 60.0f))); }
-    void Press(Vec2 world) {
-        engine::Input::InjectPointerDown(Screen(world));
-        Step();
-    }
-    void Move(Vec2 world) {
-        engine::Input::InjectPointerMove(Screen(world));
-        Step();
-    }
-    void Release(Vec2 world) {
-        engine::Input::InjectPointerUp(Screen(world));
-        Step();
-    }
-    // Presses at `from`, moves the finger to `to` over `frames` frames and lets go.
-    void Stroke(Vec2 from, Vec2 to, int frames) {
-        Press(from);
-        for (int i = 1; i < frames; ++i) Move(Vec2::Lerp(from, to, static_cast<float>(i) / frames));
-        Release(to);
-    }
+    testutil::WorldFinger Finger() const { return {*m_scene, *m_parts.camera}; }
+    void Press(Vec2 world) const { Finger().Press(world); }
+    void Release(Vec2 world) const { Finger().Release(world); }
+    void Stroke(Vec2 from, Vec2 to, int frames) const { Finger().Stroke(from, to, frames); }
     // Carries the item onto the bin slowly (half a second: no throw) and lets go over it.
     void DropInto(game::GarbageItemView* item, game::BinView* bin) {
         Stroke(Pos(item), bin->GetModel().BinCenter(), 30);
