@@ -158,12 +158,15 @@ void FollowDrawingResolution() {
         return !r || !r->Native() || SDL_GetRendererInfo(r->Native(), &info) != 0 ||
                (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     }();
-    if (software) return;
-    double cssW = 0, cssH = 0;
-    emscripten_get_element_css_size("#canvas", &cssW, &cssH);
+    if (software || !g_page->app.Window()) return;
+    // The window's size as SDL keeps it (its points: the canvas's CSS size at SDL's last resize),
+    // not the element's size of the moment, which a browser may report oddly between two resizes.
+    int points[2] = {0, 0};
+    SDL_GetWindowSize(g_page->app.Window(), &points[0], &points[1]);
+    if (points[0] <= 0 || points[1] <= 0) return;
     const double device = EM_ASM_DOUBLE({ return window.devicePixelRatio || 1; });
-    g_page->app.GetRenderer()->SetScreenPixels(static_cast<int>(cssW * device),
-                                               static_cast<int>(cssH * device));
+    g_page->app.GetRenderer()->SetScreenPixels(static_cast<int>(points[0] * device),
+                                               static_cast<int>(points[1] * device));
 }
 
 void Frame() {

@@ -555,14 +555,24 @@ async function run(browser, size) {
   // frames came slowly, web/screen.js), within a second of the game's frames.
   for (const [w, h, name] of [[size.height, size.width, '8-turned'], [size.width, size.height, '9-upright']]) {
     await page.setViewport({ width: w, height: h, deviceScaleFactor: size.deviceScaleFactor, isMobile: true, hasTouch: true });
-    const drawn = await page.evaluate((dpr) => (Module.sortlineScreen && Module.sortlineScreen.drawing.ratio) || dpr, size.deviceScaleFactor);
-    const want = [Math.floor(w * drawn + 1e-9), Math.floor(h * drawn + 1e-9)];
+    // The canvas and the ratio the page draws at, read together (a drop may come at any frame).
+    const canvasSize = () =>
+      page.evaluate((dpr) => {
+        const c = document.getElementById('canvas');
+        return { size: [c.width, c.height], drawn: (Module.sortlineScreen && Module.sortlineScreen.drawing.ratio) || dpr };
+      }, size.deviceScaleFactor);
+    const wantOf = (drawn) => [Math.floor(w * drawn + 1e-9), Math.floor(h * drawn + 1e-9)];
     // (A lowered ratio is a float in SDL: its product may round a pixel the other way.)
-    const near = (c) => Math.abs(c[0] - want[0]) <= (drawn === size.deviceScaleFactor ? 0 : 1) && Math.abs(c[1] - want[1]) <= (drawn === size.deviceScaleFactor ? 0 : 1);
-    const canvasSize = () => page.evaluate(() => [document.getElementById('canvas').width, document.getElementById('canvas').height]);
+    const near = ({ size: c, drawn }) => {
+      const want = wantOf(drawn);
+      const slack = drawn === size.deviceScaleFactor ? 0 : 1;
+      return Math.abs(c[0] - want[0]) <= slack && Math.abs(c[1] - want[1]) <= slack;
+    };
     await withinGame(page, 1, async () => near(await canvasSize()));
-    const canvas = await canvasSize();
-    check(near(canvas), tag(`resized to ${w}x${h}, the canvas is ${canvas.join('x')} pixels (${want.join('x')})`));
+    const seen = await canvasSize();
+    const canvas = seen.size;
+    const want = wantOf(seen.drawn);
+    check(near(seen), tag(`resized to ${w}x${h}, the canvas is ${canvas.join('x')} pixels (${want.join('x')})`));
     await framesDrawn(page, 2);
     await shot(name);
   }
