@@ -121,6 +121,14 @@ Files::ReadResult Files::ReadRegularFile(const fs::path& path, std::uintmax_t ma
 }
 
 bool Files::ReplaceFile(const fs::path& path, std::string_view data, std::string& error) {
+    return Replace(path, data, error, true);
+}
+
+bool Files::ReplaceScratchFile(const fs::path& path, std::string_view data, std::string& error) {
+    return Replace(path, data, error, false);
+}
+
+bool Files::Replace(const fs::path& path, std::string_view data, std::string& error, bool durable) {
     struct stat st {};
     if (::lstat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISLNK(st.st_mode)) {
         error = fmt::format("{} {}", path.string(), Describe(st.st_mode));
@@ -142,7 +150,7 @@ bool Files::ReplaceFile(const fs::path& path, std::string_view data, std::string
     }
     bool ok = WriteAll(fd, data.data(), data.size());
     int err = ok ? 0 : errno;
-    if (ok && ::fsync(fd) != 0) ok = false, err = errno;
+    if (ok && durable && ::fsync(fd) != 0) ok = false, err = errno;
     if (::close(fd) != 0 && ok) ok = false, err = errno;
     if (!ok) {
         error = fmt::format("cannot write {}: {}", temp.string(), std::strerror(err));
@@ -154,6 +162,7 @@ bool Files::ReplaceFile(const fs::path& path, std::string_view data, std::string
         ::unlink(temp.c_str());
         return false;
     }
+    if (!durable) return true;  // a scratch file: nothing is synced
     // The new file is in place, but a crash could still take the rename back: not a save to
     // count on, and the caller says so.
     if (const int err = SyncFolder(folder); err != 0) {

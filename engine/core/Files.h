@@ -30,6 +30,10 @@ class Files {
     // any, is then left as it was). A `path` that is something other than a file or a link is
     // refused.
     static bool ReplaceFile(const std::filesystem::path& path, std::string_view data, std::string& error);
+    // The same without syncing the file or its folder to the disk: still whole, old or new, to
+    // any reader, but not kept through a power cut. Only for files thrown away after use.
+    static bool ReplaceScratchFile(const std::filesystem::path& path, std::string_view data,
+                                   std::string& error);
     // Writes `data` to `path` in place (a picture, where a device or a pipe named on the command
     // line is a fair target, but not a link); false with the reason when any part of it cannot be
     // written.
@@ -38,6 +42,10 @@ class Files {
     // folder that no other program writes in at the same time (see FolderLock).
     static void RemoveTemporaries(const std::filesystem::path& path);
     static bool IsTemporaryOf(const std::string& fileName, const std::string& name);
+
+  private:
+    static bool Replace(const std::filesystem::path& path, std::string_view data, std::string& error,
+                        bool durable);
 };
 
 }  // namespace engine

@@ -32,6 +32,8 @@ struct State {
     engine::FolderLock lock;
     // The file there could not be read or set aside: this game never saves over it.
     bool saveBlocked = false;
+    // A folder thrown away after use: its saves are not synced to the disk.
+    bool scratch = false;
 };
 
 State& S() {
@@ -58,7 +60,17 @@ void SavedGame::SetDataFolder(const fs::path& folder) {
     s.lock.Release();
     s.access = Access::Unclaimed;
     s.saveBlocked = false;
+    s.scratch = false;
     s.folder = folder;
+}
+
+void SavedGame::SetScratchDataFolder(const fs::path& folder) {
+    SetDataFolder(folder);
+    S().scratch = true;
+}
+
+bool SavedGame::IsScratchDataFolder() {
+    return S().scratch;
 }
 
 std::function<void()>& SavedGame::SavedListener() {
@@ -239,9 +251,10 @@ bool SavedGame::SaveGame(const User& user) {
     std::error_code ec;
     fs::create_directories(folder, ec);
     std::string error;
-    if (!engine::Files::ReplaceFile(
-            folder / FILE_NAME, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()),
-            error)) {
+    const std::string_view data(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    const bool written = s.scratch ? engine::Files::ReplaceScratchFile(folder / FILE_NAME, data, error)
+                                   : engine::Files::ReplaceFile(folder / FILE_NAME, data, error);
+    if (!written) {
         engine::Logf("Game not saved: {}", error);
         return false;
     }

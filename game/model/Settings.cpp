@@ -222,7 +222,10 @@ bool Settings::Save() {
     std::error_code ec;
     fs::create_directories(path.parent_path(), ec);
     std::string error;
-    if (!engine::Files::ReplaceFile(path, Current().ToJson(), error)) {
+    const bool written = SavedGame::IsScratchDataFolder()
+                             ? engine::Files::ReplaceScratchFile(path, Current().ToJson(), error)
+                             : engine::Files::ReplaceFile(path, Current().ToJson(), error);
+    if (!written) {
         engine::Log("Settings not saved: " + error);
         return false;
     }
