@@ -44,7 +44,8 @@ set_target_properties(sortline_page PROPERTIES
   OUTPUT_NAME index SUFFIX ".html" RUNTIME_OUTPUT_DIRECTORY "${SORTLINE_WEB_OUT}")
 
 set(SORTLINE_WEB_PAGE_FILES "${CMAKE_SOURCE_DIR}/web/shell.html" "${CMAKE_SOURCE_DIR}/web/pre.js"
-  "${CMAKE_SOURCE_DIR}/web/pwa/tabs.js" "${CMAKE_SOURCE_DIR}/web/pwa/context.js")
+  "${CMAKE_SOURCE_DIR}/web/pwa/tabs.js" "${CMAKE_SOURCE_DIR}/web/pwa/context.js"
+  "${CMAKE_SOURCE_DIR}/web/screen.js" "${CMAKE_SOURCE_DIR}/web/screen-library.js")
 file(GLOB_RECURSE SORTLINE_WEB_RESOURCES CONFIGURE_DEPENDS "${SORTLINE_WEB_RESOURCES_DIR}/*")
 target_link_options(sortline_page PRIVATE
   # One frame per animation frame (emscripten_set_main_loop): no Asyncify, memory grows as needed.
@@ -62,6 +63,10 @@ target_link_options(sortline_page PRIVATE
   "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/web/pre.js"
   "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/web/pwa/tabs.js"
   "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/web/pwa/context.js"
+  # The screen as the page gives it to the game: the log's console level, the drawing
+  # resolution (and the pixel ratio SDL reads, overridden by the library), the safe area.
+  "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/web/screen.js"
+  "SHELL:--js-library ${CMAKE_SOURCE_DIR}/web/screen-library.js"
   "SHELL:--preload-file ${SORTLINE_WEB_RESOURCES_DIR}@/resources"
   "SHELL:--preload-file ${SORTLINE_WEB_FONTS}/DejaVuSans.ttf@/fonts/DejaVuSans.ttf"
   "SHELL:--preload-file ${SORTLINE_WEB_FONTS}/DejaVuSans-Bold.ttf@/fonts/DejaVuSans-Bold.ttf")

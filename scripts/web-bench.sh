@@ -2,7 +2,9 @@
 # make web-bench: the browser build's budget, measured here. Builds the page (make web), then
 #   - the transfer: each file of build/web/ compressed as a static host sends it (gzip -9);
 #   - a first visit on a 1.6 Mbps / 150 ms line, the first picture and the frames per second in
-#     headless chromium (tests/web/bench.mjs), served by make web-serve (gzip, as a host sends).
+#     headless chromium (tests/web/bench.mjs), served by make web-serve (gzip, as a host sends);
+#   - level 1 through at 390x844 at 3x: its length on the wall and in game time, its frame rate
+#     and the drawing resolution it settles at (tests/web/bench-level.mjs).
 # The table goes to build/web-bench/results.md (bench/RESULTS.md keeps the latest, by hand).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -42,5 +44,13 @@ cat "$OUT/transfer.md"
 . scripts/web-server.sh
 start_web_server "$OUT"
 node tests/web/bench.mjs "$url" "$OUT/page.md"
+# Level 1 played through at a phone's 3x (tests/web/bench-level.mjs): wall time against game
+# time, frames a second early and late, the drawing resolution it settles at.
+{
+    echo
+    echo "| measure | result |"
+    echo "|---|---|"
+    node tests/web/bench-level.mjs "$url"
+} >>"$OUT/page.md"
 cat "$OUT/transfer.md" <(echo) "$OUT/page.md" >"$OUT/results.md"
 echo "web-bench: $OUT/results.md"

@@ -2,11 +2,12 @@
 # make web-test: builds the page (make web), serves it on 127.0.0.1 (make web-serve's server) and
 # plays it in Debian's chromium through puppeteer-core (tests/web/web-test.mjs, at 390x844 and
 # 1080x1920 with touch events, waiting for the game's own frames and clock, never the wall's), and
-# a level resumed after its tab was closed (tests/web/resume-test.mjs), and the page installed,
+# a level resumed after its tab was closed (tests/web/resume-test.mjs), the page installed,
 # offline, updated, in two tabs, after a lost WebGL context and a failed download
-# (tests/web/pwa-test.mjs), and the splash picture of a first visit against the game's first frame.
-# The page's cut-down fonts are checked for every character of the texts (tests/web/font_check.py).
-# Then the saves the page left
+# (tests/web/pwa-test.mjs), the screen (tests/web/screen-test.mjs: both renderers at every pixel
+# ratio, the safe area, a weak GPU, the full-screen button, a phone on its side, the console), and
+# the splash picture of a first visit against the game's first frame. The page's cut-down fonts are
+# checked for every character of the texts (tests/web/font_check.py). Then the saves the page left
 # in IndexedDB go through the desktop game's own reader and writer (web_save_check), and the
 # compatibility headers' cases run under node. Screenshots, consoles and saves stay in
 # build/web-test/ to be looked at.
@@ -72,6 +73,12 @@ node tests/web/resume-test.mjs "$url" "$ART/resume" "$PWD/build/release/sortline
 # Served by the script itself, so that the build on offer can change under one address.
 echo "== the page as a phone keeps it"
 node tests/web/pwa-test.mjs build/web "$ART/pwa" || status=1
+
+# --- the screen (tests/web/screen-test.mjs, a script of its own) ---------------------------------
+# Both renderers draw the whole screen at 1x, 2.6x and 3x; the safe area; a weak GPU; the
+# full-screen button and a phone on its side; the console.
+echo "== the page's screen"
+node tests/web/screen-test.mjs "$url" "$ART/screen" || status=1
 
 echo "== the page's saves against the desktop's writer"
 found=0

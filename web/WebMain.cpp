@@ -4,6 +4,7 @@
 // pass of the app's loop per animation frame, since a page must hand control back to the browser
 // after every frame. The level journal lives in the data folder like the save, so web/pre.js writes
 // it through to IndexedDB at each of its writes.
+#include <SDL.h>
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
@@ -17,8 +18,11 @@
 #include "engine/app/App.h"
 #include "engine/assets/Assets.h"
 #include "engine/core/Log.h"
+#include "engine/i18n/Localization.h"
+#include "engine/render/Renderer.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Services.h"
+#include "engine/ui/SafeArea.h"
 #include "game/core/GameContext.h"
 #include "game/core/GarbageItem.h"
 #include "game/dev/LevelJournal.h"
@@ -27,6 +31,7 @@
 #include "game/model/SavedGame.h"
 #include "game/model/Settings.h"
 #include "game/scene/GameScene.h"
+#include "game/scene/ScreenTemplates.h"
 
 using namespace game;
 
@@ -35,6 +40,22 @@ EM_JS(void, StartState, (double frames, double steps, double time),
       { Module.sortlineState = {frames : frames, steps : steps, time : time, items : []}; });
 EM_JS(void, AddItemState, (float x, float y, int status, const char* code),
       { Module.sortlineState.items.push({x : x, y : y, status : status, code : UTF8ToString(code)}); });
+
+// One inset of the safe area (web/screen.js), CSS pixels: 0 top, 1 right, 2 bottom, 3 left.
+EM_JS(double, SafeAreaInset, (int side), {
+    if (!Module.safeAreaInsets) return 0;
+    var i = Module.safeAreaInsets();
+    return [ i.top, i.right, i.bottom, i.left ][side];
+});
+
+// The page's own controls (web/screen.js): whether the splash is in front (the full-screen
+// button shows there), the game's language and the two texts in it.
+EM_JS(void, PublishFront, (int front, const char* language, const char* fullscreen, const char* turn), {
+    if (Module.screenFromGame)
+        Module.screenFromGame(!!front, UTF8ToString(language), UTF8ToString(fullscreen), UTF8ToString(turn));
+});
+// Whether the page shows its "turn your phone upright" view (a phone held on its side).
+EM_JS(int, PageTurned, (), { return Module.sortlineScreen && Module.sortlineScreen.turned ? 1 : 0; });
 
 namespace {
 
@@ -87,8 +108,72 @@ void PublishState(Page& page) {
     }
 }
 
+// The safe area's insets as the page reads them (web/screen.js), in CSS pixels, given to the game
+// in screen pixels whenever they or the screen's scale change.
+void FollowSafeArea() {
+    static int version = -1;
+    static engine::Vec2 scale{};
+    const int now = EM_ASM_INT({ return Module.safeAreaInsets ? Module.safeAreaInsets().version : 0; });
+    const engine::Vec2 pixels = g_page->app.PixelsPerPoint();
+    if (now == version && pixels == scale) return;
+    version = now;
+    scale = pixels;
+    engine::SafeArea::Set(
+        {static_cast<float>(SafeAreaInset(0) * pixels.y), static_cast<float>(SafeAreaInset(1) * pixels.x),
+         static_cast<float>(SafeAreaInset(2) * pixels.y), static_cast<float>(SafeAreaInset(3) * pixels.x)});
+}
+
+// What the page's controls follow of the game, and what the game follows of them: a phone turned
+// on its side pauses the game as the background does (the pause panel waits under the page's
+// view), and turning it back brings the game to the front, still paused.
+void FollowPage() {
+    static int front = -1;
+    static std::string language;
+    static bool turned = false;
+    bool onFront = false;
+    if (engine::GameObject* canvas = GameContext::Of(*g_page->scene).canvas.Get())
+        if (engine::GameObject* splash = canvas->Find(ScreenTemplates::SPLASH))
+            onFront = splash->ActiveInHierarchy();
+    if (static_cast<int>(onFront) != front || engine::Localization::Language() != language) {
+        front = onFront;
+        language = engine::Localization::Language();
+        PublishFront(onFront, language.c_str(), engine::Localization::Get("fullscreen").c_str(),
+                     engine::Localization::Get("turnUpright").c_str());
+    }
+    const bool now = PageTurned() != 0;
+    if (now != turned)
+        g_page->scene->SendAppEvent(now ? engine::AppEvent::WillEnterBackground
+                                        : engine::AppEvent::DidEnterForeground);
+    turned = now;
+}
+
+// The screen the game works in is the window's CSS size times the device's pixel ratio, whatever
+// resolution the canvas draws at (web/screen.js lowers it for a weak GPU): the WebGL renderer
+// scales its picture to the canvas, and the game, the pointer and the level journal never see a
+// change. (SDL's software renderer draws at the CSS size: its screen is that.)
+void FollowDrawingResolution() {
+    static const bool software = [] {
+        SDL_RendererInfo info{};
+        engine::Renderer* r = g_page->app.GetRenderer();
+        return !r || !r->Native() || SDL_GetRendererInfo(r->Native(), &info) != 0 ||
+               (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    }();
+    if (software || !g_page->app.Window()) return;
+    // The window's size as SDL keeps it (its points: the canvas's CSS size at SDL's last resize),
+    // not the element's size of the moment, which a browser may report oddly between two resizes.
+    int points[2] = {0, 0};
+    SDL_GetWindowSize(g_page->app.Window(), &points[0], &points[1]);
+    if (points[0] <= 0 || points[1] <= 0) return;
+    const double device = EM_ASM_DOUBLE({ return window.devicePixelRatio || 1; });
+    g_page->app.GetRenderer()->SetScreenPixels(static_cast<int>(points[0] * device),
+                                               static_cast<int>(points[1] * device));
+}
+
 void Frame() {
     try {
+        FollowDrawingResolution();
+        FollowSafeArea();
+        FollowPage();
         // The animation frame's own time (web/pre.js keeps it), so that a callback the browser
         // makes late still steps the game to the display's time.
         const double frameTime =
@@ -136,6 +221,11 @@ int main() {
     // Animation frames come at the display's pace, give or take a fraction of a millisecond:
     // each one runs its step even when it comes a little early (up to a quarter of a step).
     config.stepEarly = config.fixedStep / 4;
+    // Where frames come slowly (a weak GPU, before the drawing resolution has come down to what it
+    // can draw) the game still runs at the display's time: every logic step owed runs, and the
+    // frame draws once. Only after a stall of more than this much (a quarter of a second of steps)
+    // is the rest dropped.
+    config.maxCatchUpSteps = 15;
     g_page = new Page(config);
     if (!g_page->app.Init()) {
         Fail("this browser gives no canvas to draw in");
@@ -146,6 +236,15 @@ int main() {
     const auto seed = static_cast<uint64_t>(std::time(nullptr));
     g_page->scene = std::make_unique<engine::Scene>(&g_page->services);
     g_page->scene->GetRandom().Seed(seed);
+    // SDL's software renderer (asked for in the address, or WebGL missing) draws a picture of the
+    // canvas's CSS size: the canvas then is that size, and the browser scales it to the screen.
+    SDL_RendererInfo info{};
+    if (engine::Renderer* r = g_page->app.GetRenderer(); r && r->Native() &&
+                                                         SDL_GetRendererInfo(r->Native(), &info) == 0 &&
+                                                         (info.flags & SDL_RENDERER_SOFTWARE))
+        EM_ASM({
+            if (Module.drawingInSoftware) Module.drawingInSoftware();
+        });
     // The page's wish for less motion (web/pre.js), for the settings read while the scene is built.
     const int reduced =
         EM_ASM_INT({ return Module.prefersReducedMotion ? Module.prefersReducedMotion() : -1; });

@@ -52,6 +52,14 @@ class Renderer {
     // one is made anew at w x h pixels (the frame drawn so far is lost). False, after one log
     // line, when the new target cannot be had (the old one stays).
     virtual bool Resize(int w, int h) = 0;
+    // A window's target drawn at fewer pixels than the screen has (a browser page lowering its
+    // drawing resolution for a weak GPU): the screen stays w x h pixels for everything above the
+    // renderer (its size, the pointer's pixels, the game), and the picture is scaled to the
+    // target's own pixels as it is drawn. Read at the next Resize; 0 x 0: the target's size.
+    virtual void SetScreenPixels(int w, int h) {
+        (void)w;
+        (void)h;
+    }
     virtual SDL_Renderer* Native() const = 0;
 
     virtual void BeginFrame(Color clear) = 0;

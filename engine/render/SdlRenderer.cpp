@@ -110,8 +110,14 @@ void SdlRenderer::UpdateSize() {
     }
     int w = 0, h = 0;
     if (SDL_GetRendererOutputSize(m_calls.Renderer(), &w, &h) == 0) {
-        m_w = w;
-        m_h = h;
+        // A screen of more pixels than the target: SDL scales every draw (and the clip) down.
+        const bool scaled =
+            m_screenW > 0 && m_screenH > 0 && w > 0 && h > 0 && (m_screenW != w || m_screenH != h);
+        m_w = scaled ? m_screenW : w;
+        m_h = scaled ? m_screenH : h;
+        SDL_RenderSetScale(m_calls.Renderer(),
+                           scaled ? static_cast<float>(w) / static_cast<float>(m_screenW) : 1.0f,
+                           scaled ? static_cast<float>(h) / static_cast<float>(m_screenH) : 1.0f);
     }
     m_cache.SetTargetSize(m_w, m_h);
 }
@@ -423,17 +429,20 @@ void SdlRenderer::EndFrame() {
 }
 
 std::shared_ptr<Image> SdlRenderer::Capture() {
-    if (m_w <= 0 || m_h <= 0) return nullptr;
+    // The target's own pixels (fewer than the screen's when it is drawn scaled).
+    int tw = m_w, th = m_h;
+    if (!m_surface && SDL_GetRendererOutputSize(m_calls.Renderer(), &tw, &th) != 0) return nullptr;
+    if (tw <= 0 || th <= 0) return nullptr;
     ResolveClear();
     m_calls.Settle();
-    auto img = std::make_shared<Image>(m_w, m_h);
+    auto img = std::make_shared<Image>(tw, th);
     // Reads the whole target, whatever clip is set.
     SDL_Rect clip;
     const bool clipped = SDL_RenderIsClipEnabled(m_calls.Renderer());
     if (clipped) SDL_RenderGetClipRect(m_calls.Renderer(), &clip);
     SDL_RenderSetClipRect(m_calls.Renderer(), nullptr);
     const int rc =
-        SDL_RenderReadPixels(m_calls.Renderer(), nullptr, SDL_PIXELFORMAT_RGBA32, img->Data(), m_w * 4);
+        SDL_RenderReadPixels(m_calls.Renderer(), nullptr, SDL_PIXELFORMAT_RGBA32, img->Data(), tw * 4);
     if (clipped) SDL_RenderSetClipRect(m_calls.Renderer(), &clip);
     if (rc != 0) {
         Logf("cannot read the frame's pixels: {}", SDL_GetError());

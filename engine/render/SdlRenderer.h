@@ -28,6 +28,10 @@ class SdlRenderer final : public Renderer {
     int Width() const override { return m_w; }
     int Height() const override { return m_h; }
     bool Resize(int w, int h) override;
+    void SetScreenPixels(int w, int h) override {
+        m_screenW = w;
+        m_screenH = h;
+    }
     SDL_Renderer* Native() const override { return m_calls.Renderer(); }
     bool Headless() const { return m_surface != nullptr; }
     bool Software() const { return m_software; }
@@ -110,6 +114,7 @@ class SdlRenderer final : public Renderer {
     SDL_Surface* m_surface;
     bool m_software;
     int m_w = 0, m_h = 0;
+    int m_screenW = 0, m_screenH = 0;  // SetScreenPixels (0: the target's own size)
     TextureCache m_cache;
     // The clip rectangle set, if any.
     bool m_clipped = false;

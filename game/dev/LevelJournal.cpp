@@ -378,7 +378,8 @@ void LevelJournal::BeforeStep() {
     if (m_startTaken && m_scene) {
         const engine::Camera* camera = engine::Camera::Main(m_scene);
         if (camera && camera->ScreenSize() != *m_screen) {
-            Stop("the screen changed size");
+            Stop(fmt::format("the screen changed size ({}x{} to {}x{})", m_screen->x, m_screen->y,
+                             camera->ScreenSize().x, camera->ScreenSize().y));
             return;
         }
     }

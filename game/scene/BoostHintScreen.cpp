@@ -38,7 +38,8 @@ BoostHintView* Build(Scene& scene, GameObject* tray, const std::array<GameObject
     text->SetBalancedWrap(true);
     text->SetRaycastTarget(false);
 
-    engine::UIImage* hand = Picture(scene, HAND, root, "hand_pointer", {100, 122});
+    engine::UIImage* hand =
+        Picture(scene, HAND, root, "hand_pointer", {BoostHintView::HAND_WIDTH, BoostHintView::HAND_HEIGHT});
     hand->gameObject()->GetComponent<engine::RectTransform>()->SetAnchor({0.5f, 0});
     hand->SetRaycastTarget(false);
 

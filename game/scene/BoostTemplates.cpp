@@ -7,11 +7,13 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/SafeArea.h"
 #include "game/core/GameContext.h"
 #include "game/field/ManagerView.h"
 #include "game/model/ModelManager.h"
 #include "game/scene/BoostHintScreen.h"
 #include "game/scene/ScreenKit.h"
+#include "game/ui/BoostHintView.h"
 #include "game/ui/BoostView.h"
 #include "game/ui/BoostsView.h"
 
@@ -51,6 +53,10 @@ engine::Template BoostTemplates::BoostButton() {
 BoostsView* BoostTemplates::BuildBoostTray(Scene& scene, GameObject* parent, const GameContext& context) {
     GameObject* tray = scene.Create(TRAY, parent);
     tray->AddComponent<engine::RectTransform>(Vec2{0, 0})->SetFillParent(true);
+    // Above a phone's home bar: the row rises by as much as the safe area's bottom inset goes past
+    // the room the row keeps anyway, less the reach of the hint's hand below the slots.
+    tray->AddComponent<engine::SafeAreaFit>()->Keep(engine::SafeAreaFit::Edge::Bottom,
+                                                    SAFE_BOTTOM - BoostHintView::HandBelowSlot(SLOT_SIZE));
     auto* view = tray->AddComponent<BoostsView>();
     BoostsView::SlotObjects slots{};
     const auto slotPicture = ScreenKit::UiPic("boost_slot");

@@ -9,6 +9,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/SafeArea.h"
 #include "game/model/Settings.h"
 #include "game/ui/BalanceCoinTextbox.h"
 #include "game/ui/LocalizedText.h"
@@ -40,6 +41,8 @@ GameObject* TopBand(Scene& scene, const std::string& name, GameObject* parent, f
     auto* rect = go->AddComponent<engine::RectTransform>(Vec2{1080, height});
     rect->SetAnchor({0.5f, 1});
     go->transform().SetLocalPosition({0, -height * 0.5f});
+    // Below a phone's notch: the band's top comes down to the safe area's edge.
+    go->AddComponent<engine::SafeAreaFit>()->Keep(engine::SafeAreaFit::Edge::Top, 0);
     return go;
 }
 

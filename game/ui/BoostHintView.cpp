@@ -103,8 +103,7 @@ void BoostHintView::Layout(int slot) {
     engine::RectTransform* hand = rectOf(m_parts.hand);
     if (hand) {
         const Vec2 size = hand->SizeDelta();
-        // The fingertip is at 38 % across the picture and 4.5 % down from its top.
-        m_handRest = own->AnchoredPosition() + Vec2{size.x * 0.12f, slotH * 0.12f - size.y * 0.455f};
+        m_handRest = own->AnchoredPosition() + Vec2{size.x * 0.12f, -HandRestBelow(slotH)};
         hand->SetAnchoredPosition(m_handRest);
     }
 }

@@ -30,6 +30,15 @@ class BoostHintView : public engine::Component {
     // The hand's tap: down and back up, in canvas units and seconds.
     static constexpr float TAP_DISTANCE = 16;
     static constexpr float TAP_TIME = 0.4f;
+    // The hand's picture, and where it rests over a slot of height `slotH`: its centre this far
+    // below the slot's centre (the fingertip at 38 % across the picture, 4.5 % down from its top,
+    // a little above the slot's centre). At the bottom of its tap it reaches HandBelowSlot below
+    // the slot's lower edge, the lowest any part of the tray goes.
+    static constexpr float HAND_WIDTH = 100, HAND_HEIGHT = 122;
+    static constexpr float HandRestBelow(float slotH) { return HAND_HEIGHT * 0.455f - slotH * 0.12f; }
+    static constexpr float HandBelowSlot(float slotH) {
+        return HandRestBelow(slotH) + HAND_HEIGHT * 0.5f + TAP_DISTANCE - slotH * 0.5f;
+    }
     // Room kept between the plate and the boost's slot, and inside the plate around its text.
     static constexpr float GAP = 12;
     static constexpr float PADDING = 18;

@@ -461,11 +461,19 @@ async function run(browser, size) {
       // The pause panel covers the level until Resume (its button at canvas (0, 150)): frames
       // are drawn, but the game's time stands and the belt above the panel's box stands still.
       const strip = deviceRect(size, size.width / 2 - 100 * geo.canvasScale, geo.canvas(0, 700).y, 200 * geo.canvasScale, 200 * geo.canvasScale);
-      const still0 = await gameState(page);
-      const still1 = await pixels(helper, await page.screenshot(), strip);
-      await gameSeconds(page, 1);
-      const still2 = await pixels(helper, await page.screenshot(), strip);
-      const still3 = await gameState(page);
+      // (Taken again if the page lowered its drawing resolution in between, web/screen.js: the
+      // same still picture, drawn coarser, is not the same pixels.)
+      const drops = () => page.evaluate(() => (Module.sortlineScreen ? Module.sortlineScreen.drawing.drops.length : 0));
+      let still0, still1, still2, still3;
+      for (let tries = 0; tries < 4; tries++) {
+        const dropsBefore = await drops();
+        still0 = await gameState(page);
+        still1 = await pixels(helper, await page.screenshot(), strip);
+        await gameSeconds(page, 1);
+        still2 = await pixels(helper, await page.screenshot(), strip);
+        still3 = await gameState(page);
+        if ((await drops()) === dropsBefore) break;
+      }
       check(
         changed(still1, still2) === 0 && still3.frames > still0.frames && still3.time === still0.time && still0.time === hiddenTime,
         tag(`the game stays paused when the tab comes back (${still3.frames - still0.frames} frames drawn, game time ${still0.time.toFixed(2)} s to ${still3.time.toFixed(2)} s)`),
@@ -543,17 +551,28 @@ async function run(browser, size) {
   await shot('7-after-reload');
 
   // The page follows the window: turned on its side and back, the canvas is the window's size
-  // in device pixels each time, within a second of the game's frames.
+  // in device pixels each time (at the page's drawing resolution: lower than the device's where
+  // frames came slowly, web/screen.js), within a second of the game's frames.
   for (const [w, h, name] of [[size.height, size.width, '8-turned'], [size.width, size.height, '9-upright']]) {
     await page.setViewport({ width: w, height: h, deviceScaleFactor: size.deviceScaleFactor, isMobile: true, hasTouch: true });
-    const want = [Math.round(w * size.deviceScaleFactor), Math.round(h * size.deviceScaleFactor)];
-    const canvasSize = () => page.evaluate(() => [document.getElementById('canvas').width, document.getElementById('canvas').height]);
-    await withinGame(page, 1, async () => {
-      const c = await canvasSize();
-      return c[0] === want[0] && c[1] === want[1];
-    });
-    const canvas = await canvasSize();
-    check(canvas[0] === want[0] && canvas[1] === want[1], tag(`resized to ${w}x${h}, the canvas is ${canvas.join('x')} pixels (${want.join('x')})`));
+    // The canvas and the ratio the page draws at, read together (a drop may come at any frame).
+    const canvasSize = () =>
+      page.evaluate((dpr) => {
+        const c = document.getElementById('canvas');
+        return { size: [c.width, c.height], drawn: (Module.sortlineScreen && Module.sortlineScreen.drawing.ratio) || dpr };
+      }, size.deviceScaleFactor);
+    const wantOf = (drawn) => [Math.floor(w * drawn + 1e-9), Math.floor(h * drawn + 1e-9)];
+    // (A lowered ratio is a float in SDL: its product may round a pixel the other way.)
+    const near = ({ size: c, drawn }) => {
+      const want = wantOf(drawn);
+      const slack = drawn === size.deviceScaleFactor ? 0 : 1;
+      return Math.abs(c[0] - want[0]) <= slack && Math.abs(c[1] - want[1]) <= slack;
+    };
+    await withinGame(page, 1, async () => near(await canvasSize()));
+    const seen = await canvasSize();
+    const canvas = seen.size;
+    const want = wantOf(seen.drawn);
+    check(near(seen), tag(`resized to ${w}x${h}, the canvas is ${canvas.join('x')} pixels (${want.join('x')})`));
     await framesDrawn(page, 2);
     await shot(name);
   }

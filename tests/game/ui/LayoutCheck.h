@@ -21,6 +21,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/SafeArea.h"
 #include "engine/ui/Text.h"
 
 namespace layoutcheck {
@@ -77,6 +78,8 @@ class Checker {
             }
         const engine::Vec2 screen = canvas.ScreenSize();
         m_screen = {0, 0, screen.x, screen.y};
+        const engine::SafeInsets insets = engine::SafeArea::Get();
+        m_safe = {insets.left, insets.top, screen.x - insets.right, screen.y - insets.bottom};
     }
 
     const std::vector<std::string>& Faults() const { return m_faults; }
@@ -276,16 +279,18 @@ class Checker {
                           Name(parts[j].first) + " " + Str(parts[j].second) + " by " + by);
     }
 
-    // Every visible part under `root` lies inside the screen.
-    void CheckOnScreen(engine::GameObject* root, float margin = 0) {
+    // Every visible part under `root` lies inside the screen (`safe`: inside the part of it the
+    // phone's notch and home bar leave clear, engine::SafeArea).
+    void CheckOnScreen(engine::GameObject* root, float margin = 0, bool safe = false) {
         if (!Visible(root)) return;
-        const Box inner{m_screen.x0 + margin, m_screen.y0 + margin, m_screen.x1 - margin,
-                        m_screen.y1 - margin};
+        const Box& area = safe ? m_safe : m_screen;
+        const Box inner{area.x0 + margin, area.y0 + margin, area.x1 - margin, area.y1 - margin};
         for (const auto& child : root->Children()) {
             const Box b = Extent(child.get());
             if (b.Empty()) continue;
             if (std::string out = Outside(b, inner, 0); !out.empty())
-                Fault(Name(child.get()) + " " + Str(b) + " leaves the screen" +
+                Fault(Name(child.get()) + " " + Str(b) +
+                      (safe ? " leaves the safe area" : " leaves the screen") +
                       (margin > 0 ? " less a margin of " + std::to_string(std::lround(margin)) + " px" : "") +
                       " (" + out + ")");
         }
@@ -384,6 +389,7 @@ class Checker {
     engine::Camera* m_camera;
     std::string m_where;
     Box m_screen;
+    Box m_safe;
     std::map<const engine::GameObject*, float> m_alpha;
     std::vector<engine::GameObject*> m_order;
     std::vector<std::string> m_faults;

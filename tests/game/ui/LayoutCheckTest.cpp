@@ -21,6 +21,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/SafeArea.h"
 #include "game/field/BinView.h"
 #include "game/field/ManagerView.h"
 #include "game/flow/ScoringController.h"
@@ -51,6 +52,8 @@ struct LayoutCase {
     const char* language;
     engine::Vec2 screen;
     bool largerText = false;
+    // A phone's notch and home bar, in screen pixels (zero: a desktop window).
+    engine::SafeInsets insets{};
 };
 
 std::string SizeName(engine::Vec2 s) {
@@ -58,7 +61,8 @@ std::string SizeName(engine::Vec2 s) {
 }
 
 void PrintTo(const LayoutCase& c, std::ostream* os) {
-    *os << c.language << " " << SizeName(c.screen) << (c.largerText ? " larger text" : "");
+    *os << c.language << " " << SizeName(c.screen) << (c.largerText ? " larger text" : "")
+        << (c.insets == engine::SafeInsets{} ? "" : " insets");
 }
 
 std::string T(const char* key) {
@@ -80,16 +84,19 @@ class LayoutCheckTest : public ScreensFixture, public ::testing::WithParamInterf
         chosen.SetLanguage(c.language);
         chosen.SetLargerText(c.largerText);
         std::ofstream(Settings::SettingsPath(), std::ios::binary) << chosen.ToJson();
+        engine::SafeArea::Set(c.insets);
         Start(std::nullopt, c.screen);
         ASSERT_EQ(engine::Localization::Language(), c.language);
         ASSERT_EQ(engine::Text::SizeScale(), c.largerText ? Settings::LARGER_TEXT_SCALE : 1.0f);
-        m_tag = std::string(c.language) + " " + SizeName(c.screen) + (c.largerText ? " larger text" : "");
+        m_tag = std::string(c.language) + " " + SizeName(c.screen) + (c.largerText ? " larger text" : "") +
+                (c.insets == engine::SafeInsets{} ? "" : " insets");
         m_shots = std::getenv("SORTLINE_SHOTS") != nullptr;
     }
 
     // The next test starts at the texts' own size, whatever this one chose.
     void TearDown() override {
         engine::Text::SetSizeScale(1.0f);
+        engine::SafeArea::Set({});
         ScreensFixture::TearDown();
     }
 
@@ -139,8 +146,10 @@ class LayoutCheckTest : public ScreensFixture, public ::testing::WithParamInterf
                 if (row->Find("Caption") && row->Find("Value")) check.CheckGroup(row.get());
         for (const char* button : {ScreenTemplates::NORMAL_COINS_BUTTON, ScreenTemplates::VIDEO_COINS_BUTTON})
             if (engine::GameObject* b = Find(button)) check.CheckGroup(b);
-        for (const char* onScreen : {"InGameHUD", "InventoryHUD", "BoostTray", "Instructions"})
-            if (engine::GameObject* root = Path(onScreen)) check.CheckOnScreen(root);
+        // The HUD's rows and the tray inside the safe area (the whole screen on the desktop).
+        for (const char* onScreen : {"InGameHUD", "InventoryHUD", "BoostTray"})
+            if (engine::GameObject* root = Path(onScreen)) check.CheckOnScreen(root, 0, true);
+        if (engine::GameObject* root = Path("Instructions")) check.CheckOnScreen(root);
         if (engine::GameObject* hud = Path("InGameHUD/Bar"))
             check.CheckTextsOff(hud, FieldTemplates::BELT_GATE, "a belt machine");
         if (extra) extra(check);
@@ -561,12 +570,18 @@ std::vector<LayoutCase> Cases() {
         for (engine::Vec2 screen : {engine::Vec2{720, 1280}, engine::Vec2{1080, 1920},
                                     engine::Vec2{1080, 2340}, engine::Vec2{1536, 2048}})
             for (bool larger : {false, true}) out.push_back({language, screen, larger});
+    // A phone with a notch and a home bar (390 x 844 points at three pixels a point, insets of
+    // 47 and 34 points), as a browser in fullscreen reports them.
+    for (const char* language : {"en", "de", "es", "fr"})
+        out.push_back({language, {1170, 2532}, false, {141, 0, 102, 0}});
+    out.push_back({"de", {1170, 2532}, true, {141, 0, 102, 0}});
     return out;
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, LayoutCheckTest, ::testing::ValuesIn(Cases()), [](const auto& info) {
     return std::string(info.param.language) + "_" + SizeName(info.param.screen) +
-           (info.param.largerText ? "_largerText" : "");
+           (info.param.largerText ? "_largerText" : "") +
+           (info.param.insets == engine::SafeInsets{} ? "" : "_insets");
 });
 
 }  // namespace
