@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <ctime>
 
@@ -20,6 +21,9 @@ constexpr size_t RECENT_MAX = 256;
 
 struct State {
     std::filesystem::path file;
+    // The folder the file is in, when it is written through the folder's descriptor (OpenIn);
+    // else -1, and `file` is opened by its path.
+    int folder = -1;
     int fd = -1;               // open while an event is written
     bool tailChecked = false;  // the torn-line check, once per file
     long long events = 0;
@@ -44,6 +48,19 @@ std::string UtcNow() {
 void CloseFile(State& s) {
     if (s.fd >= 0) ::close(s.fd);
     s.fd = -1;
+}
+
+void CloseFolder(State& s) {
+    if (s.folder >= 0) ::close(s.folder);
+    s.folder = -1;
+}
+
+// The folder and name to open or rename `file` by.
+int AtFolder(const State& s) {
+    return s.folder >= 0 ? s.folder : AT_FDCWD;
+}
+std::string AtName(const State& s, const std::filesystem::path& file) {
+    return s.folder >= 0 ? file.filename().string() : file.string();
 }
 
 void WriteFailed(State& s, const std::string& why) {
@@ -73,8 +90,8 @@ void CutTornLine(int fd, off_t size) {
 bool OpenFile(State& s) {
     if (s.fd >= 0) return true;
     // Never through a link (someone else's file in a folder they can write), never a pipe.
-    const int fd =
-        ::open(s.file.c_str(), O_RDWR | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
+    const int fd = ::openat(AtFolder(s), AtName(s, s.file).c_str(),
+                            O_RDWR | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
     if (fd < 0) {
         WriteFailed(s, std::strerror(errno));
         return false;
@@ -114,6 +131,7 @@ bool AppendWhole(int fd, const std::string& text, off_t sizeBefore, int& err) {
 
 void Analytics::SetFile(const std::filesystem::path& path) {
     CloseFile(S());
+    CloseFolder(S());
     S().file = path;
     S().tailChecked = false;
     S().writeFailureLogged = false;
@@ -121,6 +139,11 @@ void Analytics::SetFile(const std::filesystem::path& path) {
 
 void Analytics::Open(const std::filesystem::path& dataFolder) {
     SetFile(dataFolder / FILE_NAME);
+}
+
+void Analytics::OpenIn(int folder, const std::filesystem::path& shown) {
+    SetFile(shown / FILE_NAME);
+    S().folder = folder >= 0 ? ::fcntl(folder, F_DUPFD_CLOEXEC, 0) : -1;
 }
 
 const std::filesystem::path& Analytics::File() {
@@ -155,7 +178,8 @@ void Analytics::LogEvent(const std::string& name,
     if (st.st_size > 0 && static_cast<std::uintmax_t>(st.st_size) + text.size() > MAX_FILE_SIZE) {
         // Full: the file becomes the older one (the one before goes) and a new file starts.
         CloseFile(s);
-        if (::rename(s.file.c_str(), RolledFile().c_str()) != 0)
+        if (::renameat(AtFolder(s), AtName(s, s.file).c_str(), AtFolder(s),
+                       AtName(s, RolledFile()).c_str()) != 0)
             return WriteFailed(
                 s, "cannot roll it over to " + RolledFile().string() + ": " + std::strerror(errno));
         if (!OpenFile(s)) return;
@@ -178,6 +202,7 @@ const std::vector<nlohmann::json>& Analytics::Recent() {
 void Analytics::Reset() {
     State& s = S();
     CloseFile(s);
+    CloseFolder(s);
     s.file.clear();
     s.tailChecked = false;
     s.events = 0;

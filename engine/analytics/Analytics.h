@@ -26,6 +26,9 @@ class Analytics {
     static void SetFile(const std::filesystem::path& path);
     // Appends to <dataFolder>/analytics.jsonl.
     static void Open(const std::filesystem::path& dataFolder);
+    // Appends to analytics.jsonl in the folder open as `folder` (a descriptor, of which a copy is
+    // kept: the file follows that folder wherever it is moved); `shown` names it in messages.
+    static void OpenIn(int folder, const std::filesystem::path& shown);
     static const std::filesystem::path& File();
     // Where the file goes when it is full: "analytics.1.jsonl" beside "analytics.jsonl".
     static std::filesystem::path RolledFile();

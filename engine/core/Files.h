@@ -31,6 +31,21 @@ class Files {
     // any, is then left as it was). A `path` that is something other than a file or a link is
     // refused.
     static bool ReplaceFile(const std::filesystem::path& path, std::string_view data, std::string& error);
+    // The same, for the file `name` in the folder open as `folder` (a descriptor): what is created,
+    // renamed and synced is in that folder wherever it is now, and a link named `name` is replaced,
+    // never followed. `shown` names the folder in messages. `errnoOut`, when given, receives the
+    // error number of a failure (ENOSPC, EROFS ...), for the caller to say what it means.
+    static bool ReplaceFileAt(int folder, const std::string& name, std::string_view data, std::string& error,
+                              const std::filesystem::path& shown, int* errnoOut = nullptr);
+    // Reads the file `name` of the folder open as `folder`, as ReadRegularFile does.
+    static ReadResult ReadRegularFileAt(int folder, const std::string& name, std::uintmax_t maxBytes);
+    // Removes the file (or link) `name` of the folder open as `folder`; true when it is gone.
+    static bool RemoveAt(int folder, const std::string& name);
+    // Renames `from` to `to` in the folder open as `folder`, unless `to` is taken: 0, EEXIST when
+    // taken, or another error number.
+    static int RenameNoReplaceAt(int folder, const std::string& from, const std::string& to);
+    // Opens `path` as a folder for the ...At calls (-1, with errno, when it is not one).
+    static int OpenFolder(const std::filesystem::path& path);
     // Writes `data` to `path` in place (a picture, where a device or a pipe named on the command
     // line is a fair target, but not a link); false with the reason when any part of it cannot be
     // written.
@@ -38,6 +53,7 @@ class Files {
     // Removes the temporary files of `path` that a cut-off ReplaceFile leaves behind. Only for a
     // folder that no other program writes in at the same time (see FolderLock).
     static void RemoveTemporaries(const std::filesystem::path& path);
+    static void RemoveTemporariesAt(int folder, const std::string& name);
     static bool IsTemporaryOf(const std::string& fileName, const std::string& name);
 
     // A new folder "<prefix>XXXXXXXX" in the system's temporary folder; empty with the reason in
@@ -46,6 +62,10 @@ class Files {
     // Removes this user's folders "<prefix>*" in the system's temporary folder that are older than
     // `minAge` and that no running program holds (FolderLock): those of runs that were killed.
     static int RemoveStaleTempFolders(const std::string& prefix, std::chrono::seconds minAge);
+
+  private:
+    // Reads the file open as `fd` (a failed open's -1 with its errno), and closes it.
+    static ReadResult ReadOpened(int fd, std::uintmax_t maxBytes);
 };
 
 }  // namespace engine

@@ -8,13 +8,20 @@
 
 namespace {
 // Events follow the saved game: when the data folder changes (another --data-dir, a test's own
-// folder), the next event goes to the file in the new folder. A game that may not write there
-// (another game holds the folder) keeps its events in memory only.
+// folder, the folder claimed once another game left it), the next event goes to the file in the
+// new folder, written through the claimed folder's descriptor as the save is. A game that may not
+// write there (another game holds the folder) keeps its events in memory only.
 void OpenInDataFolder() {
-    const std::filesystem::path wanted = SavedGame::CanWriteDataFolder()
-                                             ? SavedGame::DataFolder() / engine::Analytics::FILE_NAME
-                                             : std::filesystem::path();
-    if (engine::Analytics::File() != wanted) engine::Analytics::SetFile(wanted);
+    static int generation = -1;
+    const bool writable = SavedGame::CanWriteDataFolder();
+    const std::filesystem::path wanted =
+        writable ? SavedGame::DataFolder() / engine::Analytics::FILE_NAME : std::filesystem::path();
+    if (engine::Analytics::File() == wanted && generation == SavedGame::FolderGeneration()) return;
+    generation = SavedGame::FolderGeneration();
+    if (const int claimed = SavedGame::ClaimedFolder(); writable && claimed >= 0)
+        engine::Analytics::OpenIn(claimed, SavedGame::DataFolder());
+    else
+        engine::Analytics::SetFile(wanted);
 }
 }  // namespace
 
