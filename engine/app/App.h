@@ -101,6 +101,9 @@ class App {
     // Closes the app as the window's close button does: the components hear AppEvent::Quit at the
     // start of the next frame, then the run ends.
     void Close();
+    // Brings the window to the front, restored if it was minimised, and asks for the focus (a
+    // second start of the game on the same data folder does this instead of opening a window).
+    void RaiseWindow();
 
     static App* Current() { return s_current; }
     const AppConfig& Config() const { return m_config; }

@@ -467,6 +467,10 @@ User SavedGame::Merge(const User& base, const User& ours, const User& theirs) {
     return m;
 }
 
+bool SavedGame::Unsaved(const User& record) {
+    return S().base != record;
+}
+
 bool SavedGame::TryAgain(User& record) {
     State& s = S();
     if (s.access == Access::Claimed) {

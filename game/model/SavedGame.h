@@ -71,6 +71,8 @@ class SavedGame {
     // Merge and saves that), or a save that failed (saved again). True when `record` was changed.
     // Called every few seconds while there is trouble, and once more at the end of the program.
     static bool TryAgain(User& record);
+    // `record` holds what this game has not saved (it differs from what it last read or wrote).
+    static bool Unsaved(const User& record);
     // What a game that kept playing while another one saved should save: `theirs` (the save as
     // it is now) with the changes this game made since it read `base` (its `ours`): a level's
     // best score and stars the larger of the two, coins and the potion moved by this game's

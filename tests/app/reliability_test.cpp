@@ -84,7 +84,7 @@ class ReliabilityTest : public ::testing::Test {
 };
 
 // Fault 1: two games on one folder used to save over each other through one temporary file,
-// and a reader could find the save empty.
+// and a reader could find the save empty; then the second one saved nothing for its whole run.
 TEST_F(ReliabilityTest, TwoGamesOnOneDataFolderLoseNoSaveAndTheSecondSaysSo) {
     const char* LINE = "Another game is using the data folder";
     int overlapped = 0;
@@ -123,15 +123,11 @@ TEST_F(ReliabilityTest, TwoGamesOnOneDataFolderLoseNoSaveAndTheSecondSaysSo) {
             const int lines = CountLines(Said(*r), LINE);
             EXPECT_LE(lines, 1) << Said(*r);
             EXPECT_EQ(CountLines(Said(*r), "Game not saved"), 0) << "round " << round << "\n" << Said(*r);
-            for (int level = levels.first; level <= levels.second; ++level) {
-                if (lines == 0)  // it saved: every level it played is in the save
-                    EXPECT_GT(saved->LevelScores()[level], 0) << "round " << round << ", level " << level;
-                else  // it said it would not save, and did not
-                    EXPECT_EQ(saved->LevelScores()[level], 0) << "round " << round << ", level " << level;
-            }
-            if (lines == 1) {
-                EXPECT_EQ(CountLines(Said(*r), "Game Saved"), 0) << Said(*r);
-            }
+            // The one that waited took the folder once the other had left, and saved what both
+            // played: every level of either game is in the save.
+            EXPECT_EQ(CountLines(Said(*r), "The other game has left the data folder"), lines) << Said(*r);
+            for (int level = levels.first; level <= levels.second; ++level)
+                EXPECT_GT(saved->LevelScores()[level], 0) << "round " << round << ", level " << level;
             refused += lines;
         }
         EXPECT_LE(refused, 1) << "one of the two holds the folder";
