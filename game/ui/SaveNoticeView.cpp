@@ -1,0 +1,23 @@
+#include "game/ui/SaveNoticeView.h"
+
+#include "engine/scene/GameObject.h"
+#include "game/ui/LocalizedText.h"
+
+void SaveNoticeView::SetParts(const Parts& parts) {
+    m_parts = parts;
+}
+
+void SaveNoticeView::Start() {
+    Show(SavedGame::CurrentTrouble());
+}
+
+void SaveNoticeView::Update() {
+    if (const SavedGame::Trouble now = SavedGame::CurrentTrouble(); now != m_shown) Show(now);
+}
+
+void SaveNoticeView::Show(SavedGame::Trouble trouble) {
+    m_shown = trouble;
+    if (!m_parts.plate || !m_parts.reason) return;
+    m_parts.plate->SetActive(trouble != SavedGame::Trouble::None);
+    if (trouble != SavedGame::Trouble::None) m_parts.reason->SetKey(SavedGame::TroubleKey(trouble));
+}
