@@ -83,7 +83,7 @@ GameObject* Build(Scene& scene, GameObject* canvas, UIController* ui, GameObject
     OnClick(corner(ScreenTemplates::STORE_BUTTON, "button_store", 390, "Store", "store"), ui,
             &UIController::StoreClicked);
     // Between the levels and the buttons under them.
-    SaveNoticeScreen::Build(scene, menu, {0, -615});
+    SaveNoticeScreen::Build(scene, menu, {0, -629});
     menu->SetActive(false);
     return menu;
 }

@@ -20,11 +20,11 @@ SaveNoticeView* Build(Scene& scene, GameObject* parent, Vec2 pos) {
     plate->SetColor({1, 1, 1, 0.95f});
     plate->SetSliced({48, 48, 48, 48, 0.4f});
     plate->SetRaycastTarget(false);
-    engine::Text* title = Localized(Label(scene, TITLE, plateObject, "Progress is not being saved", 44,
-                                          {SIZE.x - 80, 56}, {0, 34}, TEXT_DARK),
+    engine::Text* title = Localized(Label(scene, TITLE, plateObject, "Progress is not being saved", 42,
+                                          {SIZE.x - 80, 48}, {0, 36}, TEXT_DARK),
                                     "notSaved");
     title->SetRaycastTarget(false);
-    engine::Text* reason = Localized(Label(scene, REASON, plateObject, "", 34, {SIZE.x - 80, 76}, {0, -30},
+    engine::Text* reason = Localized(Label(scene, REASON, plateObject, "", 32, {SIZE.x - 80, 70}, {0, -26},
                                            TEXT_DARK, engine::Text::Align::Center, false),
                                      "notSavedOtherGame");
     reason->SetWrap(true);

@@ -15,7 +15,7 @@ inline constexpr const char* ROOT = "SaveNotice";
 inline constexpr const char* PLATE = "SaveNoticePlate";
 inline constexpr const char* TITLE = "SaveNoticeTitle";
 inline constexpr const char* REASON = "SaveNoticeReason";
-inline constexpr engine::Vec2 SIZE{960, 170};
+inline constexpr engine::Vec2 SIZE{960, 140};
 
 // Builds the notice under `parent`, centred at `pos` (canvas units).
 SaveNoticeView* Build(engine::Scene& scene, engine::GameObject* parent, engine::Vec2 pos);

@@ -8,11 +8,15 @@ void SaveNoticeView::SetParts(const Parts& parts) {
 }
 
 void SaveNoticeView::Start() {
-    Show(SavedGame::CurrentTrouble());
+    m_seen = SavedGame::CurrentTrouble();
+    Show(m_seen);
 }
 
 void SaveNoticeView::Update() {
-    if (const SavedGame::Trouble now = SavedGame::CurrentTrouble(); now != m_shown) Show(now);
+    const SavedGame::Trouble now = SavedGame::CurrentTrouble();
+    if (now == m_seen) return;
+    m_seen = now;
+    Show(now);
 }
 
 void SaveNoticeView::Show(SavedGame::Trouble trouble) {

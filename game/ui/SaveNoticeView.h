@@ -22,10 +22,12 @@ class SaveNoticeView : public engine::Component {
     void Start() override;
     void Update() override;
     SavedGame::Trouble Shown() const { return m_shown; }
-
-  private:
+    // Shows the notice of `trouble` until the game's own trouble next changes (the screenshots
+    // and the layout check show each one so).
     void Show(SavedGame::Trouble trouble);
 
+  private:
     Parts m_parts;
     SavedGame::Trouble m_shown = SavedGame::Trouble::None;
+    SavedGame::Trouble m_seen = SavedGame::Trouble::None;  // the game's, when last looked at
 };
