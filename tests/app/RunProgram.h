@@ -96,6 +96,13 @@ class ProgramRun {
         return true;
     }
 
+    // What it has printed on standard error so far.
+    std::string ErrSoFar() const { return Slurp(m_errFile); }
+    // Sends it `sig` while it runs.
+    void Signal(int sig) {
+        if (m_pid > 0) ::kill(m_pid, sig);
+    }
+
     ProgramResult Wait() {
         ProgramResult r;
         while (Running()) {
