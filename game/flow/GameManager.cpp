@@ -311,11 +311,13 @@ void GameManager::LevelDone() {
             std::min(user.CurrPotion() + levelScore.OrganicMatter() / 100.0f, ::User::MAX_POTION));
         m_analytics->LogLevelComplete(m_currLevelIndex, total);
     }
-    // A relaxed run is not measured against the game's pace: its score and stars are shown, and
-    // the save keeps the best of the runs at the level's own pace, so the stars keep their meaning.
+    // A relaxed run is not measured against the game's pace: the save keeps the best of the runs
+    // at the level's own pace, so its stars keep their meaning, and the relaxed best is kept apart
+    // in the settings (it opens the next level as a run at the level's pace does).
     const bool newBest =
         !m_relaxedRun && total > user.LevelScores().at(static_cast<size_t>(m_currLevelIndex));
     if (newBest) SaveLevelScore(total, stars);
+    if (m_relaxedRun && m_currLevelIndex > 0) Settings::KeepRelaxedResult(m_currLevelIndex, total, stars);
     // The potion credited above is progress too: it is saved even without a new best score.
     if (stars > 0 && (!newBest || m_currLevelIndex == 0)) SavedGame::SaveGame(user);
     std::function<void()> done = [this, stars] { LevelSummaryClosed(stars > 0); };

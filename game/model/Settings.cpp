@@ -1,6 +1,7 @@
 #include "game/model/Settings.h"
 
 #include <algorithm>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <system_error>
 
@@ -27,6 +28,8 @@ constexpr const char* KEY_RELAXED = "relaxedPace";
 constexpr const char* KEY_LESS_MOTION = "lessMotion";
 constexpr const char* KEY_LARGER_TEXT = "largerText";
 constexpr const char* KEY_VIBRATION = "vibration";
+constexpr const char* KEY_RELAXED_SCORES = "relaxedScores";
+constexpr const char* KEY_RELAXED_STARS = "relaxedStars";
 
 std::optional<bool>& SystemLessMotion() {
     static std::optional<bool> prefers;
@@ -67,6 +70,11 @@ std::string Settings::ToJson() const {
     j[KEY_LESS_MOTION] = m_lessMotion;
     j[KEY_LARGER_TEXT] = m_largerText;
     j[KEY_VIBRATION] = m_vibration;
+    // Only a player who has finished a level at the relaxed pace has these.
+    if (m_relaxedScores != User::LevelArray{} || m_relaxedStars != User::LevelArray{}) {
+        j[KEY_RELAXED_SCORES] = m_relaxedScores;
+        j[KEY_RELAXED_STARS] = m_relaxedStars;
+    }
     return j.dump(2) + "\n";
 }
 
@@ -100,7 +108,27 @@ std::optional<Settings> Settings::Parse(const std::string& text, bool* holdsLess
         out = static_cast<int>(v);
         return true;
     };
+    // A list of one whole number per level entry, each within lo..hi.
+    auto levelList = [&](const nlohmann::json& list, User::LevelArray& out, long long lo, long long hi) {
+        if (!list.is_array() || list.size() != out.size()) return false;
+        for (size_t i = 0; i < out.size(); ++i) {
+            if (!list[i].is_number_integer()) return false;
+            const auto v = list[i].get<long long>();
+            if (v < lo || v > hi) return false;
+            out[i] = static_cast<int>(v);
+        }
+        return true;
+    };
     Settings s;
+    const auto relaxedScores = j.find(KEY_RELAXED_SCORES);
+    const auto relaxedStars = j.find(KEY_RELAXED_STARS);
+    if ((relaxedScores == j.end()) != (relaxedStars == j.end())) return std::nullopt;
+    if (relaxedScores != j.end()) {
+        known += 2;
+        if (!levelList(*relaxedScores, s.m_relaxedScores, 0, std::numeric_limits<int>::max()) ||
+            !levelList(*relaxedStars, s.m_relaxedStars, 0, User::MAX_STARS))
+            return std::nullopt;
+    }
     s.m_lessMotion = SystemLessMotion().value_or(false);
     for (auto [key, flag] :
          {std::pair{KEY_FULLSCREEN, &s.m_fullscreen}, std::pair{KEY_BOOST_HINT, &s.m_boostHintShown},
@@ -274,6 +302,20 @@ void Settings::ChangeLargerText(bool on) {
     Current().m_largerText = on;
     Apply();
     Save();
+}
+
+void Settings::SetRelaxedBest(int level, int score, int stars) {
+    if (level < 0 || level >= User::NUM_LEVEL_ENTRIES) return;
+    m_relaxedScores[static_cast<size_t>(level)] = std::max(0, score);
+    m_relaxedStars[static_cast<size_t>(level)] = std::clamp(stars, 0, User::MAX_STARS);
+}
+
+bool Settings::KeepRelaxedResult(int level, int score, int stars) {
+    if (level < 0 || level >= User::NUM_LEVEL_ENTRIES) return false;
+    if (score <= Current().m_relaxedScores[static_cast<size_t>(level)]) return false;
+    Current().SetRelaxedBest(level, score, stars);
+    Save();
+    return true;
 }
 
 void Settings::ChangeVibration(bool on) {

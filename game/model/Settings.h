@@ -5,11 +5,14 @@
 // the hint that says what a boost does and the one that says what a full potion grows, the music
 // and effects volumes (0..100; the Sound switch stays the master mute) and the comfort choices: a
 // relaxed pace (slower belts and item creation), less motion (no punches, flights or bursts),
-// larger text and vibration (the browser's, on a mistake). They live in "settings.json" in the
+// larger text and vibration (the browser's, on a mistake), and the best results of the levels
+// played at the relaxed pace, which the save's record does not take (it keeps the runs at each
+// level's own pace, so its stars mean what they always meant). They live in "settings.json" in the
 // data folder, beside the save file, which keeps its own format. The file is read back only in the
 // shape it is written in, where the members later versions added ("fullscreen", "boostHintShown",
 // "potionHintShown", "musicVolume", "effectsVolume", "fullscreenChosen", "relaxedPace",
-// "lessMotion", "largerText", "vibration") may be missing, as in the files of earlier versions
+// "lessMotion", "largerText", "vibration", and "relaxedScores" with "relaxedStars", written only
+// once a relaxed run has a result) may be missing, as in the files of earlier versions
 // (without "fullscreenChosen", only a fullscreen was ever the player's doing); anything else gives
 // the defaults and one log line. Less motion, while the file does not say it, follows the system's
 // preference (the desktop's or the browser's, given by the platform before the settings are read).
@@ -24,6 +27,7 @@
 #include <string>
 
 #include "engine/ui/UIEvent.h"
+#include "game/core/User.h"
 
 class Settings {
   public:
@@ -74,6 +78,12 @@ class Settings {
     // The text size factor of the larger text setting (1 without it).
     float TextScale() const { return m_largerText ? LARGER_TEXT_SCALE : 1.0f; }
 
+    // The best score and stars of each level played at the relaxed pace (indexed as the save's
+    // record is; 0 where there is none). A level finished only at that pace still opens the next.
+    const User::LevelArray& RelaxedScores() const { return m_relaxedScores; }
+    const User::LevelArray& RelaxedStars() const { return m_relaxedStars; }
+    void SetRelaxedBest(int level, int score, int stars);
+
     // The music's and the effects' volume sliders, 0..100.
     static constexpr int MAX_VOLUME = 100;
     int MusicVolume() const { return m_musicVolume; }
@@ -120,6 +130,9 @@ class Settings {
     static void ChangeLessMotion(bool on);
     static void ChangeLargerText(bool on);
     static void ChangeVibration(bool on);
+    // A relaxed run of `level` ended with `score`: kept and saved when it beats the relaxed best of
+    // that level; true when it did.
+    static bool KeepRelaxedResult(int level, int score, int stars);
 
     // What the system asks for motion (true: reduce it), read by the platform before Load; nullopt
     // when it says nothing. It is what less motion is while the settings file does not hold it.
@@ -128,8 +141,9 @@ class Settings {
 
     // The file's text, and its reader: nullopt unless `text` is an object of the written members,
     // each with its type, the first three always there, no other member, a known language and
-    // volumes that are whole numbers within 0..100. A missing "lessMotion" reads as the system's
-    // preference.
+    // volumes that are whole numbers within 0..100, and relaxed results (both lists or neither) of
+    // one entry per level, scores of at least 0 and stars within 0..3. A missing "lessMotion" reads
+    // as the system's preference.
     std::string ToJson() const;
     // `holdsLessMotion`, when given, says whether the text held "lessMotion".
     static std::optional<Settings> Parse(const std::string& text, bool* holdsLessMotion = nullptr);
@@ -149,4 +163,6 @@ class Settings {
     bool m_lessMotion = false;
     bool m_largerText = false;
     bool m_vibration = true;
+    User::LevelArray m_relaxedScores{};
+    User::LevelArray m_relaxedStars{};
 };

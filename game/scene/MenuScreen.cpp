@@ -116,6 +116,7 @@ engine::Template LevelButton() {
         }
         parts.highScore = OverLabel(scene, "HighScore", root, "", 40, {240, 56}, {0, -122});
         parts.highScore->SetColor(GOLD);
+        parts.scoreColour = GOLD;
         parts.highScore->gameObject()->SetActive(false);
         view->SetParts(parts);
         return root;

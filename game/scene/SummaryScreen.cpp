@@ -108,7 +108,7 @@ LevelSummaryView* Build(Scene& scene, GameObject* canvas, InventoryHUDView* hud,
     }
 
     // Under the buttons: the mark of a run played at the relaxed pace.
-    parts.relaxedMark = Localized(Label(scene, "RelaxedMark", panel, "Relaxed pace: not kept as best",
+    parts.relaxedMark = Localized(Label(scene, "RelaxedMark", panel, "Relaxed pace: best kept apart",
                                         ROW_SIZE, {860, 76}, {0, -640}, TEXT_DARK),
                                   "relaxedRun")
                             ->gameObject();

@@ -22,12 +22,19 @@ int MenuButtonView::StarsShown() const {
     return n;
 }
 
-void MenuButtonView::Init(int index, int highscore, int numStars, bool showLock, bool currLevel) {
+void MenuButtonView::Init(int index, int highscore, int numStars, bool showLock, bool currLevel,
+                          bool relaxed) {
     // Each refresh starts from the bare button, so it shows the record as it is now, also when the
     // record shrank (a deleted save).
     if (m_parts.starsHolder) ShowStars(static_cast<int>(m_parts.starsHolder->ChildCount()), false);
     if (m_parts.highScore) m_parts.highScore->gameObject()->SetActive(false);
     if (m_parts.levelIndex) m_parts.levelIndex->SetText(std::to_string(index + 1));
+    if (m_parts.highScore)
+        m_parts.highScore->SetColor(relaxed ? engine::Color{1, 1, 1, 1} : m_parts.scoreColour);
+    if (m_parts.starsHolder)
+        for (const auto& child : m_parts.starsHolder->Children())
+            if (auto* star = child->GetComponent<engine::UIImage>())
+                star->SetColor({1, 1, 1, relaxed ? RELAXED_STAR_ALPHA : 1.0f});
     if (highscore >= 1) {
         if (m_parts.highScore) {
             m_parts.highScore->gameObject()->SetActive(true);

@@ -3,6 +3,7 @@
 // stars earned and the best score, and the highlight of the level to play next.
 #include <memory>
 
+#include "engine/core/Math.h"
 #include "engine/scene/Component.h"
 
 namespace engine {
@@ -26,12 +27,19 @@ class MenuButtonView : public engine::Component {
         std::shared_ptr<engine::Sprite> binLocked;
         std::shared_ptr<engine::Sprite> binUnLocked;
         engine::UIImage* selected = nullptr;
+        // The best score's colour (a relaxed result's is white).
+        engine::Color scoreColour{1, 1, 1, 1};
     };
     void SetParts(Parts parts) { m_parts = std::move(parts); }
     const Parts& GetParts() const { return m_parts; }
     engine::Button* Button() const { return m_parts.button; }
 
-    void Init(int index, int highscore, int numStars, bool showLock, bool currLevel);
+    // `relaxed`: the score and stars are a relaxed run's (no run at the level's pace has one), and
+    // look apart from the record's: the score white, the stars faint.
+    void Init(int index, int highscore, int numStars, bool showLock, bool currLevel, bool relaxed = false);
+
+    // Alpha of the stars of a relaxed result.
+    static constexpr float RELAXED_STAR_ALPHA = 0.45f;
 
     // Star images shown now (for tests and the menu's own checks).
     int StarsShown() const;

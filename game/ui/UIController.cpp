@@ -122,31 +122,44 @@ void UIController::BuildMenuItems(int numLevels) {
             });
     }
     // Refresh the new buttons (those after the ones being destroyed).
-    const User& user = m_model->User();
-    const int a = NextLevelToPlay(user);
+    const int a = NextLevelToPlay(m_model->User());
     for (int i = 0; i < numLevels; ++i) {
         GameObject* child = holder->Child(first + static_cast<size_t>(i));
         MenuButtonView* view = child ? child->GetComponent<MenuButtonView>() : nullptr;
-        if (!view) continue;
-        const auto level = static_cast<size_t>(i + 1);
-        view->Init(i, user.LevelScores().at(level), user.LevelStars().at(level), i >= a, i + 1 == a);
+        if (view) InitMenuButton(*view, i, a);
     }
 }
 
 int UIController::NextLevelToPlay(const User& user) {
-    return std::min(ManagerView::NUM_LEVELS, std::max(1, user.GetHighestOpenLevel() + 1));
+    // A level finished at the relaxed pace opens the next one too.
+    int highest = user.GetHighestOpenLevel();
+    const User::LevelArray& relaxed = Settings::Current().RelaxedScores();
+    for (int i = highest + 1; i < User::NUM_LEVEL_ENTRIES; ++i)
+        if (relaxed[static_cast<size_t>(i)] >= 1) highest = i;
+    return std::min(ManagerView::NUM_LEVELS, std::max(1, highest + 1));
+}
+
+void UIController::InitMenuButton(MenuButtonView& view, int i, int next) const {
+    // The record of runs at the level's pace; where it has none, the relaxed best, drawn apart.
+    const User& user = m_model->User();
+    const auto level = static_cast<size_t>(i + 1);
+    int score = user.LevelScores().at(level);
+    int stars = user.LevelStars().at(level);
+    const bool relaxed = score < 1 && Settings::Current().RelaxedScores().at(level) >= 1;
+    if (relaxed) {
+        score = Settings::Current().RelaxedScores().at(level);
+        stars = Settings::Current().RelaxedStars().at(level);
+    }
+    view.Init(i, score, stars, i >= next, i + 1 == next, relaxed);
 }
 
 void UIController::UpdateMenuScores(int numLevels) {
     GameObject* holder = m_screens.menuLevelsHolder.Get();
     if (!holder) return;
-    const User& user = m_model->User();
-    const int a = NextLevelToPlay(user);
+    const int a = NextLevelToPlay(m_model->User());
     for (int i = 0; i < numLevels && i < static_cast<int>(holder->ChildCount()); ++i) {
         MenuButtonView* view = holder->Child(static_cast<size_t>(i))->GetComponent<MenuButtonView>();
-        if (!view) continue;
-        const auto level = static_cast<size_t>(i + 1);
-        view->Init(i, user.LevelScores().at(level), user.LevelStars().at(level), i >= a, i + 1 == a);
+        if (view) InitMenuButton(*view, i, a);
     }
 }
 

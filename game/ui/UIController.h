@@ -27,6 +27,7 @@ class BalanceCoinTextbox;
 class GameManager;
 class InventoryHUDView;
 class LevelSummaryView;
+class MenuButtonView;
 class ManagerView;
 class GardenView;
 class ModelManager;
@@ -87,7 +88,8 @@ class UIController : public GamePart<UIController, &GameContext::uiController> {
     void RegisterToEvents();
     void BuildMenuItems(int numLevels);
     void UpdateMenuScores(int numLevels);
-    // The level to play next: one past the highest level with a score, from 1 to 10.
+    // The level to play next: one past the highest level with a score (at the level's pace in the
+    // record, or at the relaxed pace in the settings), from 1 to 10.
     static int NextLevelToPlay(const User& user);
     // The level the splash starts: the tutorial (0) for a player whose record holds nothing yet
     // (no score, star, boost, coin or potion: a first start), so the first game teaches before it
@@ -142,6 +144,9 @@ class UIController : public GamePart<UIController, &GameContext::uiController> {
     engine::CanvasGroup* InGameHUDCanvasGroup() const;
 
   private:
+    // Shows level button `i` (0-based) as the record has it, `next` being NextLevelToPlay.
+    void InitMenuButton(MenuButtonView& view, int i, int next) const;
+
     void StartInstructionsFade(float from, float to);
 
     engine::Ref<GameManager> m_game;

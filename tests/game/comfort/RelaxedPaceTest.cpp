@@ -1,15 +1,20 @@
 // The relaxed pace: a level plays the same items in the same order, its belts at three quarters of
 // their speed and its items coming a third less often (the pace-ups of later levels on top); the
 // summary marks the run, and the save keeps no best score from it, so the stars on the menu mean
-// what they always meant. The pace is the one chosen when the level loaded.
+// what they always meant: the relaxed best is kept apart (in the settings), opens the next level
+// and shows on the menu drawn apart. The pace is the one chosen when the level loaded.
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "ComfortFixture.h"
+#include "engine/i18n/Localization.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "game/core/LevelScore.h"
 #include "game/flow/ScoringController.h"
 #include "game/ui/LevelSummaryView.h"
+#include "game/ui/MenuButtonView.h"
 
 namespace {
 
@@ -126,9 +131,71 @@ TEST_P(RelaxedMarkTest, TheSummaryMarksARelaxedRunAndTheSaveKeepsOnlyRunsAtTheLe
     EXPECT_EQ(Player().LevelStars()[1] > 0, !c.relaxed);
     // The potion the level filled is the player's either way.
     EXPECT_GT(Player().CurrPotion(), 0.0f);
+    // The relaxed best is kept apart, in the settings.
+    const int total = Game().GetScoringController()->GetScore(CurrentLevel()).TotalScore();
+    EXPECT_EQ(Settings::Current().RelaxedScores()[1], c.relaxed ? total : 0);
+    EXPECT_EQ(Settings::Current().RelaxedStars()[1] > 0, c.relaxed);
     Restart();
     EXPECT_EQ(Player().LevelScores()[1] > 0, !c.relaxed);
     EXPECT_GT(Player().CurrPotion(), 0.0f);
+    EXPECT_EQ(Settings::Current().RelaxedScores()[1], c.relaxed ? total : 0);
+    // Either way the level opens the next one, also in the next session, and the menu shows the
+    // result: a relaxed one apart from the record's (white score, faint stars).
+    EXPECT_EQ(UIController::NextLevelToPlay(Player()), 2);
+    MenuButtonView* button = nullptr;
+    for (const auto& child : Find(ScreenTemplates::LEVELS_HOLDER)->Children())
+        if ((button = child->GetComponent<MenuButtonView>())) break;
+    ASSERT_NE(button, nullptr);
+    const MenuButtonView::Parts& parts = button->GetParts();
+    EXPECT_TRUE(parts.highScore->gameObject()->ActiveSelf());
+    EXPECT_EQ(parts.highScore->GetText(), engine::Localization::FormatNumber(total));
+    EXPECT_GT(button->StarsShown(), 0);
+    const float alpha = parts.starsHolder->Child(0)->GetComponent<engine::UIImage>()->GetColor().a;
+    EXPECT_FLOAT_EQ(alpha, c.relaxed ? MenuButtonView::RELAXED_STAR_ALPHA : 1.0f);
+    EXPECT_EQ(parts.highScore->GetColor() == parts.scoreColour, !c.relaxed);
+    PlayLevel(1);  // the menu, as the player reaches it (the splash covers it at start-up)
+    UIController::Instance()->BackToMenuClicked();
+    Step();
+    EXPECT_GT(std::filesystem::file_size(Shot(std::string("menu_after_a_run_") + c.name)), 10000u);
+}
+
+// Only a better relaxed run replaces the relaxed best, and a run at the level's pace, once there
+// is one, is what the menu shows.
+TEST_F(RelaxedPaceTest, TheRelaxedBestKeepsTheBetterRunAndGivesWayToTheRecord) {
+    Start();
+    // Each run in a game of its own (the summary of the last one would take the strokes).
+    auto play = [&](bool relaxed, int hits) {
+        Restart();
+        ModelManager::Instance()->Levels().at(1).Items() = {"GRN_2", "GRN_2", "GRN_2"};
+        Settings::ChangeRelaxedPace(relaxed);
+        StartLevel(1);
+        for (int i = 0; i < 3; ++i) {
+            GarbageItemView* item = Spawn("GRN_2", {0, 3});
+            DropInto(item, i < hits ? BinOf(BinTypes::Green) : BinOf(BinTypes::Red));
+            Seconds(1);
+        }
+        const int total = Game().GetScoringController()->GetScore(CurrentLevel()).TotalScore();
+        Game().LevelDone();
+        Step();
+        return total;
+    };
+    const int best = play(true, 3);
+    ASSERT_GT(best, 0);
+    const int worse = play(true, 2);
+    ASSERT_GT(worse, 0);
+    ASSERT_LT(worse, best);
+    EXPECT_EQ(Settings::Current().RelaxedScores()[1], best);
+    const int paced = play(false, 2);
+    ASSERT_GT(paced, 0);
+    EXPECT_EQ(Player().LevelScores()[1], paced);
+    EXPECT_EQ(Settings::Current().RelaxedScores()[1], best);  // still kept, apart
+    Restart();
+    MenuButtonView* button = nullptr;
+    for (const auto& child : Find(ScreenTemplates::LEVELS_HOLDER)->Children())
+        if ((button = child->GetComponent<MenuButtonView>())) break;
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->GetParts().highScore->GetText(), engine::Localization::FormatNumber(paced));
+    EXPECT_TRUE(button->GetParts().highScore->GetColor() == button->GetParts().scoreColour);
 }
 
 INSTANTIATE_TEST_SUITE_P(Pace, RelaxedMarkTest,

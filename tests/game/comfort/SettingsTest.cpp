@@ -212,6 +212,19 @@ TEST(SettingsFileTest, OnlyTheWrittenShapeIsRead) {
         R"({"sound":true,"language":"de","colourBlindSymbols":true,"vibration":null})",
         R"({"sound":true,"language":"de","colourBlindSymbols":true,"vibration":true,"textScale":2})",
         R"({"sound":true,"language":"de","relaxedPace":true,"lessMotion":true,"largerText":true})",
+        // Relaxed results: both lists or neither, one whole number per level entry, stars 0..3.
+        R"({"sound":true,"language":"","colourBlindSymbols":true,"relaxedScores":[0,0,0,0,0,0,0,0,0,0,0]})",
+        R"({"sound":true,"language":"","colourBlindSymbols":true,"relaxedScores":[0,0,0,0,0,0,0,0,0,0],)"
+        R"("relaxedStars":[0,0,0,0,0,0,0,0,0,0]})",
+        R"({"sound":true,"language":"","colourBlindSymbols":true,"relaxedScores":[0,5,0,0,0,0,0,0,0,0,0],)"
+        R"("relaxedStars":[0,4,0,0,0,0,0,0,0,0,0]})",
+        R"({"sound":true,"language":"","colourBlindSymbols":true,"relaxedScores":[0,-5,0,0,0,0,0,0,0,0,0],)"
+        R"("relaxedStars":[0,1,0,0,0,0,0,0,0,0,0]})",
+        R"({"sound":true,"language":"","colourBlindSymbols":true,"relaxedScores":[0,5.5,0,0,0,0,0,0,0,0,0],)"
+        R"("relaxedStars":[0,1,0,0,0,0,0,0,0,0,0]})",
+        R"({"sound":true,"language":"","colourBlindSymbols":true,"relaxedScores":[0,3000000000,0,0,0,0,0,0,0,0,0],)"
+        R"("relaxedStars":[0,1,0,0,0,0,0,0,0,0,0]})",
+        R"({"sound":true,"language":"","colourBlindSymbols":true,"relaxedScores":{"1":5},"relaxedStars":[]})",
     };
     for (const char* text : refused) EXPECT_FALSE(Settings::Parse(text)) << text;
 }
@@ -251,6 +264,14 @@ TEST(SettingsFileTest, VolumesAreWholeNumbersWithinTheSlidersRange) {
     const auto earlier = Settings::Parse(R"({"colourBlindSymbols":true,"language":"","sound":true})");
     ASSERT_TRUE(earlier);
     EXPECT_EQ(earlier->MusicVolume(), Settings::MAX_VOLUME);
+    // Relaxed results, written only once there is one, are read back as written.
+    Settings relaxed;
+    relaxed.SetRelaxedBest(3, 12345, 2);
+    const auto back = Settings::Parse(relaxed.ToJson());
+    ASSERT_TRUE(back) << relaxed.ToJson();
+    EXPECT_EQ(back->RelaxedScores()[3], 12345);
+    EXPECT_EQ(back->RelaxedStars()[3], 2);
+    EXPECT_EQ(Settings{}.ToJson().find("relaxedScores"), std::string::npos);
     EXPECT_EQ(earlier->EffectsVolume(), Settings::MAX_VOLUME);
 }
 
