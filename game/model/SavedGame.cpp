@@ -208,6 +208,13 @@ bool SavedGame::ClaimDataFolder() {
     }
     s.access = Access::Claimed;
     s.trouble = Trouble::None;
+    // A folder we may not write in (made read-only, a read-only mount) says so before the first
+    // save fails; the game asks again (TryAgain) and saves once it may.
+    if (::faccessat(s.lock.Descriptor(), ".", W_OK, AT_EACCESS) != 0) {
+        engine::Logf("The data folder {} cannot be written ({}): progress will not be saved until it can",
+                     folder.string(), std::strerror(errno));
+        s.trouble = Trouble::ReadOnly;
+    }
     return true;
 }
 
@@ -482,7 +489,13 @@ bool SavedGame::TryAgain(User& record) {
             s.savePending = false;
             return false;
         }
-        if (s.savePending && IsWriteTrouble(s.trouble)) Write(record);
+        if (s.savePending && IsWriteTrouble(s.trouble)) {
+            Write(record);
+        } else if (s.trouble == Trouble::ReadOnly &&
+                   ::faccessat(s.lock.Descriptor(), ".", W_OK, AT_EACCESS) == 0) {
+            s.trouble = Trouble::None;
+            if (Unsaved(record)) Write(record);
+        }
         return false;
     }
     if (s.access != Access::Waiting || s.lock.TryAgain() != engine::FolderLock::Result::Locked) return false;

@@ -498,6 +498,35 @@ bool Held(const fs::path& folder) {
 const char* const WAITING = "Another game is using the data folder";
 const char* const TAKEN = "The other game has left the data folder";
 
+// Runs of the game as the player whose folders are at stake: as root, as nobody (uid 65534), from
+// a copy of the program and its resources that nobody can enter (the build tree may sit where
+// nobody cannot); else as the user running the tests.
+struct PlayerRuns {
+    PlayerRuns(const fs::path& scratch, const fs::path& copy) {
+        if (!root) return;
+        fs::permissions(scratch, fs::perms::owner_all | fs::perms::others_exec | fs::perms::group_exec);
+        fs::copy_file(SORTLINE_EXE, copy / "sortline");
+        fs::copy(SORTLINE_RESOURCES_DIR, copy / "resources", fs::copy_options::recursive);
+        options.wrapper = {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups", "--"};
+        options.program = (copy / "sortline").string();
+        resources = {"--resources", (copy / "resources").string()};
+    }
+    // The player's own file or folder.
+    void Own(const fs::path& p) const {
+        if (root) ASSERT_EQ(::chown(p.c_str(), 65534, 65534), 0) << p;
+    }
+    std::vector<std::string> Args(const fs::path& data, const char* levels) const {
+        std::vector<std::string> a = {"--headless", "--autoplay", "--levels",
+                                      levels,       "--data-dir", data.string()};
+        a.insert(a.end(), resources.begin(), resources.end());
+        return a;
+    }
+
+    const bool root = ::geteuid() == 0;
+    RunOptions options;
+    std::vector<std::string> resources;
+};
+
 }  // namespace
 
 // A second game on a folder another one holds played on, saved nothing, and never asked again:
@@ -616,28 +645,10 @@ TEST_F(ReliabilityTest, TheMergeKeepsTheProgressOfBothGames) {
 // Every write now goes through the folder the game holds. As root the game runs as another user
 // (nobody), so the one who moves the folder is another user, as in an attack.
 TEST_F(ReliabilityTest, AFolderMovedSwappedOrRemovedDuringPlayTakesNoWriteElsewhere) {
-    const bool root = ::geteuid() == 0;
-    const uid_t player = root ? 65534 : ::geteuid();
-    RunOptions asPlayer;
-    std::vector<std::string> resources;
-    if (root) {
-        // The build tree may sit where nobody cannot enter: a copy of the program and resources.
-        const fs::path copy = Folder("program");
-        fs::permissions(m_dir.Path(), fs::perms::owner_all | fs::perms::others_exec | fs::perms::group_exec);
-        fs::copy_file(SORTLINE_EXE, copy / "sortline");
-        fs::copy(SORTLINE_RESOURCES_DIR, copy / "resources", fs::copy_options::recursive);
-        asPlayer.wrapper = {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups", "--"};
-        asPlayer.program = (copy / "sortline").string();
-        resources = {"--resources", (copy / "resources").string()};
-    }
-    auto own = [&](const fs::path& p) {
-        if (root) ASSERT_EQ(::chown(p.c_str(), player, player), 0) << p;
-    };
-    auto args = [&](const fs::path& data) {
-        std::vector<std::string> a = Autoplay(data, "1-10");
-        a.insert(a.end(), resources.begin(), resources.end());
-        return a;
-    };
+    PlayerRuns as(m_dir.Path(), Folder("program"));
+    auto own = [&](const fs::path& p) { as.Own(p); };
+    auto args = [&](const fs::path& data) { return as.Args(data, "1-10"); };
+    const RunOptions& asPlayer = as.options;
     // The player's real folder, with levels 1-2 played at three stars.
     User played;
     played.LevelScores()[1] = 15000, played.LevelStars()[1] = 3;
@@ -664,7 +675,10 @@ TEST_F(ReliabilityTest, AFolderMovedSwappedOrRemovedDuringPlayTakesNoWriteElsewh
             WaitFor([&] { return CountLines(game.ErrSoFar(), "Game Saved") >= 1 || !game.Running(); }));
         ASSERT_TRUE(game.Running()) << c.what << ": it ended before the folder was changed";
         if (c.removed) {
-            fs::remove_all(data);
+            // The game may put a file in it between the listing and the removal: again until gone.
+            std::error_code ec;
+            for (int i = 0; i < 1000 && fs::exists(data); ++i) fs::remove_all(data, ec);
+            ASSERT_FALSE(fs::exists(data));
         } else {
             fs::rename(data, moved);
             fs::create_directory_symlink(real, data);
@@ -709,4 +723,23 @@ TEST_F(ReliabilityTest, AFolderMovedSwappedOrRemovedDuringPlayTakesNoWriteElsewh
         EXPECT_EQ(CountLines(Said(o), "is in a folder every user can write in"), p.written ? 0 : 1)
             << Said(o);
     }
+}
+
+// A folder the game may not write in used to be found only by the first save that failed: the
+// game now says so from the start, and saves as soon as it may write there again.
+TEST_F(ReliabilityTest, AFolderMadeReadOnlySavesOnceItMayBeWrittenAgain) {
+    PlayerRuns as(m_dir.Path(), Folder("program"));
+    const fs::path data = Folder("read-only");
+    as.Own(data);
+    fs::permissions(data, fs::perms::owner_read | fs::perms::owner_exec);
+    ProgramRun game(as.Args(data, "1-10"), {}, {}, as.options);
+    ASSERT_TRUE(
+        WaitFor([&] { return CountLines(game.ErrSoFar(), "cannot be written") == 1 || !game.Running(); }));
+    fs::permissions(data, fs::perms::owner_all);
+    const ProgramResult r = game.Wait();
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(CountLines(Said(r), "cannot be written"), 1) << Said(r);
+    const std::optional<User> saved = SavedUser(data);
+    ASSERT_TRUE(saved) << Said(r);
+    for (int level = 1; level <= 10; ++level) EXPECT_GT(saved->LevelScores()[level], 0) << level;
 }
