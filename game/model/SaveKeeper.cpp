@@ -40,6 +40,8 @@ void SaveKeeper::Finish() {
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
         Ask();
     }
+    if (SavedGame::CurrentTrouble() == SavedGame::Trouble::OtherGame)
+        engine::Log("The other game still holds the data folder: this game's progress was not saved");
 }
 
 void SaveKeeper::Ask() {

@@ -410,7 +410,15 @@ std::string SavedGame::SetAside(int folder, std::string& error) {
 bool SavedGame::Write(const User& user) {
     State& s = S();
     const WriteFolder out;
-    if (!out) return false;
+    if (!out) {
+        // Only a folder never claimed gets here (a claimed one is open): it cannot be opened.
+        if (s.access == Access::Unclaimed && !DataFolder().empty()) {
+            engine::Logf("Game not saved: cannot open the data folder {}: {}", DataFolder().string(),
+                         std::strerror(errno));
+            s.trouble = Trouble::WriteFailed;
+        }
+        return false;
+    }
     const std::vector<uint8_t> bytes = UserNrbf::Encode(user);
     std::string error;
     int err = 0;
