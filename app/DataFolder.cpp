@@ -6,6 +6,8 @@
 #include "engine/core/Log.h"
 #include "game/model/SavedGame.h"
 
+using namespace game;
+
 namespace fs = std::filesystem;
 
 std::optional<DataFolder> DataFolder::Choose(const std::string& given, bool developerRun,

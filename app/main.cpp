@@ -25,6 +25,8 @@
 #include "game/model/Settings.h"
 #include "game/scene/GameScene.h"
 
+using namespace game;
+
 namespace fs = std::filesystem;
 
 int main(int argc, char** argv) {

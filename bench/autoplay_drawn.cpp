@@ -28,6 +28,8 @@
 #include "game/dev/StateHash.h"
 #include "game/model/SavedGame.h"
 
+using namespace game;
+
 namespace fs = std::filesystem;
 
 int main(int argc, char** argv) {

@@ -36,6 +36,8 @@
 #include "game/model/ModelManager.h"
 #include "game/model/SavedGame.h"
 
+using namespace game;
+
 namespace fs = std::filesystem;
 
 namespace {

@@ -20,6 +20,8 @@
 #include "game/dev/LevelJournal.h"
 #include "game/model/SavedGame.h"
 
+using namespace game;
+
 namespace fs = std::filesystem;
 
 namespace {

@@ -24,6 +24,8 @@
 #include "game/model/SavedGame.h"
 #include "game/ui/UIController.h"
 
+using namespace game;
+
 namespace fs = std::filesystem;
 
 namespace {

@@ -28,6 +28,8 @@
 #include "game/model/Settings.h"
 #include "game/scene/GameScene.h"
 
+using namespace game;
+
 // The page side of PublishState below (an EM_JS function has C linkage: outside the namespace).
 EM_JS(void, StartState, (double frames, double steps, double time),
       { Module.sortlineState = {frames : frames, steps : steps, time : time, items : []}; });

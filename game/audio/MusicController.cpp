@@ -4,6 +4,8 @@
 
 #include "engine/time/Time.h"
 
+namespace game {
+
 void MusicController::SetThemes(std::unique_ptr<engine::AudioStream> menu,
                                 std::unique_ptr<engine::AudioStream> play) {
     m_menu = std::move(menu);
@@ -90,3 +92,5 @@ void MusicController::Update() {
     stream->SetVolume(m_gain);
     stream->Update();
 }
+
+}  // namespace game

@@ -18,6 +18,8 @@
 #include "engine/scene/Component.h"
 #include "game/core/GameContext.h"
 
+namespace game {
+
 class MusicController : public GamePart<MusicController, &GameContext::musicController> {
   public:
     enum class Theme { None, Menu, Play };
@@ -88,3 +90,5 @@ class MusicController : public GamePart<MusicController, &GameContext::musicCont
     double m_clock = 0;  // unscaled seconds since the controller began
     double m_duckUntil = -1;
 };
+
+}  // namespace game

@@ -7,6 +7,8 @@
 #include "engine/scene/Scene.h"
 #include "game/core/GameContext.h"
 
+namespace game {
+
 using engine::Audio;
 
 SoundsController::SoundsController() {
@@ -108,3 +110,5 @@ SoundsController::Clip SoundsController::PickRandomFromArray(const std::vector<C
     if (array.empty()) return nullptr;
     return array[static_cast<size_t>(engine::Random::Effects().Range(0, static_cast<int>(array.size())))];
 }
+
+}  // namespace game

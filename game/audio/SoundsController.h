@@ -13,6 +13,8 @@
 #include "engine/scene/Ref.h"
 #include "game/core/GameContext.h"
 
+namespace game {
+
 class SoundsController : public GamePart<SoundsController, &GameContext::soundsController> {
   public:
     using Clip = std::shared_ptr<engine::AudioClip>;
@@ -84,3 +86,5 @@ class SoundsController : public GamePart<SoundsController, &GameContext::soundsC
     std::unique_ptr<Channel> m_collectItemsSource;
     float m_effectsVolume = 1.0f;
 };
+
+}  // namespace game

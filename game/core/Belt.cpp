@@ -1,5 +1,7 @@
 #include "game/core/Belt.h"
 
+namespace game {
+
 engine::Vec2 Belt::GetBeltSpeed() const {
     const float s = m_beltSpeed;
     switch (m_beltRotation) {
@@ -31,3 +33,5 @@ engine::Vec2 Belt::GetMyStartPoint() const {
             return {0, 0};
     }
 }
+
+}  // namespace game

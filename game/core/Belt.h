@@ -2,6 +2,8 @@
 // One conveyor belt of a level, as the level file gives it.
 #include "engine/core/Math.h"
 
+namespace game {
+
 class Belt {
   public:
     // Half the play area's height and width: the distance from a belt's centre to its ends.
@@ -37,3 +39,5 @@ class Belt {
     int m_beltViewIndex = 0;
     bool m_overOtherBelt = false;
 };
+
+}  // namespace game

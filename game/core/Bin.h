@@ -3,6 +3,8 @@
 #include "engine/core/Math.h"
 #include "game/core/ModelManagerTypes.h"
 
+namespace game {
+
 class Bin {
   public:
     ModelManagerTypes::BinTypes BinType() const { return m_binType; }
@@ -22,3 +24,5 @@ class Bin {
     int m_binCurrItemIndex = 0;
     float m_currAngleDiff = 0;
 };
+
+}  // namespace game

@@ -1,5 +1,7 @@
 #include "game/core/Boost.h"
 
+namespace game {
+
 using BinTypes = ModelManagerTypes::BinTypes;
 
 BinTypes Boost::ToBinType(BoostTypes type) {
@@ -37,3 +39,5 @@ std::optional<Boost::BoostTypes> Boost::CoinNameToBoostType(std::string_view coi
     if (coinName.size() < 4) return std::nullopt;
     return ParseBoostType(coinName.substr(0, coinName.size() - 4));
 }
+
+}  // namespace game

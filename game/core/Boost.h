@@ -6,6 +6,8 @@
 
 #include "game/core/ModelManagerTypes.h"
 
+namespace game {
+
 class Boost {
   public:
     enum class BoostTypes : int {
@@ -43,3 +45,5 @@ class Boost {
     BoostTypes m_boostType = BoostTypes::Red;
     int m_boostItemInternalIndex = -1;
 };
+
+}  // namespace game

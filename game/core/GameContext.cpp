@@ -2,6 +2,8 @@
 
 #include "engine/scene/Scene.h"
 
+namespace game {
+
 namespace {
 
 // The context lives with its scene, as one of the scene's systems (it takes part in no phase).
@@ -22,3 +24,5 @@ GameContext* GameContext::Current() {
     ContextSystem* system = scene ? scene->TryGetSystem<ContextSystem>() : nullptr;
     return system ? &system->context : nullptr;
 }
+
+}  // namespace game

@@ -19,6 +19,9 @@ class Camera;
 class GameObject;
 class Scene;
 }  // namespace engine
+
+namespace game {
+
 class AnalyticsController;
 class BoostsView;
 class GameManager;
@@ -84,3 +87,5 @@ class GamePart : public engine::Component {
     static T* Instance() { return GameContext::CurrentPart(Part); }
     void Awake() override { GameContext::Of(scene()).*Part = static_cast<T*>(this); }
 };
+
+}  // namespace game

@@ -6,6 +6,8 @@
 #include "engine/render/Sprite.h"
 #include "game/core/ModelManagerTypes.h"
 
+namespace game {
+
 class GarbageItem {
   public:
     GarbageItem() = default;
@@ -31,3 +33,5 @@ class GarbageItem {
     std::shared_ptr<engine::Sprite> m_sprite;
     int m_specialValue = -1;
 };
+
+}  // namespace game

@@ -7,6 +7,8 @@
 #include "game/core/Bin.h"
 #include "game/core/ModelManagerTypes.h"
 
+namespace game {
+
 class Level {
   public:
     Level() = default;
@@ -46,3 +48,5 @@ class Level {
     std::vector<ModelManagerTypes::BinTypes> m_binTypes;
     int m_maxScore = 0;
 };
+
+}  // namespace game

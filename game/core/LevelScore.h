@@ -1,4 +1,7 @@
 #pragma once
+
+namespace game {
+
 // The result of one level: the point rows the summary shows, the organic matter gathered, the
 // total, and the yardsticks (base score and maximum score) the stars are placed against.
 class LevelScore {
@@ -37,3 +40,5 @@ class LevelScore {
     int m_levelBaseScore = 0;
     int m_maxScore = 0;
 };
+
+}  // namespace game

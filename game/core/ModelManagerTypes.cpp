@@ -1,5 +1,7 @@
 #include "game/core/ModelManagerTypes.h"
 
+namespace game {
+
 using BinTypes = ModelManagerTypes::BinTypes;
 
 BinTypes ModelManagerTypes::GroupToBinType(std::string_view code) {
@@ -55,3 +57,5 @@ std::optional<BinTypes> ModelManagerTypes::CoinNameToBinType(std::string_view co
     if (coinName == "PurpleCoin") return BinTypes::Purple;
     return std::nullopt;
 }
+
+}  // namespace game

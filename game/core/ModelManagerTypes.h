@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+namespace game {
+
 class ModelManagerTypes {
   public:
     enum class BinTypes : int { Red = 0, Green = 1, Orange = 2, Yellow = 3, Purple = 4, LotBag = 5 };
@@ -22,3 +24,5 @@ class ModelManagerTypes {
     // any other name.
     static std::optional<BinTypes> CoinNameToBinType(std::string_view coinName);
 };
+
+}  // namespace game

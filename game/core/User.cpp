@@ -1,5 +1,7 @@
 #include "game/core/User.h"
 
+namespace game {
+
 User::User() : m_currCoins(0), m_currPotion(0) {
     m_levelScores.fill(0);
     m_levelStars.fill(0);
@@ -13,3 +15,5 @@ int User::GetHighestOpenLevel() const {
         if (m_levelScores[i] >= 1) highest = i;
     return highest;
 }
+
+}  // namespace game

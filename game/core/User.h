@@ -2,6 +2,8 @@
 // The player's progress: the only record the save file holds. Member order is the saved order.
 #include <array>
 
+namespace game {
+
 class User {
   public:
     // Level indices 0-10: the tutorial and the ten levels of the menu.
@@ -49,3 +51,5 @@ class User {
     int m_currCoins;
     float m_currPotion;
 };
+
+}  // namespace game

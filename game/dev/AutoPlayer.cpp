@@ -17,6 +17,8 @@
 #include "game/items/TutorialController.h"
 #include "game/ui/KeyPlay.h"
 
+namespace game {
+
 using engine::Vec2;
 
 namespace {
@@ -337,3 +339,5 @@ void AutoPlayer::Step(engine::Scene& scene) {
         }
     }
 }
+
+}  // namespace game

@@ -25,6 +25,9 @@
 namespace engine {
 class Scene;
 }
+
+namespace game {
+
 class GarbageItemView;
 class Bin;
 class TutorialController;
@@ -116,3 +119,5 @@ class AutoPlayer {
     int m_moves = 0;
     int m_glance = 0;
 };
+
+}  // namespace game

@@ -14,6 +14,8 @@
 #include "game/model/SavedGame.h"
 #include "game/model/UserNrbf.h"
 
+namespace game {
+
 namespace {
 
 template <typename Array>
@@ -89,3 +91,5 @@ int RunDumpSave(const std::string& file, std::FILE* out, std::FILE* err) {
                JsonInts(u.PowerupsIndex()), u.CurrCoins(), JsonFloat(u.CurrPotion()));
     return 0;
 }
+
+}  // namespace game

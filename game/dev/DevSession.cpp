@@ -21,6 +21,8 @@
 #include "game/items/GarbageItemView.h"
 #include "game/model/ModelManager.h"
 
+namespace game {
+
 namespace {
 
 // The session's summary hook: notes the level's end, then hands the summary to the screen that
@@ -226,3 +228,5 @@ std::string DevSession::ResultsJson(const std::vector<LevelResult>& results) {
     out += results.empty() ? "]\n" : "\n]\n";
     return out;
 }
+
+}  // namespace game

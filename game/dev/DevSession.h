@@ -24,6 +24,8 @@ namespace engine {
 class Scene;
 }
 
+namespace game {
+
 struct LevelResult {
     int level = 0;
     LevelScore score;
@@ -92,3 +94,5 @@ class DevSession {
     int m_levelChangeListener = -1;
     int m_scoreChangeListener = -1;
 };
+
+}  // namespace game

@@ -8,6 +8,8 @@
 #include "game/dev/StateHash.h"
 #include "game/model/SavedGame.h"
 
+namespace game {
+
 namespace fs = std::filesystem;
 
 DevTools::DevTools(DevToolOptions options) : m_options(std::move(options)) {}
@@ -99,3 +101,5 @@ int DevTools::Finish(int exitCode) {
     if (m_options.headless) engine::Log("State hash: " + StateHash::ComputeText());
     return exitCode;
 }
+
+}  // namespace game

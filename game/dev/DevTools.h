@@ -20,6 +20,8 @@ class App;
 class Scene;
 }  // namespace engine
 
+namespace game {
+
 struct DevToolOptions {
     std::optional<float> autoplaySkill;
     std::optional<int> lastLevel;  // --levels A-B: stop after B
@@ -63,3 +65,5 @@ class DevTools {
     int m_width = 0, m_height = 0, m_startLevel = 0;
     std::filesystem::path m_replayFolder;
 };
+
+}  // namespace game

@@ -4,6 +4,8 @@
 #include "engine/scene/Scene.h"
 #include "game/dev/DevSession.h"
 
+namespace game {
+
 struct HeadlessRun::Impl {
     engine::Scene scene;
     GameContext parts;
@@ -57,3 +59,5 @@ long long HeadlessRun::Run() {
     }
     return m_frames;
 }
+
+}  // namespace game

@@ -16,6 +16,9 @@
 namespace engine {
 class Scene;
 }
+
+namespace game {
+
 class DevSession;
 
 struct HeadlessRunSpec {
@@ -60,3 +63,5 @@ class HeadlessRun {
     long long m_frames = 0;
     std::unique_ptr<Impl> m_impl;
 };
+
+}  // namespace game

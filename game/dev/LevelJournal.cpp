@@ -22,6 +22,8 @@
 #include "game/scene/GameScene.h"
 #include "game/ui/PausePanel.h"
 
+namespace game {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -402,3 +404,5 @@ void LevelJournal::BeforeStep() {
         m_events += Replay::EventLine(r);
     }
 }
+
+}  // namespace game

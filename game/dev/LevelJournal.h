@@ -42,6 +42,8 @@ namespace engine {
 class Scene;
 }
 
+namespace game {
+
 class LevelJournal {
   public:
     static constexpr const char* FILE_NAME = "level.journal";
@@ -130,3 +132,5 @@ class LevelJournal {
     std::optional<engine::Vec2> m_screen;
     std::string m_events;  // the event and pause lines so far
 };
+
+}  // namespace game

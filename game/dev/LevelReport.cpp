@@ -13,6 +13,8 @@
 #include "game/dev/HeadlessRun.h"
 #include "game/model/SavedGame.h"
 
+namespace game {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -118,3 +120,5 @@ int RunLevelReport(const LevelReportOptions& options, std::FILE* out, std::FILE*
     SavedGame::SetDataFolder(oldFolder);
     return status;
 }
+
+}  // namespace game

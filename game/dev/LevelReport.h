@@ -9,6 +9,8 @@
 
 #include "game/dev/DevSession.h"
 
+namespace game {
+
 struct LevelReportOptions {
     int runs = 10;
     std::vector<float> skills{0.5f, 0.7f, 0.9f};
@@ -29,3 +31,5 @@ bool ParseSkills(const std::string& text, std::vector<float>& out);
 // --level-report: plays the levels and prints the Markdown table to `out`. Runs in a fresh
 // temporary data folder, so the player's own save is never touched. Returns the exit code.
 int RunLevelReport(const LevelReportOptions& options, std::FILE* out = stdout, std::FILE* err = stderr);
+
+}  // namespace game

@@ -13,6 +13,8 @@
 #include "game/dev/StateHash.h"
 #include "game/model/SavedGame.h"
 
+namespace game {
+
 namespace {
 
 using Kind = engine::Input::Event::Kind;
@@ -377,3 +379,5 @@ bool Replay::WriteFile(const std::filesystem::path& path, std::string& error) co
     }
     return true;
 }
+
+}  // namespace game

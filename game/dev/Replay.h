@@ -26,6 +26,8 @@
 #include "engine/input/Input.h"
 #include "game/core/User.h"
 
+namespace game {
+
 struct ReplayEvent {
     long long frame = 0;
     engine::Input::Event::Kind kind = engine::Input::Event::Kind::Down;
@@ -87,3 +89,5 @@ struct Replay::ParseResult {
     std::optional<Replay> replay;
     std::string error;  // why the text is not a replay (line number first)
 };
+
+}  // namespace game

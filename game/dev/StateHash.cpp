@@ -12,6 +12,8 @@
 #include "game/items/GarbageItemView.h"
 #include "game/model/ModelManager.h"
 
+namespace game {
+
 namespace {
 
 class Hasher {
@@ -90,3 +92,5 @@ uint64_t StateHash::Compute() {
 std::string StateHash::ComputeText() {
     return fmt::format("{:016x}", Compute());
 }
+
+}  // namespace game

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+namespace game {
+
 class StateHash {
   public:
     // 64-bit FNV-1a, continuing from `h`.
@@ -16,3 +18,5 @@ class StateHash {
     // Compute() as 16 hex digits.
     static std::string ComputeText();
 };
+
+}  // namespace game

@@ -5,6 +5,8 @@
 #include "engine/scene/GameObject.h"
 #include "engine/time/Time.h"
 
+namespace game {
+
 using engine::Vec2;
 
 void BeltView::Init(const Belt& belt, float levelCreateInterval) {
@@ -149,3 +151,5 @@ void BeltView::TurnLampOnOff(bool turnOn) {
 void BeltView::TurnLampOff() {
     TurnLampOnOff(false);
 }
+
+}  // namespace game

@@ -17,6 +17,8 @@ class Transform;
 struct Sprite;
 }  // namespace engine
 
+namespace game {
+
 class BeltView : public engine::Component {
   public:
     // Sideways offset of the belt's shadow.
@@ -91,3 +93,5 @@ class BeltView : public engine::Component {
     Belt m_belt;
     float m_levelCreateInterval = 0;
 };
+
+}  // namespace game

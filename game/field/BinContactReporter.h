@@ -3,7 +3,11 @@
 // BinView on the parent.
 #include "engine/scene/Component.h"
 
+namespace game {
+
 class BinContactReporter : public engine::Component {
   public:
     void OnContactBegin(const engine::Contact& contact) override;
 };
+
+}  // namespace game

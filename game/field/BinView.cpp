@@ -15,6 +15,8 @@
 #include "game/model/ModelManager.h"
 #include "game/model/Settings.h"
 
+namespace game {
+
 using engine::Vec2;
 
 void BinView::Init(const Bin& bin) {
@@ -180,3 +182,5 @@ void BinView::FlyBin() {
         if (engine::SpriteRenderer* slot = m_parts.crateItemsSprites[static_cast<size_t>(k)])
             slot->gameObject()->SetActive(false);
 }
+
+}  // namespace game

@@ -28,6 +28,9 @@ class SpriteRenderer;
 class Transform;
 struct Sprite;
 }  // namespace engine
+
+namespace game {
+
 class ManagerView;
 class ModelManager;
 
@@ -120,3 +123,5 @@ class BinView : public engine::Component {
     engine::Vec2 m_CanvasPosition{};
     Bin m_bin;
 };
+
+}  // namespace game

@@ -8,6 +8,8 @@
 #include "engine/ui/RectTransform.h"
 #include "game/model/Settings.h"
 
+namespace game {
+
 void ClearCrateEffectView::Start() {
     if (!m_particles) return;
     engine::RectTransform* rect = engine::RectOf(gameObject());
@@ -25,3 +27,5 @@ void ClearCrateEffectView::Start() {
 void ClearCrateEffectView::Update() {
     if (m_played && m_particles && !m_particles->IsAlive()) scene().Destroy(gameObject());
 }
+
+}  // namespace game

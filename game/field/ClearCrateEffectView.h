@@ -9,6 +9,8 @@ namespace engine {
 class ParticleSystem;
 }
 
+namespace game {
+
 class ClearCrateEffectView : public engine::Component {
   public:
     void SetParticles(engine::ParticleSystem* particles) { m_particles = particles; }
@@ -21,3 +23,5 @@ class ClearCrateEffectView : public engine::Component {
     engine::ParticleSystem* m_particles = nullptr;
     bool m_played = false;
 };
+
+}  // namespace game

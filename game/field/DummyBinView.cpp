@@ -5,6 +5,8 @@
 #include "engine/scene/Scene.h"
 #include "engine/tween/Tweens.h"
 
+namespace game {
+
 void DummyBinView::Init(std::shared_ptr<engine::Sprite> sprite) {
     m_startPos = transform().LocalPosition();
     for (engine::SpriteRenderer* r : m_sprites)
@@ -25,3 +27,5 @@ void DummyBinView::Fade(float value) {
 void DummyBinView::AnimDone() {
     scene().Destroy(gameObject());
 }
+
+}  // namespace game

@@ -12,6 +12,8 @@ class SpriteRenderer;
 struct Sprite;
 }  // namespace engine
 
+namespace game {
+
 class DummyBinView : public engine::Component {
   public:
     // World units the copy rises.
@@ -37,3 +39,5 @@ class DummyBinView : public engine::Component {
     std::vector<engine::SpriteRenderer*> m_allSprites;
     engine::Vec2 m_startPos{};
 };
+
+}  // namespace game

@@ -21,6 +21,8 @@
 #include "game/model/ModelManager.h"
 #include "game/model/SavedGame.h"
 
+namespace game {
+
 using engine::Vec2;
 
 void ManagerView::Connect(const GameContext& context) {
@@ -267,3 +269,5 @@ void ManagerView::DeleteSave() {
     // game) would write the deleted progress straight back.
     m_model->StartFreshUser();
 }
+
+}  // namespace game

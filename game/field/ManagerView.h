@@ -33,6 +33,9 @@ class SpriteRenderer;
 class GameObject;
 class Transform;
 }  // namespace engine
+
+namespace game {
+
 class BinView;
 class ModelManager;
 class SideWallsView;
@@ -204,3 +207,5 @@ class ManagerView : public GamePart<ManagerView, &GameContext::managerView> {
     std::string m_snapsFolder;
     Hooks m_hooks;
 };
+
+}  // namespace game

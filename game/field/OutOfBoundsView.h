@@ -3,4 +3,8 @@
 // itself when it has left the field.
 #include "engine/scene/Component.h"
 
+namespace game {
+
 class OutOfBoundsView : public engine::Component {};
+
+}  // namespace game

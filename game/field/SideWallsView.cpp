@@ -6,6 +6,8 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/GameObject.h"
 
+namespace game {
+
 using engine::Vec2;
 
 bool SideWallsView::Shown() const {
@@ -86,3 +88,5 @@ std::vector<engine::GameObject*> SideWallsView::Mouths() const {
         if (engine::GameObject* go = mouth.Get()) out.push_back(go);
     return out;
 }
+
+}  // namespace game

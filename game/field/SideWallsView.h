@@ -21,6 +21,8 @@ class GameObject;
 class SpriteRenderer;
 }  // namespace engine
 
+namespace game {
+
 class SideWallsView : public engine::Component {
   public:
     // The play area's edges are at +-HALF_PLAY_AREA_WIDTH; the walls start there.
@@ -78,3 +80,5 @@ class SideWallsView : public engine::Component {
     float m_reach = 0;
     float m_height = 0;
 };
+
+}  // namespace game

@@ -6,6 +6,8 @@
 #include "game/core/GameContext.h"
 #include "game/model/SavedGame.h"
 
+namespace game {
+
 namespace {
 // Events follow the saved game: when the data folder changes (another --data-dir, a test's own
 // folder, the folder claimed once another game left it), the next event goes to the file in the
@@ -44,3 +46,5 @@ void AnalyticsController::LogTutorialComplete() {
     OpenInDataFolder();
     engine::Analytics::LogEvent(TUTORIAL_COMPLETED);
 }
+
+}  // namespace game

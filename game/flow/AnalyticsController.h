@@ -6,6 +6,8 @@
 #include "engine/scene/Component.h"
 #include "game/core/GameContext.h"
 
+namespace game {
+
 class AnalyticsController : public GamePart<AnalyticsController, &GameContext::analyticsController> {
   public:
     // Event names and parameter names as they appear in the file.
@@ -21,3 +23,5 @@ class AnalyticsController : public GamePart<AnalyticsController, &GameContext::a
     void LogLevelComplete(int levelIndex, int score);
     void LogTutorialComplete();
 };
+
+}  // namespace game

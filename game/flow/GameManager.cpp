@@ -21,6 +21,8 @@
 #include "game/model/SavedGame.h"
 #include "game/model/Settings.h"
 
+namespace game {
+
 void GameManager::Connect(const GameContext& context) {
     constexpr const char* WHO = "GameManager";
     m_scoringController = GameContext::Require(context.scoringController, WHO, "ScoringController");
@@ -308,7 +310,7 @@ void GameManager::LevelDone() {
     } else {
         // Held within what a save may hold, so the save still loads.
         user.SetCurrPotion(
-            std::min(user.CurrPotion() + levelScore.OrganicMatter() / 100.0f, ::User::MAX_POTION));
+            std::min(user.CurrPotion() + levelScore.OrganicMatter() / 100.0f, User::MAX_POTION));
         m_analytics->LogLevelComplete(m_currLevelIndex, total);
     }
     // A relaxed run is not measured against the game's pace: the save keeps the best of the runs
@@ -404,3 +406,5 @@ std::vector<GarbageItemView*> GameManager::CurrGarbageItemViews() const {
     for (const auto& r : m_currGarbageItemViews) out.push_back(r.Get());
     return out;
 }
+
+}  // namespace game

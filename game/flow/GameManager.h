@@ -28,6 +28,9 @@
 namespace engine {
 class GameObject;
 }
+
+namespace game {
+
 class AnalyticsController;
 class BinView;
 class GarbageItemView;
@@ -167,3 +170,5 @@ class GameManager : public GamePart<GameManager, &GameContext::gameManager> {
     bool m_showDragIndication = true;
     Hooks m_hooks;
 };
+
+}  // namespace game

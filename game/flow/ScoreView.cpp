@@ -12,6 +12,8 @@
 #include "engine/ui/Text.h"
 #include "game/model/Settings.h"
 
+namespace game {
+
 engine::Color ScoreView::Readable(engine::Color c) {
     const float luminance = 0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b;
     if (luminance >= MIN_LUMINANCE) return c;
@@ -132,3 +134,5 @@ void ScoreView::Update() {
     t.SetLocalScale(t.LocalScale() * 1.005f);
     KeepOnScreen();
 }
+
+}  // namespace game

@@ -19,6 +19,8 @@ class CanvasGroup;
 class RectTransform;
 }  // namespace engine
 
+namespace game {
+
 class ScoreView : public engine::Component {
   public:
     static constexpr float ANIM_TIME = 1.5f;
@@ -79,3 +81,5 @@ class ScoreView : public engine::Component {
     std::string m_text;
     engine::Color m_color{1, 1, 1, 1};
 };
+
+}  // namespace game

@@ -17,6 +17,8 @@
 #include "game/items/GarbageItemView.h"
 #include "game/model/ModelManager.h"
 
+namespace game {
+
 namespace {
 // The entries that score their special value in the estimate; any other entry counts the base score.
 constexpr const char* SPECIAL_ENTRIES[] = {"Diamond",    "SilverBar", "Pearls",     "RedCoin",
@@ -257,3 +259,5 @@ void ScoringController::GenerateCrateCompleteScoreItem(int itemscore, BinView* b
     if (ScoreView* view = popup->GetComponent<ScoreView>())
         view->InitCrateComplete(CrateCompleteText(itemscore), ManagerView::GetBinSplashSprayColor(type));
 }
+
+}  // namespace game

@@ -20,6 +20,9 @@
 namespace engine {
 class GameObject;
 }
+
+namespace game {
+
 struct GameContext;
 class BinView;
 class GarbageItemView;
@@ -129,3 +132,5 @@ class ScoringController : public engine::Component {
     engine::Template m_scoreTextTemplate;
     std::function<void()> m_positiveFeedback;
 };
+
+}  // namespace game

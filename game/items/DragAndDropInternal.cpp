@@ -5,6 +5,8 @@
 #include "engine/render/Camera.h"
 #include "engine/scene/GameObject.h"
 
+namespace game {
+
 void DragAndDropInternal::Update() {
     engine::Camera* cam = engine::Camera::Main(&scene());
     if (!cam) return;
@@ -28,3 +30,5 @@ void DragAndDropInternal::Update() {
         transform().Translate(step);
     }
 }
+
+}  // namespace game

@@ -5,6 +5,8 @@
 
 #include "engine/scene/Component.h"
 
+namespace game {
+
 class DragAndDropInternal : public engine::Component {
   public:
     // Told true when a press on the collider begins and false when it ends.
@@ -20,3 +22,5 @@ class DragAndDropInternal : public engine::Component {
     bool m_canDrag = true;
     bool isDragging = false;
 };
+
+}  // namespace game

@@ -27,6 +27,8 @@
 #include "game/model/ModelManager.h"
 #include "game/model/Settings.h"
 
+namespace game {
+
 using engine::Vec2;
 
 namespace {
@@ -521,3 +523,5 @@ engine::Routine GarbageItemView::GarbageItemToLotBagAnim(engine::Ref<engine::Gam
     // Each later item rests a little nearer to the viewer.
     t.SetZ(LOT_BAG_DEPTH_BASE - static_cast<float>(bag->ChildCount()));
 }
+
+}  // namespace game

@@ -25,6 +25,9 @@ class TrailRenderer;
 class PolygonCollider2D;
 class Transform;
 }  // namespace engine
+
+namespace game {
+
 class BinView;
 class Level;
 class ManagerView;
@@ -180,3 +183,5 @@ class GarbageItemView : public engine::Component {
     bool m_isVertical = false;
     engine::RoutineHandle m_binSpinRoutine;
 };
+
+}  // namespace game

@@ -10,6 +10,8 @@
 #include "game/items/GarbageItemView.h"
 #include "game/items/TutorialController.h"
 
+namespace game {
+
 using engine::Vec2;
 
 namespace {
@@ -133,3 +135,5 @@ bool PointerController::KeyThrow(GarbageItemView* item, BinView* bin, Level* lev
     item->AttemptSwipe(pixel + towards * (KEY_FLICK_PIXELS / length), level);
     return item->GetItemStatus() == GarbageItemView::ItemStatus::Flying;
 }
+
+}  // namespace game

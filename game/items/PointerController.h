@@ -18,6 +18,9 @@
 namespace engine {
 class Camera;
 }
+
+namespace game {
+
 class BinView;
 class GarbageItemView;
 class Level;
@@ -67,3 +70,5 @@ class PointerController : public GamePart<PointerController, &GameContext::point
     engine::Ref<TutorialController> m_tutorial;
     engine::Ref<GarbageItemView> m_closestGarbageItemView;
 };
+
+}  // namespace game

@@ -8,6 +8,8 @@
 #include "engine/scene/GameObject.h"
 #include "game/items/GarbageItemView.h"
 
+namespace game {
+
 using engine::Vec2;
 
 namespace {
@@ -108,3 +110,5 @@ void SelectionView::Update() {
 GarbageItemView* SelectionView::Selected() const {
     return m_selected.Get();
 }
+
+}  // namespace game

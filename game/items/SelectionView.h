@@ -15,6 +15,9 @@
 namespace engine {
 class SpriteRenderer;
 }
+
+namespace game {
+
 class GarbageItemView;
 
 class SelectionView : public engine::Component {
@@ -45,3 +48,5 @@ class SelectionView : public engine::Component {
     engine::SpriteRenderer* m_ring = nullptr;
     engine::Ref<GarbageItemView> m_selected;
 };
+
+}  // namespace game

@@ -7,6 +7,8 @@
 #include "game/core/GameContext.h"
 #include "game/core/Level.h"
 
+namespace game {
+
 std::string TutorialController::Text(const char* key) {
     return engine::Localization::Get(key);
 }
@@ -125,3 +127,5 @@ void TutorialController::ItemOutOfBounds() {
     }
     CreateItem();
 }
+
+}  // namespace game

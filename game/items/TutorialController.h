@@ -20,6 +20,8 @@
 #include "engine/ui/UIEvent.h"
 #include "game/core/GameContext.h"
 
+namespace game {
+
 class Belt;
 class Level;
 
@@ -98,3 +100,5 @@ class TutorialController : public GamePart<TutorialController, &GameContext::tut
     int m_run = 0;
     int m_lessonsShown = 0;
 };
+
+}  // namespace game

@@ -18,6 +18,8 @@
 #include "game/field/ManagerView.h"
 #include "game/items/GarbageItemView.h"
 
+namespace game {
+
 using engine::Vec2;
 
 namespace {
@@ -204,3 +206,5 @@ bool TutorialHandView::Apply(Phase phase, float t) {
     if (m_parts.group) m_parts.group->SetAlpha(1);
     return true;
 }
+
+}  // namespace game

@@ -17,6 +17,9 @@ class Camera;
 class CanvasGroup;
 class UIImage;
 }  // namespace engine
+
+namespace game {
+
 class BinView;
 struct GameContext;
 class GarbageItemView;
@@ -105,3 +108,5 @@ class TutorialHandView : public engine::Component {
     bool m_armed = false;
     float m_idle = 0;
 };
+
+}  // namespace game

@@ -9,6 +9,8 @@
 #include "engine/core/Files.h"
 #include "game/model/ModelManager.h"
 
+namespace game {
+
 using json = nlohmann::json;
 using BinTypes = ModelManagerTypes::BinTypes;
 
@@ -385,3 +387,5 @@ std::vector<Level> LevelReader::ReadFile(const std::filesystem::path& path, Mode
     }
     return Read(read.data, path.string(), model);
 }
+
+}  // namespace game

@@ -13,6 +13,8 @@
 
 #include "game/core/Level.h"
 
+namespace game {
+
 class ModelManager;
 
 class LevelReader {
@@ -56,3 +58,5 @@ class LevelReader {
     // its levels; a file that cannot be read throws Error too.
     static std::vector<Level> ReadFile(const std::filesystem::path& path, ModelManager& model);
 };
+
+}  // namespace game

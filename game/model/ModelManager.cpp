@@ -10,6 +10,8 @@
 #include "game/model/LevelReader.h"
 #include "game/model/SavedGame.h"
 
+namespace game {
+
 ModelManager* ModelManager::Instance() {
     return GameContext::CurrentPart(&GameContext::modelManager);
 }
@@ -70,7 +72,7 @@ void ModelManager::ReadUserData() {
     const auto& powerups = m_user.Powerups();
     const auto& indices = m_user.PowerupsIndex();
     std::vector<std::pair<Boost, int>> restored;
-    for (int i = 0; i < ::User::NUM_POWER_UP_SLOTS; ++i) {
+    for (int i = 0; i < game::User::NUM_POWER_UP_SLOTS; ++i) {
         // Values beyond the boost types come only from a foreign file; such a slot is left out.
         if (powerups[i] >= 0 && Boost::IsValidType(powerups[i])) {
             m_currBoosts.emplace_back(static_cast<Boost::BoostTypes>(powerups[i]), indices[i]);
@@ -144,7 +146,7 @@ std::shared_ptr<GarbageItem> ModelManager::GetLevelItem(const std::vector<BinTyp
 void ModelManager::UpdateCoinsBalance(int amount) {
     // Held within what a save may hold, so a rich player's save still loads.
     const long long sum = static_cast<long long>(m_user.CurrCoins()) + amount;
-    m_user.SetCurrCoins(static_cast<int>(std::clamp<long long>(sum, 0, ::User::MAX_COINS)));
+    m_user.SetCurrCoins(static_cast<int>(std::clamp<long long>(sum, 0, game::User::MAX_COINS)));
 }
 
 bool ModelManager::IsBoostItem(std::string_view name) {
@@ -162,7 +164,7 @@ std::optional<Boost> ModelManager::LotBagItemCollected(const std::string& lotBag
 }
 
 void ModelManager::StartFreshUser() {
-    m_user = ::User();
+    m_user = game::User();
     m_currBoosts.clear();
     if (m_clearTray) m_clearTray();
     if (m_initInventory) m_initInventory();
@@ -176,3 +178,5 @@ void ModelManager::FillBoosts() {
     if (m_addBoostToTray)
         for (const Boost& boost : m_currBoosts) m_addBoostToTray(boost);
 }
+
+}  // namespace game

@@ -19,6 +19,8 @@
 #include "game/core/ModelManagerTypes.h"
 #include "game/core/User.h"
 
+namespace game {
+
 // An Object, so that the scene's parts can hold it as a Ref like any other part.
 class ModelManager : public engine::Object, public ModelManagerTypes {
   public:
@@ -100,19 +102,21 @@ class ModelManager : public engine::Object, public ModelManagerTypes {
     const Catalogue& GarbageModel() const { return m_garbageModel; }
     std::vector<Level>& Levels() { return m_levels; }
     const std::vector<Level>& Levels() const { return m_levels; }
-    ::User& User() { return m_user; }
-    const ::User& User() const { return m_user; }
-    void SetUser(const ::User& user) { m_user = user; }
+    game::User& User() { return m_user; }
+    const game::User& User() const { return m_user; }
+    void SetUser(const game::User& user) { m_user = user; }
 
   private:
     std::vector<Boost> m_currBoosts;
     std::map<std::string, int> m_lotBagItemsSpecialScore;
     Catalogue m_garbageModel;
     std::vector<Level> m_levels;
-    ::User m_user;
+    game::User m_user;
 
     std::function<void(const Boost&)> m_addBoostToTray;
     std::function<void(const Boost&, int)> m_placeBoostInTray;
     std::function<void()> m_initInventory;
     std::function<void()> m_clearTray;
 };
+
+}  // namespace game

@@ -19,6 +19,8 @@
 #include "game/core/Boost.h"
 #include "game/model/UserNrbf.h"
 
+namespace game {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -547,3 +549,5 @@ bool SavedGame::TryAgain(User& record) {
         Write(merged);
     return changed;
 }
+
+}  // namespace game

@@ -11,6 +11,8 @@
 
 #include "game/core/User.h"
 
+namespace game {
+
 class SavedGame {
   public:
     static constexpr const char* FILE_NAME = "gamesave.save";
@@ -132,3 +134,5 @@ class SavedGame {
     static void RemoveLeftoverTemporaries();
     static bool Write(const User& user);
 };
+
+}  // namespace game

@@ -11,6 +11,8 @@
 #include "engine/ui/Text.h"
 #include "game/model/SavedGame.h"
 
+namespace game {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -323,3 +325,5 @@ void Settings::ChangeVibration(bool on) {
     Apply();
     Save();
 }
+
+}  // namespace game

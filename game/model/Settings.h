@@ -29,6 +29,8 @@
 #include "engine/ui/UIEvent.h"
 #include "game/core/User.h"
 
+namespace game {
+
 class Settings {
   public:
     static constexpr const char* FILE_NAME = "settings.json";
@@ -166,3 +168,5 @@ class Settings {
     User::LevelArray m_relaxedScores{};
     User::LevelArray m_relaxedStars{};
 };
+
+}  // namespace game

@@ -6,6 +6,8 @@
 #include <bit>
 #include <cstring>
 
+namespace game {
+
 namespace {
 
 // Record types of the stream.
@@ -287,3 +289,5 @@ UserNrbf::DecodeResult UserNrbf::Decode(std::span<const uint8_t> bytes) {
     result.user = user;
     return result;
 }
+
+}  // namespace game

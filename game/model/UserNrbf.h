@@ -12,6 +12,8 @@
 
 #include "game/core/User.h"
 
+namespace game {
+
 class UserNrbf {
   public:
     // The full name of the game's code library, written into record 2.
@@ -30,3 +32,5 @@ class UserNrbf {
     static std::vector<uint8_t> Encode(const User& user, const std::string& libraryName = LIBRARY_NAME);
     static DecodeResult Decode(std::span<const uint8_t> bytes);
 };
+
+}  // namespace game

@@ -6,6 +6,8 @@
 #include "game/audio/MusicController.h"
 #include "game/audio/SoundsController.h"
 
+namespace game {
+
 engine::GameObject* MakeSoundsObject(engine::Scene& scene) {
     using engine::Audio;
     engine::GameObject* go = scene.Create("SoundsController");
@@ -28,3 +30,5 @@ engine::GameObject* MakeSoundsObject(engine::Scene& scene) {
                      engine::AudioStream::Open({"Music/play_theme", "Music/play_layer"}));
     return go;
 }
+
+}  // namespace game

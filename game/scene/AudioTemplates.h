@@ -6,4 +6,8 @@ class GameObject;
 class Scene;
 }  // namespace engine
 
+namespace game {
+
 engine::GameObject* MakeSoundsObject(engine::Scene& scene);
+
+}  // namespace game

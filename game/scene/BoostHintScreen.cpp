@@ -8,6 +8,8 @@
 #include "game/scene/ScreenKit.h"
 #include "game/ui/BoostHintView.h"
 
+namespace game {
+
 using namespace ScreenKit;
 
 namespace BoostHintScreen {
@@ -52,3 +54,5 @@ BoostHintView* Build(Scene& scene, GameObject* tray, const std::array<GameObject
 }
 
 }  // namespace BoostHintScreen
+
+}  // namespace game

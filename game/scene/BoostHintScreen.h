@@ -8,6 +8,9 @@
 namespace engine {
 class GameObject;
 }
+
+namespace game {
+
 class BoostHintView;
 
 namespace BoostHintScreen {
@@ -27,3 +30,5 @@ BoostHintView* Build(engine::Scene& scene, engine::GameObject* tray,
                      const std::array<engine::GameObject*, 5>& slots);
 
 }  // namespace BoostHintScreen
+
+}  // namespace game

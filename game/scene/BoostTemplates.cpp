@@ -15,6 +15,8 @@
 #include "game/ui/BoostView.h"
 #include "game/ui/BoostsView.h"
 
+namespace game {
+
 using ScreenKit::GameObject;
 using ScreenKit::Rect;
 using ScreenKit::Scene;
@@ -78,3 +80,5 @@ BoostsView* BoostTemplates::BuildBoostTray(Scene& scene, GameObject* parent, con
     });
     return view;
 }
+
+}  // namespace game

@@ -6,6 +6,9 @@
 namespace engine {
 class GameObject;
 }
+
+namespace game {
+
 struct GameContext;
 class BoostsView;
 
@@ -35,3 +38,5 @@ engine::Template BoostButton();
 BoostsView* BuildBoostTray(engine::Scene& scene, engine::GameObject* parent, const GameContext& context);
 
 }  // namespace BoostTemplates
+
+}  // namespace game

@@ -10,6 +10,8 @@
 #include "game/scene/ScreenTemplates.h"
 #include "game/ui/DevPanelView.h"
 
+namespace game {
+
 using namespace ScreenKit;
 
 namespace DevScreen {
@@ -40,3 +42,5 @@ GameObject* Build(Scene& scene, GameObject* canvas, GameObject* frameOverlay, co
 }
 
 }  // namespace DevScreen
+
+}  // namespace game

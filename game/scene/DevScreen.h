@@ -5,6 +5,9 @@ namespace engine {
 class GameObject;
 class Scene;
 }  // namespace engine
+
+namespace game {
+
 struct GameContext;
 
 namespace DevScreen {
@@ -14,3 +17,5 @@ engine::GameObject* Build(engine::Scene& scene, engine::GameObject* canvas, engi
                           const GameContext& context);
 
 }  // namespace DevScreen
+
+}  // namespace game

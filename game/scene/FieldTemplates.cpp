@@ -20,6 +20,8 @@
 #include "game/field/SideWallsView.h"
 #include "game/scene/ItemTemplates.h"
 
+namespace game {
+
 using engine::GameObject;
 using engine::Scene;
 using engine::SpriteRenderer;
@@ -281,3 +283,5 @@ ManagerView* FieldTemplates::AddManagerView(Scene& scene, GameObject* host, Game
     t.clearCrateEffect = ClearCrateEffect();
     return view;
 }
+
+}  // namespace game

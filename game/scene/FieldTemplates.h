@@ -12,6 +12,9 @@ class Canvas;
 class GameObject;
 class TrailRenderer;
 }  // namespace engine
+
+namespace game {
+
 class ManagerView;
 
 class FieldTemplates {
@@ -83,3 +86,5 @@ class FieldTemplates {
                                        engine::GameObject* dynamicItemsHolder,
                                        engine::TrailRenderer* fingerTrail);
 };
+
+}  // namespace game

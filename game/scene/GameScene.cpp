@@ -48,6 +48,8 @@
 #include "game/ui/StoreView.h"
 #include "game/ui/UIController.h"
 
+namespace game {
+
 namespace {
 
 // The canvas's reference resolution: one unit is one pixel of a 1080 x 1920 portrait screen.
@@ -348,3 +350,5 @@ GameContext BuildGameScene(engine::Scene& scene, const GameSceneOptions& options
     ConnectMusic(parts);
     return parts;
 }
+
+}  // namespace game

@@ -14,6 +14,8 @@ class GameObject;
 class Scene;
 }  // namespace engine
 
+namespace game {
+
 struct GameSceneOptions {
     // What happens once start-up is done: -1 shows the splash, which waits for the player's tap;
     // a level index hides the splash and starts that level at once.
@@ -33,3 +35,5 @@ GameContext BuildGameScene(engine::Scene& scene, const GameSceneOptions& options
 
 // The score popup template: a bold, centred rich-text field with a canvas group, carrying a ScoreView.
 engine::GameObject* MakeScoreText(engine::Scene& scene, engine::GameObject* parent);
+
+}  // namespace game

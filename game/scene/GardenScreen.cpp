@@ -14,6 +14,8 @@
 #include "game/scene/ScreenTemplates.h"
 #include "game/ui/GardenView.h"
 
+namespace game {
+
 using namespace ScreenKit;
 
 namespace GardenScreen {
@@ -72,3 +74,5 @@ GardenView* Build(Scene& scene, GameObject* canvas, const GameContext& context) 
 }
 
 }  // namespace GardenScreen
+
+}  // namespace game

@@ -6,6 +6,9 @@ namespace engine {
 class GameObject;
 class Scene;
 }  // namespace engine
+
+namespace game {
+
 struct GameContext;
 class GardenView;
 
@@ -15,3 +18,5 @@ namespace GardenScreen {
 GardenView* Build(engine::Scene& scene, engine::GameObject* canvas, const GameContext& context);
 
 }  // namespace GardenScreen
+
+}  // namespace game

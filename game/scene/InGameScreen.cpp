@@ -13,6 +13,8 @@
 #include "game/ui/InGameHUDView.h"
 #include "game/ui/InstructionsBoxView.h"
 
+namespace game {
+
 using namespace ScreenKit;
 
 namespace InGameScreen {
@@ -73,3 +75,5 @@ void BuildInstructions(Scene& scene, GameObject* canvas, UIController::Screens& 
 }
 
 }  // namespace InGameScreen
+
+}  // namespace game

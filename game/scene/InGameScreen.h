@@ -8,6 +8,8 @@ class GameObject;
 class Scene;
 }  // namespace engine
 
+namespace game {
+
 namespace InGameScreen {
 
 // Builds the HUD (faded out) under `canvas` into `s`; the home button calls `ui`.
@@ -17,3 +19,5 @@ engine::GameObject* Build(engine::Scene& scene, engine::GameObject* canvas, UICo
 void BuildInstructions(engine::Scene& scene, engine::GameObject* canvas, UIController::Screens& s);
 
 }  // namespace InGameScreen
+
+}  // namespace game

@@ -12,6 +12,8 @@
 #include "game/ui/BalanceCoinTextbox.h"
 #include "game/ui/InventoryHUDView.h"
 
+namespace game {
+
 using namespace ScreenKit;
 
 namespace InventoryScreen {
@@ -65,3 +67,5 @@ InventoryHUDView* Build(Scene& scene, GameObject* canvas, const GameContext& con
 }
 
 }  // namespace InventoryScreen
+
+}  // namespace game

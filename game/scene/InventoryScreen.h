@@ -6,6 +6,9 @@ namespace engine {
 class GameObject;
 class Scene;
 }  // namespace engine
+
+namespace game {
+
 struct GameContext;
 class InventoryHUDView;
 
@@ -15,3 +18,5 @@ namespace InventoryScreen {
 InventoryHUDView* Build(engine::Scene& scene, engine::GameObject* canvas, const GameContext& context);
 
 }  // namespace InventoryScreen
+
+}  // namespace game

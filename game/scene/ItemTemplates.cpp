@@ -6,6 +6,8 @@
 #include "engine/scene/GameObject.h"
 #include "game/items/GarbageItemView.h"
 
+namespace game {
+
 namespace {
 
 using engine::Color;
@@ -89,3 +91,5 @@ engine::Template ItemTemplates::FingerTrail() {
         return go;
     };
 }
+
+}  // namespace game

@@ -12,6 +12,8 @@
 #include "game/scene/ScreenKit.h"
 #include "game/ui/KeyPlay.h"
 
+namespace game {
+
 using namespace ScreenKit;
 
 namespace {
@@ -130,3 +132,5 @@ KeyPlay* Build(Scene& scene, GameObject* host, GameObject* hud) {
 }
 
 }  // namespace KeysScreen
+
+}  // namespace game

@@ -8,6 +8,9 @@
 namespace engine {
 class GameObject;
 }
+
+namespace game {
+
 struct GameContext;
 class KeyPlay;
 
@@ -26,3 +29,5 @@ inline constexpr const char* PAD_ROWS = "PadRows";
 KeyPlay* Build(engine::Scene& scene, engine::GameObject* host, engine::GameObject* hud);
 
 }  // namespace KeysScreen
+
+}  // namespace game

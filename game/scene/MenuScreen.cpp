@@ -19,6 +19,8 @@
 #include "game/ui/MenuButtonView.h"
 #include "game/ui/UIController.h"
 
+namespace game {
+
 using namespace ScreenKit;
 
 namespace MenuScreen {
@@ -124,3 +126,5 @@ engine::Template LevelButton() {
 }
 
 }  // namespace MenuScreen
+
+}  // namespace game

@@ -6,6 +6,9 @@
 namespace engine {
 class GameObject;
 }  // namespace engine
+
+namespace game {
+
 class HiddenButtonView;
 class UIController;
 
@@ -32,3 +35,5 @@ engine::GameObject* Build(engine::Scene& scene, engine::GameObject* canvas, UICo
 engine::Template LevelButton();
 
 }  // namespace MenuScreen
+
+}  // namespace game

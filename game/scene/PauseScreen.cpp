@@ -11,6 +11,8 @@
 #include "game/ui/LevelSummaryView.h"
 #include "game/ui/PausePanel.h"
 
+namespace game {
+
 using namespace ScreenKit;
 
 namespace PauseScreen {
@@ -49,3 +51,5 @@ PausePanel* Build(Scene& scene, GameObject* canvas, UIController::Screens& s) {
 }
 
 }  // namespace PauseScreen
+
+}  // namespace game

@@ -7,6 +7,9 @@ namespace engine {
 class GameObject;
 class Scene;
 }  // namespace engine
+
+namespace game {
+
 class PausePanel;
 
 namespace PauseScreen {
@@ -15,3 +18,5 @@ namespace PauseScreen {
 PausePanel* Build(engine::Scene& scene, engine::GameObject* canvas, UIController::Screens& s);
 
 }  // namespace PauseScreen
+
+}  // namespace game

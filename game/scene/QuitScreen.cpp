@@ -12,6 +12,8 @@
 #include "game/scene/ScreenTemplates.h"
 #include "game/ui/QuitPanel.h"
 
+namespace game {
+
 using namespace ScreenKit;
 
 namespace QuitScreen {
@@ -65,3 +67,5 @@ QuitPanel* Build(Scene& scene, GameObject* canvas) {
 }
 
 }  // namespace QuitScreen
+
+}  // namespace game

@@ -6,6 +6,9 @@ namespace engine {
 class GameObject;
 class Scene;
 }  // namespace engine
+
+namespace game {
+
 class QuitPanel;
 
 namespace QuitScreen {
@@ -14,3 +17,5 @@ namespace QuitScreen {
 QuitPanel* Build(engine::Scene& scene, engine::GameObject* canvas);
 
 }  // namespace QuitScreen
+
+}  // namespace game

@@ -14,6 +14,8 @@
 #include "game/ui/LocalizedText.h"
 #include "game/ui/SettingsPanel.h"
 
+namespace game {
+
 namespace ScreenKit {
 
 std::shared_ptr<engine::Sprite> UiPic(const std::string& name) {
@@ -175,3 +177,5 @@ engine::Button* WideButton(Scene& scene, const std::string& name, GameObject* pa
 }
 
 }  // namespace ScreenKit
+
+}  // namespace game

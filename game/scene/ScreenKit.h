@@ -18,6 +18,9 @@ class Scene;
 class UIImage;
 struct Sprite;
 }  // namespace engine
+
+namespace game {
+
 class BalanceCoinTextbox;
 
 namespace ScreenKit {
@@ -112,3 +115,5 @@ engine::ParticleSystem* Burst(Scene& scene, const std::string& name, GameObject*
                               float lifetime, float speed, float size, Color a, Color b, const char* sprite);
 
 }  // namespace ScreenKit
+
+}  // namespace game

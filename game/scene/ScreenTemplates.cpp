@@ -39,6 +39,8 @@
 #include "game/ui/StoreView.h"
 #include "game/ui/UIController.h"
 
+namespace game {
+
 using namespace ScreenKit;
 
 // --- templates ----------------------------------------------------------------------------------------
@@ -165,3 +167,5 @@ void ScreenTemplates::BuildScreens(Scene& scene, const GameContext& context) {
     t.menuButton = s.menuButton;
     t.boostEffect = s.boostEffect;
 }
+
+}  // namespace game

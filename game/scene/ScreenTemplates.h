@@ -10,6 +10,9 @@
 namespace engine {
 class GameObject;
 }
+
+namespace game {
+
 struct GameContext;
 
 namespace ScreenTemplates {
@@ -82,3 +85,5 @@ engine::Template BoostEffect();
 void BuildScreens(engine::Scene& scene, const GameContext& context);
 
 }  // namespace ScreenTemplates
+
+}  // namespace game

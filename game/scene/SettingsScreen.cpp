@@ -14,6 +14,8 @@
 #include "game/ui/SettingsPanel.h"
 #include "game/ui/VolumeSlider.h"
 
+namespace game {
+
 using namespace ScreenKit;
 
 namespace SettingsScreen {
@@ -141,3 +143,5 @@ SettingsPanel* Build(Scene& scene, GameObject* canvas) {
 }
 
 }  // namespace SettingsScreen
+
+}  // namespace game

@@ -7,6 +7,9 @@ namespace engine {
 class GameObject;
 class Scene;
 }  // namespace engine
+
+namespace game {
+
 class SettingsPanel;
 
 namespace SettingsScreen {
@@ -15,3 +18,5 @@ namespace SettingsScreen {
 SettingsPanel* Build(engine::Scene& scene, engine::GameObject* canvas);
 
 }  // namespace SettingsScreen
+
+}  // namespace game

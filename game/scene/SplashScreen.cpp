@@ -11,6 +11,8 @@
 #include "game/scene/ScreenTemplates.h"
 #include "game/ui/UIController.h"
 
+namespace game {
+
 using namespace ScreenKit;
 
 namespace SplashScreen {
@@ -32,3 +34,5 @@ GameObject* Build(Scene& scene, GameObject* canvas, UIController* ui) {
 }
 
 }  // namespace SplashScreen
+
+}  // namespace game

@@ -5,6 +5,9 @@ namespace engine {
 class GameObject;
 class Scene;
 }  // namespace engine
+
+namespace game {
+
 class UIController;
 
 namespace SplashScreen {
@@ -13,3 +16,5 @@ namespace SplashScreen {
 engine::GameObject* Build(engine::Scene& scene, engine::GameObject* canvas, UIController* ui);
 
 }  // namespace SplashScreen
+
+}  // namespace game

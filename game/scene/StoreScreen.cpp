@@ -14,6 +14,8 @@
 #include "game/ui/BalanceCoinTextbox.h"
 #include "game/ui/StoreView.h"
 
+namespace game {
+
 using namespace ScreenKit;
 
 namespace StoreScreen {
@@ -81,3 +83,5 @@ StoreView* Build(Scene& scene, GameObject* canvas, const GameContext& context, I
 }
 
 }  // namespace StoreScreen
+
+}  // namespace game

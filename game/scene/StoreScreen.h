@@ -7,6 +7,9 @@ namespace engine {
 class GameObject;
 class Scene;
 }  // namespace engine
+
+namespace game {
+
 struct GameContext;
 class InventoryHUDView;
 class StoreView;
@@ -18,3 +21,5 @@ StoreView* Build(engine::Scene& scene, engine::GameObject* canvas, const GameCon
                  InventoryHUDView* inventory);
 
 }  // namespace StoreScreen
+
+}  // namespace game

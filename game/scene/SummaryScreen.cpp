@@ -18,6 +18,8 @@
 #include "game/ui/LocalizedText.h"
 #include "game/ui/StarView.h"
 
+namespace game {
+
 using namespace ScreenKit;
 
 namespace SummaryScreen {
@@ -166,3 +168,5 @@ LevelSummaryView* Build(Scene& scene, GameObject* canvas, InventoryHUDView* hud,
 }
 
 }  // namespace SummaryScreen
+
+}  // namespace game

@@ -6,6 +6,9 @@ namespace engine {
 class GameObject;
 class Scene;
 }  // namespace engine
+
+namespace game {
+
 struct GameContext;
 class InventoryHUDView;
 class LevelSummaryView;
@@ -17,3 +20,5 @@ LevelSummaryView* Build(engine::Scene& scene, engine::GameObject* canvas, Invent
                         const GameContext& context);
 
 }  // namespace SummaryScreen
+
+}  // namespace game

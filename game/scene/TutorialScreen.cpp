@@ -9,6 +9,8 @@
 #include "game/scene/ScreenKit.h"
 #include "game/scene/ScreenTemplates.h"
 
+namespace game {
+
 using namespace ScreenKit;
 
 namespace TutorialScreen {
@@ -33,3 +35,5 @@ TutorialHandView* BuildHand(Scene& scene, GameObject* canvas, const GameContext&
 }
 
 }  // namespace TutorialScreen
+
+}  // namespace game

@@ -5,6 +5,9 @@ namespace engine {
 class GameObject;
 class Scene;
 }  // namespace engine
+
+namespace game {
+
 struct GameContext;
 class TutorialHandView;
 
@@ -15,3 +18,5 @@ namespace TutorialScreen {
 TutorialHandView* BuildHand(engine::Scene& scene, engine::GameObject* canvas, const GameContext& context);
 
 }  // namespace TutorialScreen
+
+}  // namespace game

@@ -8,6 +8,8 @@
 #include "engine/ui/Text.h"
 #include "game/ui/UIController.h"
 
+namespace game {
+
 engine::Text* BalanceCoinTextbox::TextField() {
     if (!m_text) m_text = gameObject()->GetComponent<engine::Text>();
     return m_text;
@@ -45,3 +47,5 @@ engine::Routine BalanceCoinTextbox::UpdateText(engine::Ref<BalanceCoinTextbox> t
         co_await engine::WaitSeconds{UPDATE_RATE};
     }
 }
+
+}  // namespace game

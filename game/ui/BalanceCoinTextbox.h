@@ -10,6 +10,8 @@ namespace engine {
 class Text;
 }
 
+namespace game {
+
 class BalanceCoinTextbox : public engine::Component {
   public:
     // Seconds between two steps of a count-up.
@@ -37,3 +39,5 @@ class BalanceCoinTextbox : public engine::Component {
     int m_amount = 0;
     engine::Text* m_text = nullptr;
 };
+
+}  // namespace game

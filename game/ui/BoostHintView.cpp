@@ -9,6 +9,8 @@
 #include "engine/ui/Text.h"
 #include "game/model/Settings.h"
 
+namespace game {
+
 using engine::Vec2;
 
 BoostHintView::Span BoostHintView::PlateSpan(int slot) {
@@ -105,3 +107,5 @@ void BoostHintView::Layout(int slot) {
         hand->SetAnchoredPosition(m_handRest);
     }
 }
+
+}  // namespace game

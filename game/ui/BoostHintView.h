@@ -20,6 +20,8 @@ class GameObject;
 class Text;
 }  // namespace engine
 
+namespace game {
+
 class BoostHintView : public engine::Component {
   public:
     static constexpr int NUM_SLOTS = 5;
@@ -69,3 +71,5 @@ class BoostHintView : public engine::Component {
     engine::TweenHandle m_tap;
     engine::Vec2 m_handRest{};
 };
+
+}  // namespace game

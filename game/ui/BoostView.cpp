@@ -15,6 +15,8 @@
 #include "game/items/TutorialController.h"
 #include "game/model/ModelManager.h"
 
+namespace game {
+
 std::string BoostView::TrayIconPath(ModelManagerTypes::BinTypes binType, const std::string& itemName) {
     return "Sprites/Boosts/" + ModelManagerTypes::BinTypeName(binType) + "/" + itemName;
 }
@@ -93,3 +95,5 @@ void BoostView::Shake(float t) {
     const float swing = std::sin(2.0f * 3.1415927f * SHAKE_SWINGS * t) * (1.0f - t);
     transform().SetLocalPosition({SHAKE_DISTANCE * swing, 0});
 }
+
+}  // namespace game

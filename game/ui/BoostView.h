@@ -16,6 +16,9 @@ namespace engine {
 struct Sprite;
 class UIImage;
 }  // namespace engine
+
+namespace game {
+
 class ModelManager;
 class TutorialController;
 
@@ -65,3 +68,5 @@ class BoostView : public engine::Component {
     int m_boostIndex = -1;
     Boost m_boost{Boost::BoostTypes::Red, -1};
 };
+
+}  // namespace game

@@ -18,6 +18,8 @@
 #include "game/ui/BoostView.h"
 #include "game/ui/UIController.h"
 
+namespace game {
+
 namespace {
 bool ValidSlot(int slot) {
     return slot >= 0 && slot < BoostsView::NUM_BOOSTS;
@@ -209,3 +211,5 @@ void BoostsView::BoostArrived(int slot, int ticket) {
         m_sounds->PlayBoostColected();
     if (view && m_hint) m_hint->BoostEarned(slot);
 }
+
+}  // namespace game

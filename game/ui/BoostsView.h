@@ -16,6 +16,9 @@
 namespace engine {
 class GameObject;
 }
+
+namespace game {
+
 class BinView;
 class BoostHintView;
 class BoostView;
@@ -107,3 +110,5 @@ class BoostsView : public GamePart<BoostsView, &GameContext::boostsView> {
 
 // Marks the tray's root on the in-game screen; it has no behaviour of its own.
 class InGameBoostsView : public engine::Component {};
+
+}  // namespace game

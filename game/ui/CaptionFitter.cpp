@@ -6,6 +6,8 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 
+namespace game {
+
 void CaptionFitter::SetParts(const Parts& parts) {
     m_parts = parts;
     m_fittedText.clear();
@@ -35,3 +37,5 @@ void CaptionFitter::Fit() {
 void CaptionFitter::Update() {
     if (m_parts.caption && m_parts.caption->GetText() != m_fittedText) Fit();
 }
+
+}  // namespace game

@@ -11,6 +11,8 @@ namespace engine {
 class Text;
 }
 
+namespace game {
+
 class CaptionFitter : public engine::Component {
   public:
     struct Parts {
@@ -32,3 +34,5 @@ class CaptionFitter : public engine::Component {
     Parts m_parts;
     std::string m_fittedText;
 };
+
+}  // namespace game

@@ -8,6 +8,8 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Text.h"
 
+namespace game {
+
 namespace Tweens = engine::Tweens;
 
 void CoinsCollectView::Awake() {
@@ -57,3 +59,5 @@ void CoinsCollectView::FadeInDone() {
 float CoinsCollectView::Alpha() const {
     return m_canvasGroup ? m_canvasGroup->Alpha() : 0.0f;
 }
+
+}  // namespace game

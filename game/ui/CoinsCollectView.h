@@ -12,6 +12,8 @@ class GameObject;
 class Text;
 }  // namespace engine
 
+namespace game {
+
 class CoinsCollectView : public engine::Component {
   public:
     static constexpr float FADE_TIME = 0.25f;
@@ -44,3 +46,5 @@ class CoinsCollectView : public engine::Component {
     Parts m_parts;
     engine::CanvasGroup* m_canvasGroup = nullptr;
 };
+
+}  // namespace game

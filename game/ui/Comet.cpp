@@ -9,6 +9,8 @@
 #include "game/model/Settings.h"
 #include "game/ui/BalanceCoinTextbox.h"
 
+namespace game {
+
 using engine::Ease;
 using engine::GameObject;
 using engine::Vec2;
@@ -114,3 +116,5 @@ engine::Routine Comet::FullHideComet() {
     if (GameObject* group = m_comet_group.Get()) scene().Destroy(group);
     if (done) done();
 }
+
+}  // namespace game

@@ -18,6 +18,8 @@
 #include "engine/scene/Scene.h"
 #include "engine/time/Routine.h"
 
+namespace game {
+
 class BalanceCoinTextbox;
 class SoundsController;
 
@@ -64,3 +66,5 @@ class Comet : public engine::Component {
     engine::Ref<engine::GameObject> m_comet_group;
     std::vector<engine::Vec2> m_path;
 };
+
+}  // namespace game

@@ -7,6 +7,8 @@
 #include "game/model/ModelManager.h"
 #include "game/ui/UIController.h"
 
+namespace game {
+
 void DevPanelView::SetParts(const Parts& parts) {
     m_parts = parts;
     engine::Ref<DevPanelView> self(this);
@@ -53,3 +55,5 @@ void DevPanelView::FillBoostsClicked() {
     m_model->FillBoosts();
     Hide();
 }
+
+}  // namespace game

@@ -8,6 +8,9 @@ namespace engine {
 class Button;
 class GameObject;
 }  // namespace engine
+
+namespace game {
+
 struct GameContext;
 class ManagerView;
 class ModelManager;
@@ -38,3 +41,5 @@ class DevPanelView : public engine::Component {
     engine::Ref<ModelManager> m_model;
     Parts m_parts;
 };
+
+}  // namespace game

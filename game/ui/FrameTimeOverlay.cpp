@@ -4,6 +4,8 @@
 
 #include "engine/ui/Text.h"
 
+namespace game {
+
 void FrameTimeOverlay::Update() {
     const auto now = std::chrono::steady_clock::now();
     if (m_frames == 0 && m_windowStart == std::chrono::steady_clock::time_point{}) m_windowStart = now;
@@ -16,3 +18,5 @@ void FrameTimeOverlay::Update() {
     m_windowStart = now;
     m_frames = 1;
 }
+
+}  // namespace game

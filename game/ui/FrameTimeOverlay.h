@@ -10,6 +10,8 @@ namespace engine {
 class Text;
 }
 
+namespace game {
+
 class FrameTimeOverlay : public engine::Component {
   public:
     void SetText(engine::Text* text) { m_text = text; }
@@ -21,3 +23,5 @@ class FrameTimeOverlay : public engine::Component {
     std::chrono::steady_clock::time_point m_windowStart{};
     int m_frames = 0;
 };
+
+}  // namespace game

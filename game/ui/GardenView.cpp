@@ -17,6 +17,8 @@
 #include "game/ui/InventoryHUDView.h"
 #include "game/ui/UIController.h"
 
+namespace game {
+
 namespace {
 
 // The room the plots share, in canvas units, and the gap between two plots.
@@ -120,3 +122,5 @@ void GardenView::Refresh() {
     if (m_parts.plantsCount) m_parts.plantsCount->SetText(UIController::FormatBalance(growth.plants));
     if (m_parts.nextGrowth) m_parts.nextGrowth->SetText(InventoryHUDView::PercentText(growth.next));
 }
+
+}  // namespace game

@@ -23,6 +23,9 @@ class Text;
 class UIImage;
 struct Sprite;
 }  // namespace engine
+
+namespace game {
+
 struct GameContext;
 class ModelManager;
 
@@ -86,3 +89,5 @@ class GardenView : public engine::Component {
     std::vector<Stage> m_shownStages;
     std::string m_shownLanguage;
 };
+
+}  // namespace game

@@ -5,6 +5,8 @@
 #include "engine/core/Log.h"
 #include "engine/time/Time.h"
 
+namespace game {
+
 void HiddenButtonView::ButtonClicked() {
     engine::Log("Hidden Button CLicked");
     engine::Log(std::to_string(counter));
@@ -21,3 +23,5 @@ void HiddenButtonView::ButtonClicked() {
         engine::Log("Envoking Action");
     }
 }
+
+}  // namespace game

@@ -7,6 +7,8 @@
 #include "engine/scene/Component.h"
 #include "engine/ui/UIEvent.h"
 
+namespace game {
+
 class HiddenButtonView : public engine::Component {
   public:
     int NUM_CLICKS = 5;
@@ -23,3 +25,5 @@ class HiddenButtonView : public engine::Component {
     double m_startTime = -std::numeric_limits<double>::infinity();
     int counter = 0;
 };
+
+}  // namespace game

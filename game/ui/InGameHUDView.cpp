@@ -4,6 +4,8 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 
+namespace game {
+
 void InGameHUDView::ShowLevel(int level) {
     const bool tutorial = level == 0;
     if (engine::Text* caption = m_parts.levelText) {
@@ -14,3 +16,5 @@ void InGameHUDView::ShowLevel(int level) {
     for (engine::Text* number : {m_parts.scoreText, m_parts.itemsLeftText})
         if (number) number->gameObject()->SetActive(!tutorial);
 }
+
+}  // namespace game

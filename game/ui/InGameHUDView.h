@@ -9,6 +9,8 @@ namespace engine {
 class Text;
 }
 
+namespace game {
+
 class InGameHUDView : public engine::Component {
   public:
     struct Parts {
@@ -31,3 +33,5 @@ class InGameHUDView : public engine::Component {
   private:
     Parts m_parts;
 };
+
+}  // namespace game

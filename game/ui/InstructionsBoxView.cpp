@@ -16,6 +16,8 @@
 #include "game/field/ManagerView.h"
 #include "game/items/TutorialController.h"
 
+namespace game {
+
 using engine::Vec2;
 
 namespace {
@@ -226,3 +228,5 @@ void InstructionsBoxView::Layout() {
     gameObject()->transform().SetLocalPosition({0, y});
     if (plateRect) plateRect->SetSize({WIDTH, height});
 }
+
+}  // namespace game

@@ -21,6 +21,8 @@ class Text;
 class UIImage;
 }  // namespace engine
 
+namespace game {
+
 class InstructionsBoxView : public engine::Component {
   public:
     // Width of the ribbon and of the text inside its body, canvas units (the body's plate is about
@@ -78,3 +80,5 @@ class InstructionsBoxView : public engine::Component {
     Parts m_parts;
     float m_fullSize = 0;
 };
+
+}  // namespace game

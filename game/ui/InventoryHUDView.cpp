@@ -14,6 +14,8 @@
 #include "game/model/Settings.h"
 #include "game/ui/BalanceCoinTextbox.h"
 
+namespace game {
+
 using engine::Ease;
 using engine::Vec2;
 namespace Tweens = engine::Tweens;
@@ -144,3 +146,5 @@ void InventoryHUDView::FadeInventoryHUD(bool fadeIn, float delay) {
 void InventoryHUDView::FadeCanvas(float value) {
     if (m_canvasGroup) m_canvasGroup->SetAlpha(value);
 }
+
+}  // namespace game

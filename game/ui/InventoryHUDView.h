@@ -18,6 +18,9 @@ class GameObject;
 class Text;
 class UIImage;
 }  // namespace engine
+
+namespace game {
+
 struct GameContext;
 class BalanceCoinTextbox;
 class ModelManager;
@@ -80,3 +83,5 @@ class InventoryHUDView : public engine::Component {
     bool m_rollOver = false;
     int m_numPotions = 0;
 };
+
+}  // namespace game

@@ -20,6 +20,8 @@
 #include "game/ui/StoreView.h"
 #include "game/ui/UIController.h"
 
+namespace game {
+
 namespace {
 
 bool Shown(const engine::Component* c) {
@@ -161,3 +163,5 @@ void KeyNavigation::SummaryNext() {
     if (m_parts.summary->SkipCountUp()) return;
     if (!Press(m_parts.tryAgainButton.Get())) Press(m_parts.normalCoinsButton.Get());
 }
+
+}  // namespace game

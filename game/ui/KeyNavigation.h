@@ -23,6 +23,9 @@ namespace engine {
 class Button;
 class GameObject;
 }  // namespace engine
+
+namespace game {
+
 struct GameContext;
 class DevPanelView;
 class GardenView;
@@ -87,3 +90,5 @@ class KeyNavigation : public engine::Component {
     Parts m_parts;
     int m_menuFocus = 0;
 };
+
+}  // namespace game

@@ -25,6 +25,8 @@
 #include "game/ui/KeyNavigation.h"
 #include "game/ui/PausePanel.h"
 
+namespace game {
+
 using engine::Input;
 using engine::Key;
 using engine::Vec2;
@@ -258,3 +260,5 @@ void KeyPlay::Update() {
             m_parts.panel->SetActive(false);
     }
 }
+
+}  // namespace game

@@ -33,6 +33,9 @@ class RectTransform;
 class Text;
 class UIImage;
 }  // namespace engine
+
+namespace game {
+
 struct GameContext;
 class BinView;
 class BoostsView;
@@ -125,3 +128,5 @@ class KeyPlay : public engine::Component {
     // Items lost so far in the level, as last seen (a new one rumbles).
     int m_lostSeen = 0;
 };
+
+}  // namespace game

@@ -18,6 +18,8 @@
 #include "game/ui/StarView.h"
 #include "game/ui/UIController.h"
 
+namespace game {
+
 using engine::Ease;
 namespace Tweens = engine::Tweens;
 
@@ -289,3 +291,5 @@ void LevelSummaryView::PostCoinsPresentPart() {
     if (m_parts.coinsCollectView) m_parts.coinsCollectView->FadeCanvas(0);
     CloseClicked();
 }
+
+}  // namespace game

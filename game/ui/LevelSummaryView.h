@@ -21,6 +21,9 @@ namespace engine {
 class GameObject;
 class UIImage;
 }  // namespace engine
+
+namespace game {
+
 struct GameContext;
 class BalanceCoinTextbox;
 class CoinsCollectView;
@@ -129,3 +132,5 @@ class LevelSummaryView : public engine::Component {
     int m_levelVideoCoinsAmount = 0;
     int m_levelCoinsAmount = 0;
 };
+
+}  // namespace game

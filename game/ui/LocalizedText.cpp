@@ -4,6 +4,8 @@
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Text.h"
 
+namespace game {
+
 void LocalizedText::SetKey(std::string key) {
     m_key = std::move(key);
     Refresh();
@@ -32,3 +34,5 @@ void LocalizedText::Refresh() {
     if (!text->BestFit()) text->SetBestFit(true, text->FontSize() * MIN_FONT_FACTOR);
     text->SetText(engine::Localization::Get(m_key));
 }
+
+}  // namespace game

@@ -11,6 +11,8 @@ namespace engine {
 class Text;
 }
 
+namespace game {
+
 class LocalizedText : public engine::Component {
   public:
     // Smallest share of the field's own font size a long text is shrunk to.
@@ -31,3 +33,5 @@ class LocalizedText : public engine::Component {
     std::string m_key;
     std::string m_shownLanguage;
 };
+
+}  // namespace game

@@ -8,6 +8,8 @@
 #include "engine/ui/Text.h"
 #include "game/ui/UIController.h"
 
+namespace game {
+
 void MenuButtonView::ShowStars(int numStars, bool show) {
     engine::GameObject* holder = m_parts.starsHolder;
     if (!holder) return;
@@ -62,3 +64,5 @@ void MenuButtonView::Init(int index, int highscore, int numStars, bool showLock,
     }
     if (m_parts.button) m_parts.button->SetInteractable(!showLock);
 }
+
+}  // namespace game

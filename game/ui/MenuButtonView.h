@@ -14,6 +14,8 @@ class Text;
 class UIImage;
 }  // namespace engine
 
+namespace game {
+
 class MenuButtonView : public engine::Component {
   public:
     // The button's parts, set by its template.
@@ -49,3 +51,5 @@ class MenuButtonView : public engine::Component {
 
     Parts m_parts;
 };
+
+}  // namespace game

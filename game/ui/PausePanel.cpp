@@ -7,6 +7,8 @@
 #include "game/flow/GameManager.h"
 #include "game/ui/UIController.h"
 
+namespace game {
+
 namespace {
 
 bool Shown(const engine::GameObject* go) {
@@ -69,3 +71,5 @@ void PausePanel::MenuClicked() {
     Resume();
     m_ui->BackToMenuClicked();
 }
+
+}  // namespace game

@@ -15,6 +15,9 @@ namespace engine {
 class Button;
 class GameObject;
 }  // namespace engine
+
+namespace game {
+
 class GameManager;
 class SoundsController;
 class UIController;
@@ -61,3 +64,5 @@ class PausePanel : public GamePart<PausePanel, &GameContext::pausePanel> {
     Parts m_parts;
     bool m_paused = false;
 };
+
+}  // namespace game

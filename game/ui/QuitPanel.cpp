@@ -3,6 +3,8 @@
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Button.h"
 
+namespace game {
+
 void QuitPanel::Show() {
     gameObject()->SetActive(true);
     SetFocus(Choice::Cancel);
@@ -38,3 +40,5 @@ void QuitPanel::MoveFocus() {
 engine::Button* QuitPanel::FocusedButton() const {
     return m_focused == Choice::Quit ? m_parts.quitButton : m_parts.cancelButton;
 }
+
+}  // namespace game

@@ -16,6 +16,8 @@ class Button;
 class GameObject;
 }  // namespace engine
 
+namespace game {
+
 class QuitPanel : public engine::Component {
   public:
     enum class Choice { Quit, Cancel };
@@ -51,3 +53,5 @@ class QuitPanel : public engine::Component {
     std::function<void()> m_quit;
     Choice m_focused = Choice::Cancel;
 };
+
+}  // namespace game

@@ -9,6 +9,8 @@
 #include "engine/ui/Text.h"
 #include "game/ui/VolumeSlider.h"
 
+namespace game {
+
 namespace {
 
 // The chosen language's button shows in its own colour, the others dimmed.
@@ -148,3 +150,5 @@ void SoundButtonView::Update() {
     const auto& wanted = Settings::Current().SoundOn() ? m_on : m_off;
     if (m_image->GetSprite() != wanted) m_image->SetSprite(wanted);
 }
+
+}  // namespace game

@@ -21,6 +21,9 @@ class Text;
 class UIImage;
 struct Sprite;
 }  // namespace engine
+
+namespace game {
+
 class VolumeSlider;
 
 class SettingsPanel : public engine::Component {
@@ -104,3 +107,5 @@ class SoundButtonView : public engine::Component {
     engine::UIImage* m_image = nullptr;
     std::shared_ptr<engine::Sprite> m_on, m_off;
 };
+
+}  // namespace game

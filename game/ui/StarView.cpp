@@ -6,6 +6,8 @@
 #include "game/audio/SoundsController.h"
 #include "game/core/GameContext.h"
 
+namespace game {
+
 using engine::Ease;
 namespace Tweens = engine::Tweens;
 
@@ -69,3 +71,5 @@ void StarView::ResetStar() {
 float StarView::Alpha() const {
     return m_parts.flyingStarFader ? m_parts.flyingStarFader->Alpha() : 0.0f;
 }
+
+}  // namespace game

@@ -10,6 +10,9 @@ namespace engine {
 class CanvasGroup;
 class GameObject;
 }  // namespace engine
+
+namespace game {
+
 struct GameContext;
 class SoundsController;
 
@@ -39,3 +42,5 @@ class StarView : public engine::Component {
     engine::Ref<SoundsController> m_sounds;
     Parts m_parts;
 };
+
+}  // namespace game

@@ -21,6 +21,8 @@
 #include "game/ui/InventoryHUDView.h"
 #include "game/ui/UIController.h"
 
+namespace game {
+
 using BinTypes = ModelManagerTypes::BinTypes;
 using BoostTypes = Boost::BoostTypes;
 
@@ -201,3 +203,5 @@ StoreView::Outcome StoreView::Buy(int type) {
     Say("storeBought");
     return Outcome::Bought;
 }
+
+}  // namespace game

@@ -22,6 +22,9 @@ class GameObject;
 class Text;
 class UIImage;
 }  // namespace engine
+
+namespace game {
+
 struct GameContext;
 class BalanceCoinTextbox;
 class InventoryHUDView;
@@ -93,3 +96,5 @@ class StoreView : public engine::Component {
     std::string m_messageKey;
     std::string m_shownLanguage;
 };
+
+}  // namespace game

@@ -31,6 +31,8 @@
 #include "game/ui/PausePanel.h"
 #include "game/ui/StoreView.h"
 
+namespace game {
+
 using engine::Ease;
 using engine::GameObject;
 using engine::Vec2;
@@ -380,3 +382,5 @@ void UIController::HideInstructions() {
 void UIController::FadeInstructions(float value) {
     if (m_screens.instructionsHolder) m_screens.instructionsHolder->SetAlpha(value);
 }
+
+}  // namespace game

@@ -23,6 +23,9 @@ class GameObject;
 class ParticleSystem;
 class Text;
 }  // namespace engine
+
+namespace game {
+
 class BalanceCoinTextbox;
 class GameManager;
 class InventoryHUDView;
@@ -161,3 +164,5 @@ class UIController : public GamePart<UIController, &GameContext::uiController> {
     engine::Ref<engine::CanvasGroup> m_inGameHUDCanvasGroup;
     bool m_initialised = false;  // Init has run: the data model holds the saved record
 };
+
+}  // namespace game

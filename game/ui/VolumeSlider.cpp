@@ -10,6 +10,8 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 
+namespace game {
+
 namespace {
 int Stepped(float value) {
     const int v = static_cast<int>(std::lround(value / VolumeSlider::STEP)) * VolumeSlider::STEP;
@@ -60,3 +62,5 @@ void VolumeSlider::Show() {
     }
     if (m_parts.value) m_parts.value->SetText(std::to_string(m_value));
 }
+
+}  // namespace game

@@ -15,6 +15,8 @@ class Text;
 class UIImage;
 }  // namespace engine
 
+namespace game {
+
 class VolumeSlider : public engine::Component {
   public:
     static constexpr int STEP = 5;
@@ -47,3 +49,5 @@ class VolumeSlider : public engine::Component {
     int m_value = MAX_VALUE;
     bool m_held = false;
 };
+
+}  // namespace game

@@ -25,6 +25,8 @@
 #include "game/model/SavedGame.h"
 #include "game/model/UserNrbf.h"
 
+using namespace game;
+
 namespace fs = std::filesystem;
 using nlohmann::json;
 

@@ -13,6 +13,8 @@
 #include "game/model/LevelReader.h"
 #include "game/model/ModelManager.h"
 
+using namespace game;
+
 namespace {
 ModelManager& Model() {
     static ModelManager* model = [] {

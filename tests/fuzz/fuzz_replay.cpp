@@ -7,6 +7,8 @@
 
 #include "game/dev/Replay.h"
 
+using namespace game;
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const Replay::ParseResult first =
         Replay::Parse(std::string_view(reinterpret_cast<const char*>(data), size));

@@ -7,6 +7,8 @@
 
 #include "game/model/UserNrbf.h"
 
+using namespace game;
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     UserNrbf::DecodeResult first = UserNrbf::Decode(std::span<const uint8_t>(data, size));
     if (!first.user) return 0;

@@ -8,6 +8,8 @@
 
 #include "game/model/Settings.h"
 
+using namespace game;
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::optional<Settings> first =
         Settings::Parse(std::string(reinterpret_cast<const char*>(data), size));

@@ -34,6 +34,8 @@
 #include "game/ui/StoreView.h"
 #include "game/ui/UIController.h"
 
+using namespace game;
+
 extern char** environ;
 
 namespace fs = std::filesystem;

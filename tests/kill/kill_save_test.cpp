@@ -20,6 +20,8 @@
 #include "game/model/SavedGame.h"
 #include "save_record.h"
 
+using namespace game;
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -95,7 +97,8 @@ TEST(KillSafeSaveTest, EveryKillLeavesTheLastSavedOrTheNextRecord) {
         User loaded = SavedGame::LoadGame();
         if (log.Contains("set aside")) ++setAside;
         ASSERT_TRUE(fs::exists(SavedGame::SavePath()))
-            << "kill " << k << ": the saved file is gone (saver said \"" << seen << "\", status " << status << ", log " << (log.Lines().empty() ? "" : log.Lines().back()) << ")";
+            << "kill " << k << ": the saved file is gone (saver said \"" << seen << "\", status " << status
+            << ", log " << (log.Lines().empty() ? "" : log.Lines().back()) << ")";
         ++killedMidRun;
         const int n = RecordNumber(loaded);
         // Reported n means n is on disk; it may have got one further before the kill.

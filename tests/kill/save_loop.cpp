@@ -8,6 +8,8 @@
 #include "game/model/SavedGame.h"
 #include "save_record.h"
 
+using namespace game;
+
 int main(int argc, char** argv) {
     if (argc != 2) {
         std::fprintf(stderr, "usage: save_loop DATA_DIR\n");

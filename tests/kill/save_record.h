@@ -2,13 +2,13 @@
 // The n-th record the kill test's saver writes, and the test for "is this record n for some n".
 #include "game/core/User.h"
 
-inline User RecordFor(int n) {
-    User u;
-    for (int i = 0; i < User::NUM_LEVEL_ENTRIES; ++i) {
+inline game::User RecordFor(int n) {
+    game::User u;
+    for (int i = 0; i < game::User::NUM_LEVEL_ENTRIES; ++i) {
         u.LevelScores()[i] = n * 100 + i;
         u.LevelStars()[i] = (n + i) % 4;
     }
-    for (int i = 0; i < User::NUM_POWER_UP_SLOTS; ++i) {
+    for (int i = 0; i < game::User::NUM_POWER_UP_SLOTS; ++i) {
         u.Powerups()[i] = (n + i) % 3;
         u.PowerupsIndex()[i] = (n * 7 + i) % 11;
     }
@@ -18,7 +18,7 @@ inline User RecordFor(int n) {
 }
 
 // n when `u` is exactly RecordFor(n), else 0.
-inline int RecordNumber(const User& u) {
+inline int RecordNumber(const game::User& u) {
     int n = u.CurrCoins() / 3;
     return n > 0 && RecordFor(n) == u ? n : 0;
 }

@@ -30,17 +30,19 @@ namespace testutil {
 
 // The scene's generator seeded, its screen set, the input cleared, and the game scene built in
 // it. No frame has run yet.
-inline GameContext BuildSeededGameScene(engine::Scene& scene, engine::Vec2 screen, uint32_t seed,
-                                        const GameSceneOptions& options = GameSceneOptions{}) {
-    return HeadlessRun::Build(scene, seed, screen, options);
+inline game::GameContext BuildSeededGameScene(
+    engine::Scene& scene, engine::Vec2 screen, uint32_t seed,
+    const game::GameSceneOptions& options = game::GameSceneOptions{}) {
+    return game::HeadlessRun::Build(scene, seed, screen, options);
 }
 
 // The program's start as the suites that go through SDL's own event queue need it: a headless
 // app of `w` x `h` window points at `scale` pixels a point (left null when it does not start),
 // SDL's queue emptied, and a scene seeded with `seed` in which the game is built. No frame has run
 // yet; the test's App::RunFrame steps it.
-inline GameContext OpenHeadlessGame(std::unique_ptr<engine::App>& app, std::unique_ptr<engine::Scene>& scene,
-                                    int w, int h, uint32_t seed, float scale = 1.0f) {
+inline game::GameContext OpenHeadlessGame(std::unique_ptr<engine::App>& app,
+                                          std::unique_ptr<engine::Scene>& scene, int w, int h, uint32_t seed,
+                                          float scale = 1.0f) {
     engine::Input::Reset();
     engine::AppConfig config;
     config.headless = true;
@@ -55,43 +57,44 @@ inline GameContext OpenHeadlessGame(std::unique_ptr<engine::App>& app, std::uniq
     SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
     scene = std::make_unique<engine::Scene>();
     scene->GetRandom().Seed(seed);
-    return BuildGameScene(*scene);
+    return game::BuildGameScene(*scene);
 }
 
 // Steps `frames` frames of `dt`, each followed by the start of the next input frame.
-inline void Frames(engine::Scene& scene, int frames, bool render = false, float dt = HeadlessRun::FRAME) {
-    for (int i = 0; i < frames; ++i) HeadlessRun::StepScene(scene, dt, render);
+inline void Frames(engine::Scene& scene, int frames, bool render = false,
+                   float dt = game::HeadlessRun::FRAME) {
+    for (int i = 0; i < frames; ++i) game::HeadlessRun::StepScene(scene, dt, render);
 }
 
-inline BinView* BinOf(const engine::Scene& scene, ModelManagerTypes::BinTypes type) {
-    for (BinView* b : scene.FindObjectsOfType<BinView>())
+inline game::BinView* BinOf(const engine::Scene& scene, game::ModelManagerTypes::BinTypes type) {
+    for (game::BinView* b : scene.FindObjectsOfType<game::BinView>())
         if (b->GetModel().BinType() == type) return b;
     return nullptr;
 }
 
 // A still item of level entry `entry` (such as "GRN_1") at world point `at`, made on the current
 // level's first belt as the creation timer would make it.
-inline engine::Ref<GarbageItemView> SpawnStillItem(GameManager& game, const std::string& entry,
-                                                   engine::Vec2 at) {
-    ::Level& level = *game.CurrLevel();
+inline engine::Ref<game::GarbageItemView> SpawnStillItem(game::GameManager& game, const std::string& entry,
+                                                         engine::Vec2 at) {
+    game::Level& level = *game.CurrLevel();
     const std::vector<std::string> entries = level.Items();
     level.Items().assign(1, entry);
-    Belt& belt = level.Belts().at(0);
+    game::Belt& belt = level.Belts().at(0);
     const float speed = belt.BeltSpeed();
     belt.SetBeltSpeed(0);
     game.GenerateItem(belt);
     belt.SetBeltSpeed(speed);
     level.Items() = entries;
-    GarbageItemView* item = game.CurrGarbageItemViews().back();
+    game::GarbageItemView* item = game.CurrGarbageItemViews().back();
     item->transform().SetLocalPosition(at);
-    return engine::Ref<GarbageItemView>(item);
+    return engine::Ref<game::GarbageItemView>(item);
 }
 
 // The oldest live item still riding its belt within reach of the middle of the field (6 units up
 // or down), or null.
-inline GarbageItemView* ItemInReach(const GameManager& game) {
-    for (GarbageItemView* v : game.CurrGarbageItemViews())
-        if (v && v->GetItemStatus() == GarbageItemView::ItemStatus::OnBelt &&
+inline game::GarbageItemView* ItemInReach(const game::GameManager& game) {
+    for (game::GarbageItemView* v : game.CurrGarbageItemViews())
+        if (v && v->GetItemStatus() == game::GarbageItemView::ItemStatus::OnBelt &&
             std::abs(v->transform().Position().y) < 6.0f)
             return v;
     return nullptr;

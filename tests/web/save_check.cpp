@@ -14,6 +14,8 @@
 
 #include "game/model/UserNrbf.h"
 
+using namespace game;
+
 int main(int argc, char** argv) {
     if (argc != 4) {
         std::fprintf(stderr, "usage: web_save_check FILE LEVEL MIN_STARS\n");

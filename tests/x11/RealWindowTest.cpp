@@ -52,6 +52,8 @@
 #include "game/ui/StoreView.h"
 #include "game/ui/UIController.h"
 
+using namespace game;
+
 namespace {
 
 using engine::Vec2;

@@ -9,6 +9,8 @@
 #include "game/flow/AnalyticsController.h"
 #include "game/scene/ScreenTemplates.h"
 
+using namespace game;
+
 namespace {
 
 class AnalyticsTest : public PlayFixture {
@@ -23,7 +25,7 @@ class AnalyticsTest : public PlayFixture {
     }
     // Gives level `index` `count` items of its first bin's colour, one a second.
     void ShortLevel(int index, int count) {
-        ::Level& level = ModelManager::Instance()->Levels().at(static_cast<size_t>(index));
+        game::Level& level = ModelManager::Instance()->Levels().at(static_cast<size_t>(index));
         const BinTypes type = level.Bins().at(0).BinType();
         level.Items().assign(static_cast<size_t>(count), ModelManagerTypes::BinTypeToGroup(type) + "_0");
         level.SetNumItems(count);

@@ -13,6 +13,8 @@
 #include "game/ui/LevelSummaryView.h"
 #include "game/ui/VolumeSlider.h"
 
+using namespace game;
+
 namespace {
 
 class MusicTest : public ComfortFixture {

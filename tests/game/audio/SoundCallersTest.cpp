@@ -4,6 +4,8 @@
 #include "game/audio/SoundsController.h"
 #include "game/items/ItemsFixture.h"
 
+using namespace game;
+
 namespace {
 
 class SoundCallersTest : public ItemsFixture {

@@ -11,6 +11,7 @@
 #include "game/scene/AudioTemplates.h"
 
 using namespace engine;
+using namespace game;
 
 namespace {
 

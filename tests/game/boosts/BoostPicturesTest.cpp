@@ -5,6 +5,8 @@
 #include "engine/render/Sprite.h"
 #include "game/ui/BoostHintView.h"
 
+using namespace game;
+
 namespace {
 
 class BoostPicturesTest : public PlayFixture {

@@ -8,6 +8,8 @@
 #include "engine/ui/Image.h"
 #include "game/field/ManagerView.h"
 
+using namespace game;
+
 namespace {
 
 using Pair = std::pair<int, int>;

@@ -16,6 +16,8 @@
 #include "game/model/Settings.h"
 #include "game/ui/BoostHintView.h"
 
+using namespace game;
+
 namespace {
 
 using Pair = std::pair<int, int>;

@@ -39,19 +39,19 @@
 
 class PlayFixture : public ::testing::Test {
   protected:
-    using BinTypes = ModelManagerTypes::BinTypes;
-    using BoostTypes = Boost::BoostTypes;
-    using Status = GarbageItemView::ItemStatus;
+    using BinTypes = game::ModelManagerTypes::BinTypes;
+    using BoostTypes = game::Boost::BoostTypes;
+    using Status = game::GarbageItemView::ItemStatus;
     using Vec2 = engine::Vec2;
     static constexpr float FRAME = 1.0f / 60.0f;
 
     void TearDown() override { engine::Input::Reset(); }
 
     // Builds the scene and runs start-up; `saved` is written as the save file first.
-    void Start(std::optional<User> saved = std::nullopt) {
-        SavedGame::SetDataFolder(m_data.Path());
+    void Start(std::optional<game::User> saved = std::nullopt) {
+        game::SavedGame::SetDataFolder(m_data.Path());
         if (saved) {
-            ASSERT_TRUE(SavedGame::SaveGame(*saved));
+            ASSERT_TRUE(game::SavedGame::SaveGame(*saved));
         }
         Build();
     }
@@ -62,24 +62,27 @@ class PlayFixture : public ::testing::Test {
     }
     // Loads `level` with its creation timer stopped: the test makes the items it needs.
     void StartLevel(int level) {
-        ModelManager::Instance()->Levels().at(static_cast<size_t>(level)).SetItemsCreateInterval(1.0e6f);
+        game::ModelManager::Instance()
+            ->Levels()
+            .at(static_cast<size_t>(level))
+            .SetItemsCreateInterval(1.0e6f);
         Game().LoadLevel(level);
         Step();
     }
 
-    GameManager& Game() { return *GameManager::Instance(); }
-    User& Player() { return ModelManager::Instance()->User(); }
-    ::Level& CurrentLevel() { return *Game().CurrLevel(); }
-    std::vector<GarbageItemView*> Items() { return Game().CurrGarbageItemViews(); }
-    static Vec2 Pos(GarbageItemView* item) { return item->transform().LocalPosition(); }
+    game::GameManager& Game() { return *game::GameManager::Instance(); }
+    game::User& Player() { return game::ModelManager::Instance()->User(); }
+    game::Level& CurrentLevel() { return *Game().CurrLevel(); }
+    std::vector<game::GarbageItemView*> Items() { return Game().CurrGarbageItemViews(); }
+    static Vec2 Pos(game::GarbageItemView* item) { return item->transform().LocalPosition(); }
     engine::GameObject* Find(const std::string& name) const { return m_scene->FindByName(name); }
 
     // A still item of level entry `entry` at `at` on the level's first belt.
-    GarbageItemView* Spawn(const std::string& entry, Vec2 at) {
-        ::Level& level = CurrentLevel();
+    game::GarbageItemView* Spawn(const std::string& entry, Vec2 at) {
+        game::Level& level = CurrentLevel();
         const std::vector<std::string> entries = level.Items();
         level.Items().assign(1, entry);
-        Belt& belt = level.Belts().at(0);
+        game::Belt& belt = level.Belts().at(0);
         const float speed = belt.BeltSpeed();
         belt.SetBeltSpeed(0);
         const size_t before = Items().size();
@@ -87,12 +90,12 @@ class PlayFixture : public ::testing::Test {
         belt.SetBeltSpeed(speed);
         level.Items() = entries;
         EXPECT_EQ(Items().size(), before + 1) << entry;
-        GarbageItemView* item = Items().back();
+        game::GarbageItemView* item = Items().back();
         item->transform().SetLocalPosition(at);
         return item;
     }
 
-    BinView* BinOf(BinTypes type) const { return testutil::BinOf(*m_scene, type); }
+    game::BinView* BinOf(BinTypes type) const { return testutil::BinOf(*m_scene, type); }
 
     Vec2 Screen(Vec2 world) const { return m_parts.camera->WorldToScreenPoint(world); }
     void Step(int frames = 1) { testutil::Frames(*m_scene, frames); }
@@ -116,11 +119,13 @@ class PlayFixture : public ::testing::Test {
         Release(to);
     }
     // Carries the item onto the bin slowly (half a second: no throw) and lets go over it.
-    void DropInto(GarbageItemView* item, BinView* bin) { Stroke(Pos(item), bin->GetModel().BinCenter(), 30); }
+    void DropInto(game::GarbageItemView* item, game::BinView* bin) {
+        Stroke(Pos(item), bin->GetModel().BinCenter(), 30);
+    }
     // A quick flick (3 frames) pressed at `from`, in the direction from `item` to the aim point of
     // `bin`, 1.5 units long.
-    void FlickTowards(Vec2 from, GarbageItemView* item, BinView* bin) {
-        Vec2 d = GarbageItemView::AimPoint(bin->GetModel()) - Pos(item);
+    void FlickTowards(Vec2 from, game::GarbageItemView* item, game::BinView* bin) {
+        Vec2 d = game::GarbageItemView::AimPoint(bin->GetModel()) - Pos(item);
         d = d * (1.5f / d.Length());
         Stroke(from, from + d, 3);
     }
@@ -130,26 +135,26 @@ class PlayFixture : public ::testing::Test {
         testutil::TapAt(*m_scene, testutil::ScreenCentre(go));
     }
     engine::GameObject* Slot(int i) const { return Tray().BoostsBG()[static_cast<size_t>(i)]; }
-    BoostsView& Tray() const { return *BoostsView::Instance(); }
+    game::BoostsView& Tray() const { return *game::BoostsView::Instance(); }
     void TapSlot(int i) { Tap(Slot(i)); }
-    int Comets() const { return static_cast<int>(m_scene->FindObjectsOfType<Comet>().size()); }
+    int Comets() const { return static_cast<int>(m_scene->FindObjectsOfType<game::Comet>().size()); }
     // The boosts in the tray, slot by slot: (type, index), or (-1, -1) for an empty slot.
     std::vector<std::pair<int, int>> TrayContents() const {
         std::vector<std::pair<int, int>> out;
-        for (BoostView* v : Tray().BoostViews())
+        for (game::BoostView* v : Tray().BoostViews())
             out.emplace_back(v ? static_cast<int>(v->GetBoost().BoostType()) : -1,
                              v ? v->GetBoost().BoostItemInternalIndex() : -1);
         return out;
     }
     // The same from the player's record.
-    std::vector<std::pair<int, int>> RecordContents(const User& user) const {
+    std::vector<std::pair<int, int>> RecordContents(const game::User& user) const {
         std::vector<std::pair<int, int>> out;
-        for (size_t i = 0; i < User::NUM_POWER_UP_SLOTS; ++i)
+        for (size_t i = 0; i < game::User::NUM_POWER_UP_SLOTS; ++i)
             out.emplace_back(user.Powerups()[i], user.PowerupsIndex()[i]);
         return out;
     }
     std::string Instructions() const {
-        const engine::Text* t = UIController::Instance()->GetScreens().instructions.Get();
+        const engine::Text* t = game::UIController::Instance()->GetScreens().instructions.Get();
         return t ? t->GetText() : std::string();
     }
     // Writes a picture of the next frame; SORTLINE_SHOTS=DIR keeps a copy there.
@@ -161,7 +166,7 @@ class PlayFixture : public ::testing::Test {
     testutil::TempDir m_data;
     std::unique_ptr<engine::Renderer> m_renderer;
     std::unique_ptr<engine::Scene> m_scene;
-    GameContext m_parts;
+    game::GameContext m_parts;
 
   private:
     void Build() {
@@ -169,7 +174,7 @@ class PlayFixture : public ::testing::Test {
         m_scene = std::make_unique<engine::Scene>();
         m_parts = testutil::BuildSeededGameScene(*m_scene, Vec2{1080, 1920}, 11);
         Step(20);
-        ASSERT_NE(ModelManager::Instance(), nullptr);
-        ASSERT_NE(BoostsView::Instance(), nullptr);
+        ASSERT_NE(game::ModelManager::Instance(), nullptr);
+        ASSERT_NE(game::BoostsView::Instance(), nullptr);
     }
 };

@@ -26,8 +26,8 @@ class ComfortFixture : public PlayFixture {
         Step();
     }
     static bool Visible(const engine::GameObject* go) { return go && go->ActiveInHierarchy(); }
-    engine::GameObject* PausePanelObject() const { return Find(ScreenTemplates::PAUSE_PANEL); }
-    PausePanel& Pause() const { return *PausePanel::Instance(); }
+    engine::GameObject* PausePanelObject() const { return Find(game::ScreenTemplates::PAUSE_PANEL); }
+    game::PausePanel& Pause() const { return *game::PausePanel::Instance(); }
     static std::string ReadFile(const std::filesystem::path& path) {
         std::ifstream in(path, std::ios::binary);
         std::ostringstream s;

@@ -9,6 +9,8 @@
 #include "ComfortFixture.h"
 #include "engine/render/SpriteRenderer.h"
 
+using namespace game;
+
 namespace {
 
 class HintTest : public ComfortFixture {

@@ -15,6 +15,8 @@
 #include "game/ui/LevelSummaryView.h"
 #include "game/ui/LocalizedText.h"
 
+using namespace game;
+
 namespace {
 
 std::map<std::string, std::string> Table(const std::string& code) {

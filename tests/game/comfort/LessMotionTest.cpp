@@ -18,6 +18,8 @@
 #include "game/ui/LevelSummaryView.h"
 #include "game/ui/StarView.h"
 
+using namespace game;
+
 namespace {
 
 struct MotionCase {

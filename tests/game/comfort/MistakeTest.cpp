@@ -6,6 +6,8 @@
 
 #include "ComfortFixture.h"
 
+using namespace game;
+
 namespace {
 
 class MistakeTest : public ComfortFixture {

@@ -12,6 +12,8 @@
 #include "game/ui/BalanceCoinTextbox.h"
 #include "game/ui/LevelSummaryView.h"
 
+using namespace game;
+
 namespace {
 
 class PauseTest : public ComfortFixture {

@@ -16,6 +16,8 @@
 #include "game/ui/LevelSummaryView.h"
 #include "game/ui/MenuButtonView.h"
 
+using namespace game;
+
 namespace {
 
 class RelaxedPaceTest : public ComfortFixture {

@@ -10,6 +10,8 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 
+using namespace game;
+
 namespace {
 
 class SettingsTest : public ComfortFixture {

@@ -14,6 +14,8 @@
 #include "game/ui/LevelSummaryView.h"
 #include "game/ui/StarView.h"
 
+using namespace game;
+
 namespace {
 
 struct SummaryCase {

@@ -9,6 +9,8 @@
 #include "game/core/ModelManagerTypes.h"
 #include "game/core/User.h"
 
+using namespace game;
+
 using BinTypes = ModelManagerTypes::BinTypes;
 using BoostTypes = Boost::BoostTypes;
 

@@ -19,6 +19,8 @@
 #include "game/items/TutorialController.h"
 #include "game/model/SavedGame.h"
 
+using namespace game;
+
 namespace {
 
 class AutoPlayerTest : public ::testing::Test {

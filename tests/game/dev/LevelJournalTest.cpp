@@ -34,6 +34,8 @@
 #include "game/ui/PausePanel.h"
 #include "game/ui/UIController.h"
 
+using namespace game;
+
 namespace fs = std::filesystem;
 
 namespace {

@@ -14,6 +14,8 @@
 #include "game/dev/StateHash.h"
 #include "game/model/SavedGame.h"
 
+using namespace game;
+
 namespace {
 
 using Kind = engine::Input::Event::Kind;

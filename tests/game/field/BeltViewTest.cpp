@@ -6,6 +6,8 @@
 #include "FieldFixture.h"
 #include "engine/render/SpriteRenderer.h"
 
+using namespace game;
+
 namespace {
 
 using engine::Vec2;

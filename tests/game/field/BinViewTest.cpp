@@ -12,6 +12,8 @@
 #include "game/field/DummyBinView.h"
 #include "game/items/GarbageItemView.h"
 
+using namespace game;
+
 namespace {
 
 using engine::Vec2;

@@ -36,10 +36,10 @@
 
 class FieldFixture : public ::testing::Test {
   protected:
-    using BinTypes = ModelManagerTypes::BinTypes;
+    using BinTypes = game::ModelManagerTypes::BinTypes;
     static constexpr float DT = 1.0f / 60.0f;
 
-    void SetUp() override { SavedGame::SetDataFolder(m_data.Path()); }
+    void SetUp() override { game::SavedGame::SetDataFolder(m_data.Path()); }
     void TearDown() override {
         m_scene.reset();
         m_model.reset();
@@ -50,7 +50,7 @@ class FieldFixture : public ::testing::Test {
     // first frame.
     void Open(int w, int h, bool render = false) {
         if (render) m_renderer = engine::Renderer::CreateHeadless(w, h);
-        m_model = std::make_unique<ModelManager>();
+        m_model = std::make_unique<game::ModelManager>();
         m_scene = std::make_unique<engine::Scene>();
         engine::Scene& s = *m_scene;
         s.GetRandom().Seed(11);
@@ -65,15 +65,15 @@ class FieldFixture : public ::testing::Test {
         m_trail = s.Create("FingerTrail", field)->AddComponent<engine::TrailRenderer>();
         m_trail->SetEnabled(false);
         engine::GameObject* controllers = s.Create("Controllers");
-        GameContext& context = GameContext::Of(s);
+        game::GameContext& context = game::GameContext::Of(s);
         context.camera = m_camera;
         context.modelManager = m_model.get();
-        m_game = controllers->AddComponent<GameManager>();
-        m_scoring = controllers->AddComponent<ScoringController>();
-        controllers->AddComponent<TutorialController>();
-        controllers->AddComponent<AnalyticsController>();
-        MakeSoundsObject(s);
-        m_view = FieldTemplates::AddManagerView(s, controllers, m_holder, m_canvas, m_dynamic, m_trail);
+        m_game = controllers->AddComponent<game::GameManager>();
+        m_scoring = controllers->AddComponent<game::ScoringController>();
+        controllers->AddComponent<game::TutorialController>();
+        controllers->AddComponent<game::AnalyticsController>();
+        game::MakeSoundsObject(s);
+        m_view = game::FieldTemplates::AddManagerView(s, controllers, m_holder, m_canvas, m_dynamic, m_trail);
         m_game->Connect(context);
         m_scoring->Connect(context);
         m_view->Connect(context);
@@ -84,12 +84,14 @@ class FieldFixture : public ::testing::Test {
         testutil::StepFrames(*m_scene, frames, dt, m_renderer != nullptr);
     }
 
-    Level& LevelAt(int index) { return ModelManager::Instance()->Levels().at(static_cast<size_t>(index)); }
+    game::Level& LevelAt(int index) {
+        return game::ModelManager::Instance()->Levels().at(static_cast<size_t>(index));
+    }
 
-    std::vector<BinView*> Bins() const { return m_scene->FindObjectsOfType<BinView>(); }
-    std::vector<BeltView*> Belts() const { return m_scene->FindObjectsOfType<BeltView>(); }
-    BinView* BinOf(BinTypes type) const {
-        for (BinView* b : Bins())
+    std::vector<game::BinView*> Bins() const { return m_scene->FindObjectsOfType<game::BinView>(); }
+    std::vector<game::BeltView*> Belts() const { return m_scene->FindObjectsOfType<game::BeltView>(); }
+    game::BinView* BinOf(BinTypes type) const {
+        for (game::BinView* b : Bins())
             if (b->GetModel().BinType() == type) return b;
         return nullptr;
     }
@@ -97,14 +99,14 @@ class FieldFixture : public ::testing::Test {
     engine::LogCapture m_log;
     testutil::TempDir m_data;
     std::unique_ptr<engine::Renderer> m_renderer;
-    std::unique_ptr<ModelManager> m_model;
+    std::unique_ptr<game::ModelManager> m_model;
     std::unique_ptr<engine::Scene> m_scene;
     engine::Camera* m_camera = nullptr;
     engine::Canvas* m_canvas = nullptr;
     engine::GameObject* m_dynamic = nullptr;
     engine::GameObject* m_holder = nullptr;
     engine::TrailRenderer* m_trail = nullptr;
-    GameManager* m_game = nullptr;
-    ScoringController* m_scoring = nullptr;
-    ManagerView* m_view = nullptr;
+    game::GameManager* m_game = nullptr;
+    game::ScoringController* m_scoring = nullptr;
+    game::ManagerView* m_view = nullptr;
 };

@@ -8,6 +8,8 @@
 #include "FieldFixture.h"
 #include "engine/render/Sprite.h"
 
+using namespace game;
+
 namespace {
 
 struct ScreenCase {

@@ -15,6 +15,8 @@
 #include "game/field/SideWallsView.h"
 #include "game/items/GarbageItemView.h"
 
+using namespace game;
+
 namespace {
 
 using engine::Rect;

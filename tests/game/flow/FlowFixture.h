@@ -26,42 +26,44 @@
 
 class FlowFixture : public ::testing::Test {
   protected:
-    using BinTypes = ModelManagerTypes::BinTypes;
-    using Status = GameManager::GameStatus;
+    using BinTypes = game::ModelManagerTypes::BinTypes;
+    using Status = game::GameManager::GameStatus;
 
     void SetUp() override {
-        SavedGame::SetDataFolder(m_data.Path());
-        GameSceneOptions options;
+        game::SavedGame::SetDataFolder(m_data.Path());
+        game::GameSceneOptions options;
         options.startLevel = -1;
         m_parts = testutil::BuildSeededGameScene(m_scene, engine::Vec2{1080, 1920}, 7, options);
         Step(2, 1.0f / 60.0f);
-        ASSERT_NE(ModelManager::Instance(), nullptr);
-        ASSERT_EQ(ModelManager::Instance()->Levels().size(), 11u);
-        GameManager::Hooks& hooks = Game().GetHooks();
+        ASSERT_NE(game::ModelManager::Instance(), nullptr);
+        ASSERT_EQ(game::ModelManager::Instance()->Levels().size(), 11u);
+        game::GameManager::Hooks& hooks = Game().GetHooks();
         hooks.showInstructions = [this](const std::string& text, float) { m_instructions.push_back(text); };
-        hooks.showSummary = [this](const LevelScore& score, std::function<void()> done) {
+        hooks.showSummary = [this](const game::LevelScore& score, std::function<void()> done) {
             m_summaries.push_back(score);
             m_summaryDone = std::move(done);
         };
     }
 
-    GameManager& Game() { return *m_parts.gameManager; }
-    ScoringController& Scoring() { return *m_parts.scoringController; }
-    Level& LevelAt(int index) { return ModelManager::Instance()->Levels().at(static_cast<size_t>(index)); }
-    User& Player() { return ModelManager::Instance()->User(); }
+    game::GameManager& Game() { return *m_parts.gameManager; }
+    game::ScoringController& Scoring() { return *m_parts.scoringController; }
+    game::Level& LevelAt(int index) {
+        return game::ModelManager::Instance()->Levels().at(static_cast<size_t>(index));
+    }
+    game::User& Player() { return game::ModelManager::Instance()->User(); }
 
     // Gives level `index` `count` entries of `entry` and the creation interval `interval`.
     void ShapeLevel(int index, int count, float interval, const std::string& entry = "RED_0") {
-        Level& level = LevelAt(index);
+        game::Level& level = LevelAt(index);
         level.Items().assign(static_cast<size_t>(count), entry);
         level.SetNumItems(count);
         level.SetItemsCreateInterval(interval);
     }
     void Step(int frames, float dt = 0.25f) { testutil::Frames(m_scene, frames, false, dt); }
 
-    std::vector<BinView*> Bins() const { return m_scene.FindObjectsOfType<BinView>(); }
-    BinView* BinOf(BinTypes type) const { return testutil::BinOf(m_scene, type); }
-    GarbageItemView* Oldest() {
+    std::vector<game::BinView*> Bins() const { return m_scene.FindObjectsOfType<game::BinView>(); }
+    game::BinView* BinOf(BinTypes type) const { return testutil::BinOf(m_scene, type); }
+    game::GarbageItemView* Oldest() {
         auto items = Game().CurrGarbageItemViews();
         return items.empty() ? nullptr : items.front();
     }
@@ -69,8 +71,8 @@ class FlowFixture : public ::testing::Test {
     engine::LogCapture m_log;
     testutil::TempDir m_data;
     engine::Scene m_scene;
-    GameContext m_parts;
+    game::GameContext m_parts;
     std::vector<std::string> m_instructions;
-    std::vector<LevelScore> m_summaries;
+    std::vector<game::LevelScore> m_summaries;
     std::function<void()> m_summaryDone;
 };

@@ -10,6 +10,8 @@
 #include "game/items/TutorialController.h"
 #include "game/ui/UIController.h"
 
+using namespace game;
+
 using FlowTest = FlowFixture;
 
 TEST_F(FlowTest, StartUpReadsTheModelAndWaitsForTheFirstLevel) {

@@ -9,6 +9,8 @@
 #include "game/field/ManagerView.h"
 #include "game/flow/ScoreView.h"
 
+using namespace game;
+
 namespace {
 class PopupTest : public FlowFixture {
   protected:

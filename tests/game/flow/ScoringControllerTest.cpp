@@ -15,6 +15,8 @@
 #include "game/model/ModelManager.h"
 #include "game/scene/AudioTemplates.h"
 
+using namespace game;
+
 namespace {
 using BinTypes = ScoringController::BinTypes;
 

@@ -24,6 +24,8 @@
 #include "game/scene/ScreenTemplates.h"
 #include "game/ui/UIController.h"
 
+using namespace game;
+
 namespace {
 
 using engine::Vec2;
@@ -131,7 +133,7 @@ TEST_F(ComfortSwitchesTest, EachSwitchClickedChangesItsSettingShowsItAndIsKept) 
         EXPECT_EQ((Settings::Current().*c.read)(), !c.before);
         EXPECT_EQ(Word(c.button), c.before ? "Aus" : "An");
         EXPECT_NE(ReadFile(Settings::SettingsPath())
-                      .find("\"" + std::string(c.key) + "\": " + (c.before ? "false" : "true")),
+                      .find(std::string("\"") + c.key + "\": " + (c.before ? "false" : "true")),
                   std::string::npos);
     }
     // Larger text takes effect at once.

@@ -47,6 +47,8 @@
 #include "game/ui/PausePanel.h"
 #include "game/ui/UIController.h"
 
+using namespace game;
+
 namespace {
 
 using engine::Vec2;

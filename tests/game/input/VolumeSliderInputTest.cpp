@@ -23,6 +23,8 @@
 #include "game/ui/UIController.h"
 #include "game/ui/VolumeSlider.h"
 
+using namespace game;
+
 namespace {
 
 using engine::Vec2;

@@ -11,6 +11,8 @@
 #include "game/flow/ScoringController.h"
 #include "game/items/PointerController.h"
 
+using namespace game;
+
 namespace {
 
 class ItemHandlingTest : public ItemsFixture {};

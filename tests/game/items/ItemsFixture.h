@@ -29,8 +29,8 @@
 
 class ItemsFixture : public ::testing::Test {
   protected:
-    using BinTypes = ModelManagerTypes::BinTypes;
-    using Status = GarbageItemView::ItemStatus;
+    using BinTypes = game::ModelManagerTypes::BinTypes;
+    using Status = game::GarbageItemView::ItemStatus;
     using Vec2 = engine::Vec2;
     static constexpr float FRAME = 1.0f / 60.0f;
     // Level 3: one vertical belt down the middle; red and green bins at the bottom, orange and
@@ -38,48 +38,48 @@ class ItemsFixture : public ::testing::Test {
     static constexpr int LEVEL = 3;
 
     void SetUp() override {
-        SavedGame::SetDataFolder(m_data.Path());
-        GameSceneOptions options;
+        game::SavedGame::SetDataFolder(m_data.Path());
+        game::GameSceneOptions options;
         options.startLevel = -1;
         m_parts = testutil::BuildSeededGameScene(m_scene, Vec2{1080, 1920}, 11, options);
         Step(2);
-        ASSERT_NE(ModelManager::Instance(), nullptr);
-        ASSERT_NE(UIController::Instance(), nullptr);
+        ASSERT_NE(game::ModelManager::Instance(), nullptr);
+        ASSERT_NE(game::UIController::Instance(), nullptr);
         // No timed creation: the tests create every item themselves.
         Level().SetItemsCreateInterval(1.0e6f);
-        GameManager::Instance()->LoadLevel(LEVEL);
+        game::GameManager::Instance()->LoadLevel(LEVEL);
         Step(1);
     }
     void TearDown() override { engine::Input::Reset(); }
 
-    ::Level& Level() { return ModelManager::Instance()->Levels().at(LEVEL); }
-    GameManager& Game() { return *GameManager::Instance(); }
-    std::vector<GarbageItemView*> Items() { return Game().CurrGarbageItemViews(); }
-    bool InPlay(GarbageItemView* item) {
-        for (GarbageItemView* v : Items())
+    game::Level& Level() { return game::ModelManager::Instance()->Levels().at(LEVEL); }
+    game::GameManager& Game() { return *game::GameManager::Instance(); }
+    std::vector<game::GarbageItemView*> Items() { return Game().CurrGarbageItemViews(); }
+    bool InPlay(game::GarbageItemView* item) {
+        for (game::GarbageItemView* v : Items())
             if (v == item) return true;
         return false;
     }
-    Vec2 Pos(GarbageItemView* item) { return item->transform().LocalPosition(); }
+    Vec2 Pos(game::GarbageItemView* item) { return item->transform().LocalPosition(); }
 
     // A new item of level entry `entry` on the belt at `speed`, moved to `at` (nothing moves it
     // when the speed is 0).
-    GarbageItemView* Spawn(const std::string& entry, Vec2 at, float speed = 0.0f) {
+    game::GarbageItemView* Spawn(const std::string& entry, Vec2 at, float speed = 0.0f) {
         Level().Items().at(0) = entry;
-        Belt& belt = Level().Belts().at(0);
+        game::Belt& belt = Level().Belts().at(0);
         const float oldSpeed = belt.BeltSpeed();
         belt.SetBeltSpeed(speed);
         const size_t before = Items().size();
         Game().GenerateItem(belt);
         belt.SetBeltSpeed(oldSpeed);
         EXPECT_EQ(Items().size(), before + 1) << entry;
-        GarbageItemView* item = Items().back();
+        game::GarbageItemView* item = Items().back();
         item->transform().SetLocalPosition(at);
         return item;
     }
 
-    BinView* BinOf(BinTypes type) { return testutil::BinOf(m_scene, type); }
-    static Vec2 Aim(BinView* bin) { return GarbageItemView::AimPoint(bin->GetModel()); }
+    game::BinView* BinOf(BinTypes type) { return testutil::BinOf(m_scene, type); }
+    static Vec2 Aim(game::BinView* bin) { return game::GarbageItemView::AimPoint(bin->GetModel()); }
 
     Vec2 Screen(Vec2 world) { return m_parts.camera->WorldToScreenPoint(world); }
     void Step(int frames = 1) { testutil::Frames(m_scene, frames); }
@@ -107,7 +107,7 @@ class ItemsFixture : public ::testing::Test {
         Stroke(from, from + Vec2{pixels / ppu, 0}.Rotated(directionDeg), 3);
     }
     // Steps until the item's flight has ended or `maxFrames` have passed; the frames taken.
-    int StepUntilHidden(GarbageItemView* item, int maxFrames = 120) {
+    int StepUntilHidden(game::GarbageItemView* item, int maxFrames = 120) {
         for (int i = 1; i <= maxFrames; ++i) {
             Step();
             if (!item->SpriteRenderer()->Enabled()) return i;
@@ -118,5 +118,5 @@ class ItemsFixture : public ::testing::Test {
     engine::LogCapture m_log;
     testutil::TempDir m_data;
     engine::Scene m_scene;
-    GameContext m_parts;
+    game::GameContext m_parts;
 };

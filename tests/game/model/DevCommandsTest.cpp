@@ -12,6 +12,8 @@
 #include "game/dev/DevCommands.h"
 #include "game/model/UserNrbf.h"
 
+using namespace game;
+
 namespace {
 
 // A temporary stream the tool writes to, read back as text.

@@ -13,6 +13,8 @@
 #include "game/core/Boost.h"
 #include "game/model/ModelManager.h"
 
+using namespace game;
+
 using BinTypes = ModelManager::BinTypes;
 
 namespace {

@@ -10,6 +10,8 @@
 #include "engine/core/Random.h"
 #include "game/model/LevelReader.h"
 
+using namespace game;
+
 using BinTypes = ModelManager::BinTypes;
 using json = nlohmann::json;
 

@@ -23,7 +23,7 @@ class ModelFixture : public ::testing::Test {
         m_oldRoot = engine::Assets::Root();
         m_fixtures = ModelFixtures();
         engine::Assets::SetRoot(m_fixtures / "catalogue");
-        SavedGame::SetDataFolder(m_data.Path());
+        game::SavedGame::SetDataFolder(m_data.Path());
     }
     void TearDown() override { engine::Assets::SetRoot(m_oldRoot); }
 
@@ -34,7 +34,7 @@ class ModelFixture : public ::testing::Test {
     }
 
     testutil::TempDir m_data;
-    ModelManager m_model;
+    game::ModelManager m_model;
     std::filesystem::path m_oldRoot;
     std::filesystem::path m_fixtures;
 };

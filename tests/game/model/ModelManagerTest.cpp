@@ -9,6 +9,8 @@
 #include "engine/scene/Scene.h"
 #include "game/core/GameContext.h"
 
+using namespace game;
+
 using BinTypes = ModelManager::BinTypes;
 using BoostTypes = Boost::BoostTypes;
 

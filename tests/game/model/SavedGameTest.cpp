@@ -17,6 +17,8 @@
 #include "engine/core/Log.h"
 #include "game/model/UserNrbf.h"
 
+using namespace game;
+
 namespace fs = std::filesystem;
 
 namespace {

@@ -32,6 +32,8 @@
 #include "game/ui/PausePanel.h"
 #include "game/ui/UIController.h"
 
+using namespace game;
+
 namespace {
 
 // What every Instance() answers now, in one list.

@@ -17,6 +17,8 @@
 #include "game/model/SavedGame.h"
 #include "game/scene/GameScene.h"
 
+using namespace game;
+
 namespace {
 
 struct Case {

@@ -29,6 +29,8 @@
 #include "game/model/SavedGame.h"
 #include "game/scene/GameScene.h"
 
+using namespace game;
+
 namespace fs = std::filesystem;
 
 namespace {

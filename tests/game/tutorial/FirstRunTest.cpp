@@ -39,6 +39,8 @@
 #include "game/scene/ScreenTemplates.h"
 #include "game/ui/UIController.h"
 
+using namespace game;
+
 namespace {
 
 using engine::Vec2;

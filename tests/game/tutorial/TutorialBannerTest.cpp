@@ -20,6 +20,8 @@
 #include "game/scene/FieldTemplates.h"
 #include "game/ui/InstructionsBoxView.h"
 
+using namespace game;
+
 namespace {
 
 struct BannerCase {

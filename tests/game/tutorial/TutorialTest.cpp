@@ -14,6 +14,8 @@
 #include "game/items/PointerController.h"
 #include "game/scene/ScreenTemplates.h"
 
+using namespace game;
+
 namespace {
 
 using Phase = TutorialController::TutorialPhase;

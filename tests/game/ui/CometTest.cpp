@@ -6,6 +6,8 @@
 #include "game/ui/Comet.h"
 #include "game/ui/InventoryHUDView.h"
 
+using namespace game;
+
 namespace {
 
 class CometTest : public ScreensFixture {

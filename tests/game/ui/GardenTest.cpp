@@ -16,6 +16,8 @@
 #include "engine/ui/Image.h"
 #include "game/ui/GardenView.h"
 
+using namespace game;
+
 namespace {
 
 using Stage = GardenView::Stage;

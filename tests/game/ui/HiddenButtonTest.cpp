@@ -6,6 +6,8 @@
 #include "game/field/ManagerView.h"
 #include "game/ui/HiddenButtonView.h"
 
+using namespace game;
+
 namespace {
 
 TEST(HiddenButtonView, FiresOnlyForAFullSeriesWithinItsTime) {

@@ -8,6 +8,8 @@
 #include "engine/i18n/Localization.h"
 #include "engine/render/ParticleSystem.h"
 
+using namespace game;
+
 namespace {
 
 using engine::Localization;

@@ -6,6 +6,8 @@
 
 #include "game/ui/InstructionsBoxView.h"
 
+using namespace game;
+
 namespace {
 
 using Span = InstructionsBoxView::Span;

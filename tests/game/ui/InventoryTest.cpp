@@ -15,6 +15,8 @@
 #include "game/ui/BalanceCoinTextbox.h"
 #include "game/ui/InventoryHUDView.h"
 
+using namespace game;
+
 namespace {
 
 using engine::Localization;

@@ -18,6 +18,8 @@
 #include "game/ui/LevelSummaryView.h"
 #include "game/ui/SettingsPanel.h"
 
+using namespace game;
+
 namespace {
 
 class LargerTextTest : public ScreensFixture, public ::testing::WithParamInterface<const char*> {

@@ -42,6 +42,8 @@
 #include "game/ui/SettingsPanel.h"
 #include "game/ui/StoreView.h"
 
+using namespace game;
+
 namespace {
 
 struct LayoutCase {

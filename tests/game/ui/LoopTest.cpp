@@ -14,6 +14,8 @@
 #include "game/ui/MenuButtonView.h"
 #include "game/ui/StarView.h"
 
+using namespace game;
+
 namespace {
 
 class LoopTest : public ScreensFixture {

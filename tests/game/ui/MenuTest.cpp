@@ -15,6 +15,8 @@
 #include "game/ui/MenuButtonView.h"
 #include "game/ui/SettingsPanel.h"
 
+using namespace game;
+
 namespace {
 
 struct MenuCase {

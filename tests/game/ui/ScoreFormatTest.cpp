@@ -12,6 +12,8 @@
 #include "game/ui/LevelSummaryView.h"
 #include "game/ui/MenuButtonView.h"
 
+using namespace game;
+
 namespace {
 
 struct LanguageCase {

@@ -8,6 +8,8 @@
 #include "game/ui/LevelSummaryView.h"
 #include "game/ui/QuitPanel.h"
 
+using namespace game;
+
 namespace {
 
 class ScreenShotsTest : public ScreensFixture, public ::testing::WithParamInterface<engine::Vec2> {};

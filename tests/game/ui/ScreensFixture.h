@@ -39,26 +39,26 @@ class ScreensFixture : public ::testing::Test {
 
     // Builds the scene; `saved` is written as the save file first. Call once per test (SetUp
     // calls it with no save unless the test sets m_deferStart).
-    void Start(std::optional<User> saved = std::nullopt, engine::Vec2 screen = {1080, 1920}) {
-        SavedGame::SetDataFolder(m_data.Path());
+    void Start(std::optional<game::User> saved = std::nullopt, engine::Vec2 screen = {1080, 1920}) {
+        game::SavedGame::SetDataFolder(m_data.Path());
         if (saved) {
-            ASSERT_TRUE(SavedGame::SaveGame(*saved));
+            ASSERT_TRUE(game::SavedGame::SaveGame(*saved));
         }
         m_screen = screen;
         m_renderer = engine::Renderer::CreateHeadless(static_cast<int>(screen.x), static_cast<int>(screen.y));
         ASSERT_NE(m_renderer, nullptr);
         m_parts = testutil::BuildSeededGameScene(m_scene, screen, 11);
         Frames(20);
-        ASSERT_NE(UIController::Instance(), nullptr);
+        ASSERT_NE(game::UIController::Instance(), nullptr);
         m_started = true;
     }
 
     void Frames(int n, bool render = false) { testutil::Frames(m_scene, n, render, DT); }
     void Seconds(float s) { Frames(static_cast<int>(s * 60.0f + 0.5f)); }
 
-    UIController& UI() { return *UIController::Instance(); }
-    GameManager& Game() { return *m_parts.gameManager; }
-    User& Player() { return ModelManager::Instance()->User(); }
+    game::UIController& UI() { return *game::UIController::Instance(); }
+    game::GameManager& Game() { return *m_parts.gameManager; }
+    game::User& Player() { return game::ModelManager::Instance()->User(); }
     engine::GameObject* Find(const std::string& name) const { return m_scene.FindByName(name); }
 
     // Screen point (pixels, y down) of the centre of a UI object.
@@ -70,22 +70,24 @@ class ScreensFixture : public ::testing::Test {
     }
     engine::Vec2 ScreenOfWorld(engine::Vec2 world) const { return m_parts.camera->WorldToScreenPoint(world); }
     // Drags an item from the belt onto a bin with the pointer.
-    void DragOnto(GarbageItemView* item, BinView* bin, int frames = 10) {
+    void DragOnto(game::GarbageItemView* item, game::BinView* bin, int frames = 10) {
         testutil::DragOnScreen(m_scene, ScreenOfWorld(item->transform().Position()),
                                ScreenOfWorld(bin->transform().Position()), frames);
     }
-    BinView* BinOf(ModelManagerTypes::BinTypes type) const { return testutil::BinOf(m_scene, type); }
+    game::BinView* BinOf(game::ModelManagerTypes::BinTypes type) const {
+        return testutil::BinOf(m_scene, type);
+    }
     // Plays the running level to its end by dragging each item onto its bin.
     void PlayLevelByDragging(int maxSeconds = 120) {
         for (int frame = 0;
-             frame < 60 * maxSeconds && Game().GetGameStatus() != GameManager::GameStatus::AllItemsDone;
+             frame < 60 * maxSeconds && Game().GetGameStatus() != game::GameManager::GameStatus::AllItemsDone;
              ++frame) {
-            GarbageItemView* item = testutil::ItemInReach(Game());
+            game::GarbageItemView* item = testutil::ItemInReach(Game());
             if (!item) {
                 Frames(1);
                 continue;
             }
-            BinView* bin = BinOf(item->GetBinType());
+            game::BinView* bin = BinOf(item->GetBinType());
             ASSERT_NE(bin, nullptr);
             DragOnto(item, bin);
         }
@@ -103,7 +105,7 @@ class ScreensFixture : public ::testing::Test {
     testutil::TempDir m_data;
     std::unique_ptr<engine::Renderer> m_renderer;
     engine::Scene m_scene;
-    GameContext m_parts;
+    game::GameContext m_parts;
     engine::Vec2 m_screen{1080, 1920};
     bool m_started = false;
 };

@@ -15,6 +15,8 @@
 #include "game/ui/InventoryHUDView.h"
 #include "game/ui/StoreView.h"
 
+using namespace game;
+
 namespace {
 
 using BoostTypes = Boost::BoostTypes;

@@ -11,6 +11,8 @@
 #include "game/ui/LevelSummaryView.h"
 #include "game/ui/StarView.h"
 
+using namespace game;
+
 namespace {
 
 // A result whose scaled maximum is 1.5 x 10000 = 15000: stars above 5250, 11250 and 15000.
