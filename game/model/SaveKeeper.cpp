@@ -8,6 +8,8 @@
 #include "game/model/ModelManager.h"
 #include "game/model/SavedGame.h"
 
+namespace game {
+
 namespace {
 double SteadySeconds() {
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
@@ -47,6 +49,8 @@ void SaveKeeper::Finish() {
 void SaveKeeper::Ask() {
     ModelManager* model = ModelManager::Instance();
     if (!model) return;
-    ::User record = model->User();
+    User record = model->User();
     if (SavedGame::TryAgain(record)) model->SetUser(record);
 }
+
+}  // namespace game

@@ -9,6 +9,8 @@
 // The program steps it before every logic step, beside the level journal.
 #include <functional>
 
+namespace game {
+
 class SaveKeeper {
   public:
     static constexpr double INTERVAL_SECONDS = 2.0;
@@ -26,3 +28,5 @@ class SaveKeeper {
     std::function<double()> m_clock;
     double m_last = 0;
 };
+
+}  // namespace game

@@ -8,6 +8,8 @@
 #include "game/ui/LocalizedText.h"
 #include "game/ui/SaveNoticeView.h"
 
+namespace game {
+
 using namespace ScreenKit;
 
 namespace SaveNoticeScreen {
@@ -39,3 +41,5 @@ SaveNoticeView* Build(Scene& scene, GameObject* parent, Vec2 pos) {
 }
 
 }  // namespace SaveNoticeScreen
+
+}  // namespace game

@@ -7,6 +7,9 @@ namespace engine {
 class GameObject;
 class Scene;
 }  // namespace engine
+
+namespace game {
+
 class SaveNoticeView;
 
 namespace SaveNoticeScreen {
@@ -21,3 +24,5 @@ inline constexpr engine::Vec2 SIZE{960, 140};
 SaveNoticeView* Build(engine::Scene& scene, engine::GameObject* parent, engine::Vec2 pos);
 
 }  // namespace SaveNoticeScreen
+
+}  // namespace game

@@ -3,6 +3,8 @@
 #include "engine/scene/GameObject.h"
 #include "game/ui/LocalizedText.h"
 
+namespace game {
+
 void SaveNoticeView::SetParts(const Parts& parts) {
     m_parts = parts;
 }
@@ -25,3 +27,5 @@ void SaveNoticeView::Show(SavedGame::Trouble trouble) {
     m_parts.plate->SetActive(trouble != SavedGame::Trouble::None);
     if (trouble != SavedGame::Trouble::None) m_parts.reason->SetKey(SavedGame::TroubleKey(trouble));
 }
+
+}  // namespace game

@@ -9,6 +9,9 @@
 namespace engine {
 class GameObject;
 }
+
+namespace game {
+
 class LocalizedText;
 
 class SaveNoticeView : public engine::Component {
@@ -31,3 +34,5 @@ class SaveNoticeView : public engine::Component {
     SavedGame::Trouble m_shown = SavedGame::Trouble::None;
     SavedGame::Trouble m_seen = SavedGame::Trouble::None;  // the game's, when last looked at
 };
+
+}  // namespace game

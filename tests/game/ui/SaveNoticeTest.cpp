@@ -21,6 +21,7 @@
 #include "game/ui/SaveNoticeView.h"
 
 namespace fs = std::filesystem;
+using namespace game;
 
 namespace {
 
