@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "CommandLine.h"
 #include "DataFolder.h"
@@ -64,11 +66,18 @@ int main(int argc, char** argv) {
         return 2;
     }
     SavedGame::SetDataFolder(data->Path());
-    const bool claimed = SavedGame::ClaimDataFolder();
     // The player's own start on the desktop (not a tool's, not headless): one game per folder.
     const bool playersStart = !cl.headless && !cl.demo && !cl.levelReport && !cl.autoplay &&
                               cl.replayFile.empty() && cl.recordFile.empty() && cl.snapsDir.empty() &&
                               !data->Temporary();
+    // What the claim says is said once it is known whether this start plays at all.
+    std::vector<std::string> claimLines;
+    bool claimed = false;
+    {
+        engine::LogCapture capture;
+        claimed = SavedGame::ClaimDataFolder();
+        claimLines = capture.Lines();
+    }
     if (!claimed && playersStart && SavedGame::CurrentTrouble() == SavedGame::Trouble::OtherGame) {
         // Started a second time: the game already playing on this folder comes to the front
         // instead of a second window that saves nothing.
@@ -79,6 +88,7 @@ int main(int argc, char** argv) {
             return 0;
         }
     }
+    for (const std::string& line : claimLines) engine::Log(line);
 
     if (cl.levelReport) {
         LevelReportOptions report;

@@ -12,6 +12,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <thread>
@@ -45,12 +46,14 @@ class SecondStartTest : public ::testing::Test {
         XCloseDisplay(m_display);
     }
 
-    pid_t StartGame() {
+    // The game on the test's data folder; what it says on standard error goes to `err` (or nowhere).
+    pid_t StartGame(const fs::path& err = "/dev/null") {
         const pid_t child = fork();
         if (child == 0) {
             const int null = open("/dev/null", O_WRONLY);
+            const int said = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
             dup2(null, 1);
-            dup2(null, 2);
+            dup2(said, 2);
             execl(SORTLINE_EXE, SORTLINE_EXE, "--data-dir", m_data.Path().c_str(),
                   static_cast<char*>(nullptr));
             _exit(127);
@@ -160,6 +163,7 @@ class SecondStartTest : public ::testing::Test {
     Window m_cover = 0;
     std::vector<pid_t> m_children;
     testutil::TempDir m_data;
+    testutil::TempDir m_out;  // not the data folder: what is in there is checked
 };
 
 TEST_F(SecondStartTest, ASecondStartRaisesTheGameAlreadyRunningAndOpensNoWindow) {
@@ -176,7 +180,8 @@ TEST_F(SecondStartTest, ASecondStartRaisesTheGameAlreadyRunningAndOpensNoWindow)
     ASSERT_TRUE(WaitFor([&] { return CoveredByWhite(game); })) << "the cover never went over the game";
     ASSERT_NE(ActiveWindow(), game);
 
-    const pid_t second = StartGame();
+    const fs::path said = m_out.Path() / "second.err";
+    const pid_t second = StartGame(said);
     int status = -1;
     bool secondWindow = false;
     ASSERT_TRUE(WaitFor([&] {
@@ -186,6 +191,10 @@ TEST_F(SecondStartTest, ASecondStartRaisesTheGameAlreadyRunningAndOpensNoWindow)
     m_children.erase(std::remove(m_children.begin(), m_children.end(), second), m_children.end());
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
     EXPECT_FALSE(secondWindow) << "the second start opened a window";
+    std::ifstream in(said);
+    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    EXPECT_NE(text.find("Sortline is already running on this data folder"), std::string::npos) << text;
+    EXPECT_EQ(text.find("will not be saved"), std::string::npos) << "it plays nothing: " << text;
     EXPECT_TRUE(WaitFor([&] { return !CoveredByWhite(game) && ActiveWindow() == game; }, 5))
         << "the running game was not raised";
     EXPECT_EQ(WindowsOf(first).size(), 1u) << "one window, the first game's";
