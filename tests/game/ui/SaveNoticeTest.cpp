@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <csignal>
 #include <filesystem>
@@ -148,6 +149,15 @@ const std::vector<NoticeCase>& NoticeCases() {
              ::setrlimit(RLIMIT_FSIZE, &FileSize());
              std::signal(SIGXFSZ, SIG_DFL);
          }},
+        {"AFolderThatCannotBeWritten",
+         [](SaveNoticeTest& t) {
+             const fs::path p = t.Sub("read-only");
+             fs::permissions(p, fs::perms::owner_read | fs::perms::owner_exec);
+             return p;
+         },
+         Trouble::ReadOnly,
+         {},
+         [](SaveNoticeTest&, const fs::path& p) { fs::permissions(p, fs::perms::owner_all); }},
         {"TheFolderRemovedDuringPlay",
          [](SaveNoticeTest& t) { return t.Sub("removed"); },
          Trouble::FolderRemoved,
@@ -159,6 +169,8 @@ const std::vector<NoticeCase>& NoticeCases() {
 
 TEST_P(SaveNoticeTest, ShownWithItsReasonUntilSavingWorksAgain) {
     const NoticeCase& c = NoticeCases()[static_cast<size_t>(GetParam())];
+    if (c.trouble == Trouble::ReadOnly && ::geteuid() == 0)
+        GTEST_SKIP() << "root writes in every folder (the program's test runs this as another user)";
     const fs::path folder = c.before(*this);
     StartOn(folder);
     if (c.during) {
