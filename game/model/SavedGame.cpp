@@ -188,10 +188,11 @@ bool SavedGame::ClaimDataFolder() {
     const int up = ::openat(lock.Descriptor(), "..", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     const bool parentOpen = up >= 0 && ::fstat(up, &parent) == 0 && OpenToOthers(parent);
     if (up >= 0) ::close(up);
-    // The folder reached by the name must be the one above the folder opened: else the name went
-    // through a link, and it is the link's folder that counts.
+    // And the folder its name lies in, which is another one when the name is a link.
     struct stat named {};
-    const fs::path above = folder.parent_path().empty() ? fs::path(".") : folder.parent_path();
+    fs::path name = folder;
+    if (!name.has_filename()) name = name.parent_path();  // "a/b/" names b
+    const fs::path above = name.parent_path().empty() ? fs::path(".") : name.parent_path();
     const bool namedOpen = ::stat(above.c_str(), &named) == 0 && OpenToOthers(named);
     if (parentOpen || namedOpen) {
         engine::Logf(
