@@ -20,6 +20,7 @@
 
 #include "TestUtil.h"
 #include "WindowWatch.h"
+#include "engine/core/FolderLock.h"
 
 namespace {
 
@@ -47,7 +48,7 @@ class SecondStartTest : public ::testing::Test {
     }
 
     // The game on the test's data folder; what it says on standard error goes to `err` (or nowhere).
-    pid_t StartGame(const fs::path& err = "/dev/null") {
+    pid_t StartGame(const fs::path& err = "/dev/null", bool headless = false) {
         const pid_t child = fork();
         if (child == 0) {
             const int null = open("/dev/null", O_WRONLY);
@@ -206,6 +207,31 @@ TEST_F(SecondStartTest, ASecondStartRaisesTheGameAlreadyRunningAndOpensNoWindow)
     m_children.clear();
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
     EXPECT_FALSE(fs::exists(fs::symlink_status(m_data.Path() / "game.socket")));
+}
+
+// A game that holds the folder without a window (headless, or a build that does not answer)
+// cannot take the second start over: the second one plays on in its own window, and takes the
+// folder once the first has gone.
+TEST_F(SecondStartTest, ASecondStartThatCannotHandOverPlaysOnAndTakesTheFolderLater) {
+    const pid_t first = StartGame("/dev/null", true);
+    ASSERT_TRUE(WaitFor([&] {
+        engine::FolderLock probe;
+        return probe.TryLock(m_data.Path()) == engine::FolderLock::Result::Busy;
+    })) << "the first game never held its folder";
+    const fs::path said = m_out.Path() / "second.err";
+    const pid_t second = StartGame(said);
+    auto text = [&] {
+        std::ifstream in(said);
+        return std::string{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    };
+    ASSERT_TRUE(WaitFor([&] { return !WindowsOf(second).empty(); })) << "the second game opened no window";
+    EXPECT_NE(text().find("will not be saved until it closes"), std::string::npos) << text();
+    ::kill(first, SIGTERM);
+    ::waitpid(first, nullptr, 0);
+    m_children.erase(m_children.begin());
+    // Asked again every two seconds: it takes the folder, and answers a next start.
+    EXPECT_TRUE(WaitFor([&] { return fs::exists(m_data.Path() / "game.socket"); }, 10)) << text();
+    EXPECT_NE(text().find("The other game has left the data folder"), std::string::npos) << text();
 }
 
 }  // namespace
