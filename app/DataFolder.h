@@ -9,11 +9,14 @@
 #include <optional>
 #include <string>
 
+#include "engine/core/TempFolder.h"
+
 class DataFolder {
   public:
-    // Temporary folders are "<TEMP>/sortline-data-XXXXXXXX". One that no running game holds and
-    // that is older than STALE_AGE was left by a run that was killed, and the next developer run
-    // removes it.
+    // Temporary folders are "<TEMP>/sortline-data-XXXXXX", held by this object from the moment
+    // they are made until they are removed (engine::TempFolder), whatever folder the run's saves
+    // go to meanwhile. One that nobody holds and that is older than STALE_AGE was left by a run
+    // that was killed, and the next developer run removes it.
     static constexpr const char* TEMPORARY_PREFIX = "sortline-data-";
     static constexpr std::chrono::seconds STALE_AGE{60};
 
@@ -25,19 +28,21 @@ class DataFolder {
     DataFolder& operator=(DataFolder&&) = delete;
     DataFolder(const DataFolder&) = delete;
     DataFolder& operator=(const DataFolder&) = delete;
-    // Removes the folder with everything in it when it is a temporary one.
-    ~DataFolder();
+    // Removes the folder with everything in it when it is a temporary one (on its own mount and
+    // never through a link: see engine::TempFolder).
+    ~DataFolder() = default;
 
     const std::filesystem::path& Path() const { return m_path; }
-    bool Temporary() const { return m_temporary; }
+    bool Temporary() const { return !m_temporary.Path().empty(); }
 
     // The player's own folder: the platform's per-user data folder for the game.
     static std::filesystem::path PlayersFolder();
 
   private:
-    DataFolder(std::filesystem::path path, bool temporary)
-        : m_path(std::move(path)), m_temporary(temporary) {}
+    explicit DataFolder(std::filesystem::path path) : m_path(std::move(path)) {}
+    explicit DataFolder(engine::TempFolder temporary)
+        : m_path(temporary.Path()), m_temporary(std::move(temporary)) {}
 
     std::filesystem::path m_path;
-    bool m_temporary = false;
+    engine::TempFolder m_temporary;  // empty for a folder that is not the run's own
 };

@@ -14,6 +14,7 @@
 #include "RunningGame.h"
 #include "engine/app/App.h"
 #include "engine/app/Platform.h"
+#include "engine/app/Signals.h"
 #include "engine/assets/Assets.h"
 #include "engine/core/Log.h"
 #include "engine/scene/Scene.h"
@@ -32,6 +33,8 @@ using namespace game;
 namespace fs = std::filesystem;
 
 int main(int argc, char** argv) {
+    // Before anything is made that a signal could leave behind (the temporary folder, a recording).
+    engine::Signals::Install();
     CommandLine cl;
     if (std::string err = cl.Parse(argc, argv); !err.empty()) {
         std::fputs(CommandLine::ErrorText(err).c_str(), stderr);

@@ -7,6 +7,8 @@
 set(SORTLINE_WEB_DEPS "" CACHE PATH "Prefix of the libraries built for the page (scripts/web-libs.sh)")
 set(SORTLINE_WEB_OUT "${CMAKE_SOURCE_DIR}/build/web" CACHE PATH "Folder the page is written to")
 set(SORTLINE_WEB_FONTS "" CACHE PATH "Folder with DejaVuSans.ttf and DejaVuSans-Bold.ttf for the page")
+set(SORTLINE_WEB_RESOURCES_DIR "${CMAKE_SOURCE_DIR}/resources" CACHE PATH
+  "The page's copy of resources/ (scripts/web-pictures.py: the pictures compressed harder)")
 if(NOT IS_DIRECTORY "${SORTLINE_WEB_DEPS}/lib")
   message(FATAL_ERROR "SORTLINE_WEB_DEPS must name the prefix scripts/web-libs.sh fills (make web does it all)")
 endif()
@@ -36,8 +38,9 @@ target_link_libraries(sortline_page PRIVATE sortline_game)
 set_target_properties(sortline_page PROPERTIES
   OUTPUT_NAME index SUFFIX ".html" RUNTIME_OUTPUT_DIRECTORY "${SORTLINE_WEB_OUT}")
 
-set(SORTLINE_WEB_PAGE_FILES "${CMAKE_SOURCE_DIR}/web/shell.html" "${CMAKE_SOURCE_DIR}/web/pre.js")
-file(GLOB_RECURSE SORTLINE_WEB_RESOURCES CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/resources/*")
+set(SORTLINE_WEB_PAGE_FILES "${CMAKE_SOURCE_DIR}/web/shell.html" "${CMAKE_SOURCE_DIR}/web/pre.js"
+  "${CMAKE_SOURCE_DIR}/web/pwa/tabs.js" "${CMAKE_SOURCE_DIR}/web/pwa/context.js")
+file(GLOB_RECURSE SORTLINE_WEB_RESOURCES CONFIGURE_DEPENDS "${SORTLINE_WEB_RESOURCES_DIR}/*")
 target_link_options(sortline_page PRIVATE
   # One frame per animation frame (emscripten_set_main_loop): no Asyncify, memory grows as needed.
   -sALLOW_MEMORY_GROWTH=1
@@ -52,12 +55,24 @@ target_link_options(sortline_page PRIVATE
   # (SHELL: keeps each option with its value: CMake would fold the repeated --preload-file.)
   "SHELL:--shell-file ${CMAKE_SOURCE_DIR}/web/shell.html"
   "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/web/pre.js"
-  "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/resources@/resources"
+  "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/web/pwa/tabs.js"
+  "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/web/pwa/context.js"
+  "SHELL:--preload-file ${SORTLINE_WEB_RESOURCES_DIR}@/resources"
   "SHELL:--preload-file ${SORTLINE_WEB_FONTS}/DejaVuSans.ttf@/fonts/DejaVuSans.ttf"
   "SHELL:--preload-file ${SORTLINE_WEB_FONTS}/DejaVuSans-Bold.ttf@/fonts/DejaVuSans-Bold.ttf")
 set_property(TARGET sortline_page APPEND PROPERTY LINK_DEPENDS
   ${SORTLINE_WEB_PAGE_FILES} ${SORTLINE_WEB_RESOURCES}
   "${SORTLINE_WEB_FONTS}/DejaVuSans.ttf" "${SORTLINE_WEB_FONTS}/DejaVuSans-Bold.ttf")
+
+# Then the folder is made installable and playable offline: icons, manifest, link preview, the
+# build's version and the service worker that keeps it (web/pwa/finish.py). The worker's list and
+# the version cover every file, so this runs after each link.
+add_custom_command(TARGET sortline_page POST_BUILD
+  COMMAND python3 "${CMAKE_SOURCE_DIR}/web/pwa/finish.py" "${SORTLINE_WEB_OUT}" "${CMAKE_SOURCE_DIR}"
+  VERBATIM)
+set_property(TARGET sortline_page APPEND PROPERTY LINK_DEPENDS
+  "${CMAKE_SOURCE_DIR}/web/pwa/finish.py" "${CMAKE_SOURCE_DIR}/web/pwa/sw.js"
+  "${CMAKE_SOURCE_DIR}/web/pwa/manifest.json" "${CMAKE_SOURCE_DIR}/web/pwa/preview.png")
 
 # The compatibility headers checked against what the standard library does elsewhere, run
 # under node by make web-test.

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # make web-bench: the browser build's budget, measured here. Builds the page (make web), then
 #   - the transfer: each file of build/web/ compressed as a static host sends it (gzip -9);
-#   - the first picture and the frames per second in headless chromium (tests/web/bench.mjs).
+#   - a first visit on a 1.6 Mbps / 150 ms line, the first picture and the frames per second in
+#     headless chromium (tests/web/bench.mjs), served by make web-serve (gzip, as a host sends).
 # The table goes to build/web-bench/results.md (bench/RESULTS.md keeps the latest, by hand).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -25,6 +26,14 @@ mkdir -p "$OUT"
         echo "| $f | $raw | $gz |"
     done
     echo "| all the page loads | | $total ($(awk -v t="$total" 'BEGIN { printf "%.2f", t / 1048576 }') MiB; budget 4 MiB) |"
+    # What the service worker stores besides, once the first frame is drawn (icons, manifest,
+    # link preview, the fonts' licence, the worker itself).
+    rest=0
+    for f in build/web/*; do
+        case "$(basename "$f")" in index.html | index.js | index.wasm | index.data) continue ;; esac
+        rest=$((rest + $(gzip -9c "$f" | wc -c)))
+    done
+    echo "| kept for offline play after the first frame (icons, manifest, preview, sw.js) | | $rest |"
 } >"$OUT/transfer.md"
 cat "$OUT/transfer.md"
 

@@ -4,7 +4,8 @@
 #   2. builds the libraries from Debian's sources once a machine, kept outside the clone
 #      (scripts/web-libs.sh; build/web-deps/prefix links to them)
 #   3. cuts the two DejaVu Sans faces down to the characters the game can show
-#   4. builds the page with emscripten (cmake/Web.cmake), in build/web-build: with Ninja and
+#   4. copies resources/ for the page with its pictures compressed harder (scripts/web-pictures.py)
+#   5. builds the page with emscripten (cmake/Web.cmake), in build/web-build: with Ninja and
 #      through ccache when they are there (a fresh clone then compiles only what changed since
 #      any earlier build on this machine)
 set -euo pipefail
@@ -50,6 +51,11 @@ for face in DejaVuSans DejaVuSans-Bold; do
 done
 mv "$CHARS.new" "$CHARS"
 
+# --- pictures ---------------------------------------------------------------------------------
+# The page's copy of resources/, its PNGs compressed harder without a pixel changed (the desktop
+# package keeps resources/ as it is).
+/usr/bin/python3 scripts/web-pictures.py resources "$BUILD/resources" "$JOBS"
+
 # --- the page ---------------------------------------------------------------------------------
 GENERATOR=()
 # (A build folder keeps the generator it was made with.)
@@ -65,15 +71,16 @@ emcmake cmake "${GENERATOR[@]}" "${LAUNCHER[@]}" -S "$ROOT" -B "$BUILD" -Wno-dev
     -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_CROSSCOMPILING_EMULATOR="$(command -v node);--no-experimental-fetch" \
     -DSORTLINE_WEB_DEPS="$ROOT/build/web-deps/prefix" \
-    -DSORTLINE_WEB_FONTS="$FONTS" -DSORTLINE_WEB_OUT="$OUT" \
+    -DSORTLINE_WEB_FONTS="$FONTS" -DSORTLINE_WEB_OUT="$OUT" -DSORTLINE_WEB_RESOURCES_DIR="$BUILD/resources" \
     -DSORTLINE_TESTS=OFF -DSORTLINE_BENCH=OFF -DSORTLINE_TOOLS=OFF >"$BUILD.configure.log" 2>&1 ||
     { tail -n 30 "$BUILD.configure.log" >&2; exit 1; }
+# The fonts' licence goes with them (before the link: the page's version covers every file).
+mkdir -p "$OUT"
+cp /usr/share/doc/fonts-dejavu-core/copyright "$OUT/fonts-LICENSE.txt"
 cmake --build "$BUILD" --target sortline_page sortline_web_compat_test -j "$JOBS"
 
 # The symbol map is for the tests, not for the page's visitors.
 if [ -f "$OUT/index.html.symbols" ]; then mv "$OUT/index.html.symbols" "$BUILD/page.symbols"; fi
-# The fonts' licence goes with them.
-cp /usr/share/doc/fonts-dejavu-core/copyright "$OUT/fonts-LICENSE.txt"
 
 total=0
 for f in index.html index.js index.wasm index.data; do

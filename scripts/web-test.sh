@@ -2,7 +2,9 @@
 # make web-test: builds the page (make web), serves it on 127.0.0.1 (make web-serve's server) and
 # plays it in Debian's chromium through puppeteer-core (tests/web/web-test.mjs, at 390x844 and
 # 1080x1920 with touch events, waiting for the game's own frames and clock, never the wall's), and
-# a level resumed after its tab was closed (tests/web/resume-test.mjs). Then the saves the page left
+# a level resumed after its tab was closed (tests/web/resume-test.mjs), and the page installed,
+# offline, updated, in two tabs, after a lost WebGL context and a failed download
+# (tests/web/pwa-test.mjs). Then the saves the page left
 # in IndexedDB go through the desktop game's own reader and writer (web_save_check), and the
 # compatibility headers' cases run under node. Screenshots, consoles and saves stay in
 # build/web-test/ to be looked at.
@@ -58,6 +60,11 @@ node tests/web/web-test.mjs "$url" "$ART" || status=1
 echo "== a level resumed after its tab was closed"
 cmake --build --preset release --target sortline -j "$JOBS" >/dev/null
 node tests/web/resume-test.mjs "$url" "$ART/resume" "$PWD/build/release/sortline" || status=1
+
+# --- installable, offline, one tab, a lost context, failed downloads (tests/web/pwa-test.mjs) ----
+# Served by the script itself, so that the build on offer can change under one address.
+echo "== the page as a phone keeps it"
+node tests/web/pwa-test.mjs build/web "$ART/pwa" || status=1
 
 echo "== the page's saves against the desktop's writer"
 found=0

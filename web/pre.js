@@ -14,11 +14,17 @@ Module.preRun.push(function () {
   addRunDependency('sortline-data');
   // (While the folder is read back, its files are written into memory: that is no change.)
   var loading = true;
-  FS.syncfs(true, function (err) {
-    loading = false;
-    if (err) console.warn('Sortline: progress cannot be read from this browser\'s storage (' + err + ')');
-    removeRunDependency('sortline-data');
-  });
+  var read = function () {
+    FS.syncfs(true, function (err) {
+      loading = false;
+      if (err) console.warn('Sortline: progress cannot be read from this browser\'s storage (' + err + ')');
+      removeRunDependency('sortline-data');
+    });
+  };
+  // Only the tab that plays reads and writes the folder (web/pwa/tabs.js): it is read once this
+  // tab holds the right to.
+  if (Module.whenThisTabPlays) Module.whenThisTabPlays(read);
+  else read();
 
   // Every change the game makes in the folder (a save, the settings, an event) is written
   // through to IndexedDB as soon as the game's own code has returned to the browser: a file
@@ -29,6 +35,8 @@ Module.preRun.push(function () {
   var syncing = false, again = false, queued = false;
   var sync = function () {
     queued = false;
+    // A tab that another one has taken over from writes nothing more (web/pwa/tabs.js).
+    if (Module.tabStopped && Module.tabStopped()) return;
     if (syncing) { again = true; return; }
     syncing = true;
     FS.syncfs(false, function (err) {

@@ -93,7 +93,10 @@ bool OpenFile(State& s) {
     const int fd = ::openat(AtFolder(s), AtName(s, s.file).c_str(),
                             O_RDWR | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
     if (fd < 0) {
-        WriteFailed(s, std::strerror(errno));
+        // O_NOFOLLOW's ELOOP: the log is a link, which is never written through.
+        struct stat ls {};
+        const bool link = errno == ELOOP && ::lstat(s.file.c_str(), &ls) == 0 && S_ISLNK(ls.st_mode);
+        WriteFailed(s, link ? "it is a link, which is never written through" : std::strerror(errno));
         return false;
     }
     struct stat st {};

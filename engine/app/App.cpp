@@ -1,6 +1,7 @@
 #include "engine/app/App.h"
 
 #include "engine/app/FrameClock.h"
+#include "engine/app/Signals.h"
 #include "engine/app/WindowBackground.h"
 
 #include <SDL.h>
@@ -78,6 +79,9 @@ bool App::Init() {
     // The phone's back key arrives as SDL_SCANCODE_AC_BACK instead of closing the app.
     SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
     SDL_SetHint(SDL_HINT_APP_NAME, m_config.title.c_str());
+    // The program's own handlers (Signals) are in place from its first line: SDL must not
+    // replace them with its own, which know SIGTERM and SIGINT only.
+    if (Signals::Installed()) SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     m_clock = std::make_unique<FrameClock>(m_config.fixedStep, m_config.maxCatchUpSteps, m_config.stepEarly);
     if (m_config.headless) {
         // Headless needs no video device: the software renderer draws into a surface.
@@ -351,6 +355,14 @@ void App::SizeChanged(Scene& scene, int pointsW, int pointsH) {
 void App::PumpEvents(Scene& scene) {
     Input::BeginFrame();
     SDL_Event e;
+    // A signal that ends the program (it may have come during the start, before there was a loop)
+    // is a quit like the window's close.
+    if (Signals::QuitRequested() && !m_quit) {
+        if (m_window) SDL_HideWindow(m_window);
+        scene.SendAppEvent(AppEvent::Quit);
+        m_quit = true;
+        return;
+    }
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
             case SDL_QUIT:

@@ -1,9 +1,11 @@
 #include "engine/app/Platform.h"
 
 #include <SDL.h>
+#include <sys/stat.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string_view>
 #include <system_error>
 
@@ -11,11 +13,39 @@ namespace engine {
 
 std::filesystem::path Platform::UserDataFolder(const std::string& organisation,
                                                const std::string& application) {
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+    // Our own reading of the rules rather than SDL's: SDL takes an empty XDG_DATA_HOME for the
+    // root folder and a relative one for a folder under the current one, and says nothing but
+    // "no folder" when it cannot make the folder (a file in its way); the caller makes it, and
+    // says why when it cannot.
+    const auto absolute = [](const char* name) -> std::optional<std::filesystem::path> {
+        const char* v = std::getenv(name);
+        if (!v || !*v || v[0] != '/') return std::nullopt;
+        return std::filesystem::path(v);
+    };
+    std::optional<std::filesystem::path> base = absolute("XDG_DATA_HOME");
+    if (!base) {
+        const std::optional<std::filesystem::path> home = absolute("HOME");
+        if (!home) return {};
+        base = *home / ".local" / "share";
+    }
+    // Made as SDL made it, and as the XDG rules ask: each missing folder on the way with mode
+    // 0700 (the player's files are the player's alone). What cannot be made is left to the
+    // caller, which says why.
+    const std::filesystem::path folder = *base / organisation / application;
+    std::filesystem::path on;
+    for (const std::filesystem::path& part : folder) {
+        on /= part;
+        if (on != on.root_path()) ::mkdir(on.c_str(), 0700);
+    }
+    return folder;
+#else
     char* pref = SDL_GetPrefPath(organisation.c_str(), application.c_str());
     if (!pref) return {};
     std::filesystem::path folder = pref;
     SDL_free(pref);
     return folder;
+#endif
 }
 
 std::optional<bool> Platform::LessMotionFromAnimations(const std::string& answer) {

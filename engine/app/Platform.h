@@ -9,9 +9,10 @@ namespace engine {
 
 class Platform {
   public:
-    // The per-user folder for the files of `application` by `organisation` (on Linux
-    // $XDG_DATA_HOME/<organisation>/<application>, else ~/.local/share/...), made if it is not
-    // there yet; empty when the platform has none (no home folder).
+    // The per-user folder for the files of `application` by `organisation`: on Linux
+    // $XDG_DATA_HOME/<organisation>/<application>, else $HOME/.local/share/... (an empty or
+    // relative value counts as unset, as the XDG rules say); elsewhere the platform's own. Made
+    // (mode 0700) if it is not there yet and it can be; empty when there is none (no home folder).
     static std::filesystem::path UserDataFolder(const std::string& organisation,
                                                 const std::string& application);
     // Whether the desktop asks for less motion: GNOME's "enable-animations" (read with gsettings,

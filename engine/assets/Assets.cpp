@@ -2,23 +2,23 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
+#include <utility>
 #include <vector>
+
+#include "engine/core/Files.h"
 
 namespace engine {
 namespace fs = std::filesystem;
 namespace {
 fs::path g_root = "resources";
 
-std::optional<std::string> ReadFile(const fs::path& p) {
-    std::error_code ec;
-    if (!fs::is_regular_file(p, ec)) return std::nullopt;
-    std::ifstream in(p, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
+// The text, or nothing: when there is no file at `p` quietly, else with the reason in `error`.
+std::optional<std::string> ReadText(const fs::path& p, std::string& error) {
+    Files::ReadResult read = Files::ReadRegularFile(p, Assets::MAX_FILE_SIZE);
+    if (read.Ok()) return std::move(read.data);
+    if (read.status != Files::ReadResult::Status::Missing && error.empty())
+        error = (read.status == Files::ReadResult::Status::Unreadable ? "" : "it ") + read.error;
+    return std::nullopt;
 }
 }  // namespace
 
@@ -54,21 +54,35 @@ fs::path Assets::PathOf(const std::string& rel) {
     return g_root / rel;
 }
 
-std::optional<std::string> Assets::TryLoadText(const std::string& rel) {
+std::string Assets::ReadFile(const fs::path& fullPath, const std::string& what, std::uintmax_t maxBytes) {
+    Files::ReadResult read = Files::ReadRegularFile(fullPath, maxBytes);
+    if (read.Ok()) return std::move(read.data);
+    if (read.status == Files::ReadResult::Status::Missing)
+        throw AssetError("missing resource: " + fullPath.string());
+    const bool reason = read.status == Files::ReadResult::Status::Unreadable;
+    throw AssetError("cannot load " + what + " " + fullPath.string() + ": " + (reason ? "" : "it ") +
+                     read.error);
+}
+
+std::optional<std::string> Assets::TryLoadText(const std::string& rel, std::string* error) {
     fs::path p = PathOf(rel);
-    if (auto s = ReadFile(p)) return s;
-    if (!p.has_extension()) {
+    std::string why;
+    std::optional<std::string> text = ReadText(p, why);
+    if (!text && why.empty() && !p.has_extension()) {
         for (const char* ext : {".json", ".txt"}) {
             fs::path q = p;
             q += ext;
-            if (auto s = ReadFile(q)) return s;
+            if ((text = ReadText(q, why)) || !why.empty()) break;
         }
     }
-    return std::nullopt;
+    if (!text && error) *error = why;
+    return text;
 }
 
 std::string Assets::LoadText(const std::string& rel) {
-    if (auto s = TryLoadText(rel)) return *s;
+    std::string why;
+    if (auto s = TryLoadText(rel, &why)) return *s;
+    if (!why.empty()) throw AssetError("cannot load " + PathOf(rel).string() + ": " + why);
     throw AssetError("missing resource: " + PathOf(rel).string());
 }
 

@@ -110,9 +110,7 @@ std::shared_ptr<AudioClip> Audio::LoadClip(const std::string& rel) {
     AudioState& s = State();
     std::string key = path.string();
     if (auto it = s.cache.find(key); it != s.cache.end()) return it->second;
-    std::error_code ec;
-    if (!fs::is_regular_file(path, ec)) throw AssetError("missing resource: " + base.string());
-    auto clip = AudioClip::Load(key);
+    auto clip = AudioClip::Load(key);  // what is wrong with the file, if anything, it says
     s.cache.emplace(key, clip);
     return clip;
 }

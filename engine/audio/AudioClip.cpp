@@ -22,7 +22,10 @@ std::shared_ptr<AudioClip> LoadWav(const std::string& path, const std::string& n
     SDL_AudioSpec spec;
     Uint8* buf = nullptr;
     Uint32 len = 0;
-    if (!SDL_LoadWAV(path.c_str(), &spec, &buf, &len))
+    // Through the safe reader: a folder, a pipe or a device named like a sound is refused at once.
+    const std::string bytes = Assets::ReadFile(path, "sound");
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    if (!rw || !SDL_LoadWAV_RW(rw, 1, &spec, &buf, &len))
         throw AssetError("cannot load sound: " + path + " (" + SDL_GetError() + ")");
     int outChannels = spec.channels >= 2 ? 2 : 1;
     SDL_AudioCVT cvt;
@@ -71,8 +74,6 @@ float AudioClip::Length() const {
 std::shared_ptr<AudioClip> AudioClip::Load(const std::string& fullPath) {
     namespace fs = std::filesystem;
     fs::path p(fullPath);
-    std::error_code ec;
-    if (!fs::is_regular_file(p, ec)) throw AssetError("missing resource: " + fullPath);
     std::string ext = Lower(p.extension().string());
     std::string name = p.stem().string();
     if (ext == ".wav") return LoadWav(fullPath, name);

@@ -40,8 +40,6 @@ std::unique_ptr<AudioStream> AudioStream::Open(const std::vector<std::string>& r
     for (const std::string& rel : rels) {
         fs::path path = Assets::PathOf(rel);
         if (!path.has_extension()) path += ".ogg";
-        std::error_code ec;
-        if (!fs::is_regular_file(path, ec)) throw AssetError("missing resource: " + path.string());
         layers.push_back(OggSource::Open(path.string()));
     }
     try {

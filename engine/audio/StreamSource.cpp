@@ -9,19 +9,46 @@
 
 namespace engine {
 
+// The whole file is read at open, through the safe reader (a theme is a few hundred kilobytes), and
+// decoded from memory: a pipe or a device named like a theme is refused at once, never waited on.
 struct OggSource::File {
     OggVorbis_File vf{};
     bool open = false;
+    std::string bytes;
+    size_t at = 0;
     ~File() {
         if (open) ov_clear(&vf);
     }
+
+    static size_t Read(void* out, size_t size, size_t count, void* self) {
+        File& f = *static_cast<File*>(self);
+        if (size == 0) return 0;
+        const size_t n = std::min(count, (f.bytes.size() - f.at) / size);
+        std::memcpy(out, f.bytes.data() + f.at, n * size);
+        f.at += n * size;
+        return n;
+    }
+    static int Seek(void* self, ogg_int64_t offset, int whence) {
+        File& f = *static_cast<File*>(self);
+        const ogg_int64_t base = whence == SEEK_SET   ? 0
+                                 : whence == SEEK_CUR ? static_cast<ogg_int64_t>(f.at)
+                                 : whence == SEEK_END ? static_cast<ogg_int64_t>(f.bytes.size())
+                                                      : -1;
+        if (base < 0 || base + offset < 0 || base + offset > static_cast<ogg_int64_t>(f.bytes.size()))
+            return -1;
+        f.at = static_cast<size_t>(base + offset);
+        return 0;
+    }
+    static long Tell(void* self) { return static_cast<long>(static_cast<File*>(self)->at); }
 };
 
 std::unique_ptr<OggSource> OggSource::Open(const std::string& fullPath) {
     std::unique_ptr<OggSource> src(new OggSource);
     src->m_path = fullPath;
     src->m_file = std::make_unique<File>();
-    if (ov_fopen(fullPath.c_str(), &src->m_file->vf) != 0)
+    src->m_file->bytes = Assets::ReadFile(fullPath, "music");
+    const ov_callbacks callbacks{&File::Read, &File::Seek, nullptr, &File::Tell};
+    if (ov_open_callbacks(src->m_file.get(), &src->m_file->vf, nullptr, 0, callbacks) != 0)
         throw AssetError("cannot decode music (not Ogg Vorbis): " + fullPath);
     src->m_file->open = true;
     const vorbis_info* info = ov_info(&src->m_file->vf, -1);

@@ -12,8 +12,6 @@
 
 #include <fmt/format.h>
 
-#include "engine/core/FolderLock.h"
-
 namespace fs = std::filesystem;
 
 namespace engine {
@@ -170,7 +168,15 @@ bool Files::ReplaceFileAt(int folder, const std::string& name, std::string_view 
         ::unlinkat(folder, temp.c_str(), 0);
         return fail(err, fmt::format("cannot replace {}: {}", path.string(), std::strerror(err)));
     }
-    ::fsync(folder);
+    // The new file is in place, but a crash could still take the rename back: not a save to
+    // count on, and the caller says so. Some file systems cannot sync a folder at all (EINVAL):
+    // nothing more can be done there.
+    if (::fsync(folder) != 0 && errno != EINVAL) {
+        err = errno;
+        return fail(err, fmt::format("{} was written, but its folder could not be synced ({}): it may not "
+                                     "survive a crash",
+                                     path.string(), std::strerror(err)));
+    }
     return true;
 }
 
@@ -240,48 +246,6 @@ void Files::RemoveTemporariesAt(int folder, const std::string& name) {
             (S_ISREG(st.st_mode) || S_ISLNK(st.st_mode)))
             ::unlinkat(folder, f.c_str(), 0);
     }
-}
-
-fs::path Files::MakeTempFolder(const std::string& prefix, std::string& error) {
-    std::error_code ec;
-    const fs::path base = fs::temp_directory_path(ec);
-    if (ec) {
-        error = "no usable temporary folder (" + ec.message() + "; see TMPDIR)";
-        return {};
-    }
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        const fs::path p = base / (prefix + RandomSuffix(8));
-        if (::mkdir(p.c_str(), 0700) == 0) return p;
-        if (errno != EEXIST) {
-            error = fmt::format("cannot make a folder in {}: {}", base.string(), std::strerror(errno));
-            return {};
-        }
-    }
-    error = "cannot find a free name in " + base.string();
-    return {};
-}
-
-int Files::RemoveStaleTempFolders(const std::string& prefix, std::chrono::seconds minAge) {
-    std::error_code ec;
-    const fs::path base = fs::temp_directory_path(ec);
-    if (ec) return 0;
-    const auto now = std::chrono::system_clock::now();
-    int removed = 0;
-    fs::directory_iterator it(base, ec);
-    for (; !ec && it != fs::directory_iterator(); it.increment(ec)) {
-        const fs::path p = it->path();
-        if (!p.filename().string().starts_with(prefix)) continue;
-        struct stat st {};
-        if (::lstat(p.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::geteuid()) continue;
-        const auto changed = std::chrono::system_clock::from_time_t(st.st_mtime);
-        if (now - changed < minAge) continue;  // just made: its program may not hold it yet
-        FolderLock lock;
-        if (lock.TryLock(p) != FolderLock::Result::Locked) continue;  // in use
-        std::error_code removeError;
-        fs::remove_all(p, removeError);
-        if (!removeError) ++removed;
-    }
-    return removed;
 }
 
 }  // namespace engine

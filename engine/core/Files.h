@@ -4,7 +4,6 @@
 // replaced through a temporary file of its own in the same folder, created exclusively (never
 // through a link someone left there), synced and renamed over the old one, so a cut-off write
 // leaves the old file or the new one and two writers never share a temporary file.
-#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -55,13 +54,6 @@ class Files {
     static void RemoveTemporaries(const std::filesystem::path& path);
     static void RemoveTemporariesAt(int folder, const std::string& name);
     static bool IsTemporaryOf(const std::string& fileName, const std::string& name);
-
-    // A new folder "<prefix>XXXXXXXX" in the system's temporary folder; empty with the reason in
-    // `error` when there is no usable temporary folder.
-    static std::filesystem::path MakeTempFolder(const std::string& prefix, std::string& error);
-    // Removes this user's folders "<prefix>*" in the system's temporary folder that are older than
-    // `minAge` and that no running program holds (FolderLock): those of runs that were killed.
-    static int RemoveStaleTempFolders(const std::string& prefix, std::chrono::seconds minAge);
 
   private:
     // Reads the file open as `fd` (a failed open's -1 with its errno), and closes it.

@@ -23,6 +23,7 @@ struct State {
     std::string language = Localization::FALLBACK;
     Table current, fallback;
     std::set<std::string> reportedMissing;
+    std::set<std::string> reportedFiles;  // the files already said to be unusable (once each)
 };
 
 State& S() {
@@ -34,11 +35,19 @@ State& S() {
 // strings (then a line says why).
 bool LoadTable(const std::string& code, Table& out) {
     out.clear();
-    auto text = Assets::TryLoadText("Localization/" + code + ".json");
-    if (!text) return false;
+    std::string why;
+    auto text = Assets::TryLoadText("Localization/" + code + ".json", &why);
+    if (!text) {
+        // No such language is quiet (the caller falls back); one that is there but cannot be
+        // read says so.
+        if (!why.empty() && S().reportedFiles.insert(code).second)
+            Logf("Localization file {}.json cannot be read ({}): it is not used", code, why);
+        return false;
+    }
     nlohmann::json j = nlohmann::json::parse(*text, nullptr, false);
     if (j.is_discarded() || !j.is_object()) {
-        Logf("Localization file {}.json is not a JSON object", code);
+        if (S().reportedFiles.insert(code).second)
+            Logf("Localization file {}.json is not a JSON object", code);
         return false;
     }
     for (auto it = j.begin(); it != j.end(); ++it)

@@ -71,18 +71,12 @@ bool PngSize(const std::vector<uint8_t>& b, int& w, int& h) {
     return true;
 }
 
+// The picture file's bytes, through the safe reader (a folder, a pipe or a device named like a
+// picture is refused at once, never read or waited on).
 std::vector<uint8_t> ReadFile(const std::string& path) {
-    std::vector<uint8_t> bytes;
-    SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb");
-    if (!rw) throw AssetError("cannot load picture: " + path + " (" + SDL_GetError() + ")");
-    const Sint64 size = SDL_RWsize(rw);
-    if (size > 0) {
-        bytes.resize(static_cast<size_t>(size));
-        if (SDL_RWread(rw, bytes.data(), 1, bytes.size()) != bytes.size()) bytes.clear();
-    }
-    SDL_RWclose(rw);
-    if (bytes.empty()) throw AssetError("cannot load picture: " + path + " (cannot read the file)");
-    return bytes;
+    const std::string data = Assets::ReadFile(path, "picture");
+    if (data.empty()) throw AssetError("cannot load picture " + path + ": it is empty");
+    return {data.begin(), data.end()};
 }
 
 }  // namespace

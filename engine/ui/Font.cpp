@@ -12,6 +12,8 @@
 #include <tuple>
 #include <vector>
 
+#include "engine/assets/Assets.h"
+#include "engine/core/Files.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -70,18 +72,16 @@ std::string LookUp(bool bold) {
 }
 #endif
 
-// The whole file, or nothing when it cannot be read (the font then fails to open, as before).
-std::vector<uint8_t> ReadFile(const std::string& path) {
-    std::vector<uint8_t> out;
-    SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb");
-    if (!rw) return out;
-    const Sint64 size = SDL_RWsize(rw);
-    if (size > 0 && size < (Sint64{1} << 30)) {
-        out.resize(static_cast<size_t>(size));
-        if (SDL_RWread(rw, out.data(), 1, out.size()) != out.size()) out.clear();
+// The whole file through the safe reader (a folder, a pipe or a device named as the font is
+// refused at once), or nothing with the reason in `error`.
+std::vector<uint8_t> ReadFile(const std::string& path, std::string& error) {
+    const Files::ReadResult read = Files::ReadRegularFile(path, Assets::MAX_FONT_SIZE);
+    if (!read.Ok()) {
+        error = read.status == Files::ReadResult::Status::Unreadable ? read.error : "it " + read.error;
+        return {};
     }
-    SDL_RWclose(rw);
-    return out;
+    if (read.data.empty()) error = "it is empty";
+    return {read.data.begin(), read.data.end()};
 }
 
 struct State {
@@ -129,12 +129,12 @@ TTF_Font* Open(bool bold, int px, int outlinePx) {
         throw FontError(std::string("SDL_ttf failed to start: ") + TTF_GetError());
     const std::string& path = Fonts::FilePath(bold);
     std::vector<uint8_t>& bytes = S().bytes[bold ? 1 : 0];
-    if (bytes.empty()) bytes = ReadFile(path);
+    std::string unreadable;
+    if (bytes.empty()) bytes = ReadFile(path, unreadable);
+    if (bytes.empty()) throw FontError("Cannot open font " + path + ": " + unreadable);
     TTF_Font* f = nullptr;
-    if (!bytes.empty()) {
-        SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-        if (rw) f = TTF_OpenFontRW(rw, 1, px);
-    }
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    if (rw) f = TTF_OpenFontRW(rw, 1, px);
     if (!f) throw FontError("Cannot open font " + path + ": " + TTF_GetError());
     if (outlinePx > 0) TTF_SetFontOutline(f, outlinePx);
     TTF_SetFontHinting(f, TTF_HINTING_LIGHT);

@@ -89,6 +89,11 @@ int RunDumpSave(const std::string& file, std::FILE* out, std::FILE* err) {
                "  \"m_currCoins\": {},\n  \"m_currPotion\": {}\n}}\n",
                JsonInts(u.LevelScores()), JsonInts(u.LevelStars()), JsonInts(u.Powerups()),
                JsonInts(u.PowerupsIndex()), u.CurrCoins(), JsonFloat(u.CurrPotion()));
+    // The game's own verdict, by the check it makes when it loads a save.
+    if (const std::string why = SavedGame::ValuesOutOfRange(u); !why.empty()) {
+        fmt::print(err, "{}: not a saved game the game would load ({}): it would set it aside\n", file, why);
+        return 2;
+    }
     return 0;
 }
 

@@ -3,7 +3,6 @@
 #include <fmt/format.h>
 
 #include "engine/app/App.h"
-#include "engine/core/Files.h"
 #include "engine/core/Log.h"
 #include "game/dev/StateHash.h"
 #include "game/model/SavedGame.h"
@@ -16,10 +15,7 @@ DevTools::DevTools(DevToolOptions options) : m_options(std::move(options)) {}
 
 DevTools::~DevTools() {
     m_session.reset();
-    if (!m_replayFolder.empty()) {
-        std::error_code ec;
-        fs::remove_all(m_replayFolder, ec);
-    }
+    m_replayFolder.Remove();
 }
 
 std::string DevTools::Prepare(uint64_t& seed, int& width, int& height, int& startLevel, long long& frames) {
@@ -39,11 +35,11 @@ std::string DevTools::Prepare(uint64_t& seed, int& width, int& height, int& star
         frames = m_replay->frames;
         // The player's record as it was: a fresh folder holds it, the real save is never touched.
         // The folders of replays that were killed go first; this one is held while it plays.
-        engine::Files::RemoveStaleTempFolders(REPLAY_FOLDER_PREFIX, STALE_REPLAY_FOLDER_AGE);
+        engine::TempFolder::RemoveStale(REPLAY_FOLDER_PREFIX, STALE_REPLAY_FOLDER_AGE);
         std::string error;
-        m_replayFolder = engine::Files::MakeTempFolder(REPLAY_FOLDER_PREFIX, error);
-        if (m_replayFolder.empty()) return "cannot make a temporary folder for the replay: " + error;
-        SavedGame::SetDataFolder(m_replayFolder);
+        m_replayFolder = engine::TempFolder::Make(REPLAY_FOLDER_PREFIX, error);
+        if (m_replayFolder.Path().empty()) return "cannot make a temporary folder for the replay: " + error;
+        SavedGame::SetDataFolder(m_replayFolder.Path());
         SavedGame::ClaimDataFolder();
         if (!SavedGame::SaveGame(m_replay->user)) return "cannot write the replay's player record";
     }

@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 
+#include "engine/core/TempFolder.h"
 #include "game/dev/AutoPlayer.h"
 #include "game/dev/DevSession.h"
 #include "game/dev/Replay.h"
@@ -63,7 +64,7 @@ class DevTools {
     engine::App* m_app = nullptr;
     uint64_t m_seed = 0;
     int m_width = 0, m_height = 0, m_startLevel = 0;
-    std::filesystem::path m_replayFolder;
+    engine::TempFolder m_replayFolder;
 };
 
 }  // namespace game

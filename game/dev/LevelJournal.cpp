@@ -10,6 +10,7 @@
 
 #include "engine/core/Files.h"
 #include "engine/core/Log.h"
+#include "engine/core/TempFolder.h"
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/GameObject.h"
@@ -213,8 +214,9 @@ bool LevelJournal::Resume(engine::Scene& scene, const Session& s, GameSceneOptio
     const fs::path real = SavedGame::DataFolder();
     std::string why;
     // The folders of resumes that were killed go first (this one is held while it plays).
-    if (claimFolders) engine::Files::RemoveStaleTempFolders(RESUME_FOLDER_PREFIX, std::chrono::seconds(60));
-    const fs::path temp = engine::Files::MakeTempFolder(RESUME_FOLDER_PREFIX, why);
+    if (claimFolders) engine::TempFolder::RemoveStale(RESUME_FOLDER_PREFIX, std::chrono::seconds(60));
+    engine::TempFolder held = engine::TempFolder::Make(RESUME_FOLDER_PREFIX, why);
+    const fs::path temp = held.Path();
     if (temp.empty()) {
         error = "no temporary folder to replay it in (" + why + ")";
         return false;
@@ -227,15 +229,14 @@ bool LevelJournal::Resume(engine::Scene& scene, const Session& s, GameSceneOptio
         // file that cannot be used throws out of the scene's build).
         struct Restore {
             const fs::path& real;
-            const fs::path& temp;
+            engine::TempFolder& temp;
             bool claim;
             ~Restore() {
                 SavedGame::SetDataFolder(real);
                 if (claim) SavedGame::ClaimDataFolder();
-                std::error_code ec;
-                fs::remove_all(temp, ec);
+                temp.Remove();
             }
-        } restore{real, temp, claimFolders};
+        } restore{real, held, claimFolders};
         // The lines of the replay are those of a game already played once.
         engine::LogCapture quiet;
         SavedGame::SetDataFolder(temp);

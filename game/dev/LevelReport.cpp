@@ -8,8 +8,9 @@
 #include <filesystem>
 #include <random>
 
-#include "engine/core/Files.h"
+#include "engine/app/Signals.h"
 #include "engine/core/Log.h"
+#include "engine/core/TempFolder.h"
 #include "game/dev/HeadlessRun.h"
 #include "game/model/SavedGame.h"
 
@@ -21,22 +22,8 @@ namespace {
 
 constexpr long long HOUR_OF_FRAMES = 60LL * 60 * 60;
 
-// A fresh folder under the system's temporary folder, removed when the object goes.
-class ScratchFolder {
-  public:
-    ScratchFolder() {
-        std::string error;  // empty Path() when there is no usable temporary folder
-        m_path = engine::Files::MakeTempFolder("sortline-report-", error);
-    }
-    ~ScratchFolder() {
-        std::error_code ec;
-        if (!m_path.empty()) fs::remove_all(m_path, ec);
-    }
-    const fs::path& Path() const { return m_path; }
-
-  private:
-    fs::path m_path;
-};
+// A report that was killed leaves its folder behind; nobody holds it after a minute.
+constexpr std::chrono::seconds STALE_SCRATCH_AGE{60};
 
 }  // namespace
 
@@ -77,7 +64,11 @@ bool ParseSkills(const std::string& text, std::vector<float>& out) {
 }
 
 int RunLevelReport(const LevelReportOptions& options, std::FILE* out, std::FILE* err) {
-    ScratchFolder scratch;
+    // A fresh folder under the system's temporary folder, held while the report runs and removed
+    // when it ends; those of reports that were killed go first.
+    engine::TempFolder::RemoveStale(LEVEL_REPORT_FOLDER_PREFIX, STALE_SCRATCH_AGE);
+    std::string why;
+    engine::TempFolder scratch = engine::TempFolder::Make(LEVEL_REPORT_FOLDER_PREFIX, why);
     if (scratch.Path().empty()) {
         fmt::print(err, "cannot make a temporary folder for the report\n");
         return 2;
@@ -93,6 +84,13 @@ int RunLevelReport(const LevelReportOptions& options, std::FILE* out, std::FILE*
             double sum = 0;
             int maxScore = 0, played = 0;
             for (int k = 0; k < options.runs; ++k) {
+                // Asked to stop (SIGTERM, a closed terminal): the lines so far stand, the scratch
+                // folder goes.
+                if (engine::Signals::QuitRequested()) {
+                    fmt::print(err, "report stopped by signal {}\n", engine::Signals::QuitRequested());
+                    SavedGame::SetDataFolder(oldFolder);
+                    return 1;
+                }
                 // The game's log lines are not part of the report.
                 engine::LogCapture quiet(false);
                 const std::optional<LevelResult> r =

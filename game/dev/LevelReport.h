@@ -11,6 +11,10 @@
 
 namespace game {
 
+// The report's scratch folders in the system's temporary folder: "<prefix>XXXXXX", held while it
+// runs; one left by a killed report is removed by the next developer run.
+inline constexpr const char* LEVEL_REPORT_FOLDER_PREFIX = "sortline-report-";
+
 struct LevelReportOptions {
     int runs = 10;
     std::vector<float> skills{0.5f, 0.7f, 0.9f};

@@ -302,6 +302,10 @@ Replay::ParseResult Replay::Parse(std::string_view text) {
         std::string_view line = text.substr(pos, nl - pos);
         pos = nl + 1;
         ++lineNo;
+        // A recording copied through a tool that changed its line ends: say that, not what the
+        // line's carriage return makes of it.
+        if (!line.empty() && line.back() == '\r')
+            return fail("the line ends in CR LF; a recording's lines end in LF alone (was it converted?)");
         if (part == Part::Nothing) return fail("text after \"end\"");
         const bool fields = part != Part::Header || HEADER[headerLine].fields;
         if (fields && !SplitFields(line, f)) return fail("malformed line (empty field)");

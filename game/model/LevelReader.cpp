@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <charconv>
 #include <cmath>
 
 #include <nlohmann/json.hpp>
@@ -93,6 +94,12 @@ engine::Vec2 ReadCenter(const Where& w, const json& obj, const std::string& path
     return {static_cast<float>(x), static_cast<float>(y)};
 }
 
+// A decimal index, as the catalogue reads it (from_chars): false when it does not fit an int.
+bool ParseIndex(std::string_view digits, int& out) {
+    const auto [ptr, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), out);
+    return ec == std::errc() && ptr == digits.data() + digits.size();
+}
+
 bool AllDigits(std::string_view s) {
     if (s.empty()) return false;
     for (char ch : s)
@@ -125,7 +132,8 @@ void CheckEntry(const Where& w, const std::string& path, const std::string& entr
             if (entry[3] != '_' || !AllDigits(std::string_view(entry).substr(4)) || entry.size() > 8)
                 Fail(w, path,
                      fmt::format("\"{}\" is not a colour code followed by \"_\" and an index", entry));
-            index = std::stoi(entry.substr(4));
+            if (!ParseIndex(std::string_view(entry).substr(4), index))
+                Fail(w, path, fmt::format("\"{}\": the index after \"_\" is too large", entry));
         }
         const int size = CatalogueSize(model, type);
         if (index >= size)
@@ -147,7 +155,9 @@ void CheckEntry(const Where& w, const std::string& path, const std::string& entr
             Fail(w, path,
                  fmt::format("coin \"{}\" needs \"_\" and the index of the {} item its boost sweeps", entry,
                              ModelManagerTypes::BinTypeName(*colour)));
-        const int index = std::stoi(entry.substr(sep + 1));
+        int index = 0;
+        if (!ParseIndex(std::string_view(entry).substr(sep + 1), index))
+            Fail(w, path, fmt::format("\"{}\": the index after \"_\" is too large", entry));
         const int size = CatalogueSize(model, *colour);
         if (index >= size)
             Fail(w, path,

@@ -1,6 +1,7 @@
 #include "game/model/Settings.h"
 
 #include <algorithm>
+#include <functional>
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <system_error>
@@ -38,7 +39,17 @@ std::optional<bool>& SystemLessMotion() {
     return prefers;
 }
 
-void Unusable(const std::string& why) {
+// The settings are read more than once in a start (before the window, and by the scene): the
+// same fault of the same file (`bytes`, when it was read) is said once.
+std::string& SaidFault() {
+    static std::string said;
+    return said;
+}
+void Unusable(const std::string& why, const std::string& bytes = {}) {
+    std::string& said = SaidFault();
+    const std::string fault = why + '\n' + std::to_string(std::hash<std::string>{}(bytes));
+    if (fault == said) return;
+    said = fault;
     engine::Log("Settings not used (" + why + "), defaults instead");
 }
 
@@ -172,18 +183,24 @@ bool ReadSettingsFile() {
     if (SavedGame::DataFolder().empty()) return false;  // no data folder: the defaults
     const fs::path path = Settings::SettingsPath();
     const SavedGame::ReadFolder in;
-    if (in.Fd() < 0) return false;  // no folder yet: the defaults
+    if (in.Fd() < 0) {
+        SaidFault().clear();
+        return false;  // no folder yet: the defaults
+    }
     using Status = engine::Files::ReadResult::Status;
     const engine::Files::ReadResult read =
         engine::Files::ReadRegularFileAt(in.Fd(), Settings::FILE_NAME, Settings::MAX_FILE_SIZE);
-    if (read.status == Status::Missing) return false;  // first run: the defaults, nothing to say
+    if (read.status == Status::Missing) {
+        SaidFault().clear();
+        return false;  // first run: the defaults, nothing to say
+    }
     std::string why;
     if (read.status == Status::NotAFile)
         why = path.string() + " is not a file";
     else if (read.status == Status::TooLarge)
         why = path.string() + " is too large";
     else if (!read.Ok())
-        why = "cannot read " + path.string();
+        why = "cannot read " + path.string() + ": " + read.error;
     if (!why.empty()) {
         Unusable(why);
         return false;
@@ -191,10 +208,11 @@ bool ReadSettingsFile() {
     bool chosen = false;
     const std::optional<Settings> parsed = Settings::Parse(read.data, &chosen);
     if (!parsed) {
-        Unusable(path.string() + " is not a settings file");
+        Unusable(path.string() + " is not a settings file", read.data);
         return false;
     }
     Settings::Current() = *parsed;
+    SaidFault().clear();
     return chosen;
 }
 

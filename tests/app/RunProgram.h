@@ -33,9 +33,10 @@ struct RunOptions {
     std::string workingFolder;         // empty: the test's own
     std::vector<std::string> wrapper;  // a program that runs it, e.g. {"setpriv", ..., "--"}
     std::string program;               // empty: the game as built; else this copy of it
-    // Not empty: end it with SIGTERM, as a desktop's "close" does, once its standard error holds
-    // this text (or after a minute at most).
+    // Not empty: end it with `stopSignal` (SIGTERM, as a desktop's "close" does), once its
+    // standard error holds this text (or after a minute at most).
     std::string stopWhen;
+    int stopSignal = SIGTERM;
 };
 
 // One run of the program, started and not yet waited for.
@@ -86,6 +87,11 @@ class ProgramRun {
     ProgramRun(const ProgramRun&) = delete;
     ProgramRun& operator=(const ProgramRun&) = delete;
 
+    // Sends it `signal` while it runs.
+    void Signal(int signal) {
+        if (Running()) ::kill(m_pid, signal);
+    }
+
     // Whether it is still running.
     bool Running() {
         if (m_pid <= 0) return false;
@@ -98,10 +104,6 @@ class ProgramRun {
 
     // What it has printed on standard error so far.
     std::string ErrSoFar() const { return Slurp(m_errFile); }
-    // Sends it `sig` while it runs.
-    void Signal(int sig) {
-        if (m_pid > 0) ::kill(m_pid, sig);
-    }
 
     ProgramResult Wait() {
         ProgramResult r;
@@ -109,7 +111,7 @@ class ProgramRun {
             if (!m_options.stopWhen.empty() &&
                 (Slurp(m_errFile).find(m_options.stopWhen) != std::string::npos ||
                  std::chrono::steady_clock::now() - m_started > std::chrono::minutes(1))) {
-                ::kill(m_pid, SIGTERM);
+                ::kill(m_pid, m_options.stopSignal);
                 waitpid(m_pid, &m_status, 0);
                 m_pid = 0;
                 break;

@@ -2,9 +2,13 @@
 // nested deep, huge, endless or beyond a float, links planted in the data folder, pipes and devices
 // given as files, saves and replays with values no game gives, a full disk, and unusable
 // temporary and home folders. Each case ends with one line and a sound state; nothing is lost.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <spawn.h>
 #include <sys/stat.h>
 #include <sys/time.h>
+#include <sys/types.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -12,11 +16,14 @@
 #include <chrono>
 #include <cmath>
 #include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <limits>
+#include <map>
 #include <nlohmann/json.hpp>
+#include <sstream>
 #include <thread>
 
 #include "RunProgram.h"
@@ -186,6 +193,13 @@ TEST_F(ReliabilityTest, LevelsFilesThatCannotBePlayedAreRefusedInOneLine) {
          }),
          "specials"},
         {"a file of 5 MB", [] { return GameLevels().dump() + std::string(5'000'000, ' '); }, "larger than"},
+        // An index beyond an int, in an item and in a coin: refused, never an uncaught out_of_range.
+        {"an item index of 11 digits", changed([](json& l) { l[1]["items"][0] = "RED_99999999999"; }),
+         "\"RED_99999999999\""},
+        {"a coin index of 11 digits", changed([](json& l) {
+             l[1]["specials"] = {{{"pos", 0}, {"subType", "GreenCoin_99999999999"}}};
+         }),
+         "\"GreenCoin_99999999999\""},
     };
     for (const Case& c : cases) {
         const std::string text = c.levels();
@@ -472,6 +486,337 @@ TEST_F(ReliabilityTest, ASaveThatCannotBeReadOrSetAsideIsLeftAlone) {
     EXPECT_EQ(CountLines(Said(r), "could not be set aside"), 1) << Said(r);
     EXPECT_EQ(ReadAll(full / "gamesave.save.bad.1000"), "bad 1000");
     EXPECT_EQ(ReadAll(full / "gamesave.save"), "broken") << "not saved over";
+}
+
+// ---- Round three: the clean-up of developer runs' folders, signals and the file-size limit ----
+
+namespace round3 {
+
+const std::string OLD = std::to_string(::time(nullptr) - 3600);
+
+void MakeOld(const fs::path& p) {
+    const timeval old[2] = {{::time(nullptr) - 3600, 0}, {::time(nullptr) - 3600, 0}};
+    ::lutimes(p.c_str(), old);
+}
+
+int Entries(const fs::path& folder, const std::string& prefix) {
+    int n = 0;
+    for (const auto& e : fs::directory_iterator(folder))
+        n += e.path().filename().string().starts_with(prefix);
+    return n;
+}
+
+}  // namespace round3
+
+// The clean-up of killed developer runs' folders used to remove what a mount named like one held
+// (or a mount inside one), and never removed a killed level report's folder. The mounts are made
+// in a namespace of the test's own (unshare -rm), so they vanish with it.
+TEST_F(ReliabilityTest, TheCleanUpOfKilledRunsNeverCrossesAMountNorFollowsALink) {
+    if (std::system("unshare -rm true 2>/dev/null") != 0) GTEST_SKIP() << "no user namespaces here";
+    const fs::path tmp = Folder("tmp-mounts");
+    const fs::path keepBind = Folder("keep-bind"), keepInner = Folder("keep-inner"),
+                   target = Folder("target");
+    for (const fs::path& p : {keepBind, keepInner, target}) WriteAll(p / "precious", "mine");
+    for (const char* name : {"sortline-data-mnt", "sortline-data-bind", "sortline-data-holds/inner",
+                             "sortline-data-plain", "sortline-report-killed"})
+        fs::create_directories(tmp / name);
+    WriteAll(tmp / "sortline-data-holds" / "leftover", "x");
+    WriteAll(tmp / "sortline-data-plain" / "gamesave.save", "x");
+    WriteAll(tmp / "sortline-report-killed" / "gamesave.save", "x");
+    fs::create_directory_symlink(target, tmp / "sortline-data-link");
+    for (const char* name :
+         {"sortline-data-holds", "sortline-data-plain", "sortline-report-killed", "sortline-data-link"})
+        round3::MakeOld(tmp / name);
+
+    RunOptions ns;
+    // A tmpfs named like a stale folder, a bind mount (the same device: only the mount tells) named
+    // like one, and a bind mount inside a stale folder; every mount point an hour old.
+    ns.wrapper = {
+        "unshare", "-rm", "sh", "-c",
+        "set -e; T=\"$TMPDIR\"\n"
+        "mount -t tmpfs none \"$T/sortline-data-mnt\"; echo mine > \"$T/sortline-data-mnt/precious\"\n"
+        "mount --bind \"$KEEP_BIND\" \"$T/sortline-data-bind\"\n"
+        "mount --bind \"$KEEP_INNER\" \"$T/sortline-data-holds/inner\"\n"
+        "touch -d @$OLD \"$T/sortline-data-mnt\" \"$T/sortline-data-bind\" \"$T/sortline-data-holds\"\n"
+        "set +e; \"$0\" \"$@\"; rc=$?\n"
+        "test -f \"$T/sortline-data-mnt/precious\" && echo 'tmpfs kept' >&2\n"
+        "exit $rc"};
+    const ProgramResult r = RunProgram({"--headless", "--frames", "30"},
+                                       {{"TMPDIR", tmp.string()},
+                                        {"KEEP_BIND", keepBind.string()},
+                                        {"KEEP_INNER", keepInner.string()},
+                                        {"OLD", round3::OLD}},
+                                       {}, ns);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(CountLines(r.err, "tmpfs kept"), 1) << r.err;
+    for (const fs::path& p : {keepBind, keepInner, target}) EXPECT_EQ(ReadAll(p / "precious"), "mine") << p;
+    EXPECT_TRUE(fs::is_symlink(tmp / "sortline-data-link")) << "a link is not followed nor removed";
+    EXPECT_FALSE(fs::exists(tmp / "sortline-data-plain"));
+    EXPECT_FALSE(fs::exists(tmp / "sortline-report-killed")) << "a killed level report's folder goes too";
+    EXPECT_FALSE(fs::exists(tmp / "sortline-data-holds" / "leftover")) << "what is not in the mount goes";
+}
+
+// A --level-report used to let go of its run's data folder (its saves go to a scratch folder of
+// its own), so another developer run took both for a killed run's; each is held to the end, and
+// a report stopped by a signal removes both.
+TEST_F(ReliabilityTest, ALevelReportHoldsItsFoldersUntilItEnds) {
+    const fs::path tmp = Folder("tmp-report");
+    ProgramRun report({"--level-report", "--runs", "500", "--levels", "1-10"}, {{"TMPDIR", tmp.string()}});
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while ((round3::Entries(tmp, "sortline-data-") < 1 || round3::Entries(tmp, "sortline-report-") < 1) &&
+           std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ASSERT_EQ(round3::Entries(tmp, "sortline-data-"), 1);
+    ASSERT_EQ(round3::Entries(tmp, "sortline-report-"), 1);
+    std::vector<fs::path> held;
+    for (const auto& e : fs::directory_iterator(tmp)) {
+        round3::MakeOld(e.path());
+        held.push_back(e.path());
+    }
+    ProgramResult other = RunProgram({"--headless", "--frames", "10"}, {{"TMPDIR", tmp.string()}});
+    EXPECT_EQ(other.exitCode, 0) << other.err;
+    for (const fs::path& p : held) EXPECT_TRUE(fs::exists(p)) << p << " was taken while the report ran";
+    ASSERT_TRUE(report.Running());
+    report.Signal(SIGTERM);
+    const ProgramResult r = report.Wait();
+    EXPECT_EQ(r.exitCode, 1) << r.err;
+    EXPECT_EQ(CountLines(r.err, "report stopped by signal"), 1) << r.err;
+    EXPECT_TRUE(fs::is_empty(tmp));
+}
+
+// SIGHUP (a closed terminal) and SIGPIPE (a reader of the output gone) used to end the game
+// outright: no quit-time save, no recording, the temporary folder left. Each is a quit now, as
+// SIGTERM and SIGINT are, and so is a signal that comes while the game is still starting.
+TEST_F(ReliabilityTest, EverySignalThatEndsTheGameEndsItAsItsQuitDoes) {
+    const std::pair<const char*, int> signals[] = {
+        {"SIGTERM", SIGTERM}, {"SIGINT", SIGINT}, {"SIGHUP", SIGHUP}, {"SIGPIPE", SIGPIPE}};
+    for (const auto& [name, signal] : signals) {
+        const fs::path tmp = Folder(std::string("tmp-") + name);
+        const fs::path rec = m_dir.Path() / (std::string(name) + ".replay");
+        RunOptions stop;
+        stop.stopWhen = "AfterInit";
+        stop.stopSignal = signal;
+        const ProgramResult r = RunProgram({"--headless", "--frames", "100000000", "--record", rec.string()},
+                                           {{"TMPDIR", tmp.string()}}, {}, stop);
+        EXPECT_EQ(r.exitCode, 0) << name << "\n" << r.err;
+        EXPECT_EQ(CountLines(r.err, "Game Saved"), 1) << name << ": the quit-time save\n" << r.err;
+        EXPECT_EQ(ReadAll(rec).rfind("SORTLINE-REPLAY 1\n", 0), 0u) << name << ": the recording";
+        EXPECT_TRUE(fs::is_empty(tmp)) << name << ": the temporary data folder";
+    }
+
+    // The real broken pipe: the log read by `head -1`, which is gone after its line.
+    const fs::path tmp = Folder("tmp-pipe"), rec = m_dir.Path() / "pipe.replay";
+    RunOptions piped;
+    piped.wrapper = {"bash", "-c", "\"$0\" \"$@\" 2>&1 | head -1 >/dev/null; exit ${PIPESTATUS[0]}"};
+    ProgramResult r = RunProgram({"--headless", "--autoplay", "--levels", "1-10", "--record", rec.string()},
+                                 {{"TMPDIR", tmp.string()}}, {}, piped);
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(ReadAll(rec).rfind("SORTLINE-REPLAY 1\n", 0), 0u);
+    EXPECT_TRUE(fs::is_empty(tmp));
+
+    // Early in the start: the game's first log line ("Data folder: ...", the folder made, nothing
+    // else started) is held up by a full pipe on its standard error, and the signal comes then.
+    const fs::path early = Folder("tmp-early");
+    int fds[2];
+    ASSERT_EQ(::pipe(fds), 0);
+    ::fcntl(fds[1], F_SETFL, O_NONBLOCK);
+    const std::string block(4096, 'x');
+    while (::write(fds[1], block.data(), block.size()) > 0) {
+    }
+    ::fcntl(fds[1], F_SETFL, 0);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, fds[1], 2);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addclose(&actions, fds[0]);
+    const std::string tmpdir = "TMPDIR=" + early.string();
+    std::vector<std::string> args = {SORTLINE_EXE, "--headless", "--frames", "100000000"};
+    std::vector<char*> argv, envp;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    envp.push_back(const_cast<char*>(tmpdir.c_str()));
+    envp.push_back(nullptr);
+    pid_t pid = 0;
+    ASSERT_EQ(::posix_spawn(&pid, SORTLINE_EXE, &actions, nullptr, argv.data(), envp.data()), 0);
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(fds[1]);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (round3::Entries(early, "sortline-data-") == 0 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    EXPECT_EQ(round3::Entries(early, "sortline-data-"), 1);
+    ::kill(pid, SIGTERM);
+    std::thread drain([fd = fds[0]] {
+        char buffer[4096];
+        while (::read(fd, buffer, sizeof buffer) > 0) {
+        }
+    });
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    drain.join();
+    ::close(fds[0]);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+    EXPECT_TRUE(fs::is_empty(early));
+}
+
+// A file-size limit used to kill the game (SIGXFSZ, exit 153) with the event log cut mid-line;
+// the write fails now, as on a full disk, and the game plays on. The log goes through a pipe, out
+// of the limit's reach.
+TEST_F(ReliabilityTest, AFileSizeLimitIsAFullDiskNotAnEnd) {
+    const fs::path data = Folder("fsize");
+    RunOptions limited;
+    limited.wrapper = {"bash", "-c",
+                       "prlimit --fsize=200 -- \"$0\" \"$@\" 2>&1 | cat >&2; exit ${PIPESTATUS[0]}"};
+    const ProgramResult r = RunProgram(Autoplay(data, "1-3"), {}, {}, limited);
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(CountLines(r.err, "Analytics: cannot write"), 1) << r.err;
+    EXPECT_GE(CountLines(r.err, "Game not saved: "), 1) << r.err;
+    EXPECT_EQ(CountLines(r.err, "State hash: "), 1) << "played to the end\n" << r.err;
+    const std::string log = ReadAll(data / "analytics.jsonl");
+    EXPECT_LE(log.size(), 200u);
+    std::istringstream lines(log);
+    for (std::string line; std::getline(lines, line);)
+        EXPECT_FALSE(json::parse(line, nullptr, false).is_discarded()) << line;
+}
+
+// Pictures used to be read outside the safe reader: a folder named like one aborted the game
+// (std::bad_alloc), a pipe blocked its start for ever; a pipe named like a sound or a theme was a
+// "missing resource", and a translation that could not be read fell back without a word. Each is
+// one line now that says what is wrong, and nothing waits.
+TEST_F(ReliabilityTest, ResourcesThatAreNotFilesAreRefusedInOneLine) {
+    // The game's resources, each a link to the game's own, but for `rel`, made by `make`.
+    auto resourcesWith = [this](const std::string& rel, const std::function<void(const fs::path&)>& make) {
+        fs::path src = SORTLINE_RESOURCES_DIR, dst = m_dir.Path() / ("res-" + std::to_string(m_next++));
+        fs::create_directories(dst);
+        const fs::path relPath = rel;
+        for (auto part = relPath.begin(); part != relPath.end();) {
+            const fs::path name = *part++;
+            for (const auto& e : fs::directory_iterator(src))
+                if (e.path().filename() != name) fs::create_symlink(e.path(), dst / e.path().filename());
+            src /= name;
+            dst /= name;
+            if (part != relPath.end()) fs::create_directory(dst);
+        }
+        make(dst);
+        return dst.string().substr(0, dst.string().size() - rel.size());
+    };
+    const auto folder = [](const fs::path& p) { fs::create_directory(p); };
+    const auto fifo = [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); };
+    struct Case {
+        const char* rel;
+        std::function<void(const fs::path&)> make;
+        int exitCode;
+        const char* line;
+    };
+    const Case cases[] = {
+        {"Sprites/Field/floor_tile.png", folder, 2,
+         "cannot load picture *Sprites/Field/floor_tile.png: it is a folder"},
+        {"Sprites/Field/floor_tile.png", fifo, 2, "cannot load picture *: it is not a regular file"},
+        {"Sounds/woosh.wav", fifo, 2, "cannot load sound *Sounds/woosh.wav: it is not a regular file"},
+        {"Sounds/woosh.wav", folder, 2, "cannot load sound *: it is a folder"},
+        {"Music/menu_theme.ogg", fifo, 2,
+         "cannot load music *Music/menu_theme.ogg: it is not a regular file"},
+        {"Localization/de.json", folder, 0, "Localization file de.json cannot be read (it is a folder)"},
+    };
+    for (const Case& c : cases) {
+        const std::string res = resourcesWith(c.rel, c.make);
+        const ProgramResult r = RunProgram({"--headless", "--frames", "30", "--resources", res, "--data-dir",
+                                            Folder("data-" + std::to_string(m_next)).string()},
+                                           {{"LANGUAGE", "de"}, {"LANG", "de_DE.UTF-8"}}, {}, Within(20));
+        EXPECT_EQ(r.exitCode, c.exitCode) << c.rel << "\n" << r.err;
+        // The line, with its path, once; and for a game file that cannot be used, the only line
+        // the program itself adds.
+        const std::string line = c.line;
+        const std::string head = line.substr(0, line.find('*')),
+                          tail = line.find('*') == std::string::npos ? "" : line.substr(line.find('*') + 1);
+        int found = 0;
+        std::istringstream lines(Said(r));
+        for (std::string l; std::getline(lines, l);)
+            found += l.find(head) != std::string::npos && l.find(tail) != std::string::npos;
+        EXPECT_EQ(found, 1) << c.rel << ": " << c.line << "\n" << Said(r);
+        if (c.exitCode == 2) EXPECT_EQ(CountLines(r.err, "sortline: "), 1) << c.rel << "\n" << r.err;
+        EXPECT_EQ(CountLines(Said(r), "missing resource"), 0) << c.rel;
+    }
+}
+
+// Messages that said something other than what happened, and --dump-save that passed a save
+// the game itself sets aside. Each row is one start and the line it must give.
+TEST_F(ReliabilityTest, EachFaultIsNamedForWhatItIs) {
+    // The player's own start (in a window, on the dummy video driver), closed once it is up.
+    RunOptions up;
+    up.stopWhen = "AfterInit";
+    const std::map<std::string, std::string> window = {{"SDL_VIDEODRIVER", "dummy"},
+                                                       {"ALSOFT_DRIVERS", "null"}};
+    auto env = [&](std::map<std::string, std::string> more) {
+        more.insert(window.begin(), window.end());
+        return more;
+    };
+    const fs::path home = Folder("home"), players = home / ".local/share/Sortline/Sortline";
+
+    // XDG_DATA_HOME naming a file: the folder cannot be made there, and it says so.
+    const fs::path file = m_dir.Path() / "a-file";
+    WriteAll(file, "x");
+    ProgramResult r =
+        RunProgram({}, env({{"XDG_DATA_HOME", file.string()}, {"HOME", home.string()}}), {}, up);
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(CountLines(r.err, "The data folder " + file.string() + "/Sortline/Sortline cannot be used"), 1)
+        << r.err;
+    EXPECT_EQ(CountLines(r.err, "no home folder"), 0) << r.err;
+
+    // Empty or relative XDG_DATA_HOME is as if it were unset: ~/.local/share.
+    const fs::path cwd = Folder("cwd");
+    for (const char* xdg : {"", "relative/data"}) {
+        fs::remove_all(home / ".local");
+        RunOptions inCwd = up;
+        inCwd.workingFolder = cwd.string();
+        r = RunProgram({}, env({{"XDG_DATA_HOME", xdg}, {"HOME", home.string()}}), {}, inCwd);
+        EXPECT_EQ(r.exitCode, 0) << xdg << "\n" << r.err;
+        EXPECT_TRUE(fs::exists(players / "gamesave.save")) << "XDG_DATA_HOME=\"" << xdg << "\"\n" << r.err;
+        EXPECT_TRUE(fs::is_empty(cwd)) << xdg;
+        EXPECT_EQ(fs::status(players).permissions() & (fs::perms::group_all | fs::perms::others_all),
+                  fs::perms::none)
+            << "the player's folder is the player's alone";
+    }
+
+    // An event log that is a link is not written through, and the line says it is a link.
+    const fs::path linked = Folder("linked-log");
+    fs::create_symlink(m_dir.Path() / "elsewhere.jsonl", linked / "analytics.jsonl");
+    r = RunProgram(Autoplay(linked, "1-1"));
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(CountLines(r.err, "analytics.jsonl: it is a link, which is never written through"), 1) << r.err;
+    EXPECT_FALSE(fs::exists(m_dir.Path() / "elsewhere.jsonl"));
+
+    // A recording whose line ends were made CR LF on the way.
+    const fs::path rec = m_dir.Path() / "crlf.replay";
+    ASSERT_EQ(RunProgram({"--headless", "--frames", "10", "--record", rec.string(), "--data-dir",
+                          Folder("crlf-data").string()})
+                  .exitCode,
+              0);
+    std::string crlf;
+    for (char c : ReadAll(rec)) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    WriteAll(rec, crlf);
+    r = RunProgram({"--headless", "--replay", rec.string()});
+    EXPECT_EQ(r.exitCode, 2) << r.err;
+    EXPECT_EQ(CountLines(r.err, "line 1: the line ends in CR LF"), 1) << r.err;
+
+    // Settings not of the game's shape: one line, though the settings are read twice in a start.
+    const fs::path settings = Folder("bad-settings");
+    WriteAll(settings / "settings.json", "{garbage");
+    r = RunProgram(Autoplay(settings, "1-1"));
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(CountLines(r.err, "Settings not used"), 1) << r.err;
+
+    // --dump-save gives the game's verdict: a save it would set aside is exit 2, with the reason.
+    User nan;
+    nan.SetCurrPotion(std::numeric_limits<float>::quiet_NaN());
+    const fs::path dump = m_dir.Path() / "nan.save";
+    WriteAll(dump, SaveBytes(nan));
+    r = RunProgram({"--dump-save", dump.string()});
+    EXPECT_EQ(r.exitCode, 2) << r.err;
+    EXPECT_EQ(CountLines(r.err, "a potion of nan): it would set it aside"), 1) << r.err;
+    WriteAll(dump, SaveBytes(User()));
+    r = RunProgram({"--dump-save", dump.string()});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.err, "");
 }
 
 }  // namespace

@@ -992,6 +992,42 @@ TEST_F(RoutingTest, ButtonTakesPressAndReleaseTheSurfaceGetsTheRest) {
     EXPECT_EQ(clicks, 2);
 }
 
+// Two presses with no release between (a release lost on the way): the first press ends without
+// a click (a button is let go, the surface hears a cancel) before the second is routed.
+TEST_F(RoutingTest, ASecondPressWithoutAReleaseEndsTheFirstWithoutAClick) {
+    int cancels = 0;
+    surface->onPointerCancel.AddListener([&cancels](Vec2) { ++cancels; });
+    Button* other = MakeButton(canvas->gameObject(), {0, 500});
+    int otherClicks = 0;
+    other->onClick.AddListener([&otherClicks] { ++otherClicks; });
+    const Vec2 onOther = onButton - Vec2{0, 500};
+    testutil::StepFrames(scene, 1);
+
+    Input::InjectPointerDown(onButton);
+    Frame();
+    ASSERT_TRUE(button->Pressed());
+    Input::InjectPointerDown(onOther);
+    Frame();
+    EXPECT_FALSE(button->Pressed()) << "the first button is let go";
+    EXPECT_TRUE(other->Pressed());
+    Input::InjectPointerUp(onOther);
+    Frame();
+    EXPECT_EQ(clicks, 0);
+    EXPECT_EQ(otherClicks, 1);
+
+    // On the surface: down, down, up is a cancel, a press and its release.
+    Input::InjectPointerDown(offButton);
+    Frame();
+    Input::InjectPointerDown(offButton + Vec2{50, 0});
+    Frame();
+    EXPECT_EQ(cancels, 1);
+    EXPECT_EQ(surfaceDowns.size(), 2u);
+    Input::InjectPointerUp(offButton + Vec2{50, 0});
+    Frame();
+    EXPECT_EQ(surfaceUps.size(), 1u);
+    EXPECT_EQ(cancels, 1);
+}
+
 TEST_F(RoutingTest, ReleaseOutsideGivesNoClickAndNothingToTheSurface) {
     Tap(onButton, offButton);
     EXPECT_EQ(clicks, 0);

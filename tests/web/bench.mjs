@@ -1,4 +1,6 @@
 // Measures the browser build in Debian's headless chromium (make web-bench):
+//   - a first visit on a slow line (1.6 Mbps / 150 ms, the cache cold): what it transfers before
+//     the first picture, the first picture, and when a level can be played;
 //   - the first picture: from the start of navigation to the game's first frame on the canvas
 //     (the page marks it "sortline-first-frame"), over fresh loads with an empty cache;
 //   - frames per second in level 1 with each renderer (WebGL, and SDL's software renderer into a
@@ -74,9 +76,52 @@ async function openPage(browser, size, query) {
   return { context, page, first, problems };
 }
 
+// --- a slow line ----------------------------------------------------------------------------------
+// A phone's first visit on a slow mobile line (1.6 Mbps down, 750 kbps up, 150 ms each way, as
+// Chromium's network emulation gives it), the cache cold: the bytes that came over the line
+// before the first picture, the first picture, and when level 1 can be played (a tap on PLAY as
+// soon as the first frame is drawn, until the level has started: "Max Score:" in the log).
+const SLOW_LINE = { offline: false, latency: 150, downloadThroughput: (1.6e6 / 8) * 0.9, uploadThroughput: (750e3 / 8) * 0.9 };
+async function slowLine(browser, size) {
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
+  await page.setViewport({ width: size.width, height: size.height, deviceScaleFactor: size.deviceScaleFactor, isMobile: true, hasTouch: true });
+  const cdp = await page.createCDPSession();
+  await cdp.send('Network.enable');
+  await cdp.send('Network.setCacheDisabled', { cacheDisabled: true });
+  await cdp.send('Network.emulateNetworkConditions', SLOW_LINE);
+  let bytes = 0;
+  cdp.on('Network.loadingFinished', (e) => (bytes += e.encodedDataLength));
+  const lines = [];
+  page.on('console', (m) => lines.push({ at: Date.now(), text: m.text() }));
+  const start = Date.now();
+  await page.goto(url, { waitUntil: 'load', timeout: 120000 });
+  await page.waitForFunction(() => performance.getEntriesByName('sortline-first-frame').length > 0, { timeout: 120000 });
+  const first = await page.evaluate(() => performance.getEntriesByName('sortline-first-frame')[0].startTime);
+  const before = bytes;
+  const scale = size.width / 1080;
+  let playable = null;
+  for (let i = 0; i < 200 && playable === null; i++) {
+    await page.touchscreen.tap(size.width / 2, size.height / 2 + 330 * scale); // PLAY
+    await sleep(100);
+    const line = lines.find((l) => l.text.startsWith('Max Score:'));
+    if (line) playable = line.at - start;
+  }
+  await context.close();
+  return { first, playable, bytes: before };
+}
+
 const browser = await launch();
 const rows = [];
 try {
+  {
+    const size = SIZES[0];
+    const { first, playable, bytes } = await slowLine(browser, size);
+    const mib = (bytes / 1048576).toFixed(2);
+    rows.push(`| 1.6 Mbps / 150 ms, cold: transfer before the first picture, ${size.name} | ${bytes} bytes (${mib} MiB) | | |`);
+    rows.push(`| 1.6 Mbps / 150 ms, cold: first picture | ${Math.round(first)} ms | <= 3000 ms | ${first <= 3000 ? 'yes' : 'no'} |`);
+    rows.push(`| 1.6 Mbps / 150 ms, cold: a level playable (PLAY tapped from the first frame) | ${playable === null ? 'never' : `${playable} ms`} | <= 6000 ms | ${playable !== null && playable <= 6000 ? 'yes' : 'no'} |`);
+  }
   // First picture, WebGL, fresh context (empty cache and storage) each time.
   for (const size of [SIZES[0], SIZES[2]]) {
     const times = [];

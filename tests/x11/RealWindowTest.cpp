@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -30,8 +31,10 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/time/Time.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UISystem.h"
 #include "game/field/BinView.h"
 #include "game/field/ManagerView.h"
 #include "game/flow/GameManager.h"
@@ -195,8 +198,25 @@ class RealWindowTest : public ::testing::Test {
         Run(0.1);
     }
     // A click of the real mouse on the centre of a UI object.
+    // Whether a click at the centre of `go` reaches its button now: the button on top there
+    // (not under a panel still fading out, nor one still fading in), and `go` where it was the
+    // frame before (not sliding).
+    bool Clickable(engine::GameObject* go) {
+        const Vec2 px = testutil::ScreenCentre(go);
+        const bool still = m_lastCentre && *m_lastCentre == px;
+        m_lastCentre = px;
+        const engine::Button* b = m_scene->GetSystem<engine::UISystem>().ButtonAt(px);
+        if (!b) return false;
+        for (const engine::GameObject* o = go; o; o = o->Parent())
+            if (o == b->gameObject()) return still;
+        return false;
+    }
+    // A click at the centre of `go` once it would reach it (under load a panel may still be on its
+    // way in when the test means to click).
     void ClickOn(engine::GameObject* go) {
         ASSERT_NE(go, nullptr);
+        m_lastCentre.reset();
+        ASSERT_TRUE(RunUntil(20.0, [&] { return Clickable(go); })) << go->Name() << " never became clickable";
         const Vec2 px = testutil::ScreenCentre(go);
         const Vec2 scale = m_app->PixelsPerPoint();
         Xdo("mousemove --window " + m_windowId + " " + std::to_string(static_cast<int>(px.x / scale.x)) +
@@ -216,6 +236,7 @@ class RealWindowTest : public ::testing::Test {
     std::unique_ptr<engine::Scene> m_scene;
     GameContext m_parts;
     std::string m_windowId;
+    std::optional<Vec2> m_lastCentre;  // Clickable: where the target was the frame before
 };
 
 TEST_F(RealWindowTest, TheWindowFitsTheDisplayAndCarriesTheGamesClassAndIcon) {
@@ -375,10 +396,7 @@ TEST_F(RealWindowTest, EscapeAsksBeforeTheWindowClosesAndQuitClosesIt) {
 
     Xdo("key --window " + m_windowId + " Escape");
     ASSERT_TRUE(RunUntil(20.0, shown));
-    const Vec2 px = testutil::ScreenCentre(m_scene->FindByName(ScreenTemplates::QUIT_BUTTON));
-    const Vec2 scale = m_app->PixelsPerPoint();
-    Xdo("mousemove --window " + m_windowId + " " + std::to_string(static_cast<int>(px.x / scale.x)) + " " +
-        std::to_string(static_cast<int>(px.y / scale.y)) + " click 1");
+    ClickOn(m_scene->FindByName(ScreenTemplates::QUIT_BUTTON));
     bool ended = false;
     for (const auto end = Clock::now() + std::chrono::seconds(20); !ended && Clock::now() < end;)
         ended = !m_app->RunFrame(*m_scene);
@@ -390,10 +408,7 @@ TEST_F(RealWindowTest, EscapeAsksBeforeTheWindowClosesAndQuitClosesIt) {
 // A first start (a fresh data folder): the first click on the splash starts the tutorial, whose
 // hand shows the drag; the item dragged into its bin with the mouse passes the lesson.
 TEST_F(RealWindowTest, AFirstClickStartsTheTutorialWhoseHandShowsTheDrag) {
-    const Vec2 play = testutil::ScreenCentre(m_scene->FindByName(ScreenTemplates::START_BUTTON));
-    const Vec2 scale = m_app->PixelsPerPoint();
-    Xdo("mousemove --window " + m_windowId + " " + std::to_string(static_cast<int>(play.x / scale.x)) + " " +
-        std::to_string(static_cast<int>(play.y / scale.y)) + " click 1");
+    ClickOn(m_scene->FindByName(ScreenTemplates::START_BUTTON));
     TutorialController& tutorial = *TutorialController::Instance();
     ASSERT_TRUE(RunUntil(20.0, [&] { return tutorial.IsInTutorial(); }))
         << "the click did not start the tutorial";

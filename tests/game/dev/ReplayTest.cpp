@@ -87,7 +87,7 @@ TEST(ReplayTest, AnythingButTheWrittenShapeIsRefusedWithItsLine) {
         {"no line end at the end", good.substr(0, good.size() - 1), "line 13: the last line has no line end"},
         {"no end line", WithLine(13, ""), "line 13: the replay ends early"},
         {"text after the end", good + "down 1 2 3\n", "line 14: text after"},
-        {"carriage returns", WithLine(3, "seed 1\r"), "line 3: expected \"seed N\""},
+        {"carriage returns", WithLine(3, "seed 1\r"), "line 3: the line ends in CR LF"},
         {"build missing", WithLine(2, "build "), "line 2: expected \"build TEXT\""},
         {"build with a control character", WithLine(2, "build a\tb"), "line 2: the build holds"},
         {"negative seed", WithLine(3, "seed -1"), "line 3"},

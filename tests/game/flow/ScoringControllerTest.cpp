@@ -98,6 +98,23 @@ TEST_F(ScoringTest, WrongBinFirstCostsPointsButTheRunningScoreStaysAtZero) {
     EXPECT_EQ(s.MaxScore(), 12345);
 }
 
+// A wrong bin mid-run ends both runs: the next correct hit counts once, not at the old run's
+// multiplier (only the bin-hit sound's pitch used to notice).
+TEST_F(ScoringTest, AWrongBinMidRunStartsTheGeneralMultiplierAgain) {
+    Hit(BinTypes::Red, BinTypes::Red);
+    Hit(BinTypes::Red, BinTypes::Red);
+    Hit(BinTypes::Green, BinTypes::Green);
+    ASSERT_EQ(m_scoring->CurrGeneralMulti(), 3);
+    const int before = m_scoring->CurrGameScore();
+    Hit(BinTypes::Green, BinTypes::Red);
+    EXPECT_EQ(m_scoring->CurrGeneralMulti(), 0);
+    EXPECT_EQ(m_scoring->CurrSameBinMulti(), 0);
+    EXPECT_EQ(m_scoring->CurrGameScore(), before - 1000);
+    EXPECT_EQ(Hit(BinTypes::Green, BinTypes::Green), before - 1000 + 1000);
+    EXPECT_EQ(m_scoring->CurrGeneralMulti(), 1);
+    EXPECT_EQ(m_scoring->LevelMaxMulti(), 3);
+}
+
 TEST_F(ScoringTest, NegativeRowsShowZeroWhileTheTotalCountsThem) {
     Hit(BinTypes::Red, BinTypes::Green);
     Hit(BinTypes::Red, BinTypes::Green);

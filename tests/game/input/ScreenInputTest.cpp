@@ -615,6 +615,17 @@ TEST_F(ScreenInputTest, BackAndEnterActOnTheScreenInFront) {
              EXPECT_EQ(t.Game().CurrLevelIndex(), 1);
              EXPECT_NE(t.Game().GetGameStatus(), GameManager::GameStatus::Init);
          }},
+        {"menu, Enter, levels 1-3 played: plays level 4",
+         [toMenu](ScreenInputTest& t) {
+             for (int level = 1; level <= 3; ++level)
+                 ModelManager::Instance()->User().LevelScores()[level] = 9000;
+             toMenu(t);
+         },
+         SDLK_RETURN,
+         [](ScreenInputTest& t, bool) {
+             EXPECT_FALSE(Visible(t.Find(ScreenTemplates::MENU)));
+             EXPECT_EQ(t.Game().CurrLevelIndex(), 4);
+         }},
         {"level, Enter: nothing", inLevel, SDLK_RETURN,
          [](ScreenInputTest& t, bool running) {
              EXPECT_TRUE(running);

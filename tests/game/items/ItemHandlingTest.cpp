@@ -148,6 +148,29 @@ TEST_F(ItemHandlingTest, PressPicksTheNearestItemWithinOneUnitElseTheOldest) {
     EXPECT_EQ(Items().size(), 3u);
 }
 
+// A second press with no release between (a release lost on the way): the first item goes back
+// to its lane before the second is picked, so no item is left held with no finger on it.
+TEST_F(ItemHandlingTest, ASecondPressWithoutAReleaseLetsTheFirstItemGo) {
+    GarbageItemView* a = Spawn("GRN_0", {-2, 4});
+    GarbageItemView* b = Spawn("RED_0", {2, 4});
+    Press(Pos(a));
+    ASSERT_EQ(a->GetItemStatus(), Status::Dragging);
+    Move(Pos(a) + Vec2{0.5f, 0});
+    Press(Pos(b));
+    EXPECT_EQ(a->GetItemStatus(), Status::OnBelt) << "the first item is let go";
+    EXPECT_EQ(b->GetItemStatus(), Status::Dragging);
+    EXPECT_EQ(PointerController::Instance()->ClosestGarbageItemView(), b);
+    // Only the second follows the finger now.
+    const Vec2 aAt = Pos(a), bAt = Pos(b);
+    Move(Pos(b) + Vec2{0, -1});
+    ExpectNear(Pos(b), bAt + Vec2{0, -1}, EPS, "the second item follows");
+    EXPECT_NEAR(Pos(a).x, aAt.x, EPS) << "the first one does not";
+    Step(25);
+    Release(Pos(b));
+    EXPECT_EQ(b->GetItemStatus(), Status::OnBelt);
+    EXPECT_EQ(a->GetItemStatus(), Status::OnBelt);
+}
+
 TEST_F(ItemHandlingTest, ReleaseOverABinDropsTheItemIntoItsCrate) {
     BinView* green = BinOf(BinTypes::Green);
     GarbageItemView* item = Spawn("GRN_1", {1.5f, -3.5f});

@@ -74,27 +74,33 @@ TEST_F(DevCommandsTest, DumpSavePrintsTheSixMembersAsJson) {
     u.LevelStars()[3] = 2;
     u.Powerups()[1] = 4;
     u.PowerupsIndex()[1] = 6;
-    u.SetCurrCoins(-5);
+    u.SetCurrCoins(5);
     u.SetCurrPotion(0.1f);
     ASSERT_TRUE(SavedGame::SaveGame(u));
     Capture out, err;
     ASSERT_EQ(RunDumpSave(SavedGame::SavePath().string(), out.File(), err.File()), 0) << err.Text();
+    EXPECT_EQ(err.Text(), "");
     const auto j = nlohmann::json::parse(out.Text());
     EXPECT_EQ(j.at("m_levelScores")[3], 12000);
     EXPECT_EQ(j.at("m_levelStars")[3], 2);
     EXPECT_EQ(j.at("m_powerups"), nlohmann::json({-1, 4, -1, -1, -1}));
     EXPECT_EQ(j.at("m_powerupsIndex"), nlohmann::json({-1, 6, -1, -1, -1}));
-    EXPECT_EQ(j.at("m_currCoins"), -5);
+    EXPECT_EQ(j.at("m_currCoins"), 5);
     EXPECT_EQ(static_cast<float>(j.at("m_currPotion").get<double>()), 0.1f);  // shortest text, same float
 
-    // A potion that is not a number still gives valid JSON.
+    // A record the game would set aside (a potion that is not a number, negative coins) is still
+    // printed as valid JSON, and the verdict is the game's: exit 2, with the reason.
     u.SetCurrPotion(std::nanf(""));
+    u.SetCurrCoins(-5);
     const auto nan = m_data.Path() / "nan.save";
     const std::vector<uint8_t> bytes = UserNrbf::Encode(u);
     WriteFile(nan, std::string(bytes.begin(), bytes.end()));
     Capture out2, err2;
-    ASSERT_EQ(RunDumpSave(nan.string(), out2.File(), err2.File()), 0);
+    EXPECT_EQ(RunDumpSave(nan.string(), out2.File(), err2.File()), 2);
     EXPECT_TRUE(nlohmann::json::parse(out2.Text()).at("m_currPotion").is_null());
+    EXPECT_EQ(nlohmann::json::parse(out2.Text()).at("m_currCoins"), -5);
+    EXPECT_EQ(err2.Text(), nan.string() + ": not a saved game the game would load (" +
+                               SavedGame::ValuesOutOfRange(u) + "): it would set it aside\n");
 
     // Not a save: exit 2 with the reason, nothing on `out`.
     const auto text = m_data.Path() / "notes.txt";

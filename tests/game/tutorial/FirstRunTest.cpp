@@ -7,6 +7,8 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 #include <cmath>
 #include <filesystem>
 #include <functional>
@@ -138,8 +140,9 @@ class FirstRunTest : public ::testing::Test {
                 return items[0];
             Frames();
         }
-        ADD_FAILURE() << "no item came into reach";
-        return nullptr;
+        // Thrown, not null: the callers use the item at once, and a null there would end the
+        // whole test program rather than fail this test (the test framework reports the throw).
+        throw std::runtime_error("no item came into reach");
     }
     // Carries the item slowly (half a second) onto its bin and lets go there.
     void DropIntoItsBin(GarbageItemView* item) {

@@ -5,6 +5,7 @@
 
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <stdexcept>
 
 #include "engine/analytics/Analytics.h"
 #include "engine/assets/Assets.h"
@@ -61,8 +62,9 @@ class TutorialTest : public PlayFixture {
             if (items.size() == 1 && items[0] && Pos(items[0]).y < 4.5f) return items[0];
             Step();
         }
-        ADD_FAILURE() << "no item came into reach";
-        return nullptr;
+        // Thrown, not null: the callers use the item at once, and a null there would end the
+        // whole test program rather than fail this test (the test framework reports the throw).
+        throw std::runtime_error("no item came into reach");
     }
     BinView* Green() const { return BinOf(BinTypes::Green); }
     BinView* Red() const { return BinOf(BinTypes::Red); }
@@ -158,6 +160,16 @@ TEST_F(TutorialTest, ThreePhasesEachWithItsMessagesSuccessesAndFailuresThenLevel
     EXPECT_EQ(Instructions(), T("swipeToRecycle"));
     const std::vector<std::string> events{"level_started 0", "tutorial_completed", "level_started 1"};
     EXPECT_EQ(Events(), events);
+}
+
+// With no item in play (the menu, no tutorial), the helper ends the test it is in instead of
+// handing its callers a null item.
+TEST_F(TutorialTest, NoItemInReachFailsTheTestInsteadOfGivingNull) {
+    UIController::Instance()->SplashScreenClicked();
+    Step(2);
+    UIController::Instance()->BackToMenuClicked();
+    Step(2);
+    EXPECT_THROW(ItemInReach(), std::runtime_error);
 }
 
 TEST_F(TutorialTest, ASecondRunStartsFromNothingAndLeavingDropsAPendingPhaseChange) {
