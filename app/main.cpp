@@ -18,6 +18,7 @@
 #include "engine/assets/Assets.h"
 #include "engine/core/Log.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/Services.h"
 #include "game/dev/DevCommands.h"
 #include "game/dev/DevTools.h"
 #include "game/dev/LevelJournal.h"
@@ -140,8 +141,11 @@ int main(int argc, char** argv) {
     config.screenshot = cl.screenshot;
     // Level snapshots are pictures taken while the game runs: headless, every frame is drawn.
     config.renderHeadless = !cl.snapsDir.empty() || cl.exitAfterFirstFrame;
+    // What the program's scenes share: the app (made after, so it goes first) serves them.
+    engine::Services services;
     engine::App app(config);
     if (!app.Init()) return 2;
+    app.Serve(services);
 
     // The game's own runs keep a journal of the level in play, and go on from one an interrupted
     // run left, unless a level is asked for (recordings, replays and the tools run sessions of
@@ -151,7 +155,7 @@ int main(int argc, char** argv) {
     std::optional<LevelJournal::Session> resumable =
         journalled && !levelAsked ? LevelJournal::FindResumable() : std::nullopt;
     std::unique_ptr<LevelJournal> journal;
-    auto scene = std::make_unique<engine::Scene>();
+    auto scene = std::make_unique<engine::Scene>(&services);
     // The scene's own generator: the same seed gives the same game.
     scene->GetRandom().Seed(seed);
     if (cl.demo) {
@@ -175,7 +179,7 @@ int main(int argc, char** argv) {
                 journal = std::make_unique<LevelJournal>(*resumable);
             } else {
                 LevelJournal::SetAside(why);
-                scene = std::make_unique<engine::Scene>();
+                scene = std::make_unique<engine::Scene>(&services);
                 scene->GetRandom().Seed(seed);
             }
         }

@@ -21,6 +21,7 @@
 #include "engine/assets/Assets.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Scene.h"
 #include "game/dev/DevSession.h"
@@ -85,6 +86,7 @@ int main(int argc, char** argv) {
     {
         HeadlessRun run(spec, &session);
         engine::Scene& scene = run.Scene();
+        scene.GetSystem<engine::RenderSystem>().SetRenderer(renderer.get());
         // The program's order: the input frame, the player's events, one logic step drawn, shown;
         // once the session is done, the program still runs the step it was asked in.
         while (frames < maxFrames) {

@@ -75,6 +75,7 @@ void BM_EngineFrame(benchmark::State& state) {
     SetUpAssets();
     auto renderer = Renderer::CreateHeadless(W, H);
     Scene scene;
+    scene.GetSystem<RenderSystem>().SetRenderer(renderer.get());
     scene.GetRandom().Seed(7);
     scene.Create("Camera")->AddComponent<Camera>()->SetOrthographicSize(9.6f);
     for (int i = 0; i < SPRITES; ++i) {

@@ -25,6 +25,7 @@
 #include "bench/SdlReplay.h"
 #include "engine/assets/Assets.h"
 #include "engine/core/Log.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SdlRenderer.h"
 #include "engine/scene/GameObject.h"
@@ -121,6 +122,7 @@ void BM_GameFrame(benchmark::State& state) {
     auto renderer = engine::Renderer::CreateHeadless(size.w, size.h);
     auto* sdl = dynamic_cast<engine::SdlRenderer*>(renderer.get());
     engine::Scene& scene = s.run->Scene();
+    scene.GetSystem<engine::RenderSystem>().SetRenderer(renderer.get());
     auto frame = [&] {
         scene.Step(HeadlessRun::FRAME, true);
         renderer->EndFrame();

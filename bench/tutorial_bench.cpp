@@ -22,7 +22,7 @@
 #include "game/flow/GameManager.h"
 #include "game/items/TutorialController.h"
 #include "game/model/SavedGame.h"
-#include "game/ui/UIController.h"
+#include "game/ui/InstructionsBoxView.h"
 
 using namespace game;
 
@@ -70,15 +70,15 @@ void BM_BannerLayout(benchmark::State& state) {
         state.range(0) == 0
             ? TutorialController::Text("great")
             : TutorialController::Lines({"lastThing", "swipeAnywhereOnTheScreen", "toGetTheItemInTheBin"});
-    const auto& layout = UIController::Instance()->GetScreens().layoutInstructions;
-    engine::Text* field = UIController::Instance()->GetScreens().instructions.Get();
+    InstructionsBoxView* box = InstructionsBoxView::Instance();
+    engine::Text* field = box->GetParts().text;
     for (auto _ : state) {
         // A text set anew each time, as each message is: nothing measured before is reused.
         state.PauseTiming();
         field->SetText(text + " ");
         field->SetText(text);
         state.ResumeTiming();
-        layout();
+        box->Layout();
     }
 }
 

@@ -12,6 +12,18 @@ one something raises an event (a listener list such as GameManager::OnScoreChang
 higher one, or the scene that assembles both, listens to. That keeps game/ free of include circles.
 Beside the layers: engine/ includes nothing of game/ or app/, and game/ nothing of app/ or tests/.
 
+The parts of engine/ stand in layers of their own, lowest first:
+
+    core  time  input  assets  i18n  analytics  audio  scene  tween  render  physics  ui  app
+
+A part may include the parts below it, never one above (the scene is below the renderers, which
+are its components; the colliders take their outlines from sprites; the UI draws through the
+renderer; the app runs scenes and owns the window).
+
+Inside game/ui/ no file includes, directly or through others, a file that includes it back (a
+header and its .cpp count as one): the screens there call each other one way, and what has to go
+back the other way is an event or a hook.
+
   scripts/include-graph.py            the edges between rooms with their counts; exit 1 naming
                                       every edge against the layers and every circle
   scripts/include-graph.py --files    also every include behind each edge
@@ -26,6 +38,11 @@ from pathlib import Path
 # The rooms of game/, lowest first; a room may include those before it.
 LAYERS = ["core", "model", "audio", "field", "items", "flow", "ui", "scene", "dev"]
 # What the other top folders may include of each other (they may always include themselves).
+# The parts of engine/, lowest first; a part may include those before it.
+ENGINE_LAYERS = ["core", "time", "input", "assets", "i18n", "analytics", "audio", "scene", "tween", "render",
+                 "physics", "ui", "app"]
+# The rooms whose files must include each other without a circle.
+ACYCLIC_ROOMS = ["ui"]
 FOLDERS = {
     "engine": set(),
     "game": {"engine"},
@@ -73,6 +90,12 @@ def room_of(rel: Path):
     """The room of a file under game/, or None for a file directly in game/."""
     parts = rel.parts
     return parts[1] if len(parts) > 2 and parts[0] == "game" else None
+
+
+def part_of(rel: Path):
+    """The part of a file under engine/, or None for a file directly in engine/."""
+    parts = rel.parts
+    return parts[1] if len(parts) > 2 and parts[0] == "engine" else None
 
 
 def circles(graph):
@@ -137,6 +160,41 @@ def main(argv):
         if room not in LAYERS:
             problems.append(f"game/{room}/ is not in the layers: add it to LAYERS in {Path(__file__).name}")
 
+    # The parts of engine/.
+    engine_found = defaultdict(list)
+    for src, number, target in includes(root, "engine"):
+        part = part_of(src)
+        if part is None:
+            problems.append(f"{src}: a file directly in engine/ belongs to no part")
+            continue
+        if part not in ENGINE_LAYERS:
+            problems.append(f"engine/{part}/ is not in the layers: add it to ENGINE_LAYERS in {Path(__file__).name}")
+        other = part_of(target)
+        if other is None or other == part:
+            continue
+        engine_found[(part, other)].append(f"{src}:{number}")
+    engine_rank = {part: i for i, part in enumerate(ENGINE_LAYERS)}
+    for (a, b), places in sorted(engine_found.items()):
+        if a in engine_rank and b in engine_rank and engine_rank[b] > engine_rank[a]:
+            problems.append(f"engine/{a} includes engine/{b}, a part above it: {', '.join(places)}")
+
+    # The files inside the rooms that must have no circle (a header and its .cpp are one unit).
+    for room in ACYCLIC_ROOMS:
+        unit_found = defaultdict(list)
+        for src, number, target in includes(root, f"game/{room}"):
+            if room_of(target) != room:
+                continue
+            a, b = src.with_suffix("").name, target.with_suffix("").name
+            if a != b:
+                unit_found[(a, b)].append(f"{src}:{number}")
+        unit_graph = defaultdict(set)
+        for a, b in unit_found:
+            unit_graph[a].add(b)
+            unit_graph[b]
+        for component in circles(unit_graph):
+            inside = [f"{a} -> {b}" for (a, b) in sorted(unit_found) if a in component and b in component]
+            problems.append(f"include circle in game/{room} between {', '.join(component)}: {'; '.join(inside)}")
+
     graph = defaultdict(set)
     for a, b in found:
         graph[a].add(b)
@@ -150,6 +208,11 @@ def main(argv):
     else:
         for (a, b), places in sorted(found.items()):
             print(f"{a} -> {b} ({len(places)})")
+            if "--files" in argv:
+                for p in places:
+                    print(f"    {p}")
+        for (a, b), places in sorted(engine_found.items()):
+            print(f"engine/{a} -> engine/{b} ({len(places)})")
             if "--files" in argv:
                 for p in places:
                     print(f"    {p}")

@@ -18,6 +18,7 @@
 #include "engine/assets/Assets.h"
 #include "engine/core/Log.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/Services.h"
 #include "game/core/GameContext.h"
 #include "game/core/GarbageItem.h"
 #include "game/dev/LevelJournal.h"
@@ -45,10 +46,11 @@ constexpr const char* RESOURCES = "/resources";
 
 struct Page {
     explicit Page(const engine::AppConfig& config) : app(config) {}
+    engine::Services services;  // what the page's scenes share; made before the app it names
     engine::App app;
     std::unique_ptr<LevelJournal> journal;  // outlives the scene it watches
     SaveKeeper keeper;                      // a save that failed (the storage full) is made again
-    std::unique_ptr<engine::Scene> scene = std::make_unique<engine::Scene>();
+    std::unique_ptr<engine::Scene> scene;   // made once the app serves the services
     long long drawnFrames = 0;
 };
 // Lives as long as the page: nothing runs after the last frame to tear it down.
@@ -142,13 +144,15 @@ int main() {
     // each one runs its step even when it comes a little early (up to a quarter of a step).
     config.stepEarly = config.fixedStep / 4;
     g_page = new Page(config);
-    // The scene's own random generator, a new game at every visit.
-    const auto seed = static_cast<uint64_t>(std::time(nullptr));
-    g_page->scene->GetRandom().Seed(seed);
     if (!g_page->app.Init()) {
         Fail("this browser gives no canvas to draw in");
         return 1;
     }
+    g_page->app.Serve(g_page->services);
+    // The scene's own random generator, a new game at every visit.
+    const auto seed = static_cast<uint64_t>(std::time(nullptr));
+    g_page->scene = std::make_unique<engine::Scene>(&g_page->services);
+    g_page->scene->GetRandom().Seed(seed);
     // The page's wish for less motion (web/pre.js), for the settings read while the scene is built.
     const int reduced =
         EM_ASM_INT({ return Module.prefersReducedMotion ? Module.prefersReducedMotion() : -1; });
@@ -162,7 +166,7 @@ int main() {
                 g_page->journal = std::make_unique<LevelJournal>(*resumable);
             } else {
                 LevelJournal::SetAside(why);
-                g_page->scene = std::make_unique<engine::Scene>();
+                g_page->scene = std::make_unique<engine::Scene>(&g_page->services);
                 g_page->scene->GetRandom().Seed(seed);
             }
         }

@@ -19,23 +19,6 @@ namespace {
 
 constexpr size_t RECENT_MAX = 256;
 
-struct State {
-    std::filesystem::path file;
-    // The folder the file is in, when it is written through the folder's descriptor (OpenIn);
-    // else -1, and `file` is opened by its path.
-    int folder = -1;
-    int fd = -1;               // open while an event is written
-    bool tailChecked = false;  // the torn-line check, once per file
-    long long events = 0;
-    std::vector<nlohmann::json> recent;
-    bool writeFailureLogged = false;
-};
-
-State& S() {
-    static State s;
-    return s;
-}
-
 std::string UtcNow() {
     const std::time_t t = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
     std::tm utc{};
@@ -43,29 +26,6 @@ std::string UtcNow() {
     char buf[32];
     std::strftime(buf, sizeof buf, "%Y-%m-%dT%H:%M:%SZ", &utc);
     return buf;
-}
-
-void CloseFile(State& s) {
-    if (s.fd >= 0) ::close(s.fd);
-    s.fd = -1;
-}
-
-void CloseFolder(State& s) {
-    if (s.folder >= 0) ::close(s.folder);
-    s.folder = -1;
-}
-
-// The folder and name to open or rename `file` by.
-int AtFolder(const State& s) {
-    return s.folder >= 0 ? s.folder : AT_FDCWD;
-}
-std::string AtName(const State& s, const std::filesystem::path& file) {
-    return s.folder >= 0 ? file.filename().string() : file.string();
-}
-
-void WriteFailed(State& s, const std::string& why) {
-    if (!s.writeFailureLogged) Logf("Analytics: cannot write {}: {}", s.file.string(), why);
-    s.writeFailureLogged = true;
 }
 
 // An earlier run cut off (a crash, a full disk) may have left part of a line at the end: cut back
@@ -85,30 +45,6 @@ void CutTornLine(int fd, off_t size) {
         end = start;
     }
     if (size > 0) (void)!::ftruncate(fd, 0);  // not one whole line in it
-}
-
-bool OpenFile(State& s) {
-    if (s.fd >= 0) return true;
-    // Never through a link (someone else's file in a folder they can write), never a pipe.
-    const int fd = ::openat(AtFolder(s), AtName(s, s.file).c_str(),
-                            O_RDWR | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        // O_NOFOLLOW's ELOOP: the log is a link, which is never written through.
-        struct stat ls {};
-        const bool link = errno == ELOOP && ::lstat(s.file.c_str(), &ls) == 0 && S_ISLNK(ls.st_mode);
-        WriteFailed(s, link ? "it is a link, which is never written through" : std::strerror(errno));
-        return false;
-    }
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        WriteFailed(s, "not a regular file");
-        return false;
-    }
-    if (!s.tailChecked) CutTornLine(fd, st.st_size);
-    s.tailChecked = true;
-    s.fd = fd;
-    return true;
 }
 
 // Appends `text` whole, or takes back the part that got in.
@@ -132,12 +68,66 @@ bool AppendWhole(int fd, const std::string& text, off_t sizeBefore, int& err) {
 
 }  // namespace
 
+Analytics::~Analytics() {
+    CloseFile();
+    CloseFolder();
+}
+
+void Analytics::CloseFile() {
+    if (m_fd >= 0) ::close(m_fd);
+    m_fd = -1;
+}
+
+void Analytics::CloseFolder() {
+    if (m_folder >= 0) ::close(m_folder);
+    m_folder = -1;
+}
+
+int Analytics::AtFolder() const {
+    return m_folder >= 0 ? m_folder : AT_FDCWD;
+}
+
+std::string Analytics::AtName(const std::filesystem::path& file) const {
+    return m_folder >= 0 ? file.filename().string() : file.string();
+}
+
+void Analytics::WriteFailed(const std::string& why) {
+    if (!m_writeFailureLogged) Logf("Analytics: cannot write {}: {}", m_file.string(), why);
+    m_writeFailureLogged = true;
+}
+
+bool Analytics::OpenFile() {
+    if (m_fd >= 0) return true;
+    // Never through a link (someone else's file in a folder they can write), never a pipe.
+    const int fd = ::openat(AtFolder(), AtName(m_file).c_str(),
+                            O_RDWR | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        // O_NOFOLLOW's ELOOP: the log is a link, which is never written through.
+        struct stat ls {};
+        const bool link = errno == ELOOP &&
+                          ::fstatat(AtFolder(), AtName(m_file).c_str(), &ls, AT_SYMLINK_NOFOLLOW) == 0 &&
+                          S_ISLNK(ls.st_mode);
+        WriteFailed(link ? "it is a link, which is never written through" : std::strerror(errno));
+        return false;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        WriteFailed("not a regular file");
+        return false;
+    }
+    if (!m_tailChecked) CutTornLine(fd, st.st_size);
+    m_tailChecked = true;
+    m_fd = fd;
+    return true;
+}
+
 void Analytics::SetFile(const std::filesystem::path& path) {
-    CloseFile(S());
-    CloseFolder(S());
-    S().file = path;
-    S().tailChecked = false;
-    S().writeFailureLogged = false;
+    CloseFile();
+    CloseFolder();
+    m_file = path;
+    m_tailChecked = false;
+    m_writeFailureLogged = false;
 }
 
 void Analytics::Open(const std::filesystem::path& dataFolder) {
@@ -146,71 +136,55 @@ void Analytics::Open(const std::filesystem::path& dataFolder) {
 
 void Analytics::OpenIn(int folder, const std::filesystem::path& shown) {
     SetFile(shown / FILE_NAME);
-    S().folder = folder >= 0 ? ::fcntl(folder, F_DUPFD_CLOEXEC, 0) : -1;
+    m_folder = folder >= 0 ? ::fcntl(folder, F_DUPFD_CLOEXEC, 0) : -1;
 }
 
-const std::filesystem::path& Analytics::File() {
-    return S().file;
-}
-
-std::filesystem::path Analytics::RolledFile() {
-    const std::filesystem::path& f = S().file;
-    if (f.empty()) return {};
-    return f.parent_path() / (f.stem().string() + ".1" + f.extension().string());
+std::filesystem::path Analytics::RolledFile() const {
+    if (m_file.empty()) return {};
+    return m_file.parent_path() / (m_file.stem().string() + ".1" + m_file.extension().string());
 }
 
 void Analytics::LogEvent(const std::string& name,
                          const std::vector<std::pair<std::string, nlohmann::json>>& params) {
-    State& s = S();
     nlohmann::json p = nlohmann::json::object();
     for (const auto& [key, value] : params) p[key] = value;
     nlohmann::json event = {
-        {"event", name}, {"params", std::move(p)}, {"seq", ++s.events}, {"time", UtcNow()}};
+        {"event", name}, {"params", std::move(p)}, {"seq", ++m_events}, {"time", UtcNow()}};
     // Invalid UTF-8 in a name or text is replaced, never thrown: an event cannot stop the game.
     const std::string line = event.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-    if (s.recent.size() == RECENT_MAX) s.recent.erase(s.recent.begin());
-    s.recent.push_back(nlohmann::json::parse(line));
-    if (s.file.empty() || !OpenFile(s)) return;
+    if (m_recent.size() == RECENT_MAX) m_recent.erase(m_recent.begin());
+    m_recent.push_back(nlohmann::json::parse(line));
+    if (m_file.empty() || !OpenFile()) return;
 
     const std::string text = line + '\n';
     struct stat st {};
-    if (::fstat(s.fd, &st) != 0) {
-        WriteFailed(s, std::strerror(errno));
-        return CloseFile(s);
+    if (::fstat(m_fd, &st) != 0) {
+        WriteFailed(std::strerror(errno));
+        return CloseFile();
     }
     if (st.st_size > 0 && static_cast<std::uintmax_t>(st.st_size) + text.size() > MAX_FILE_SIZE) {
         // Full: the file becomes the older one (the one before goes) and a new file starts.
-        CloseFile(s);
-        if (::renameat(AtFolder(s), AtName(s, s.file).c_str(), AtFolder(s),
-                       AtName(s, RolledFile()).c_str()) != 0)
-            return WriteFailed(
-                s, "cannot roll it over to " + RolledFile().string() + ": " + std::strerror(errno));
-        if (!OpenFile(s)) return;
+        CloseFile();
+        if (::renameat(AtFolder(), AtName(m_file).c_str(), AtFolder(), AtName(RolledFile()).c_str()) != 0)
+            return WriteFailed("cannot roll it over to " + RolledFile().string() + ": " +
+                               std::strerror(errno));
+        if (!OpenFile()) return;
         st.st_size = 0;
     }
     int err = 0;
-    if (!AppendWhole(s.fd, text, st.st_size, err)) WriteFailed(s, std::strerror(err));
+    if (!AppendWhole(m_fd, text, st.st_size, err)) WriteFailed(std::strerror(err));
     // Opened for each event, as events are few: a file removed or moved meanwhile starts afresh.
-    CloseFile(s);
-}
-
-long long Analytics::Events() {
-    return S().events;
-}
-
-const std::vector<nlohmann::json>& Analytics::Recent() {
-    return S().recent;
+    CloseFile();
 }
 
 void Analytics::Reset() {
-    State& s = S();
-    CloseFile(s);
-    CloseFolder(s);
-    s.file.clear();
-    s.tailChecked = false;
-    s.events = 0;
-    s.recent.clear();
-    s.writeFailureLogged = false;
+    CloseFile();
+    CloseFolder();
+    m_file.clear();
+    m_tailChecked = false;
+    m_events = 0;
+    m_recent.clear();
+    m_writeFailureLogged = false;
 }
 
 }  // namespace engine

@@ -8,6 +8,7 @@
 // part cut off again, and a torn last line left by a crash is cut when the file is next opened).
 // The file is never followed through a link. It is kept under MAX_FILE_SIZE by rolling it over
 // to one older file ("analytics.1.jsonl", replacing the one before), so about twice that is kept.
+// A process has one log, in its services (engine/scene/Services.h), which its scenes share.
 #include <filesystem>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -22,26 +23,50 @@ class Analytics {
     static constexpr const char* ROLLED_FILE_NAME = "analytics.1.jsonl";
     static constexpr std::uintmax_t MAX_FILE_SIZE = 1024 * 1024;
 
+    Analytics() = default;
+    ~Analytics();
+    Analytics(const Analytics&) = delete;
+    Analytics& operator=(const Analytics&) = delete;
+
     // Appends to `path` from now on (empty: no file).
-    static void SetFile(const std::filesystem::path& path);
+    void SetFile(const std::filesystem::path& path);
     // Appends to <dataFolder>/analytics.jsonl.
-    static void Open(const std::filesystem::path& dataFolder);
+    void Open(const std::filesystem::path& dataFolder);
     // Appends to analytics.jsonl in the folder open as `folder` (a descriptor, of which a copy is
     // kept: the file follows that folder wherever it is moved); `shown` names it in messages.
-    static void OpenIn(int folder, const std::filesystem::path& shown);
-    static const std::filesystem::path& File();
+    void OpenIn(int folder, const std::filesystem::path& shown);
+    const std::filesystem::path& File() const { return m_file; }
     // Where the file goes when it is full: "analytics.1.jsonl" beside "analytics.jsonl".
-    static std::filesystem::path RolledFile();
+    std::filesystem::path RolledFile() const;
 
-    static void LogEvent(const std::string& name,
-                         const std::vector<std::pair<std::string, nlohmann::json>>& params = {});
+    void LogEvent(const std::string& name,
+                  const std::vector<std::pair<std::string, nlohmann::json>>& params = {});
 
     // Events logged since start-up (or the last Reset).
-    static long long Events();
+    long long Events() const { return m_events; }
     // The most recent events (up to 256), oldest first.
-    static const std::vector<nlohmann::json>& Recent();
+    const std::vector<nlohmann::json>& Recent() const { return m_recent; }
     // Forgets the file, the count and the recent events.
-    static void Reset();
+    void Reset();
+
+  private:
+    void CloseFile();
+    void CloseFolder();
+    // The folder and the name to open or rename `file` by.
+    int AtFolder() const;
+    std::string AtName(const std::filesystem::path& file) const;
+    void WriteFailed(const std::string& why);
+    bool OpenFile();
+
+    std::filesystem::path m_file;
+    // The folder the file is in, when it is written through the folder's descriptor (OpenIn);
+    // else -1, and the file is opened by its path.
+    int m_folder = -1;
+    int m_fd = -1;               // open while an event is written
+    bool m_tailChecked = false;  // the torn-line check, once per file
+    long long m_events = 0;
+    std::vector<nlohmann::json> m_recent;
+    bool m_writeFailureLogged = false;
 };
 
 }  // namespace engine

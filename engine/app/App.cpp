@@ -18,6 +18,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/Services.h"
 
 namespace engine {
 
@@ -60,17 +61,24 @@ void App::FitAspect(int maxW, int maxH, int refW, int refH, int& w, int& h) {
     h = std::max(1, h);
 }
 
-App::App(AppConfig config) : m_config(std::move(config)) {
-    s_current = this;
-}
+App::App(AppConfig config) : m_config(std::move(config)) {}
 
 App::~App() {
+    if (m_served) {
+        m_served->app = nullptr;
+        m_served->renderer = nullptr;
+    }
     m_renderer.reset();
     Audio::Shutdown();
     if (m_window) SDL_DestroyWindow(m_window);
     Input::StopControllers();
     if (m_sdlInit) SDL_Quit();
-    if (s_current == this) s_current = nullptr;
+}
+
+void App::Serve(Services& services) {
+    services.app = this;
+    services.renderer = m_renderer.get();
+    m_served = &services;
 }
 
 bool App::Init() {
@@ -425,6 +433,8 @@ void App::PumpEvents(Scene& scene) {
 
 void App::StepOnce(Scene& scene, bool render, const std::function<void()>& beforeStep) {
     if (beforeStep) beforeStep();
+    // The scene the app runs is drawn into the app's window (or surface).
+    if (render) scene.GetSystem<RenderSystem>().SetRenderer(m_renderer.get());
     scene.Step(m_config.fixedStep, render);
     if (render && m_renderer) m_renderer->EndFrame();
     ++m_framesRun;

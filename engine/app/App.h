@@ -30,6 +30,7 @@ namespace engine {
 
 class Scene;
 class Renderer;
+struct Services;
 class FrameClock;
 
 struct AppConfig {
@@ -105,7 +106,9 @@ class App {
     // second start of the game on the same data folder does this instead of opening a window).
     void RaiseWindow();
 
-    static App* Current() { return s_current; }
+    // After Init: the app serves the scenes made with `services` (its renderer is the one they
+    // draw into, and they reach the app through Services::app) until it is destroyed.
+    void Serve(Services& services);
     const AppConfig& Config() const { return m_config; }
     // Size of what is drawn, in pixels.
     int ScreenWidth() const { return m_config.width; }
@@ -169,7 +172,7 @@ class App {
     void StepOnce(Scene& scene, bool render, const std::function<void()>& beforeStep);
     bool Done() const { return m_quit || (m_config.frames >= 0 && m_framesRun >= m_config.frames); }
 
-    static inline App* s_current = nullptr;
+    Services* m_served = nullptr;
     AppConfig m_config;
     SDL_Window* m_window = nullptr;
     std::unique_ptr<Renderer> m_renderer;

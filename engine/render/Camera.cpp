@@ -1,34 +1,21 @@
 #include "engine/render/Camera.h"
 
-#include <algorithm>
-#include <vector>
-
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 
 namespace engine {
-namespace {
-// Every camera alive, in creation order (the first one found enabled is the main camera).
-std::vector<Camera*>& Cameras() {
-    static std::vector<Camera*> all;
-    return all;
-}
-}  // namespace
-
-Camera::Camera() {
-    Cameras().push_back(this);
-}
 
 Camera::~Camera() {
-    auto& all = Cameras();
-    all.erase(std::remove(all.begin(), all.end(), this), all.end());
+    if (m_listed)
+        if (auto* system = scene().TryGetSystem<RenderSystem>()) system->RemoveCamera(this);
 }
 
 void Camera::Awake() {
-    // A scene with a camera draws: make sure its render system exists.
-    scene().GetSystem<RenderSystem>();
+    // A scene with a camera draws: its render system lists the camera.
+    scene().GetSystem<RenderSystem>().AddCamera(this);
+    m_listed = true;
 }
 
 Camera* Camera::Main() {
@@ -37,18 +24,14 @@ Camera* Camera::Main() {
 
 Camera* Camera::Main(const Scene* scene) {
     if (!scene) return nullptr;
-    for (Camera* c : Cameras())
-        if (c->gameObject() && &c->gameObject()->scene() == scene && c->IsActiveAndEnabled()) return c;
-    return nullptr;
+    const auto* system = scene->TryGetSystem<RenderSystem>();
+    return system ? system->MainCamera() : nullptr;
 }
 
 Vec2 Camera::ScreenSize() const {
     if (m_screenSize.x > 0 && m_screenSize.y > 0) return m_screenSize;
-    if (gameObject())
-        if (const std::optional<Vec2> given = gameObject()->scene().ScreenSize()) return *given;
-    if (const Renderer* r = Renderer::Current(); r && r->Width() > 0 && r->Height() > 0)
-        return {static_cast<float>(r->Width()), static_cast<float>(r->Height())};
-    return {1080, 1920};
+    if (gameObject()) return gameObject()->scene().GetSystem<RenderSystem>().ScreenSize();
+    return RenderSystem::REFERENCE_SCREEN;
 }
 
 float Camera::Aspect() const {

@@ -23,18 +23,19 @@ struct Ray {
 
 class Camera : public Component {
   public:
-    Camera();
     ~Camera() override;
 
-    // The first enabled camera of an active object in the current scene (or in `scene`).
+    // The first enabled camera of an active object in the current scene (or in `scene`), in the
+    // order the cameras woke.
     static Camera* Main();
     static Camera* Main(const Scene* scene);
 
     float OrthographicSize() const { return m_orthographicSize; }
     void SetOrthographicSize(float size) { m_orthographicSize = size > 1e-6f ? size : 1e-6f; }
 
-    // Screen size in pixels: the one set for this camera, else the current renderer's, else
-    // 1080 x 1920 (the reference screen), so logic without a renderer still converts points.
+    // Screen size in pixels: the one set for this camera, else its scene's
+    // (RenderSystem::ScreenSize: the size the scene was given, else its renderer's, else the
+    // 1080 x 1920 reference screen), so logic without a renderer still converts points.
     Vec2 ScreenSize() const;
     void SetScreenSize(Vec2 px) { m_screenSize = px; }
     void ClearScreenSize() { m_screenSize = {}; }
@@ -59,7 +60,8 @@ class Camera : public Component {
 
   private:
     float m_orthographicSize = 9.6f;
-    Vec2 m_screenSize{};  // zero: not set
+    Vec2 m_screenSize{};    // zero: not set
+    bool m_listed = false;  // its scene's render system lists it (from Awake)
 };
 
 }  // namespace engine

@@ -6,14 +6,36 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/WorldRenderer.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Services.h"
 
 namespace engine {
 
-RenderSystem::RenderSystem(Scene&) {
+RenderSystem::RenderSystem(Scene& scene) : m_scene(scene), m_renderer(scene.GetServices().renderer) {
     m_drawList.reserve(128);
 }
 
 RenderSystem::~RenderSystem() = default;
+
+Vec2 RenderSystem::ScreenSize() const {
+    if (const std::optional<Vec2> given = m_scene.ScreenSize()) return *given;
+    if (m_renderer && m_renderer->Width() > 0 && m_renderer->Height() > 0)
+        return {static_cast<float>(m_renderer->Width()), static_cast<float>(m_renderer->Height())};
+    return REFERENCE_SCREEN;
+}
+
+void RenderSystem::AddCamera(Camera* camera) {
+    if (std::find(m_cameras.begin(), m_cameras.end(), camera) == m_cameras.end()) m_cameras.push_back(camera);
+}
+
+void RenderSystem::RemoveCamera(Camera* camera) {
+    std::erase(m_cameras, camera);
+}
+
+Camera* RenderSystem::MainCamera() const {
+    for (Camera* c : m_cameras)
+        if (c->IsActiveAndEnabled()) return c;
+    return nullptr;
+}
 
 void RenderSystem::InsertLayer(Layer layer) {
     auto at = std::upper_bound(m_layers.begin(), m_layers.end(), layer.order,
@@ -55,13 +77,13 @@ void RenderSystem::RequestScreenshot(std::string path) {
     m_screenshots.push_back(std::move(path));
 }
 
-void RenderSystem::OnRender(Scene& scene) {
-    Renderer* r = Renderer::Current();
+void RenderSystem::OnRender(Scene&) {
+    Renderer* r = m_renderer;
     if (!r) return;
     r->BeginFrame(m_clearColor);
 
     m_drawnLastFrame = 0;
-    if (Camera* cam = Camera::Main(&scene)) {
+    if (Camera* cam = MainCamera()) {
         m_drawList.clear();
         // Those taking part but being destroyed in this frame are not drawn.
         for (WorldRenderer* w : m_enabled)

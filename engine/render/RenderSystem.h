@@ -4,6 +4,9 @@
 // UI canvas is one), then takes any screenshot that was asked for. Presenting the frame
 // (Renderer::EndFrame) is the app's job, after the scene's step. With no renderer (pure logic)
 // the render phase does nothing.
+// It keeps the scene's cameras and the renderer the scene draws into (SetRenderer: the app's
+// for the scene it runs, or one a test or a tool made), and so says how large the scene's
+// screen is (ScreenSize), which the canvas and the cameras fit themselves to.
 #include <functional>
 #include <string>
 #include <vector>
@@ -23,8 +26,26 @@ class RenderSystem : public SceneSystem {
     // shows it in the window before the first frame.
     static constexpr Color DEFAULT_CLEAR_COLOR = Color::Bytes(38, 50, 56);
 
+    // The screen a scene is laid out for when nothing says otherwise.
+    static constexpr Vec2 REFERENCE_SCREEN{1080, 1920};
+
     explicit RenderSystem(Scene& scene);
     ~RenderSystem() override;
+
+    // The renderer the scene draws into (nullptr: none, the render phase does nothing): at first
+    // its services' (Services::renderer). Whoever hands one over keeps it alive while the scene
+    // draws, or hands over nullptr first.
+    void SetRenderer(Renderer* renderer) { m_renderer = renderer; }
+    Renderer* GetRenderer() const { return m_renderer; }
+    // The scene's screen in pixels: the size it was given (Scene::SetScreenSize), else its
+    // renderer's, else REFERENCE_SCREEN.
+    Vec2 ScreenSize() const;
+
+    // The scene's cameras, in the order they woke (Camera::Awake, ~Camera); the main camera is
+    // the first of them enabled on an active object.
+    void AddCamera(Camera* camera);
+    void RemoveCamera(Camera* camera);
+    Camera* MainCamera() const;
 
     // Layers draw after the world, lowest order first (equal orders in the order added).
     // Returns an id for RemoveLayer. Safe to call from inside a layer's draw.
@@ -55,6 +76,9 @@ class RenderSystem : public SceneSystem {
     };
     void InsertLayer(Layer layer);
 
+    Scene& m_scene;
+    Renderer* m_renderer = nullptr;
+    std::vector<Camera*> m_cameras;
     std::vector<Layer> m_layers;
     std::vector<Layer> m_pendingLayers;  // added while the layers were drawing
     int m_nextLayerId = 1;

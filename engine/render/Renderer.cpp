@@ -2,34 +2,14 @@
 
 #include <SDL.h>
 
-#include <algorithm>
-#include <vector>
-
 #include "engine/core/Log.h"
 #include "engine/render/SdlRenderer.h"
 
 namespace engine {
-namespace {
-// Live renderers in creation order; the last one is current.
-std::vector<Renderer*>& LiveRenderers() {
-    static std::vector<Renderer*> live;
-    return live;
-}
-}  // namespace
 
-Renderer::Renderer() {
-    LiveRenderers().push_back(this);
-}
+Renderer::Renderer() = default;
 
-Renderer::~Renderer() {
-    auto& live = LiveRenderers();
-    live.erase(std::remove(live.begin(), live.end(), this), live.end());
-}
-
-Renderer* Renderer::Current() {
-    auto& live = LiveRenderers();
-    return live.empty() ? nullptr : live.back();
-}
+Renderer::~Renderer() = default;
 
 std::unique_ptr<Renderer> Renderer::CreateForWindow(SDL_Window* window, bool vsync) {
     if (!window) {

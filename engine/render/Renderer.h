@@ -40,8 +40,6 @@ class Renderer {
     // An off-screen software renderer of w x h pixels (needs no video device). nullptr, after one
     // log line, when the size is not positive or SDL fails.
     static std::unique_ptr<Renderer> CreateHeadless(int w, int h);
-    // The renderer in use (the last one created that is still alive), or nullptr.
-    static Renderer* Current();
 
     // Size of the target in pixels.
     virtual int Width() const = 0;

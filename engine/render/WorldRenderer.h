@@ -23,13 +23,10 @@ struct RenderContext {
 
 class WorldRenderer : public Component {
   public:
-    WorldRenderer();
-    ~WorldRenderer() override;
-
     int SortingOrder() const { return m_sortingOrder; }
     void SetSortingOrder(int order) { m_sortingOrder = order; }
-    // Creation sequence: breaks ties of sorting order.
-    uint64_t Sequence() const { return m_sequence; }
+    // Creation order in its scene: breaks ties of sorting order.
+    uint64_t Sequence() const { return AddedOrder(); }
 
     // World-space box of what this renderer draws (y up); empty at the object's position when
     // it draws nothing.
@@ -46,12 +43,8 @@ class WorldRenderer : public Component {
     void OnEnable() override;
     void OnDisable() override;
 
-    // Every renderer alive, in creation order.
-    static const std::vector<WorldRenderer*>& All();
-
   private:
     int m_sortingOrder = 0;
-    uint64_t m_sequence;
 };
 
 }  // namespace engine

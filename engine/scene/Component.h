@@ -87,6 +87,9 @@ class Component : public Object {
     // and components without casting each component.
     enum Kind : uint8_t { CANVAS = 1, CANVAS_GROUP = 2, GRAPHIC = 4 };
     uint8_t Kinds() const { return m_kinds; }
+    // Where the component stands among those added to its scene so far (1 for the first): the
+    // order of creation, for ties such as equal drawing orders.
+    uint64_t AddedOrder() const { return m_addedOrder; }
 
   protected:
     uint8_t m_kinds = 0;
@@ -95,6 +98,7 @@ class Component : public Object {
     friend class GameObject;
     friend class Scene;
     GameObject* m_gameObject = nullptr;
+    uint64_t m_addedOrder = 0;
     bool m_enabled = true;
     bool m_awoken = false;
     bool m_started = false;

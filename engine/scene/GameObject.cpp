@@ -6,7 +6,8 @@
 
 namespace engine {
 
-GameObject::GameObject(Scene* scene, std::string name) : m_scene(scene), m_name(std::move(name)) {}
+GameObject::GameObject(Scene* scene, std::string name)
+    : m_scene(scene), m_name(std::move(name)), m_transform(this, scene->m_transformChanges) {}
 
 GameObject::~GameObject() {
     // Children and components go first, while this object is still whole.
@@ -65,6 +66,7 @@ void GameObject::PropagateActive(bool nowActive) {
 void GameObject::AttachComponent(std::unique_ptr<Component> c) {
     Component* raw = c.get();
     raw->m_gameObject = this;
+    raw->m_addedOrder = ++m_scene->m_componentsAdded;
     m_kindsHeld |= raw->Kinds();
     m_components.push_back(std::move(c));
     if (ActiveInHierarchy()) {
@@ -94,7 +96,7 @@ void GameObject::SetParent(GameObject* parent, bool keepWorld) {
     std::unique_ptr<GameObject> self = std::move(*it);
     from.erase(it);
     m_parent = newParent == m_scene->RootHolder() ? nullptr : newParent;
-    Transform::Changed();
+    m_transform.Changed();
     newParent->m_children.push_back(std::move(self));
     RefreshHierarchyFlags();
     m_scene->TreeOrderChanged(this);

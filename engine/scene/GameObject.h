@@ -104,7 +104,7 @@ class GameObject : public Object {
     bool m_activeInHierarchy = true;      // m_active here and in every ancestor
     bool m_destroyedInHierarchy = false;  // m_destroyPending here or in an ancestor
     uint8_t m_kindsHeld = 0;              // kinds of the components ever added (never cleared)
-    Transform m_transform{this};
+    Transform m_transform;
     GameObject* m_parent = nullptr;
     std::vector<std::unique_ptr<GameObject>> m_children;
     std::vector<std::unique_ptr<Component>> m_components;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Log.h"
+#include "engine/scene/Services.h"
 #include "engine/time/Time.h"
 
 namespace engine {
@@ -55,7 +56,10 @@ void Scene::MakeCurrent(Scene* scene) {
     Random::SetCurrent(scene ? &scene->m_random : nullptr, scene ? &scene->m_effectsRandom : nullptr);
 }
 
-Scene::Scene() : m_root(std::make_unique<GameObject>(this, "")) {
+Scene::Scene(Services* services)
+    : m_ownServices(services ? nullptr : std::make_unique<Services>()),
+      m_services(services ? services : m_ownServices.get()),
+      m_root(std::make_unique<GameObject>(this, "")) {
     m_effectsRandom.Seed(EFFECTS_SEED);
     s_alive.push_back(this);
     MakeCurrent(this);
@@ -541,16 +545,7 @@ void Scene::NotifyDestroyTree(GameObject* go) {
     for (size_t i = 0; i < go->m_components.size(); ++i) {
         Component* c = go->m_components[i].get();
         c->m_destroyPending = true;
-        if (c->m_inUpdateList) RefreshUpdate(c);
-        ForgetStart(c);
-        StopRoutinesOf(c);
-        CancelInvokes(c, nullptr);
-        if (c->m_enabledCalled) {
-            c->m_enabledCalled = false;
-            c->OnDisable();
-        }
-        if (c->m_awoken) c->OnDestroy();
-        for (auto& s : m_systems) s.system->OnComponentDestroyed(c);
+        TearDownComponent(c);
     }
     for (auto& s : m_systems) s.system->OnObjectDestroyed(go);
 }
@@ -566,7 +561,10 @@ void Scene::DestroyNow(GameObject* go) {
     doomed.reset();
 }
 
-void Scene::DestroyComponentNow(Component* c) {
+// What a component's end takes, whether it goes alone or with its object: out of the update list
+// and the start queue, its routines and delayed calls dropped, OnDisable and OnDestroy where they
+// are due, and the systems told. The component is marked destroy-pending first.
+void Scene::TearDownComponent(Component* c) {
     if (c->m_inUpdateList) RefreshUpdate(c);
     ForgetStart(c);
     StopRoutinesOf(c);
@@ -577,6 +575,10 @@ void Scene::DestroyComponentNow(Component* c) {
     }
     if (c->m_awoken) c->OnDestroy();
     for (auto& s : m_systems) s.system->OnComponentDestroyed(c);
+}
+
+void Scene::DestroyComponentNow(Component* c) {
+    TearDownComponent(c);
     GameObject* go = c->m_gameObject;
     auto& v = go->m_components;
     auto it = std::find_if(v.begin(), v.end(), [&](const auto& p) { return p.get() == c; });

@@ -21,6 +21,7 @@
 namespace engine {
 
 class Scene;
+struct Services;
 
 // A per-scene service. Hooks run in the phase of the same name, systems in creation order.
 class SceneSystem {
@@ -40,7 +41,9 @@ using Template = std::function<GameObject*(Scene&, GameObject* parent)>;
 
 class Scene {
   public:
-    Scene();
+    // `services`: the process's (engine/scene/Services.h), which must outlive the scene; none:
+    // the scene makes its own.
+    explicit Scene(Services* services = nullptr);
     ~Scene();
     // Where every scene's effects stream starts.
     static constexpr uint64_t EFFECTS_SEED = 0x5EEDEFFEC75ull;
@@ -52,6 +55,9 @@ class Scene {
     // being stepped).
     static Scene* Current() { return s_current; }
 
+    // What the process has once, shared by the scenes it runs.
+    Services& GetServices() const { return *m_services; }
+
     // The scene's game time, from zero when it was made, and its random generators: the play
     // stream (unseeded until Seed is called on it, or on Random while it is the scene being run)
     // and the effects stream (engine/core/Random.h says which is for what; it starts the same in
@@ -59,8 +65,8 @@ class Scene {
     Clock& GetClock() { return m_clock; }
     RandomGenerator& GetRandom() { return m_random; }
     RandomGenerator& GetEffectsRandom() { return m_effectsRandom; }
-    // The screen the scene is shown on, in pixels, when it is not the app's or the renderer's (a
-    // headless run, a test): the canvas and the cameras fit themselves to it.
+    // The screen the scene is shown on, in pixels, when it is not its renderer's (a headless run,
+    // a test): the canvas and the cameras fit themselves to it (RenderSystem::ScreenSize).
     void SetScreenSize(std::optional<Vec2> pixels) { m_screenSize = pixels; }
     std::optional<Vec2> ScreenSize() const { return m_screenSize; }
 
@@ -140,6 +146,7 @@ class Scene {
     const std::vector<Component*>& UpdateList() const { return m_updatables; }
 
   private:
+    friend class GameObject;  // counts its transforms' changes and the components added to it
     struct RoutineEntry;
     struct InvokeEntry;
     struct SystemSlot {
@@ -166,6 +173,7 @@ class Scene {
     void FlushDestroys();
     void DestroyNow(GameObject* go);
     void NotifyDestroyTree(GameObject* go);
+    void TearDownComponent(Component* c);
     void DestroyComponentNow(Component* c);
 
     // Makes `scene` the one being run: Time and Random follow it.
@@ -175,6 +183,12 @@ class Scene {
     // The scenes alive, oldest first: when the current one goes, the last made of the others is
     // current again (whatever order they go in).
     static inline std::vector<Scene*> s_alive;
+    // The changes to the transforms of the scene's objects, which their kept world matrices
+    // are checked against (engine/scene/Transform.h); declared before the root that uses it.
+    std::unique_ptr<Services> m_ownServices;  // made when none was given
+    Services* m_services;
+    uint64_t m_transformChanges = 1;
+    uint64_t m_componentsAdded = 0;  // Component::AddedOrder of the last one added
     Clock m_clock;
     RandomGenerator m_random;
     RandomGenerator m_effectsRandom;

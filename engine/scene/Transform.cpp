@@ -30,11 +30,11 @@ Transform* Transform::Parent() const {
 }
 
 Affine Transform::LocalToWorld() const {
-    if (m_worldAt == s_changes) return m_world;
+    if (m_worldAt == *m_changes) return m_world;
     Affine local = Affine::TRS(m_localPosition, m_localRotation, m_localScale);
     m_world = local;
     if (Transform* p = Parent()) m_world = p->LocalToWorld() * local;
-    m_worldAt = s_changes;
+    m_worldAt = *m_changes;
     return m_world;
 }
 

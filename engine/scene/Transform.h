@@ -24,7 +24,8 @@ struct Affine {
 
 class Transform {
   public:
-    explicit Transform(GameObject* owner) : m_owner(owner) {}
+    // `changes` counts the changes to the transforms of the owner's scene (Changed below).
+    Transform(GameObject* owner, uint64_t& changes) : m_changes(&changes), m_owner(owner) {}
 
     GameObject* gameObject() const { return m_owner; }
     Transform* Parent() const;
@@ -73,16 +74,16 @@ class Transform {
     Vec2 Right() const { return Vec2{1, 0}.Rotated(Rotation()); }
     Vec2 Up() const { return Vec2{0, 1}.Rotated(Rotation()); }
 
-    // Some transform of some object changed (or an object moved to another parent): every world
-    // matrix kept so far is out of date.
-    static void Changed() { ++s_changes; }
+    // Some transform of some object of this scene changed (or an object moved to another
+    // parent): every world matrix the scene's transforms keep is out of date.
+    void Changed() { ++*m_changes; }
 
   private:
     // The world matrix is asked many times a frame for the same objects and their parents (the
     // physics sync, the renderers, hit tests) while nothing moves: it is kept, computed exactly
-    // as it would be afresh, until any transform changes.
-    static inline uint64_t s_changes = 1;
-    mutable uint64_t m_worldAt = 0;  // s_changes when m_world was computed
+    // as it would be afresh, until any transform of the scene changes.
+    uint64_t* m_changes;             // the scene's count of changes
+    mutable uint64_t m_worldAt = 0;  // *m_changes when m_world was computed
     mutable Affine m_world;
     GameObject* m_owner;
     Vec2 m_localPosition{0, 0};

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "engine/app/App.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
@@ -16,7 +16,7 @@ namespace engine {
 Canvas::~Canvas() = default;
 
 void Canvas::Awake() {
-    m_creationIndex = ++s_created;
+    m_creationIndex = scene().GetSystem<UISystem>().NextCanvasIndex();
     m_rect = gameObject()->GetComponent<RectTransform>();
     if (!m_rect) m_rect = gameObject()->AddComponent<RectTransform>();
     FitToScreen();
@@ -60,13 +60,8 @@ void Canvas::FitToScreen() {
     m_rect->SetSize(Size());
 }
 
-Vec2 Canvas::ScreenSize() {
-    if (const Scene* scene = Scene::Current(); scene && scene->ScreenSize()) return *scene->ScreenSize();
-    if (Renderer* r = Renderer::Current())
-        return {static_cast<float>(r->Width()), static_cast<float>(r->Height())};
-    if (App* app = App::Current())
-        return {static_cast<float>(app->ScreenWidth()), static_cast<float>(app->ScreenHeight())};
-    return {1080, 1920};
+Vec2 Canvas::ScreenSize() const {
+    return scene().GetSystem<RenderSystem>().ScreenSize();
 }
 
 float Canvas::ScaleFactorFor(Vec2 screenPx) const {

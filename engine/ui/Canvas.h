@@ -65,12 +65,12 @@ class Canvas : public Component {
     // Draws the tree now (the render-system layer calls this).
     void Draw(Renderer& r);
 
-    // The screen size in pixels every canvas works with: the one the scene being run was given
-    // (Scene::SetScreenSize: a headless run, a test), else the current renderer's, else the
-    // running app's, else the reference resolution of 1080 x 1920.
-    static Vec2 ScreenSize();
+    // The screen size in pixels the canvas works with: its scene's (RenderSystem::ScreenSize:
+    // the size the scene was given, else its renderer's, else the reference resolution of
+    // 1080 x 1920).
+    Vec2 ScreenSize() const;
 
-    // Order of creation, for ties in sorting order.
+    // Order of waking in its scene, for ties in sorting order.
     unsigned long long CreationIndex() const { return m_creationIndex; }
 
     // The canvas's objects in drawing order (pre-order, active objects only, nested canvases
@@ -93,7 +93,6 @@ class Canvas : public Component {
     std::vector<DrawItem> m_drawScratch;
     unsigned long long m_creationIndex = 0;
     RectTransform* m_rect = nullptr;
-    static inline unsigned long long s_created = 0;
 };
 
 }  // namespace engine

@@ -44,6 +44,9 @@ class UISystem : public SceneSystem {
     // Canvases register while enabled (Canvas does this itself).
     void AddCanvas(Canvas* c);
     void RemoveCanvas(Canvas* c);
+    // A number for a canvas that wakes, larger than every one given before in this scene (the
+    // tie-break of equal sorting orders).
+    unsigned long long NextCanvasIndex() { return ++m_canvasesWoken; }
     // Play surfaces register on Awake (PointerSurface does this itself) and leave when destroyed.
     void AddSurface(PointerSurface* s);
     // Registered canvases in drawing order.
@@ -70,6 +73,7 @@ class UISystem : public SceneSystem {
 
     int m_layerId = 0;
     std::vector<Canvas*> m_canvases;
+    unsigned long long m_canvasesWoken = 0;
     std::vector<PointerSurface*> m_surfaces;
     Ref<Button> m_pressed;
     Press m_press = Press::None;

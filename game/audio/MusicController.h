@@ -68,9 +68,6 @@ class MusicController : public GamePart<MusicController, &GameContext::musicCont
     float Gain() const { return m_gain; }
     float DuckLevel() const { return m_duck; }
     float PauseFadeLevel() const { return m_fade; }
-    float ThemeFadeLevel() const { return m_themeFade; }
-    float LayerLevel() const { return m_layer; }
-    bool InBackground() const { return m_background; }
 
   private:
     engine::AudioStream* Stream(Theme theme) const;

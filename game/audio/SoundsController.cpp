@@ -57,18 +57,6 @@ void SoundsController::PlayScoreBin(int index) {
     m_collectItemsSource->Play();
 }
 
-void SoundsController::PlayMistake() {
-    PlayClip(m_clips.mistake, 1, 1);
-}
-void SoundsController::PlayStar() {
-    PlayClip(m_clips.star_collected, 1, 1);
-}
-void SoundsController::PlayParticle() {
-    PlayClip(m_clips.particle, 1, 1);
-}
-void SoundsController::PlayShowResults() {
-    PlayClip(m_clips.showResults, 0.5f, 1);
-}
 void SoundsController::PlayDrag(bool start) {
     PlayClip(start ? m_clips.start_drag : m_clips.end_drag, 1, 1);
 }
@@ -99,11 +87,6 @@ void SoundsController::StopClip(Channel* audio_source) {
     if (!audio_source) return;
     audio_source->Stop();
     audio_source->SetClip(nullptr);
-}
-
-void SoundsController::CleanAllSFXChannels() {
-    // A channel without its clip has nothing left to play, so this also ends what was sounding.
-    for (auto& ch : m_sfxSources) ch->SetClip(nullptr);
 }
 
 SoundsController::Clip SoundsController::PickRandomFromArray(const std::vector<Clip>& array) {

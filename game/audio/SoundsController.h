@@ -41,10 +41,6 @@ class SoundsController : public GamePart<SoundsController, &GameContext::soundsC
     // The bin-hit sound on its own channel at pitch 1 + SCORE_BIN_PITCH_STEP x `index`, at most
     // MAX_SCORE_BIN_PITCH; a new hit restarts it.
     void PlayScoreBin(int index);
-    void PlayMistake();
-    void PlayStar();
-    void PlayParticle();
-    void PlayShowResults();
     void PlayDrag(bool start);
     void PlayCoinsBalance();
     void PlayBoostColected();
@@ -66,7 +62,6 @@ class SoundsController : public GamePart<SoundsController, &GameContext::soundsC
     void ChannelOnOff(bool music_channel, bool channel_on);
     void StopAllSFX();
     void StopClip(Channel* audio_source);
-    void CleanAllSFXChannels();
     // One clip picked uniformly, or nullptr for an empty list.
     static Clip PickRandomFromArray(const std::vector<Clip>& array);
 

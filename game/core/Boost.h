@@ -25,10 +25,8 @@ class Boost {
         : m_boostType(boostType), m_boostItemInternalIndex(internalItemIndex) {}
 
     BoostTypes BoostType() const { return m_boostType; }
-    void SetBoostType(BoostTypes v) { m_boostType = v; }
     // Catalogue index of the colour item it sweeps, and whose picture is its icon.
     int BoostItemInternalIndex() const { return m_boostItemInternalIndex; }
-    void SetBoostItemInternalIndex(int v) { m_boostItemInternalIndex = v; }
 
     // The bin whose colour and catalogue give a boost its icon: the five colours map to the bin type
     // of the same number, BreakMachine and WildCard to LotBag.

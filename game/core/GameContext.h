@@ -32,9 +32,10 @@ class PausePanel;
 class PointerController;
 class ScoringController;
 class SoundsController;
-class StateController;
 class TutorialController;
 class UIController;
+class EffectsView;
+class InstructionsBoxView;
 
 struct GameContext {
     // The scene's frame: the main camera, the play field's item holder (bins, belts and items),
@@ -48,7 +49,6 @@ struct GameContext {
     engine::Ref<ModelManager> modelManager;
     engine::Ref<GameManager> gameManager;
     engine::Ref<ScoringController> scoringController;
-    engine::Ref<StateController> stateController;
     engine::Ref<TutorialController> tutorialController;
     engine::Ref<AnalyticsController> analyticsController;
     engine::Ref<SoundsController> soundsController;
@@ -56,6 +56,8 @@ struct GameContext {
     engine::Ref<ManagerView> managerView;
     engine::Ref<PointerController> pointerController;
     engine::Ref<UIController> uiController;
+    engine::Ref<EffectsView> effectsView;
+    engine::Ref<InstructionsBoxView> instructionsBox;
     engine::Ref<BoostsView> boostsView;
     engine::Ref<PausePanel> pausePanel;
 

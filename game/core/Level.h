@@ -20,14 +20,11 @@ class Level {
     // The item entries in creation order: entry k is used by the k-th created item.
     std::vector<std::string>& Items() { return m_items; }
     const std::vector<std::string>& Items() const { return m_items; }
-    float LevelDuration() const { return m_levelDuration; }
-    void SetLevelDuration(float v) { m_levelDuration = v; }
     int NumItems() const { return m_numItems; }
     void SetNumItems(int v) { m_numItems = v; }
     float ItemsCreateInterval() const { return m_itemsCreateInterval; }
     void SetItemsCreateInterval(float v) { m_itemsCreateInterval = v; }
     int MakeRandom() const { return m_makeRandom; }
-    void SetMakeRandom(int v) { m_makeRandom = v; }
     std::vector<std::string>& Specials() { return m_specials; }
     const std::vector<std::string>& Specials() const { return m_specials; }
     // The types of the bins, one per bin in bin order, repeats kept.
@@ -40,7 +37,6 @@ class Level {
     std::vector<Bin> m_bins;
     std::vector<Belt> m_belts;
     std::vector<std::string> m_items;
-    float m_levelDuration = 0;
     int m_numItems = 0;
     float m_itemsCreateInterval = 0;
     int m_makeRandom = 0;

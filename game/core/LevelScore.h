@@ -21,7 +21,6 @@ class LevelScore {
     int TotalScore() const { return m_totalScore; }
     void SetTotalScore(int v) { m_totalScore = v; }
     int NumStars() const { return m_numStars; }
-    void SetNumStars(int v) { m_numStars = v; }
     int LevelBaseScore() const { return m_levelBaseScore; }
     int MaxScore() const { return m_maxScore; }
 

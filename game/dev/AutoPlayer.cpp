@@ -58,7 +58,6 @@ bool AutoPlayer::ParseMode(const std::string& text, InputMode& out) {
 }
 
 void AutoPlayer::BeginKeys(GarbageItemView& item, const Bin& bin) {
-    ++m_moves;
     m_item = engine::Ref<GarbageItemView>(&item);
     m_keyBin = bin.BinType();
     m_keysPressed = 0;
@@ -248,7 +247,6 @@ void AutoPlayer::StartLesson(engine::Scene& scene, const TutorialController& tut
 }
 
 void AutoPlayer::BeginDrag(engine::Scene& scene, GarbageItemView& item, const Bin& bin) {
-    ++m_moves;
     m_item = engine::Ref<GarbageItemView>(&item);
     m_frame = 0;
     m_from = item.transform().LocalPosition();
@@ -262,7 +260,6 @@ void AutoPlayer::BeginDrag(engine::Scene& scene, GarbageItemView& item, const Bi
 void AutoPlayer::BeginFlick(engine::Scene& scene, GarbageItemView& item, Vec2 from, Vec2 towards) {
     const engine::Camera* cam = engine::Camera::Main(&scene);
     if (!cam) return;
-    ++m_moves;
     m_item = engine::Ref<GarbageItemView>(&item);
     m_frame = 0;
     const float length = FLICK_LENGTH * cam->ScreenSize().x / cam->PixelsPerUnit();

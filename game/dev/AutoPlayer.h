@@ -34,7 +34,6 @@ class TutorialController;
 
 class AutoPlayer {
   public:
-    static constexpr float DEFAULT_SKILL = 0.9f;
     // Reaction time between two moves, seconds: a novice's, an expert's.
     static constexpr float SLOWEST_REACTION = 0.9f;
     static constexpr float FASTEST_REACTION = 0.12f;
@@ -74,10 +73,6 @@ class AutoPlayer {
     // Looks at the game and injects this frame's pointer events. Call once before each logic step.
     void Step(engine::Scene& scene);
 
-    float Skill() const { return m_skill; }
-    // Moves started, and the deliberate errors among them, for the report.
-    int Moves() const { return m_moves; }
-
   private:
     enum class Phase { Waiting, Dragging, Flicking, Tapping, Keying };
     using BinTypes = ModelManagerTypes::BinTypes;
@@ -116,7 +111,6 @@ class AutoPlayer {
     int m_moveFrames = 0;  // frames the current move takes
     engine::Ref<GarbageItemView> m_item;
     engine::Vec2 m_from{}, m_to{};  // world points of the finger at the start and end of the move
-    int m_moves = 0;
     int m_glance = 0;
 };
 

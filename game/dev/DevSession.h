@@ -67,8 +67,6 @@ class DevSession {
     const std::vector<ReplayEvent>& Recorded() const { return m_recorded; }
     const std::optional<User>& StartUser() const { return m_startUser; }
     const AutoPlayer* Player() const { return m_player.get(); }
-    // A summary is open with no screen of its own, waiting for a tap.
-    bool SummaryWaiting() const { return static_cast<bool>(m_pendingSummaryDone); }
 
     // The results as a JSON array, one object per level.
     static std::string ResultsJson(const std::vector<LevelResult>& results);

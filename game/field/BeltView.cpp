@@ -1,5 +1,6 @@
 #include "game/field/BeltView.h"
 
+#include "engine/core/Expect.h"
 #include "engine/core/Random.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/GameObject.h"
@@ -114,9 +115,9 @@ void BeltView::Update() {
 }
 
 void BeltView::GenerateBeltBGItem() {
-    if (!m_parts.dirt || !m_parts.bgItemsHolder) return;
+    if (!SORTLINE_EXPECT(m_parts.dirt && m_parts.bgItemsHolder)) return;
     engine::GameObject* mark = scene().Instantiate(m_parts.dirt, m_parts.bgItemsHolder);
-    if (!mark) return;
+    if (!SORTLINE_EXPECT(mark)) return;
     auto* r = mark->GetComponent<engine::SpriteRenderer>();
     if (r && !m_parts.beltDirts.empty())
         r->SetSprite(m_parts.beltDirts[engine::Random::Effects().Range(

@@ -56,7 +56,6 @@ class BeltView : public engine::Component {
     // starts it moving.
     void Init(const Belt& belt, float levelCreateInterval);
     void SetVisual();
-    void StartBeltMoving() { m_beltMoving = true; }
     void GenerateBeltBGItem();
     // Lights the lamp for half the level's creation interval.
     void TurnLampOnAndOff();

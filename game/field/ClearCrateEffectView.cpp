@@ -1,5 +1,6 @@
 #include "game/field/ClearCrateEffectView.h"
 
+#include "engine/core/Expect.h"
 #include "engine/render/Camera.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/scene/GameObject.h"
@@ -11,7 +12,7 @@
 namespace game {
 
 void ClearCrateEffectView::Start() {
-    if (!m_particles) return;
+    if (!SORTLINE_EXPECT(m_particles)) return;
     engine::RectTransform* rect = engine::RectOf(gameObject());
     engine::Canvas* canvas = rect ? rect->GetCanvas() : nullptr;
     engine::Camera* cam = engine::Camera::Main(&scene());

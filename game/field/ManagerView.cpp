@@ -12,6 +12,7 @@
 #include "engine/render/TrailRenderer.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/Services.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "game/core/GameContext.h"
@@ -42,12 +43,11 @@ void ManagerView::MeasureScreen() {
     engine::Camera* cam = engine::Camera::Main(&scene());
     // The canvas's own size follows its match setting at once (its rect transform catches up at
     // the next layout), so the second reading on a wide screen already has the new size.
-    const Vec2 canvasSize = m_canvas ? m_canvas->Size() : engine::Canvas::ScreenSize();
+    const Vec2 canvasSize =
+        m_canvas ? m_canvas->Size() : scene().GetSystem<engine::RenderSystem>().ScreenSize();
     m_widthPixel = canvasSize.x;
     m_heightPixel = canvasSize.y;
-    // The canvas object stays at scale 1; its scale is the factor from canvas units to pixels.
-    m_canvasScale = m_canvas ? m_canvas->ScaleFactor() : 1.0f;
-    const Vec2 screen = cam ? cam->ScreenSize() : engine::Canvas::ScreenSize();
+    const Vec2 screen = cam ? cam->ScreenSize() : scene().GetSystem<engine::RenderSystem>().ScreenSize();
     m_screenWidth = screen.x;
     m_screenHeight = screen.y;
 }
@@ -139,8 +139,7 @@ void ManagerView::OnAppEvent(engine::AppEvent event) {
 }
 
 void ManagerView::PostInitDelay() {
-    if (m_canvas) m_canvasScale = m_canvas->ScaleFactor();
-    if (engine::App* app = engine::App::Current()) app->SetTargetFrameRate(TARGET_FRAME_RATE);
+    if (engine::App* app = scene().GetServices().app) app->SetTargetFrameRate(TARGET_FRAME_RATE);
     m_model->Init();
     if (m_hooks.uiInit) m_hooks.uiInit();
     engine::Log("AfterInit");

@@ -151,7 +151,6 @@ class ManagerView : public GamePart<ManagerView, &GameContext::managerView> {
     Hooks& GetHooks() { return m_hooks; }
     // Folder the level snapshots go into (empty: SNAPS_FOLDER inside the data folder).
     void SetSnapsFolder(std::string folder) { m_snapsFolder = std::move(folder); }
-    const std::string& SnapsFolder() const { return m_snapsFolder; }
     // Where the next snapshots will be written.
     std::filesystem::path LevelSnapsFolder() const;
 
@@ -164,17 +163,11 @@ class ManagerView : public GamePart<ManagerView, &GameContext::managerView> {
     SideWallsView* SideWalls() const;
     const std::vector<engine::Ref<BeltView>>& LevelBeltView() const { return m_levelBeltView; }
     const engine::Template& GarbageItemTemplate() const { return m_templates.garbageItem; }
-    const engine::Template& BinTemplate() const { return m_templates.bin; }
-    const engine::Template& LotBagBinTemplate() const { return m_templates.lotBagBin; }
-    const engine::Template& BeltTemplate() const { return m_templates.belt; }
     const engine::Template& BoostIndicationTemplate() const { return m_templates.boostIndication; }
-    const engine::Template& MenuButtonTemplate() const { return m_templates.menuButton; }
     const engine::Template& BoostTemplate() const { return m_templates.boost; }
-    const engine::Template& BoostEffectTemplate() const { return m_templates.boostEffect; }
     const engine::Template& ClearCrateEffectTemplate() const { return m_templates.clearCrateEffect; }
     float WidthPixel() const { return m_widthPixel; }
     float HeightPixel() const { return m_heightPixel; }
-    float CanvasScale() const { return m_canvasScale; }
     float ScreenWidth() const { return m_screenWidth; }
     float ScreenHeight() const { return m_screenHeight; }
     // True while the snapshot routine runs.
@@ -199,7 +192,6 @@ class ManagerView : public GamePart<ManagerView, &GameContext::managerView> {
     std::vector<engine::Ref<BeltView>> m_levelBeltView;
     float m_widthPixel = 0;
     float m_heightPixel = 0;
-    float m_canvasScale = 1;
     float m_screenWidth = 0;
     float m_screenHeight = 0;
     bool m_debugMode = false;

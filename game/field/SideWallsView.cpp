@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/core/Expect.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/GameObject.h"
@@ -53,7 +54,7 @@ void SideWallsView::OpenFor(const std::vector<Belt>& belts) {
     for (const auto& mouth : m_mouths)
         if (engine::GameObject* go = mouth.Get()) scene().Destroy(go);
     m_mouths.clear();
-    if (!m_parts.mouth) return;
+    if (!SORTLINE_EXPECT(m_parts.mouth)) return;
     for (const Belt& belt : belts) {
         const int rot = belt.BeltRotation();
         if (rot != 90 && rot != -90) continue;

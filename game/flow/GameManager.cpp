@@ -67,10 +67,6 @@ ScoringController* GameManager::GetScoringController() const {
     return m_scoringController.Get();
 }
 
-void GameManager::StartButtonClicked() {
-    LoadLevel(m_currLevelIndex);
-}
-
 void GameManager::LoadLevel(int levelIndex) {
     Reset();
     OnLevelChange.Invoke(levelIndex);

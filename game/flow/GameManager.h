@@ -76,7 +76,6 @@ class GameManager : public GamePart<GameManager, &GameContext::gameManager> {
     ScoringController* GetScoringController() const;
 
     // Operations of the flow.
-    void StartButtonClicked();
     void LoadLevel(int levelIndex);
     void Reset();
     void SetGameStatus(GameStatus status) { m_gameStatus = status; }
@@ -112,7 +111,6 @@ class GameManager : public GamePart<GameManager, &GameContext::gameManager> {
     int ItemsCreated() const { return m_itemsCreated; }
     int CurrLevelIndex() const { return m_currLevelIndex; }
     Level* CurrLevel() const { return m_currLevel; }
-    Level* GetCurrLevel() const { return m_currLevel; }
     // The level in play runs at the relaxed pace (the setting as it was when the level loaded): its
     // score is shown, but it is not kept as the level's best, nor are its stars.
     bool RelaxedRun() const { return m_relaxedRun; }
@@ -120,7 +118,6 @@ class GameManager : public GamePart<GameManager, &GameContext::gameManager> {
     // The live items, oldest first (entries whose object is gone read as null).
     std::vector<GarbageItemView*> CurrGarbageItemViews() const;
     size_t NumCurrGarbageItemViews() const { return m_currGarbageItemViews.size(); }
-    bool ShowDragIndication() const { return m_showDragIndication; }
 
     // Listener lists: the level index at level load; the running score; items created and item count.
     engine::UIEvent<int> OnLevelChange;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/Expect.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/time/Time.h"
@@ -39,7 +40,7 @@ void ScoreView::SetTextColor(engine::Color c) {
 }
 
 engine::Vec2 ScoreView::Extent() const {
-    if (!m_scoreText) return {};
+    if (!SORTLINE_EXPECT(m_scoreText)) return {};
     const engine::Vec2 scale = transform().LocalScale();
     const engine::Vec2 size = m_scoreText->LaidOutSize();
     return {size.x * std::fabs(scale.x), size.y * std::fabs(scale.y)};

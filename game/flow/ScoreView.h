@@ -52,7 +52,6 @@ class ScoreView : public engine::Component {
     // What the popup shows: its rich text and the colour it was given.
     const std::string& GetText() const { return m_text; }
     engine::Color TextColor() const { return m_color; }
-    bool IsInit() const { return m_init; }
     float MoveUpAmount() const { return m_moveUpAmount; }
     float TimeCounter() const { return m_timeCounter; }
 

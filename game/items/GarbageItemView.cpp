@@ -5,6 +5,7 @@
 #include <optional>
 #include <vector>
 
+#include "engine/core/Expect.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/input/Input.h"
@@ -252,7 +253,7 @@ bool GarbageItemView::CheckOutOfBounds() {
 }
 
 void GarbageItemView::EnableDisableDragIndication(bool show) {
-    if (!m_dragIndication) return;
+    if (!SORTLINE_EXPECT(m_dragIndication)) return;
     if (show) {
         m_dragIndicationActiveInLevel = true;
         engine::GameObject* marker = m_dragIndication->gameObject();
@@ -282,7 +283,7 @@ Vec2 GarbageItemView::AimPoint(const Bin& bin) {
 }
 
 void GarbageItemView::SetTrailLit(bool lit) {
-    if (!m_trail) return;
+    if (!SORTLINE_EXPECT(m_trail)) return;
     if (lit) m_trail->Clear();
     m_trail->SetEnabled(lit);
 }
@@ -422,9 +423,9 @@ void GarbageItemView::ItemHitBin(BinView* binView, std::optional<Vec2> contactPo
     const float entrySpeed = m_moveSpeed.Length();
     engine::Ref<engine::GameObject> self(gameObject());
     if (binView->GetModel().BinType() == BinTypes::LotBag)
-        m_binSpinRoutine = StartRoutine(GarbageItemToLotBagAnim(self, binView, entrySpeed, contactPoint));
+        StartRoutine(GarbageItemToLotBagAnim(self, binView, entrySpeed, contactPoint));
     else
-        m_binSpinRoutine = StartRoutine(GarbageItemToBinAnim(self, binView, entrySpeed, contactPoint));
+        StartRoutine(GarbageItemToBinAnim(self, binView, entrySpeed, contactPoint));
 }
 
 Vec2 GarbageItemView::FlightPoint(const Flight& flight, float progress) {

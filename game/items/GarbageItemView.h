@@ -135,7 +135,6 @@ class GarbageItemView : public engine::Component {
     engine::SpriteRenderer* DragIndication() const { return m_dragIndication; }
     engine::TrailRenderer* Trail() const { return m_trail; }
     engine::GameObject* BoostIndication() const { return m_boostIndication.Get(); }
-    engine::RoutineHandle BinSpinRoutine() const { return m_binSpinRoutine; }
 
     // The item left the play field (it is destroyed at the end of the frame).
     engine::UIEvent<GarbageItemView*> OnOutOfBounds;
@@ -181,7 +180,6 @@ class GarbageItemView : public engine::Component {
     int m_orgSorting = 0;
     std::optional<BinTypes> m_autoSwipeToBinActive;
     bool m_isVertical = false;
-    engine::RoutineHandle m_binSpinRoutine;
 };
 
 }  // namespace game

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <tuple>
 
+#include "engine/core/Expect.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/GameObject.h"
 #include "game/items/GarbageItemView.h"
@@ -85,7 +86,7 @@ void SelectionView::Follow(const std::vector<GarbageItemView*>& liveItems, bool 
             }
         m_selected = selected ? engine::Ref<GarbageItemView>(selected) : engine::Ref<GarbageItemView>{};
     }
-    if (!m_ring) return;
+    if (!SORTLINE_EXPECT(m_ring)) return;
     m_ring->SetEnabled(show && selected);
     if (selected) m_ring->transform().SetPosition(selected->transform().Position());
 }

@@ -41,9 +41,6 @@ class TutorialController : public GamePart<TutorialController, &GameContext::tut
     bool CanSwipe() const { return !m_inTutorial || m_tutorialPhase != TutorialPhase::Drag; }
     // A press away from every item throws the oldest one outside the tutorial, and in its last phase.
     bool CanNoTouchSwipe() const { return !m_inTutorial || m_tutorialPhase == TutorialPhase::NoTouchSwipe; }
-    void ItemStartedDrag(bool noTouch) {
-        m_noTouchSwipeStarted = noTouch && m_tutorialPhase == TutorialPhase::NoTouchSwipe;
-    }
     // A throw went ahead: remembered for the phase that teaches it.
     void ItemSuccesfullySwiped();
     // The held item was let go quicker than a drag takes and went back to its belt: in the drag
@@ -54,11 +51,8 @@ class TutorialController : public GamePart<TutorialController, &GameContext::tut
     void ItemWentToBin();
 
     TutorialPhase Phase() const { return m_tutorialPhase; }
-    void SetPhase(TutorialPhase p) { m_tutorialPhase = p; }
-    void SetInTutorial(bool v) { m_inTutorial = v; }
     bool SwipeDetected() const { return m_swipeDetected; }
     bool NoTouchSwipeDetected() const { return m_noTouchSwipeDetected; }
-    Level* TutLevel() const { return m_tutLevel; }
     // Counts the lessons and corrections shown (not the praise): each one asks the player anew to
     // do what the phase teaches, so the hand shows it again.
     int LessonsShown() const { return m_lessonsShown; }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/Expect.h"
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/GameObject.h"
@@ -87,7 +88,7 @@ GarbageItemView* TutorialHandView::ItemToShow(bool& acted) const {
     // The items are made under the field's holder (with the level's bins and belts): a look there
     // is far cheaper each frame than a search of the whole scene.
     const engine::GameObject* holder = m_field ? m_field->StaticItemsHolder() : nullptr;
-    if (!holder) return nullptr;
+    if (!SORTLINE_EXPECT(holder)) return nullptr;
     for (const auto& child : holder->Children()) {
         GarbageItemView* item = child->IsDestroyed() ? nullptr : child->GetComponent<GarbageItemView>();
         if (!item) continue;
@@ -104,7 +105,7 @@ GarbageItemView* TutorialHandView::ItemToShow(bool& acted) const {
 void TutorialHandView::Update() {
     engine::CanvasGroup* group = m_parts.group;
     TutorialController* tutorial = m_tutorial.Get();
-    if (!group) return;
+    if (!SORTLINE_EXPECT(group)) return;
     if (!tutorial || !tutorial->IsInTutorial()) {
         // Out of the tutorial (also when it is left half-way): nothing to show, nothing pending.
         // (Every level passes here each frame: nothing is written unless something shows.)

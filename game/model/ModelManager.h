@@ -104,7 +104,6 @@ class ModelManager : public engine::Object, public ModelManagerTypes {
     const std::vector<Level>& Levels() const { return m_levels; }
     game::User& User() { return m_user; }
     const game::User& User() const { return m_user; }
-    void SetUser(const game::User& user) { m_user = user; }
 
   private:
     std::vector<Boost> m_currBoosts;

@@ -50,7 +50,7 @@ void SaveKeeper::Ask() {
     ModelManager* model = ModelManager::Instance();
     if (!model) return;
     User record = model->User();
-    if (SavedGame::TryAgain(record)) model->SetUser(record);
+    if (SavedGame::TryAgain(record)) model->User() = record;
 }
 
 }  // namespace game

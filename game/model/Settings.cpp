@@ -170,10 +170,6 @@ void Settings::SetSystemPrefersLessMotion(std::optional<bool> prefers) {
     SystemLessMotion() = prefers;
 }
 
-std::optional<bool> Settings::SystemPrefersLessMotion() {
-    return SystemLessMotion();
-}
-
 namespace {
 
 // Reads the file into Current() (see Load); true when it held a choice of less motion.

@@ -89,7 +89,6 @@ class Settings {
     // The music's and the effects' volume sliders, 0..100.
     static constexpr int MAX_VOLUME = 100;
     int MusicVolume() const { return m_musicVolume; }
-    void SetMusicVolume(int volume) { m_musicVolume = volume; }
     int EffectsVolume() const { return m_effectsVolume; }
     void SetEffectsVolume(int volume) { m_effectsVolume = volume; }
 
@@ -139,7 +138,6 @@ class Settings {
     // What the system asks for motion (true: reduce it), read by the platform before Load; nullopt
     // when it says nothing. It is what less motion is while the settings file does not hold it.
     static void SetSystemPrefersLessMotion(std::optional<bool> prefers);
-    static std::optional<bool> SystemPrefersLessMotion();
 
     // The file's text, and its reader: nullopt unless `text` is an object of the written members,
     // each with its type, the first three always there, no other member, a known language and

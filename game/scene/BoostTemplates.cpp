@@ -51,7 +51,6 @@ engine::Template BoostTemplates::BoostButton() {
 BoostsView* BoostTemplates::BuildBoostTray(Scene& scene, GameObject* parent, const GameContext& context) {
     GameObject* tray = scene.Create(TRAY, parent);
     tray->AddComponent<engine::RectTransform>(Vec2{0, 0})->SetFillParent(true);
-    tray->AddComponent<InGameBoostsView>();
     auto* view = tray->AddComponent<BoostsView>();
     BoostsView::SlotObjects slots{};
     const auto slotPicture = ScreenKit::UiPic("boost_slot");

@@ -9,6 +9,7 @@
 #include "engine/render/TrailRenderer.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/Services.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -23,7 +24,6 @@
 #include "game/flow/GameManager.h"
 #include "game/flow/ScoreView.h"
 #include "game/flow/ScoringController.h"
-#include "game/flow/StateController.h"
 #include "game/items/GarbageItemView.h"
 #include "game/items/PointerController.h"
 #include "game/items/TutorialController.h"
@@ -38,7 +38,9 @@
 #include "game/ui/BoostView.h"
 #include "game/ui/BoostsView.h"
 #include "game/ui/DevPanelView.h"
+#include "game/ui/EffectsView.h"
 #include "game/ui/GardenView.h"
+#include "game/ui/InstructionsBoxView.h"
 #include "game/ui/KeyNavigation.h"
 #include "game/ui/KeyPlay.h"
 #include "game/ui/LevelSummaryView.h"
@@ -144,8 +146,8 @@ void AddKeyNavigation(engine::GameObject* host, engine::GameObject* canvas, cons
 #ifndef __EMSCRIPTEN__  // a browser page is closed by its browser, not by the game: no question
     if (auto* quit = ComponentOf<QuitPanel>(canvas, ScreenTemplates::QUIT_PANEL)) {
         // Closes the app as the window's close button does: the record is saved on the way out.
-        quit->SetQuit([] {
-            if (engine::App* app = engine::App::Current()) app->Close();
+        quit->SetQuit([services = &canvas->scene().GetServices()] {
+            if (engine::App* app = services->app) app->Close();
         });
         keys.quitPanel = quit;
     }
@@ -253,8 +255,8 @@ GameContext BuildGameScene(engine::Scene& scene, const GameSceneOptions& options
     controllers->AddComponent<ModelManagerHolder>();
     GameManager* game = controllers->AddComponent<GameManager>();
     ScoringController* scoring = controllers->AddComponent<ScoringController>();
-    controllers->AddComponent<StateController>();
     auto* ui = controllers->AddComponent<UIController>();
+    auto* effects = controllers->AddComponent<EffectsView>();
     controllers->AddComponent<TutorialController>();
     controllers->AddComponent<AnalyticsController>();
     auto* pointer = controllers->AddComponent<PointerController>();
@@ -287,7 +289,7 @@ GameContext BuildGameScene(engine::Scene& scene, const GameSceneOptions& options
         if (GameManager* g = gameRef.Get()) g->GarbageItemHitBin(item->gameObject(), bin, std::nullopt);
     });
     // The window's fullscreen state is the player's setting.
-    if (engine::App* app = engine::App::Current())
+    if (engine::App* app = scene.GetServices().app)
         app->SetFullscreenListener([](bool on) { Settings::ChangeFullscreen(on); });
 
     // The play-field manager starts everything when the scene starts.
@@ -301,23 +303,25 @@ GameContext BuildGameScene(engine::Scene& scene, const GameSceneOptions& options
         managerView->GetHooks().snapsDone = options.snapsDone;
     }
     if (options.debugMode) managerView->DebugModeEnabled();
-    // The tutorial's messages go to the instruction box.
     engine::Ref<UIController> uiRef(ui);
-    parts.tutorialController->OnShowInstructions.AddListener(
-        [uiRef](const std::string& text, float autoHide, const std::function<void()>& done) {
-            if (UIController* u = uiRef.Get()) u->ShowInstructions(text, autoHide, done, false);
-        });
     // The screens, above the play surface and the popups; they take over the flow's screen calls.
     ScreenTemplates::BuildScreens(scene, parts);
+    // The tutorial's messages go to the instruction box.
+    engine::Ref<InstructionsBoxView> boxRef = parts.instructionsBox;
+    parts.tutorialController->OnShowInstructions.AddListener(
+        [boxRef](const std::string& text, float autoHide, const std::function<void()>& done) {
+            if (InstructionsBoxView* b = boxRef.Get()) b->Show(text, autoHide, done, false);
+        });
     // The boost tray lives on the in-game screen and fades with it.
     engine::GameObject* hud = canvasObject->Find(ScreenTemplates::IN_GAME_HUD);
     BoostsView* tray = BoostTemplates::BuildBoostTray(scene, hud ? hud : canvasObject, parts);
     // The development key T plays the boost effect of the tray's first slot.
     engine::Ref<BoostsView> trayRef(tray);
-    game->GetHooks().playBoostEffectSlot0 = [trayRef, uiRef] {
+    engine::Ref<EffectsView> effectsRef(effects);
+    game->GetHooks().playBoostEffectSlot0 = [trayRef, effectsRef] {
         BoostsView* t = trayRef.Get();
-        UIController* u = uiRef.Get();
-        if (BoostView* first = t ? t->ViewAt(0) : nullptr; first && u) u->PlayBoostEffect(first);
+        EffectsView* e = effectsRef.Get();
+        if (BoostView* first = t ? t->ViewAt(0) : nullptr; first && e) e->PlayBoostEffect(first);
     };
     // Play by keys and controller; read before the key navigation (see KeysScreen::Build).
     KeyPlay* keyPlay = KeysScreen::Build(scene, keysHost, hud ? hud : canvasObject);
@@ -340,6 +344,7 @@ GameContext BuildGameScene(engine::Scene& scene, const GameSceneOptions& options
     managerView->Connect(parts);
     pointer->Connect(parts);
     ui->Connect(parts);
+    effects->Connect(parts);
     parts.pausePanel->Connect(parts);
     tray->Connect(parts);
     settings->Connect(parts);

@@ -49,29 +49,25 @@ GameObject* Build(Scene& scene, GameObject* canvas, UIController* ui, UIControll
     return hud;
 }
 
-void BuildInstructions(Scene& scene, GameObject* canvas, UIController::Screens& s) {
+void BuildInstructions(Scene& scene, GameObject* canvas) {
     using Box = InstructionsBoxView;
     GameObject* holder =
         Rect(scene, ScreenTemplates::INSTRUCTIONS, canvas, {Box::WIDTH, 200}, {0, Box::PREFERRED_Y});
-    s.instructionsHolder = holder->AddComponent<engine::CanvasGroup>();
-    s.instructionsHolder->SetAlpha(0);
-    s.instructionsPS = Burst(scene, "Effect", holder, 200, 0.9f, 5.0f, 0.3f, GOLD, WHITE, "sparkle");
+    auto* group = holder->AddComponent<engine::CanvasGroup>();
+    group->SetAlpha(0);
+    engine::ParticleSystem* burst =
+        Burst(scene, "Effect", holder, 200, 0.9f, 5.0f, 0.3f, GOLD, WHITE, "sparkle");
     // The ribbon keeps its ends and stretches its body to the text; it lets the play show through.
     engine::UIImage* banner = Picture(scene, "Banner", holder, "praise_banner", {Box::WIDTH, 200});
     banner->SetPreserveAspect(false);
     banner->SetSliced({160, 160, 60, 76, Box::BORDER_SCALE});
     banner->SetColor({1, 1, 1, Box::PLATE_ALPHA});
-    s.instructions = OverLabel(scene, "Text", banner->gameObject(), "", BANNER_SIZE,
-                               {Box::TEXT_WIDTH, Box::MAX_TEXT_HEIGHT}, {0, Box::TEXT_OFFSET_Y});
-    s.instructions->SetWrap(true);
-    s.instructions->SetBalancedWrap(true);
-    s.instructions->SetBestFit(true, Box::MIN_TEXT_SIZE);
-    auto* view = holder->AddComponent<InstructionsBoxView>();
-    view->SetParts({banner, s.instructions.Get()});
-    engine::Ref<InstructionsBoxView> ref(view);
-    s.layoutInstructions = [ref] {
-        if (InstructionsBoxView* v = ref.Get()) v->Layout();
-    };
+    engine::Text* text = OverLabel(scene, "Text", banner->gameObject(), "", BANNER_SIZE,
+                                   {Box::TEXT_WIDTH, Box::MAX_TEXT_HEIGHT}, {0, Box::TEXT_OFFSET_Y});
+    text->SetWrap(true);
+    text->SetBalancedWrap(true);
+    text->SetBestFit(true, Box::MIN_TEXT_SIZE);
+    holder->AddComponent<InstructionsBoxView>()->SetParts({banner, text, group, burst});
 }
 
 }  // namespace InGameScreen

@@ -16,7 +16,7 @@ namespace InGameScreen {
 engine::GameObject* Build(engine::Scene& scene, engine::GameObject* canvas, UIController* ui,
                           UIController::Screens& s);
 // Builds the instruction box (faded out) under `canvas` into `s`.
-void BuildInstructions(engine::Scene& scene, engine::GameObject* canvas, UIController::Screens& s);
+void BuildInstructions(engine::Scene& scene, engine::GameObject* canvas);
 
 }  // namespace InGameScreen
 

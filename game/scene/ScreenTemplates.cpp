@@ -29,10 +29,12 @@
 #include "game/scene/TutorialScreen.h"
 #include "game/ui/Comet.h"
 #include "game/ui/DevPanelView.h"
+#include "game/ui/EffectsView.h"
 #include "game/ui/FrameTimeOverlay.h"
 #include "game/ui/GardenView.h"
 #include "game/ui/HiddenButtonView.h"
 #include "game/ui/InGameHUDView.h"
+#include "game/ui/InstructionsBoxView.h"
 #include "game/ui/InventoryHUDView.h"
 #include "game/ui/LevelSummaryView.h"
 #include "game/ui/SettingsPanel.h"
@@ -79,12 +81,13 @@ void ScreenTemplates::BuildScreens(Scene& scene, const GameContext& context) {
     UIController* ui = context.uiController.Get();
     GameManager* game = context.gameManager.Get();
     UIController::Screens s;
-    s.dynamicItemsHolder = context.dynamicItemsHolder.Get();
-    s.boostEffectsHolder = context.boostEffectsHolder.Get();
     s.menuButton = MenuScreen::LevelButton();
-    s.cometGroup = CometGroup();
-    s.coinsComet = CoinComet();
-    s.boostEffect = BoostEffect();
+    EffectsView::Parts effects;
+    effects.dynamicItemsHolder = context.dynamicItemsHolder.Get();
+    effects.boostEffectsHolder = context.boostEffectsHolder.Get();
+    effects.cometGroup = CometGroup();
+    effects.coinsComet = CoinComet();
+    effects.boostEffect = BoostEffect();
 
     // Drawing order, back to front: HUD, the tutorial's hand (under the see-through banner, so it
     // never hides the lesson's words), instruction box, summary, inventory HUD (the potion moves
@@ -92,7 +95,7 @@ void ScreenTemplates::BuildScreens(Scene& scene, const GameContext& context) {
     // developer panel, frame-time overlay.
     s.inGameHUD = InGameScreen::Build(scene, canvas, ui, s);
     TutorialScreen::BuildHand(scene, canvas, context);
-    InGameScreen::BuildInstructions(scene, canvas, s);
+    InGameScreen::BuildInstructions(scene, canvas);
     InventoryHUDView* inventory = InventoryScreen::Build(scene, canvas, context);
     s.levelSummary = SummaryScreen::Build(scene, canvas, inventory, context);
     inventory->gameObject()->SetAsLastSibling();
@@ -126,19 +129,22 @@ void ScreenTemplates::BuildScreens(Scene& scene, const GameContext& context) {
     });
 
     ui->SetScreens(s);
+    context.effectsView->SetParts(effects);
 
     // The flow's calls into the screens.
     engine::Ref<UIController> uiRef(ui);
+    engine::Ref<EffectsView> effectsRef = context.effectsView;
     engine::Ref<LevelSummaryView> summaryRef(s.levelSummary);
     GameManager::Hooks& hooks = game->GetHooks();
-    hooks.uiReset = [uiRef] {
-        if (UIController* u = uiRef.Get()) u->Reset();
+    hooks.uiReset = [effectsRef] {
+        if (EffectsView* e = effectsRef.Get()) e->Reset();
     };
     hooks.fadeGameHUD = [uiRef](bool fadeIn) {
         if (UIController* u = uiRef.Get()) u->FadeGameHUD(fadeIn);
     };
-    hooks.showInstructions = [uiRef](const std::string& text, float autoHide) {
-        if (UIController* u = uiRef.Get()) u->ShowInstructions(text, autoHide, {}, false);
+    engine::Ref<InstructionsBoxView> boxRef = context.instructionsBox;
+    hooks.showInstructions = [boxRef](const std::string& text, float autoHide) {
+        if (InstructionsBoxView* b = boxRef.Get()) b->Show(text, autoHide, {}, false);
     };
     hooks.showSummary = [summaryRef](const LevelScore& score, std::function<void()> done) {
         if (LevelSummaryView* v = summaryRef.Get()) v->Init(score, std::move(done));
@@ -165,7 +171,7 @@ void ScreenTemplates::BuildScreens(Scene& scene, const GameContext& context) {
 
     ManagerView::Templates& t = context.managerView->GetTemplates();
     t.menuButton = s.menuButton;
-    t.boostEffect = s.boostEffect;
+    t.boostEffect = effects.boostEffect;
 }
 
 }  // namespace game

@@ -6,7 +6,7 @@
 #include "engine/core/Math.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Text.h"
-#include "game/ui/UIController.h"
+#include "game/ui/Progress.h"
 
 namespace game {
 
@@ -17,7 +17,7 @@ engine::Text* BalanceCoinTextbox::TextField() {
 
 void BalanceCoinTextbox::SetAmount(int value) {
     m_amount = value;
-    if (engine::Text* text = TextField()) text->SetText(UIController::FormatBalance(value));
+    if (engine::Text* text = TextField()) text->SetText(FormatBalance(value));
 }
 
 void BalanceCoinTextbox::AddAmount(int newValue, float animTime, float delay) {

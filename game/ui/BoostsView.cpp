@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "engine/core/Expect.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "game/audio/SoundsController.h"
@@ -16,7 +17,7 @@
 #include "game/model/SavedGame.h"
 #include "game/ui/BoostHintView.h"
 #include "game/ui/BoostView.h"
-#include "game/ui/UIController.h"
+#include "game/ui/EffectsView.h"
 
 namespace game {
 
@@ -32,7 +33,7 @@ void BoostsView::Connect(const GameContext& context) {
     m_model = GameContext::Require(context.modelManager, WHO, "ModelManager");
     m_field = GameContext::Require(context.managerView, WHO, "ManagerView");
     m_tutorial = GameContext::Require(context.tutorialController, WHO, "TutorialController");
-    m_ui = GameContext::Require(context.uiController, WHO, "UIController");
+    m_effects = GameContext::Require(context.effectsView, WHO, "EffectsView");
     m_sounds = GameContext::Require(context.soundsController, WHO, "SoundsController");
     engine::Ref<BoostsView> self(this);
     m_game->OnLevelReset.AddListener([self] {
@@ -107,10 +108,10 @@ void BoostsView::RemoveAllBoosts() {
 
 BoostView* BoostsView::PlaceAt(int slot, const Boost& boost) {
     engine::GameObject* bg = m_boostsBG[static_cast<size_t>(slot)];
-    if (!bg || !m_field->BoostTemplate()) return nullptr;
+    if (!SORTLINE_EXPECT(bg && m_field->BoostTemplate())) return nullptr;
     engine::GameObject* go = scene().Instantiate(m_field->BoostTemplate(), bg);
     BoostView* view = go ? go->GetComponent<BoostView>() : nullptr;
-    if (!view) return nullptr;
+    if (!SORTLINE_EXPECT(view)) return nullptr;
     m_boostViews[static_cast<size_t>(slot)] = engine::Ref<BoostView>(view);
     engine::Ref<BoostsView> self(this);
     view->Init(
@@ -132,7 +133,7 @@ bool BoostsView::BoostClicked(int boostIndex, const Boost& boost) {
         return false;
     }
     m_game->UseBoost(boost, view ? view->BoostIndex() : -1);
-    if (view) m_ui->PlayBoostEffect(view);
+    if (view) m_effects->PlayBoostEffect(view);
     if (m_hint) m_hint->Hide();  // the player has found out what a boost does
     m_boostViews[static_cast<size_t>(boostIndex)] = {};
     if (view) scene().Destroy(view->gameObject());
@@ -196,7 +197,7 @@ void BoostsView::BoostCollected(const Boost& boost, BinView* fromBin) {
     };
     engine::GameObject* target = m_boostsBG[static_cast<size_t>(slot)];
     if (fromBin && target)
-        m_ui->PlayComet(fromBin->gameObject(), target, 1, nullptr, 0, 0, arrived, 3);
+        m_effects->PlayComet(fromBin->gameObject(), target, 1, nullptr, 0, 0, arrived, 3);
     else
         arrived();
 }
@@ -206,7 +207,7 @@ void BoostsView::BoostArrived(int slot, int ticket) {
     // The boost effect at the slot rings the boost chime itself; ringing it here as well would
     // start the same clip twice in one frame, one sound at twice its level (past full scale).
     if (view)
-        m_ui->PlayBoostEffect(view);
+        m_effects->PlayBoostEffect(view);
     else
         m_sounds->PlayBoostColected();
     if (view && m_hint) m_hint->BoostEarned(slot);

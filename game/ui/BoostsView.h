@@ -27,7 +27,7 @@ class ManagerView;
 class ModelManager;
 class SoundsController;
 class TutorialController;
-class UIController;
+class EffectsView;
 
 class BoostsView : public GamePart<BoostsView, &GameContext::boostsView> {
   public:
@@ -99,7 +99,7 @@ class BoostsView : public GamePart<BoostsView, &GameContext::boostsView> {
     engine::Ref<ModelManager> m_model;
     engine::Ref<ManagerView> m_field;
     engine::Ref<TutorialController> m_tutorial;
-    engine::Ref<UIController> m_ui;
+    engine::Ref<EffectsView> m_effects;
     engine::Ref<SoundsController> m_sounds;
     SlotObjects m_boostsBG{};
     BoostHintView* m_hint = nullptr;
@@ -107,8 +107,5 @@ class BoostsView : public GamePart<BoostsView, &GameContext::boostsView> {
     std::array<std::optional<Reservation>, NUM_BOOSTS> m_reserved{};
     int m_nextTicket = 1;
 };
-
-// Marks the tray's root on the in-game screen; it has no behaviour of its own.
-class InGameBoostsView : public engine::Component {};
 
 }  // namespace game

@@ -43,9 +43,6 @@ class Comet : public engine::Component {
     // object that is not on the canvas.
     static engine::Vec2 CanvasPointOf(const engine::GameObject* object);
 
-    int NumComets() const { return m_num_comets; }
-    // Nothing flies (less motion): only the landings' sounds and the counter.
-    bool Still() const { return m_still; }
     int ReachedEnd() const { return m_comet_reach_end_counter; }
     // The curve the objects fly along (world positions), once FlyComets has built it.
     const std::vector<engine::Vec2>& Path() const { return m_path; }
@@ -60,6 +57,7 @@ class Comet : public engine::Component {
 
     engine::Ref<SoundsController> m_sounds;
     int m_num_comets = 0;
+    // Nothing flies (less motion): only the landings' sounds and the counter.
     bool m_still = false;
     int m_comet_reach_end_counter = 0;
     std::function<void()> m_comets_flight_done;

@@ -9,7 +9,6 @@ namespace game {
 void FrameTimeOverlay::Update() {
     const auto now = std::chrono::steady_clock::now();
     if (m_frames == 0 && m_windowStart == std::chrono::steady_clock::time_point{}) m_windowStart = now;
-    m_last = now;
     m_frames += 1;
     const double seconds = std::chrono::duration<double>(now - m_windowStart).count();
     if (m_frames < 2 || (seconds < 0.5 && m_frames < 30)) return;

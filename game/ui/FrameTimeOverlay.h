@@ -19,7 +19,6 @@ class FrameTimeOverlay : public engine::Component {
 
   private:
     engine::Text* m_text = nullptr;
-    std::chrono::steady_clock::time_point m_last{};
     std::chrono::steady_clock::time_point m_windowStart{};
     int m_frames = 0;
 };

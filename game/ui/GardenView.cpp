@@ -15,7 +15,7 @@
 #include "game/core/GameContext.h"
 #include "game/model/ModelManager.h"
 #include "game/ui/InventoryHUDView.h"
-#include "game/ui/UIController.h"
+#include "game/ui/Progress.h"
 
 namespace game {
 
@@ -119,7 +119,7 @@ void GardenView::Refresh() {
     }
     m_plotsShown = plots;
     if (m_parts.grid) m_parts.grid->Layout();
-    if (m_parts.plantsCount) m_parts.plantsCount->SetText(UIController::FormatBalance(growth.plants));
+    if (m_parts.plantsCount) m_parts.plantsCount->SetText(FormatBalance(growth.plants));
     if (m_parts.nextGrowth) m_parts.nextGrowth->SetText(InventoryHUDView::PercentText(growth.next));
 }
 

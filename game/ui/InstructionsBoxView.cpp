@@ -3,11 +3,15 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/Expect.h"
 #include "engine/render/Camera.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
+#include "engine/tween/Tweens.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -15,6 +19,7 @@
 #include "game/field/BinView.h"
 #include "game/field/ManagerView.h"
 #include "game/items/TutorialController.h"
+#include "game/model/Settings.h"
 
 namespace game {
 
@@ -69,6 +74,74 @@ int LinesOf(engine::Text& text) {
 void InstructionsBoxView::SetParts(const Parts& parts) {
     m_parts = parts;
     if (m_parts.text) m_fullSize = m_parts.text->FontSize();
+}
+
+void InstructionsBoxView::StartFade(float from, float to) {
+    if (!SORTLINE_EXPECT(m_parts.group)) return;
+    // A newer fade takes over from one still running, so the box ends as the last call asked.
+    m_fade.Cancel();
+    m_fade = engine::Tweens::Value(*gameObject(), from, to, FADE_TIME)
+                 .SetEase(engine::Ease::OutCirc)
+                 .OnUpdate(this, &InstructionsBoxView::Fade);
+}
+
+void InstructionsBoxView::PlayBurst() {
+    // As wide as the text is drawn (wrapped and fitted to the box).
+    const float w = m_parts.text->LaidOutSize().x;
+    engine::ParticleSystem* ps = m_parts.particles;
+    ps->Main().burstCount = static_cast<int>(w);
+    // The emitter sits behind the text on the play field: canvas units become world units.
+    engine::Camera* cam = engine::Camera::Main(&scene());
+    engine::RectTransform* rect = engine::RectOf(m_parts.text->gameObject());
+    engine::Canvas* canvas = rect ? rect->GetCanvas() : nullptr;
+    float unit = 0.01f;
+    if (cam && canvas) {
+        const Vec2 c = rect->CanvasPosition();
+        const Vec2 a = cam->ScreenToWorldPoint(canvas->CanvasToScreen(c));
+        const Vec2 b = cam->ScreenToWorldPoint(canvas->CanvasToScreen(c + Vec2{100, 0}));
+        unit = Vec2::Distance(a, b) / 100.0f;
+        ps->transform().SetPosition(a);
+    }
+    ps->Main().shapeScale = {w * unit, EFFECT_HEIGHT * unit};
+    ps->Play();
+}
+
+void InstructionsBoxView::Show(const std::string& text, float autoHide, std::function<void()> done,
+                               bool addEffect) {
+    if (!text.empty() && m_parts.text) m_parts.text->SetText(text);
+    Layout();
+    // The burst behind the words is left out with less motion.
+    if (addEffect && !Settings::Current().LessMotion() && m_parts.particles && m_parts.text) PlayBurst();
+    StartFade(0, 1);
+    if (m_autoHide) StopRoutine(m_autoHide);
+    m_autoHide = {};
+    if (autoHide > 0) m_autoHide = StartRoutine(DelayHide(autoHide, std::move(done)));
+}
+
+engine::Routine InstructionsBoxView::DelayHide(float delay, std::function<void()> done) {
+    co_await engine::WaitSeconds{delay};
+    Hide();
+    m_autoHide = {};
+    if (done) done();
+}
+
+void InstructionsBoxView::Hide() {
+    StartFade(1, 0);
+}
+
+void InstructionsBoxView::Close() {
+    m_fade.Cancel();
+    if (m_autoHide) StopRoutine(m_autoHide);
+    m_autoHide = {};
+    Fade(0);
+}
+
+void InstructionsBoxView::Fade(float value) {
+    if (m_parts.group) m_parts.group->SetAlpha(value);
+}
+
+float InstructionsBoxView::Alpha() const {
+    return m_parts.group ? m_parts.group->Alpha() : 0;
 }
 
 std::vector<InstructionsBoxView::Span> InstructionsBoxView::FreeSpans(Span area,
@@ -159,10 +232,10 @@ std::vector<InstructionsBoxView::Span> InstructionsBoxView::Obstacles() const {
 void InstructionsBoxView::Layout() {
     engine::Text* text = m_parts.text;
     engine::RectTransform* holder = engine::RectOf(gameObject());
-    if (!text || !holder) return;
+    if (!SORTLINE_EXPECT(text && holder)) return;
     engine::RectTransform* textRect = engine::RectOf(text->gameObject());
     engine::RectTransform* plateRect = m_parts.plate ? engine::RectOf(m_parts.plate->gameObject()) : nullptr;
-    if (!textRect) return;
+    if (!SORTLINE_EXPECT(textRect)) return;
 
     const Span area = PlayArea();
     const std::vector<Span> free = FreeSpans(area, Obstacles());

@@ -11,20 +11,33 @@
 // keeps off the entry of such a belt, where the lesson's item comes out. When no free stretch is
 // tall enough the text is set smaller for the tallest one; when even that fails, the box stays in
 // the upper third over the play.
+#include <functional>
+#include <string>
 #include <vector>
 
 #include "engine/core/Math.h"
 #include "engine/scene/Component.h"
+#include "engine/time/Routine.h"
+#include "engine/tween/TweenSystem.h"
+#include "game/core/GameContext.h"
 
 namespace engine {
+class CanvasGroup;
+class ParticleSystem;
 class Text;
 class UIImage;
 }  // namespace engine
 
 namespace game {
 
-class InstructionsBoxView : public engine::Component {
+// It shows a message (Show: fading in, hidden again after a while or when asked, a burst of
+// sparkles behind the words when wanted and motion is not reduced) and goes at once when the
+// player leaves for the menu (Close). One instance: InstructionsBoxView::Instance().
+class InstructionsBoxView : public GamePart<InstructionsBoxView, &GameContext::instructionsBox> {
   public:
+    static constexpr float FADE_TIME = 0.35f;
+    // Height of the burst behind the words, in canvas units.
+    static constexpr float EFFECT_HEIGHT = 75.0f;
     // Width of the ribbon and of the text inside its body, canvas units (the body's plate is about
     // 850 wide; the text keeps a little of it clear on either side).
     static constexpr float WIDTH = 960;
@@ -54,9 +67,24 @@ class InstructionsBoxView : public engine::Component {
     struct Parts {
         engine::UIImage* plate = nullptr;
         engine::Text* text = nullptr;
+        engine::CanvasGroup* group = nullptr;         // on the box's object: its fade
+        engine::ParticleSystem* particles = nullptr;  // the burst behind the words
     };
     // The text's font size as the template sets it is the largest the box shows.
     void SetParts(const Parts& parts);
+    const Parts& GetParts() const { return m_parts; }
+
+    // Shows `text` (empty: the text it has), laid out and placed, fading in; with `autoHide` above
+    // zero it fades out that many seconds later and then runs `done`. A newer message takes over
+    // from the one shown.
+    void Show(const std::string& text, float autoHide, std::function<void()> done, bool addEffect);
+    void Hide();
+    // The box gone at once, with no fade and nothing pending (a fade-out from a hidden box would
+    // flash it).
+    void Close();
+    void Fade(float value);
+    float Alpha() const;
+    bool AutoHidePending() const { return static_cast<bool>(m_autoHide); }
 
     // Sizes the ribbon to the text it shows now and places the box on the field of the level in
     // play (the screen's middle when no level is built).
@@ -73,12 +101,18 @@ class InstructionsBoxView : public engine::Component {
     static float PlaceIn(const std::vector<Span>& free, float height, float preferred);
 
   private:
+    void StartFade(float from, float to);
+    engine::Routine DelayHide(float delay, std::function<void()> done);
+    void PlayBurst();
+
     // The canvas-height spans of what the box stays off on the current field, and the play area.
     std::vector<Span> Obstacles() const;
     Span PlayArea() const;
 
     Parts m_parts;
     float m_fullSize = 0;
+    engine::RoutineHandle m_autoHide;
+    engine::TweenHandle m_fade;
 };
 
 }  // namespace game

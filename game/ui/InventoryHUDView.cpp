@@ -36,10 +36,6 @@ std::string InventoryHUDView::PercentText(float fraction) {
     return engine::Localization::FormatDecimal(fraction * 100.0f, 1) + "%";
 }
 
-bool InventoryHUDView::HintShown() const {
-    return m_parts.potionHint && m_parts.potionHint->ActiveSelf();
-}
-
 void InventoryHUDView::InitInventory() {
     const User& user = m_model->User();
     if (m_parts.potionHint) m_parts.potionHint->SetActive(false);

@@ -62,7 +62,6 @@ class InventoryHUDView : public engine::Component {
     const Parts& GetParts() const { return m_parts; }
     int NumPotions() const { return m_numPotions; }
     float FillAgainTo() const { return m_fillAgainTo; }
-    bool HintShown() const;
     engine::Vec2 PotionCenterPosition() const { return m_potionCenterPosition; }
     std::optional<engine::Vec2> PotionIconPosition() const { return m_potionIconPosition; }
 

@@ -15,6 +15,7 @@
 #include "game/ui/LevelSummaryView.h"
 #include "game/ui/MenuButtonView.h"
 #include "game/ui/PausePanel.h"
+#include "game/ui/Progress.h"
 #include "game/ui/QuitPanel.h"
 #include "game/ui/SettingsPanel.h"
 #include "game/ui/StoreView.h"
@@ -135,8 +136,7 @@ void KeyNavigation::Confirm() {
     } else if (Shown(m_parts.splash.Get())) {
         Press(m_parts.startButton.Get());
     } else if (Shown(m_parts.menu.Get())) {
-        m_ui->MenuButtonClicked(m_menuFocus > 0 ? m_menuFocus
-                                                : UIController::NextLevelToPlay(m_model->User()));
+        m_ui->MenuButtonClicked(m_menuFocus > 0 ? m_menuFocus : NextLevelToPlay(m_model->User()));
     }
 }
 
@@ -146,7 +146,7 @@ void KeyNavigation::MoveFocus() {
 
 void KeyNavigation::MoveMenuFocus(int step) {
     // The open levels are 1 to the level to play next; the first move starts on that one.
-    const int open = UIController::NextLevelToPlay(m_model->User());
+    const int open = NextLevelToPlay(m_model->User());
     m_menuFocus = m_menuFocus > 0 ? std::clamp(m_menuFocus + step, 1, open) : open;
     engine::GameObject* levels = m_parts.menuLevels.Get();
     if (!levels) return;

@@ -71,8 +71,6 @@ class KeyNavigation : public engine::Component {
     void MoveFocus();
     // On the menu: moves the focus `step` levels on (a row is MENU_COLUMNS), within the open ones.
     void MoveMenuFocus(int step);
-    // The level the menu's focus is on (0: none yet).
-    int MenuFocus() const { return m_menuFocus; }
 
     // Presses `button` as a tap would, when a tap could press it now; true when it did.
     static bool Press(engine::Button* button);
@@ -88,7 +86,7 @@ class KeyNavigation : public engine::Component {
     engine::Ref<UIController> m_ui;
     engine::Ref<ModelManager> m_model;
     Parts m_parts;
-    int m_menuFocus = 0;
+    int m_menuFocus = 0;  // the level the menu's focus is on (0: none yet)
 };
 
 }  // namespace game

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/Expect.h"
 #include "engine/input/Input.h"
 #include "engine/scene/GameObject.h"
 #include "engine/time/Time.h"
@@ -122,7 +123,7 @@ bool KeyPlay::PanelShown() const {
 }
 
 void KeyPlay::ShowPanel(bool pad) {
-    if (!m_parts.panel) return;
+    if (!SORTLINE_EXPECT(m_parts.panel)) return;
     if (m_parts.boostKeys) {
         std::string keys;
         for (int i = 0; i < 5; ++i) {

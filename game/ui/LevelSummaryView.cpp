@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/core/Expect.h"
 #include "engine/scene/GameObject.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Image.h"
@@ -14,6 +15,7 @@
 #include "game/model/Settings.h"
 #include "game/ui/BalanceCoinTextbox.h"
 #include "game/ui/CoinsCollectView.h"
+#include "game/ui/EffectsView.h"
 #include "game/ui/InventoryHUDView.h"
 #include "game/ui/StarView.h"
 #include "game/ui/UIController.h"
@@ -26,6 +28,7 @@ namespace Tweens = engine::Tweens;
 void LevelSummaryView::Connect(const GameContext& context) {
     m_model = GameContext::Require(context.modelManager, "LevelSummaryView", "ModelManager");
     m_ui = GameContext::Require(context.uiController, "LevelSummaryView", "UIController");
+    m_effects = GameContext::Require(context.effectsView, "LevelSummaryView", "EffectsView");
     m_game = GameContext::Require(context.gameManager, "LevelSummaryView", "GameManager");
 }
 
@@ -242,7 +245,7 @@ void LevelSummaryView::Close() {
 void LevelSummaryView::ShowContinueCoins() {
     m_levelVideoCoinsAmount = VIDEO_COINS;
     m_levelCoinsAmount = NORMAL_COINS;
-    if (!m_parts.coinsCollectView) return;
+    if (!SORTLINE_EXPECT(m_parts.coinsCollectView)) return;
     engine::Ref<LevelSummaryView> self(this);
     m_parts.coinsCollectView->Init(
         m_levelCoinsAmount, m_levelVideoCoinsAmount,
@@ -273,8 +276,8 @@ void LevelSummaryView::PayCoins(int amount, engine::GameObject* source, float po
     };
     InventoryHUDView* hud = m_parts.inventoryHUDView.Get();
     if (source && hud)
-        m_ui->PlayComet(source, hud->CoinsTarget(), NUM_ITEMS_TO_FLY, hud->CoinsText(), amount, posxPath,
-                        flown, 1);
+        m_effects->PlayComet(source, hud->CoinsTarget(), NUM_ITEMS_TO_FLY, hud->CoinsText(), amount, posxPath,
+                             flown, 1);
     else
         flown();
 }

@@ -31,6 +31,7 @@ class GameManager;
 class InventoryHUDView;
 class ModelManager;
 class StarView;
+class EffectsView;
 class UIController;
 
 class LevelSummaryView : public engine::Component {
@@ -84,15 +85,12 @@ class LevelSummaryView : public engine::Component {
     void CountUpDone();
     // Back to the menu rather than on to a level, with the coins paid (see above).
     void BackToMenuClicked();
-    // Whether this pass has paid its coins.
-    bool CoinsPaid() const { return m_coinsPaid; }
     void FadeInInventoryHUD();
     bool Counting() const { return m_counting; }
     engine::Routine UpdateTotalScoreAndBarAndMiniStars(engine::Ref<BalanceCoinTextbox> text_object,
                                                        int amount, int progressBarFull, float total_time);
 
     const std::array<float, 3>& ProgressStarsValues() const { return m_progressStarsValues; }
-    const std::vector<float>& StarsTargets() const { return m_starsTargets; }
     // The moments (seconds after Init) at which the stars of the last Init fly in; empty entries
     // for stars not earned.
     const std::array<float, 3>& StarMoments() const { return m_starMoments; }
@@ -111,6 +109,7 @@ class LevelSummaryView : public engine::Component {
 
     engine::Ref<ModelManager> m_model;
     engine::Ref<UIController> m_ui;
+    engine::Ref<EffectsView> m_effects;
     engine::Ref<GameManager> m_game;
     Parts m_parts;
     // What the count-up ends at: each row's value, the total, the bar's fill, the stars earned,
@@ -121,7 +120,7 @@ class LevelSummaryView : public engine::Component {
     bool m_firstStarEarned = false;
     float m_potionTarget = 0;
     bool m_counting = false;
-    bool m_coinsPaid = false;
+    bool m_coinsPaid = false;  // this pass has paid its coins
     // Counts the passes through the screen: a potion move that ends after its pass is over does
     // not go on with that pass.
     int m_pass = 0;

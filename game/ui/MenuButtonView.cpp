@@ -2,17 +2,18 @@
 
 #include <string>
 
+#include "engine/core/Expect.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "game/ui/UIController.h"
+#include "game/ui/Progress.h"
 
 namespace game {
 
 void MenuButtonView::ShowStars(int numStars, bool show) {
     engine::GameObject* holder = m_parts.starsHolder;
-    if (!holder) return;
+    if (!SORTLINE_EXPECT(holder)) return;
     for (int i = 0; i < numStars && i < static_cast<int>(holder->ChildCount()); ++i)
         holder->Child(static_cast<size_t>(i))->SetActive(show);
 }
@@ -40,7 +41,7 @@ void MenuButtonView::Init(int index, int highscore, int numStars, bool showLock,
     if (highscore >= 1) {
         if (m_parts.highScore) {
             m_parts.highScore->gameObject()->SetActive(true);
-            m_parts.highScore->SetText(UIController::FormatBalance(highscore));
+            m_parts.highScore->SetText(FormatBalance(highscore));
         }
         ShowStars(numStars, true);
     }

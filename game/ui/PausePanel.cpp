@@ -5,7 +5,6 @@
 #include "game/audio/SoundsController.h"
 #include "game/core/GameContext.h"
 #include "game/flow/GameManager.h"
-#include "game/ui/UIController.h"
 
 namespace game {
 
@@ -20,7 +19,6 @@ bool Shown(const engine::GameObject* go) {
 void PausePanel::Connect(const GameContext& context) {
     constexpr const char* WHO = "PausePanel";
     m_game = GameContext::Require(context.gameManager, WHO, "GameManager");
-    m_ui = GameContext::Require(context.uiController, WHO, "UIController");
     m_sounds = GameContext::Require(context.soundsController, WHO, "SoundsController");
 }
 
@@ -69,7 +67,7 @@ void PausePanel::RestartClicked() {
 
 void PausePanel::MenuClicked() {
     Resume();
-    m_ui->BackToMenuClicked();
+    OnBackToMenu.Invoke();
 }
 
 }  // namespace game

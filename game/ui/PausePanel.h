@@ -9,6 +9,7 @@
 // the start); the panel is its child, shown only while paused. One instance: PausePanel::Instance().
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
+#include "engine/ui/UIEvent.h"
 #include "game/core/GameContext.h"
 
 namespace engine {
@@ -20,7 +21,6 @@ namespace game {
 
 class GameManager;
 class SoundsController;
-class UIController;
 
 class PausePanel : public GamePart<PausePanel, &GameContext::pausePanel> {
   public:
@@ -55,11 +55,13 @@ class PausePanel : public GamePart<PausePanel, &GameContext::pausePanel> {
     // The level in play starts again from its first item (a level just finished does not end
     // behind it).
     void RestartClicked();
+    // Resumes, then raises OnBackToMenu (the screen controller takes the player to the menu).
     void MenuClicked();
+
+    engine::UIEvent<> OnBackToMenu;
 
   private:
     engine::Ref<GameManager> m_game;
-    engine::Ref<UIController> m_ui;
     engine::Ref<SoundsController> m_sounds;
     Parts m_parts;
     bool m_paused = false;

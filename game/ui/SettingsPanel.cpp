@@ -113,11 +113,6 @@ void SettingsPanel::ShowSwitch(engine::Button* button, engine::Text* value, bool
         image->SetSprite(picture);
 }
 
-bool SettingsPanel::ShowsOn(const engine::Button* button) const {
-    const auto* image = button ? button->gameObject()->GetComponent<engine::UIImage>() : nullptr;
-    return image && image->GetSprite() == m_parts.switchOn;
-}
-
 void SettingsPanel::Refresh() {
     const Settings& s = Settings::Current();
     ShowSwitch(m_parts.soundButton, m_parts.soundValue, s.SoundOn());

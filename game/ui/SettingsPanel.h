@@ -85,9 +85,6 @@ class SettingsPanel : public engine::Component {
     // The language marked as chosen: the setting's, or the one in use when it follows the system.
     static std::string ShownLanguage();
 
-    // Whether the switch `button` shows the state on (its picture).
-    bool ShowsOn(const engine::Button* button) const;
-
   private:
     void ShowPage(bool second);
     void ShowSwitch(engine::Button* button, engine::Text* value, bool on);

@@ -19,7 +19,7 @@
 #include "game/ui/BoostView.h"
 #include "game/ui/BoostsView.h"
 #include "game/ui/InventoryHUDView.h"
-#include "game/ui/UIController.h"
+#include "game/ui/Progress.h"
 
 namespace game {
 
@@ -86,7 +86,7 @@ Boost StoreView::OfferOf(BoostTypes type, const std::vector<Level>& levels, int 
 }
 
 Boost StoreView::OfferNow(BoostTypes type) const {
-    return OfferOf(type, m_model->Levels(), UIController::NextLevelToPlay(m_model->User()));
+    return OfferOf(type, m_model->Levels(), NextLevelToPlay(m_model->User()));
 }
 
 void StoreView::Show() {
@@ -118,7 +118,7 @@ void StoreView::Refresh() {
             offer.icon->SetSprite(BoostView::IconOf(boost, *m_model));
         }
         if (offer.price) {
-            offer.price->SetText(UIController::FormatBalance(Price(type)));
+            offer.price->SetText(FormatBalance(Price(type)));
             offer.price->SetColor(coins >= Price(type) ? AFFORDABLE : OUT_OF_REACH);
         }
         if (offer.selected) offer.selected->SetActive(i == m_selected);

@@ -67,7 +67,6 @@ class StoreView : public engine::Component {
 
     // The offer of boost type `type` was tapped: selects it, or buys it when it was selected.
     Outcome OfferClicked(int type);
-    int SelectedOffer() const { return m_selected; }
     // The term key of the line under the offers ("" when it shows nothing).
     const std::string& MessageKey() const { return m_messageKey; }
 

@@ -1,9 +1,11 @@
 #pragma once
-// The screen controller. It runs the screens: start-up (splash, menu of level buttons, HUD
-// listeners), the level-select menu and its buttons, the in-game HUD with its praise words, boost
-// effects and comets, the instruction box, and the clean-up of short-lived screen objects between
-// levels. One instance: UIController::Instance(). (The play surface's touches are the
-// PointerController's.)
+// The screen controller. It coordinates the start-up screens and the HUD: start-up (splash, menu of
+// level buttons, HUD listeners), the level-select menu and its buttons, the way back to the menu,
+// and the in-game HUD with its praise words. The other screens do their own work in their views
+// (the instruction box in InstructionsBoxView, the comets and boost effects in EffectsView, the
+// summary, store, garden, pause, settings ...) and are called from here, never the other way: a
+// screen that has to tell this controller something raises an event. One instance: UIController::Instance().
+// (The play surface's touches are the PointerController's.)
 #include <functional>
 #include <string>
 #include <vector>
@@ -26,8 +28,8 @@ class Text;
 
 namespace game {
 
-class BalanceCoinTextbox;
 class GameManager;
+class InstructionsBoxView;
 class InventoryHUDView;
 class LevelSummaryView;
 class MenuButtonView;
@@ -35,18 +37,13 @@ class ManagerView;
 class GardenView;
 class ModelManager;
 class PausePanel;
-class SoundsController;
 class StoreView;
-class User;
 
 class UIController : public GamePart<UIController, &GameContext::uiController> {
   public:
-    static constexpr float INST_FADE_TIME = 0.35f;
-    static constexpr float COINS_FLIGHT_TIME = 1.25f;
     static constexpr float IN_GAME_HUD_FADE_TIME = 0.25f;
+    // How long a praise word stays in the instruction box.
     static constexpr float PRAISE_TIME = 1.35f;
-    // Height of the instruction box's particle emitter, in canvas units.
-    static constexpr float INST_EFFECT_HEIGHT = 75.0f;
 
     // The screens' objects, set by the scene (on the canvas, not under the controller: held weakly).
     struct Screens {
@@ -58,17 +55,7 @@ class UIController : public GamePart<UIController, &GameContext::uiController> {
         engine::Ref<engine::GameObject> menuScreen;
         engine::Ref<engine::GameObject> splashScreen;
         engine::Ref<engine::Button> spalshStartButton;
-        engine::Ref<engine::GameObject> dynamicItemsHolder;
-        engine::Ref<engine::GameObject> boostEffectsHolder;
-        engine::Ref<engine::Text> instructions;
-        engine::Ref<engine::CanvasGroup> instructionsHolder;
-        engine::Ref<engine::ParticleSystem> instructionsPS;
-        // Sizes and places the instruction box for the text it was just given.
-        std::function<void()> layoutInstructions;
-        engine::Template cometGroup;  // its root carries a Comet
-        engine::Template coinsComet;  // one flying object: a child "Comet", the first child hidden on landing
         engine::Template menuButton;  // a level button, carrying a MenuButtonView
-        engine::Template boostEffect;
         engine::Ref<LevelSummaryView> levelSummary;
         engine::Ref<InventoryHUDView> inventoryHUD;
         engine::Ref<StoreView> store;
@@ -77,8 +64,8 @@ class UIController : public GamePart<UIController, &GameContext::uiController> {
     void SetScreens(Screens screens) { m_screens = std::move(screens); }
     const Screens& GetScreens() const { return m_screens; }
 
-    // Takes the game flow, the data model, the play field, the pause layer and the sounds from the
-    // scene's context.
+    // Takes the game flow, the data model, the play field, the pause layer and the instruction
+    // box from the scene's context, and hears the pause panel's way back to the menu.
     void Connect(const GameContext& context);
     // Progress is never lost: the player's record is saved when the app goes to the background
     // and when it quits; a level in play pauses when the app goes to the background.
@@ -91,13 +78,6 @@ class UIController : public GamePart<UIController, &GameContext::uiController> {
     void RegisterToEvents();
     void BuildMenuItems(int numLevels);
     void UpdateMenuScores(int numLevels);
-    // The level to play next: one past the highest level with a score (at the level's pace in the
-    // record, or at the relaxed pace in the settings), from 1 to 10.
-    static int NextLevelToPlay(const User& user);
-    // The level the splash starts: the tutorial (0) for a player whose record holds nothing yet
-    // (no score, star, boost, coin or potion: a first start), so the first game teaches before it
-    // scores; it hands over to level 1 when it ends. Any progress: the level to play next.
-    static int SplashLevel(const User& user);
 
     // Actions of the splash and menu buttons.
     void SplashScreenClicked();
@@ -110,57 +90,29 @@ class UIController : public GamePart<UIController, &GameContext::uiController> {
     void HideStartScreens();
     // Opens the store: coins buy boosts for the tray.
     void StoreClicked();
-    // Removes the short-lived screen objects (boost effects, popups, crate effects).
-    void Reset();
-
     // In-game HUD.
     void HandleLevelChange(int level);
     void HandleScoreChange(int score);
     void HandleItemsLeftChange(int item, int total);
-    // The one format of scores and balances on every screen (menu, HUD, summary, counters):
-    // "1,234,567" with the language's group separator, no decimals.
-    static std::string FormatBalance(long long price);
     void FadeGameHUD(bool fadeIn);
     void FadeCanvas(float value);
     void BuildPositiveFeedbackList();
+    // A praise word in the instruction box, unless the box shows a message.
     void PlayPositiveFeedback();
-    // Plays the boost effect over the tray slot that holds `boostView` (the slot is its parent).
-    void PlayBoostEffect(engine::Component* boostView);
-    // Flies `numObjectsToFly` objects from `start_from` to `end_target` along a curve through a
-    // middle point `posxPath` of the half canvas width from the centre, counting `text_object` up
-    // by `amount` as they land (when given); `cometFlyDone` runs once when this flight is over.
-    void PlayComet(engine::GameObject* start_from, engine::GameObject* end_target, int numObjectsToFly,
-                   BalanceCoinTextbox* text_object, int amount, float posxPath,
-                   std::function<void()> cometFlyDone, float scale);
-    void TrailCompleted(const std::function<void()>& cometFlyDone);
-
-    // Instruction box.
-    void ShowInstructions(const std::string& text, float autoHide, std::function<void()> done,
-                          bool addEffect);
-    engine::Routine DelayHideInstructions(float delay, std::function<void()> done);
-    void HideInstructions();
-    void FadeInstructions(float value);
-    bool AutoHidePending() const { return static_cast<bool>(m_autoHideInstructions); }
 
     const std::vector<std::string>& PositiveFeedbacks() const { return m_positiveFeedbacks; }
-    engine::GameObject* DynamicItemsHolder() const;
-    engine::CanvasGroup* InGameHUDCanvasGroup() const;
 
   private:
     // Shows level button `i` (0-based) as the record has it, `next` being NextLevelToPlay.
     void InitMenuButton(MenuButtonView& view, int i, int next) const;
 
-    void StartInstructionsFade(float from, float to);
-
     engine::Ref<GameManager> m_game;
     engine::Ref<ModelManager> m_model;
     engine::Ref<ManagerView> m_field;
     engine::Ref<PausePanel> m_pause;
-    engine::Ref<SoundsController> m_sounds;
+    engine::Ref<InstructionsBoxView> m_box;
     Screens m_screens;
     std::vector<std::string> m_positiveFeedbacks;
-    engine::RoutineHandle m_autoHideInstructions;
-    engine::TweenHandle m_instructionsFade;
     engine::Ref<engine::CanvasGroup> m_inGameHUDCanvasGroup;
     bool m_initialised = false;  // Init has run: the data model holds the saved record
 };

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "engine/core/Expect.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -25,7 +26,7 @@ void VolumeSlider::SetValue(int value) {
 }
 
 int VolumeSlider::ValueAt(engine::Vec2 screenPx) const {
-    if (!m_parts.bar) return m_value;
+    if (!SORTLINE_EXPECT(m_parts.bar)) return m_value;
     engine::Vec2 corners[4];
     m_parts.bar->ScreenCorners(corners);
     float left = corners[0].x, right = corners[0].x;

@@ -30,20 +30,19 @@ std::vector<json> ReadLines(const std::filesystem::path& p) {
 
 class AnalyticsTest : public ::testing::Test {
   protected:
-    void SetUp() override { Analytics::Reset(); }
-    void TearDown() override { Analytics::Reset(); }
     testutil::TempDir dir;
+    Analytics events;
 };
 
 TEST_F(AnalyticsTest, EventsAreAppendedAsOneJsonObjectALine) {
-    Analytics::Open(dir.Path());
-    EXPECT_EQ(Analytics::File(), dir.Path() / "analytics.jsonl");
-    Analytics::LogEvent("level_started", {{"level", 3}});
-    Analytics::LogEvent("level_completed", {{"level", 3}, {"score", 12500}});
+    events.Open(dir.Path());
+    EXPECT_EQ(events.File(), dir.Path() / "analytics.jsonl");
+    events.LogEvent("level_started", {{"level", 3}});
+    events.LogEvent("level_completed", {{"level", 3}, {"score", 12500}});
     // Text with a newline, a quote and bytes that are not UTF-8 still makes one valid line.
-    Analytics::LogEvent("note\n", {{"text", std::string("a \"b\"\n\xff")}});
-    Analytics::LogEvent("tutorial_completed");
-    EXPECT_EQ(Analytics::Events(), 4);
+    events.LogEvent("note\n", {{"text", std::string("a \"b\"\n\xff")}});
+    events.LogEvent("tutorial_completed");
+    EXPECT_EQ(events.Events(), 4);
 
     const auto lines = ReadLines(dir.Path() / "analytics.jsonl");
     ASSERT_EQ(lines.size(), 4u);
@@ -57,46 +56,46 @@ TEST_F(AnalyticsTest, EventsAreAppendedAsOneJsonObjectALine) {
         EXPECT_EQ(lines[i]["seq"], i + 1);
         EXPECT_TRUE(lines[i]["time"].is_string());
     }
-    EXPECT_EQ(Analytics::Recent().back()["event"], "tutorial_completed");
+    EXPECT_EQ(events.Recent().back()["event"], "tutorial_completed");
 
     // A later run appends to the same file.
-    Analytics::Reset();
-    Analytics::Open(dir.Path());
-    Analytics::LogEvent("level_failed", {{"level", 1}, {"score", 0}});
+    events.Reset();
+    events.Open(dir.Path());
+    events.LogEvent("level_failed", {{"level", 1}, {"score", 0}});
     EXPECT_EQ(ReadLines(dir.Path() / "analytics.jsonl").size(), 5u);
 }
 
 TEST_F(AnalyticsTest, AnUnwritableFileDropsEventsWithOneLogLine) {
     LogCapture log;
-    Analytics::SetFile(dir.Path() / "missing-folder" / "analytics.jsonl");
-    Analytics::LogEvent("a");
-    Analytics::LogEvent("b");
-    EXPECT_EQ(Analytics::Events(), 2);
+    events.SetFile(dir.Path() / "missing-folder" / "analytics.jsonl");
+    events.LogEvent("a");
+    events.LogEvent("b");
+    EXPECT_EQ(events.Events(), 2);
     EXPECT_EQ(log.Lines().size(), 1u);
     EXPECT_TRUE(log.Contains("Analytics: cannot write"));
     // No file: counted and kept in memory only.
-    Analytics::SetFile("");
-    Analytics::LogEvent("c", {{"x", 1.5}});
-    EXPECT_EQ(Analytics::Events(), 3);
-    EXPECT_EQ(Analytics::Recent().back()["params"]["x"], 1.5);
+    events.SetFile("");
+    events.LogEvent("c", {{"x", 1.5}});
+    EXPECT_EQ(events.Events(), 3);
+    EXPECT_EQ(events.Recent().back()["params"]["x"], 1.5);
 }
 
 TEST_F(AnalyticsTest, AnEventIsWrittenWholeOrNotAtAll) {
-    Analytics::Open(dir.Path());
+    events.Open(dir.Path());
     const auto file = dir.Path() / "analytics.jsonl";
-    Analytics::LogEvent("level_started", {{"level", 1}});
-    Analytics::LogEvent("level_completed", {{"level", 1}, {"score", 9000}});
+    events.LogEvent("level_started", {{"level", 1}});
+    events.LogEvent("level_completed", {{"level", 1}, {"score", 9000}});
     const auto before = std::filesystem::file_size(file);
     {
         // The disk fills up ten bytes into the next line.
         testutil::FileSizeLimit full(before + 10);
         LogCapture log;
-        Analytics::LogEvent("level_started", {{"level", 2}});
+        events.LogEvent("level_started", {{"level", 2}});
         EXPECT_EQ(log.Lines().size(), 1u);
         EXPECT_TRUE(log.Contains("Analytics: cannot write"));
         EXPECT_EQ(std::filesystem::file_size(file), before) << "the part that got in is taken back";
     }
-    Analytics::LogEvent("level_failed", {{"level", 2}, {"score", 10}});
+    events.LogEvent("level_failed", {{"level", 2}, {"score", 10}});
     const auto lines = ReadLines(file);  // every line is whole JSON
     ASSERT_EQ(lines.size(), 3u);
     EXPECT_EQ(lines[2]["event"], "level_failed");
@@ -117,9 +116,9 @@ TEST_F(AnalyticsTest, ATornLastLineIsCutWhenTheFileIsOpened) {
     };
     for (const Case& c : cases) {
         std::ofstream(file, std::ios::binary | std::ios::trunc) << c.left;
-        Analytics::Reset();
-        Analytics::Open(dir.Path());
-        Analytics::LogEvent("tutorial_completed");
+        events.Reset();
+        events.Open(dir.Path());
+        events.LogEvent("tutorial_completed");
         const auto lines = ReadLines(file);
         ASSERT_EQ(lines.size(), c.kept + 1) << c.left.substr(0, 40);
         EXPECT_EQ(lines.back()["event"], "tutorial_completed");
@@ -128,9 +127,9 @@ TEST_F(AnalyticsTest, ATornLastLineIsCutWhenTheFileIsOpened) {
 
 TEST_F(AnalyticsTest, TheFileRollsOverToOneOlderFileAtOneMebibyte) {
     namespace fs = std::filesystem;
-    Analytics::Open(dir.Path());
+    events.Open(dir.Path());
     const fs::path file = dir.Path() / "analytics.jsonl", rolled = dir.Path() / "analytics.1.jsonl";
-    EXPECT_EQ(Analytics::RolledFile(), rolled);
+    EXPECT_EQ(events.RolledFile(), rolled);
     // An earlier run's file, a few events short of the limit.
     std::string filler;
     const std::string line = R"({"event":"x","params":{},"seq":0,"time":"2024-05-01T10:00:00Z"})"
@@ -139,12 +138,12 @@ TEST_F(AnalyticsTest, TheFileRollsOverToOneOlderFileAtOneMebibyte) {
     for (int round = 0; round < 2; ++round) {
         std::ofstream(file, std::ios::binary | std::ios::app) << filler;
         std::string last = ReadAll(file);
-        int events = 0;
+        int logged = 0;
         while (!fs::exists(rolled) || (round == 1 && ReadAll(rolled) != last)) {
             last = ReadAll(file);
-            Analytics::LogEvent("level_started", {{"level", events++}});
+            events.LogEvent("level_started", {{"level", logged++}});
             ASSERT_LE(fs::file_size(file), Analytics::MAX_FILE_SIZE);
-            ASSERT_LT(events, 100) << "never rolled over";
+            ASSERT_LT(logged, 100) << "never rolled over";
         }
         // The full file became the older one whole; the new one starts with the event that did
         // not fit; the one before is gone: at most about twice the limit is kept.
@@ -152,7 +151,7 @@ TEST_F(AnalyticsTest, TheFileRollsOverToOneOlderFileAtOneMebibyte) {
         EXPECT_GT(last.size() + 80, Analytics::MAX_FILE_SIZE) << "rolled only when full";
         const auto lines = ReadLines(file);
         ASSERT_EQ(lines.size(), 1u);
-        EXPECT_EQ(lines[0]["params"]["level"], events - 1);
+        EXPECT_EQ(lines[0]["params"]["level"], logged - 1);
         EXPECT_EQ(std::distance(fs::directory_iterator(dir.Path()), fs::directory_iterator()), 2);
     }
 }

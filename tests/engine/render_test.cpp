@@ -64,6 +64,7 @@ class RenderTest : public ::testing::Test {
         renderer = Renderer::CreateHeadless(w, h);
         ASSERT_NE(renderer, nullptr);
         scene = std::make_unique<Scene>();
+        scene->GetSystem<RenderSystem>().SetRenderer(renderer.get());
         camera = scene->Create("Camera")->AddComponent<Camera>();
         camera->SetOrthographicSize(orthographicSize);
         scene->GetSystem<RenderSystem>().SetClearColor(Color::Black());
@@ -172,10 +173,12 @@ TEST(CameraTest, ScreenSizeFollowsTheRendererUnlessSet) {
     auto r = Renderer::CreateHeadless(300, 400);
     ASSERT_NE(r, nullptr);
     Scene scene;
+    scene.GetSystem<RenderSystem>().SetRenderer(r.get());
     auto* cam = scene.Create("Camera")->AddComponent<Camera>();
     EXPECT_EQ(cam->ScreenSize(), (Vec2{300, 400}));
     cam->SetScreenSize({1536, 2048});
     EXPECT_EQ(cam->ScreenSize(), (Vec2{1536, 2048}));
+    scene.GetSystem<RenderSystem>().SetRenderer(nullptr);
     r.reset();
     cam->ClearScreenSize();
     EXPECT_EQ(cam->ScreenSize(), (Vec2{1080, 1920}));  // the reference screen without a renderer

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/Random.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/time/Time.h"
@@ -72,28 +73,32 @@ TEST(SceneState, EachSceneDrawsFromItsOwnSeededGenerator) {
     EXPECT_NE(draws(43, false), alone);
 }
 
-TEST(SceneState, TheScreenSizeIsTheScenesAndTheCurrentSceneFollowsTheLiveOnes) {
+TEST(SceneState, EachCanvasHasItsScenesScreenAndTheCurrentSceneFollowsTheLiveOnes) {
     auto a = std::make_unique<Scene>();
     a->SetScreenSize(Vec2{720, 1280});
-    EXPECT_EQ(Canvas::ScreenSize(), Vec2(720, 1280));
+    const Canvas* inA = a->Create("Canvas")->AddComponent<Canvas>();
     auto b = std::make_unique<Scene>();
     b->SetScreenSize(Vec2{1080, 2340});
-    EXPECT_EQ(Canvas::ScreenSize(), Vec2(1080, 2340));
+    const Canvas* inB = b->Create("Canvas")->AddComponent<Canvas>();
+    // b is the scene being run; a's canvas keeps a's screen.
+    EXPECT_EQ(inA->ScreenSize(), Vec2(720, 1280));
+    EXPECT_EQ(inB->ScreenSize(), Vec2(1080, 2340));
     auto c = std::make_unique<Scene>();
     EXPECT_EQ(Scene::Current(), c.get());
+    // Given no size and no renderer: the reference screen.
+    EXPECT_EQ(c->Create("Canvas")->AddComponent<Canvas>()->ScreenSize(), RenderSystem::REFERENCE_SCREEN);
     // The first made goes first: the current scene stays; the current one goes: the last made of
     // the others (b) is current, whatever order they were destroyed in.
     a.reset();
     EXPECT_EQ(Scene::Current(), c.get());
     c.reset();
     EXPECT_EQ(Scene::Current(), b.get());
-    EXPECT_EQ(Canvas::ScreenSize(), Vec2(1080, 2340));
+    EXPECT_EQ(inB->ScreenSize(), Vec2(1080, 2340));
     b->Step(0.5f, false);
     EXPECT_DOUBLE_EQ(Time::GameTime(), 0.5);
     b.reset();
     EXPECT_EQ(Scene::Current(), nullptr);
-    // No scene: the process's clock and generator, and no screen size of a scene.
+    // No scene: the process's clock and generator.
     Time::Reset();
     EXPECT_EQ(Time::FrameCount(), 0);
-    EXPECT_NE(Canvas::ScreenSize(), Vec2(1080, 2340));
 }

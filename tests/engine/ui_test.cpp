@@ -248,6 +248,7 @@ class UiPixelTest : public ::testing::Test {
     void SetUp() override {
         renderer = Renderer::CreateHeadless(W, H);
         ASSERT_NE(renderer, nullptr);
+        scene.GetSystem<RenderSystem>().SetRenderer(renderer.get());
         scene.GetSystem<RenderSystem>().SetClearColor(Color::Black());
         GameObject* go = scene.Create("Canvas");
         canvas = go->AddComponent<Canvas>();
@@ -415,6 +416,7 @@ class TextTest : public ::testing::Test {
     void SetUp() override {
         renderer = Renderer::CreateHeadless(540, 960);
         ASSERT_NE(renderer, nullptr);
+        scene.GetSystem<RenderSystem>().SetRenderer(renderer.get());
         scene.GetSystem<RenderSystem>().SetClearColor(Color::Black());
         GameObject* go = scene.Create("Canvas");
         canvas = go->AddComponent<Canvas>();

@@ -24,6 +24,7 @@
 #include "TestUtil.h"
 #include "engine/assets/Assets.h"
 #include "engine/core/Log.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
@@ -312,6 +313,7 @@ TEST_F(BinaryFormatterPeer, ASaveWrittenByAStorePurchaseKeepsItsLayout) {
     {
         auto renderer = engine::Renderer::CreateHeadless(1080, 1920);
         engine::Scene scene;
+        scene.GetSystem<engine::RenderSystem>().SetRenderer(renderer.get());
         testutil::BuildSeededGameScene(scene, {1080, 1920}, 11);
         testutil::Frames(scene, 20);
         UIController::Instance()->StoreClicked();

@@ -8,29 +8,14 @@
 #
 #   arm64_test.sh SOURCE_DIR CHROOT OUT_DIR AMD64_DEB_DIR [BUILD_TREE_PROGRAM]
 set -uo pipefail
-[ -n "${SORTLINE_PACKAGE_CHECKS:-}" ] || { echo "skipped: set SORTLINE_PACKAGE_CHECKS=1 (make package-check)"; exit 77; }
+checks_name="arm64"
+source "$(dirname "${BASH_SOURCE[0]}")/checks.sh"
+needs_package_checks
 src=$(cd "$1" && pwd)
 chroot=$(cd "$2" && pwd)
 out=$3
 amd64_dir=$4
 tree_exe=${5:-}
-passed=0
-failed=0
-pass() { passed=$((passed + 1)); }
-fail() {
-    failed=$((failed + 1))
-    echo "FAIL: $*"
-}
-check() {
-    local what=$1
-    shift
-    if "$@"; then pass; else fail "$what"; fi
-}
-finish() {
-    echo "arm64: $passed passed, $failed failed"
-    [ "$failed" -eq 0 ]
-    exit $?
-}
 qemu=$(command -v qemu-aarch64-static || command -v qemu-aarch64 || true)
 [ -n "$qemu" ] || { fail "qemu-aarch64 is not installed (scripts/install-deps.sh package)"; finish; }
 

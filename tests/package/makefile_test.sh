@@ -6,9 +6,9 @@
 #
 #   makefile_test.sh SOURCE_DIR
 set -uo pipefail
+checks_name=makefile
+source "$(dirname "${BASH_SOURCE[0]}")/checks.sh"
 src=$(cd "$1" && pwd)
-passed=0
-failed=0
 installs() {  # installs TARGET [VAR=VALUE...]: does make -n TARGET run install-deps.sh?
     local target=$1
     shift
@@ -20,12 +20,7 @@ expect() {  # expect yes|no TARGET [VAR=VALUE...]
     local want=$1 target=$2 got=no
     shift 2
     installs "$target" "$@" && got=yes
-    if [ "$got" = "$want" ]; then
-        passed=$((passed + 1))
-    else
-        failed=$((failed + 1))
-        echo "FAIL: make $target ${*:-(no package build)} installs packages: $got, expected $want"
-    fi
+    check "make $target ${*:-(no package build)} installs packages: $got, expected $want" [ "$got" = "$want" ]
 }
 plain=(-u DEB_RULES_REQUIRES_ROOT -u DEB_HOST_ARCH -u DEB_BUILD_ARCH)
 expect no "" "${plain[@]}"
@@ -37,5 +32,4 @@ for var in DEB_RULES_REQUIRES_ROOT=no DEB_HOST_ARCH=amd64 DEB_BUILD_ARCH=arm64; 
         expect no "$target" "${plain[@]}" "$var"
     done
 done
-echo "makefile: $passed passed, $failed failed"
-[ "$failed" -eq 0 ]
+finish

@@ -6,6 +6,8 @@
 #
 #   package_test.sh BUILD_DIR SOURCE_DIR DEB_DIR hardened|not-hardened
 set -uo pipefail
+checks_name=package
+source "$(dirname "${BASH_SOURCE[0]}")/checks.sh"
 
 build=$(cd "$1" && pwd)
 src=$(cd "$2" && pwd)
@@ -17,24 +19,6 @@ icon_sizes=(16 24 32 48 64 128 256 512)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 root=$work/root
-passed=0
-failed=0
-
-pass() { passed=$((passed + 1)); }
-fail() {
-    failed=$((failed + 1))
-    echo "FAIL: $*"
-}
-check() {  # check DESCRIPTION COMMAND...
-    local what=$1
-    shift
-    if "$@"; then pass; else fail "$what"; fi
-}
-finish() {
-    echo "package: $passed passed, $failed failed"
-    [ "$failed" -eq 0 ]
-    exit $?
-}
 
 # Width and height of a PNG, from its IHDR chunk ("W H"); empty when the file is no PNG.
 png_size() {

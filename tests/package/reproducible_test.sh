@@ -6,7 +6,8 @@
 #
 #   reproducible_test.sh BUILD_DIR
 set -uo pipefail
-[ -n "${SORTLINE_PACKAGE_CHECKS:-}" ] || { echo "skipped: set SORTLINE_PACKAGE_CHECKS=1 (make package-check)"; exit 77; }
+source "$(dirname "${BASH_SOURCE[0]}")/checks.sh"
+needs_package_checks
 build=$(cd "$1" && pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

@@ -7,27 +7,12 @@
 #
 #   source_package_test.sh SOURCE_DIR CHROOT OUT_DIR
 set -uo pipefail
-[ -n "${SORTLINE_PACKAGE_CHECKS:-}" ] || { echo "skipped: set SORTLINE_PACKAGE_CHECKS=1 (make package-check)"; exit 77; }
+checks_name="source package"
+source "$(dirname "${BASH_SOURCE[0]}")/checks.sh"
+needs_package_checks
 src=$(cd "$1" && pwd)
 chroot=$2
 out=$3
-passed=0
-failed=0
-pass() { passed=$((passed + 1)); }
-fail() {
-    failed=$((failed + 1))
-    echo "FAIL: $*"
-}
-check() {
-    local what=$1
-    shift
-    if "$@"; then pass; else fail "$what"; fi
-}
-finish() {
-    echo "source package: $passed passed, $failed failed"
-    [ "$failed" -eq 0 ]
-    exit $?
-}
 # Lintian has nothing to say of these packages, not even at --pedantic with the informational and
 # experimental tags: nothing is allowed here but blank lines. (A tag that only a real upload can
 # fix, such as a first upload's missing ITP bug, would be named here.)

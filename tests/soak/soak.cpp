@@ -30,6 +30,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/input/Input.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
@@ -136,6 +137,7 @@ int main(int argc, char** argv) {
     int status = 0;
     {
         engine::Scene scene;
+        scene.GetSystem<engine::RenderSystem>().SetRenderer(renderer.get());
         scene.GetRandom().Seed(20261223);
         GameSceneOptions options;
         options.startLevel = 1;

@@ -19,6 +19,7 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/Services.h"
 #include "engine/ui/RectTransform.h"
 #include "game/dev/HeadlessRun.h"
 #include "game/field/BinView.h"
@@ -37,13 +38,13 @@ inline game::GameContext BuildSeededGameScene(
 }
 
 // The program's start as the suites that go through SDL's own event queue need it: a headless
-// app of `w` x `h` window points at `scale` pixels a point (left null when it does not start),
-// SDL's queue emptied, and a scene seeded with `seed` in which the game is built. No frame has run
-// yet; the test's App::RunFrame steps it.
-inline game::GameContext OpenHeadlessGame(std::unique_ptr<engine::App>& app,
+// app of `w` x `h` window points at `scale` pixels a point (left null when it does not start)
+// serving the test's `services`, SDL's queue emptied, and a scene of those services seeded with
+// `seed` in which the game is built. No frame has run yet; the test's App::RunFrame steps it.
+inline game::GameContext OpenHeadlessGame(engine::Services& services, std::unique_ptr<engine::App>& app,
                                           std::unique_ptr<engine::Scene>& scene, int w, int h, uint32_t seed,
                                           float scale = 1.0f) {
-    engine::Input::Reset();
+    services.Reset();
     engine::AppConfig config;
     config.headless = true;
     config.width = w;
@@ -54,8 +55,9 @@ inline game::GameContext OpenHeadlessGame(std::unique_ptr<engine::App>& app,
         app.reset();
         return {};
     }
+    app->Serve(services);
     SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
-    scene = std::make_unique<engine::Scene>();
+    scene = std::make_unique<engine::Scene>(&services);
     scene->GetRandom().Seed(seed);
     return game::BuildGameScene(*scene);
 }
@@ -127,6 +129,33 @@ inline void DragOnScreen(engine::Scene& scene, engine::Vec2 from, engine::Vec2 t
     engine::Input::InjectPointerUp(to);
     Frames(scene, 1);
 }
+
+// A finger on the play field, at world points seen through `camera`: each call injects one pointer
+// event and steps a frame.
+struct WorldFinger {
+    engine::Scene& scene;
+    const engine::Camera& camera;
+
+    void Press(engine::Vec2 world) const {
+        engine::Input::InjectPointerDown(camera.WorldToScreenPoint(world));
+        Frames(scene, 1);
+    }
+    void Move(engine::Vec2 world) const {
+        engine::Input::InjectPointerMove(camera.WorldToScreenPoint(world));
+        Frames(scene, 1);
+    }
+    void Release(engine::Vec2 world) const {
+        engine::Input::InjectPointerUp(camera.WorldToScreenPoint(world));
+        Frames(scene, 1);
+    }
+    // Presses at `from`, moves the finger to `to` over `frames` frames and lets go.
+    void Stroke(engine::Vec2 from, engine::Vec2 to, int frames) const {
+        Press(from);
+        for (int i = 1; i < frames; ++i)
+            Move(engine::Vec2::Lerp(from, to, static_cast<float>(i) / static_cast<float>(frames)));
+        Release(to);
+    }
+};
 
 // Draws the next frame into `dir`/`name`.png; SORTLINE_SHOTS=DIR keeps a copy there.
 inline std::filesystem::path Shot(engine::Scene& scene, const std::filesystem::path& dir,

@@ -30,6 +30,7 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/Services.h"
 #include "engine/time/Time.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -49,6 +50,7 @@
 #include "game/scene/ScreenTemplates.h"
 #include "game/ui/BoostView.h"
 #include "game/ui/BoostsView.h"
+#include "game/ui/InstructionsBoxView.h"
 #include "game/ui/KeyPlay.h"
 #include "game/ui/LevelSummaryView.h"
 #include "game/ui/PausePanel.h"
@@ -69,13 +71,14 @@ class RealWindowTest : public ::testing::Test {
     void SetUp() override {
         if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X display (run through run_on_xvfb.sh)";
         SavedGame::SetDataFolder(m_data.Path());
-        engine::Input::Reset();
+        m_services.Reset();
         engine::AppConfig config;
         config.fitDisplay = true;
         m_app = std::make_unique<engine::App>(config);
         ASSERT_TRUE(m_app->Init());
+        m_app->Serve(m_services);
         ASSERT_STREQ(SDL_GetCurrentVideoDriver(), "x11");
-        m_scene = std::make_unique<engine::Scene>();
+        m_scene = std::make_unique<engine::Scene>(&m_services);
         m_parts = BuildGameScene(*m_scene);
         Run(0.5);
         ASSERT_NE(UIController::Instance(), nullptr);
@@ -232,6 +235,7 @@ class RealWindowTest : public ::testing::Test {
 
     engine::LogCapture m_log;
     testutil::TempDir m_data;
+    engine::Services m_services;  // the test's process, served by its app
     std::unique_ptr<engine::App> m_app;
     std::unique_ptr<engine::Scene> m_scene;
     GameContext m_parts;
@@ -431,7 +435,7 @@ TEST_F(RealWindowTest, AFirstClickStartsTheTutorialWhoseHandShowsTheDrag) {
     }
     Xdo("mouseup 1");
     EXPECT_TRUE(LandsInBin(item)) << "the dragged item did not land";
-    EXPECT_EQ(UIController::Instance()->GetScreens().instructions->GetText(),
+    EXPECT_EQ(game::InstructionsBoxView::Instance()->GetParts().text->GetText(),
               TutorialController::Text("great"));
 }
 

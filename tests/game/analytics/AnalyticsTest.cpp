@@ -15,14 +15,7 @@ namespace {
 
 class AnalyticsTest : public PlayFixture {
   protected:
-    void SetUp() override {
-        engine::Analytics::Reset();
-        Start();
-    }
-    void TearDown() override {
-        engine::Analytics::Reset();
-        PlayFixture::TearDown();
-    }
+    void SetUp() override { Start(); }
     // Gives level `index` `count` items of its first bin's colour, one a second.
     void ShortLevel(int index, int count) {
         game::Level& level = ModelManager::Instance()->Levels().at(static_cast<size_t>(index));

@@ -7,6 +7,7 @@
 #include "engine/render/Sprite.h"
 #include "engine/ui/Image.h"
 #include "game/field/ManagerView.h"
+#include "game/ui/EffectsView.h"
 
 using namespace game;
 
@@ -26,7 +27,7 @@ class BoostTrayTest : public PlayFixture {
         return user;
     }
     int EffectsPlayed() const {
-        return static_cast<int>(UIController::Instance()->GetScreens().boostEffectsHolder->Children().size());
+        return static_cast<int>(EffectsView::Instance()->GetParts().boostEffectsHolder->Children().size());
     }
 };
 

@@ -15,6 +15,7 @@
 #include "game/field/ManagerView.h"
 #include "game/model/Settings.h"
 #include "game/ui/BoostHintView.h"
+#include "game/ui/EffectsView.h"
 
 using namespace game;
 
@@ -71,7 +72,7 @@ TEST_F(BoostsTest, ACoinFliesFromTheLotBagIntoTheFirstSlotAndIsSavedAtOnce) {
                   BinTypes::Red, ModelManager::Instance()->GarbageModel().at(BinTypes::Red).at(2)->Name())));
     EXPECT_EQ(view->BoostIcon()->GetColor(), ManagerView::GetBinSplashSprayColor(BinTypes::Red));
     // Its arrival plays the boost effect over the slot.
-    EXPECT_EQ(UIController::Instance()->GetScreens().boostEffectsHolder->Children().size(), 1u);
+    EXPECT_EQ(EffectsView::Instance()->GetParts().boostEffectsHolder->Children().size(), 1u);
     EXPECT_EQ(TrayContents(), record);
 }
 
@@ -161,7 +162,7 @@ TEST_F(BoostsTest, ARedBoostThrowsOnlyItsOwnRedItemIntoTheFirstRedBin) {
     EXPECT_EQ(Slot(2)->Children().size(), 0u);
     EXPECT_EQ(RecordContents(Player())[2], EMPTY);
     EXPECT_EQ(RecordContents(SavedGame::LoadGame())[2], EMPTY);
-    EXPECT_EQ(UIController::Instance()->GetScreens().boostEffectsHolder->Children().size(), 1u);
+    EXPECT_EQ(EffectsView::Instance()->GetParts().boostEffectsHolder->Children().size(), 1u);
 
     Seconds(1);
     EXPECT_EQ(red2->GetItemStatus(), Status::InBin);
@@ -222,9 +223,7 @@ TEST_F(BoostsTest, ABoostWithNothingToCatchShakesAndStaysInTheTrayAndTheSave) {
     const std::vector<Pair> saved = RecordContents(Player());
     BoostView* view = Tray().ViewAt(1);
     ASSERT_NE(view, nullptr);
-    auto effects = [] {
-        return UIController::Instance()->GetScreens().boostEffectsHolder->Children().size();
-    };
+    auto effects = [] { return EffectsView::Instance()->GetParts().boostEffectsHolder->Children().size(); };
 
     TapSlot(1);
     EXPECT_EQ(Tray().ViewAt(1), view);

@@ -21,6 +21,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/Services.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -35,6 +36,7 @@
 #include "game/ui/BoostView.h"
 #include "game/ui/BoostsView.h"
 #include "game/ui/Comet.h"
+#include "game/ui/InstructionsBoxView.h"
 #include "game/ui/UIController.h"
 
 class PlayFixture : public ::testing::Test {
@@ -45,7 +47,10 @@ class PlayFixture : public ::testing::Test {
     using Vec2 = engine::Vec2;
     static constexpr float FRAME = 1.0f / 60.0f;
 
-    void TearDown() override { engine::Input::Reset(); }
+    void TearDown() override {
+        m_scene.reset();
+        m_services.Reset();
+    }
 
     // Builds the scene and runs start-up; `saved` is written as the save file first.
     void Start(std::optional<game::User> saved = std::nullopt) {
@@ -97,27 +102,12 @@ class PlayFixture : public ::testing::Test {
 
     game::BinView* BinOf(BinTypes type) const { return testutil::BinOf(*m_scene, type); }
 
-    Vec2 Screen(Vec2 world) const { return m_parts.camera->WorldToScreenPoint(world); }
     void Step(int frames = 1) { testutil::Frames(*m_scene, frames); }
     void Seconds(float s) { Step(static_cast<int>(std::lround(s * 60.0f))); }
-    void Press(Vec2 world) {
-        engine::Input::InjectPointerDown(Screen(world));
-        Step();
-    }
-    void Move(Vec2 world) {
-        engine::Input::InjectPointerMove(Screen(world));
-        Step();
-    }
-    void Release(Vec2 world) {
-        engine::Input::InjectPointerUp(Screen(world));
-        Step();
-    }
-    // Presses at `from`, moves the finger to `to` over `frames` frames and lets go.
-    void Stroke(Vec2 from, Vec2 to, int frames) {
-        Press(from);
-        for (int i = 1; i < frames; ++i) Move(Vec2::Lerp(from, to, static_cast<float>(i) / frames));
-        Release(to);
-    }
+    testutil::WorldFinger Finger() const { return {*m_scene, *m_parts.camera}; }
+    void Press(Vec2 world) const { Finger().Press(world); }
+    void Release(Vec2 world) const { Finger().Release(world); }
+    void Stroke(Vec2 from, Vec2 to, int frames) const { Finger().Stroke(from, to, frames); }
     // Carries the item onto the bin slowly (half a second: no throw) and lets go over it.
     void DropInto(game::GarbageItemView* item, game::BinView* bin) {
         Stroke(Pos(item), bin->GetModel().BinCenter(), 30);
@@ -154,7 +144,7 @@ class PlayFixture : public ::testing::Test {
         return out;
     }
     std::string Instructions() const {
-        const engine::Text* t = game::UIController::Instance()->GetScreens().instructions.Get();
+        const engine::Text* t = game::InstructionsBoxView::Instance()->GetParts().text;
         return t ? t->GetText() : std::string();
     }
     // Writes a picture of the next frame; SORTLINE_SHOTS=DIR keeps a copy there.
@@ -164,6 +154,8 @@ class PlayFixture : public ::testing::Test {
 
     engine::LogCapture m_log;
     testutil::TempDir m_data;
+    // The test's process: what its scenes share (a restart keeps it, as the program's run does).
+    engine::Services m_services;
     std::unique_ptr<engine::Renderer> m_renderer;
     std::unique_ptr<engine::Scene> m_scene;
     game::GameContext m_parts;
@@ -171,7 +163,8 @@ class PlayFixture : public ::testing::Test {
   private:
     void Build() {
         if (!m_renderer) m_renderer = engine::Renderer::CreateHeadless(1080, 1920);
-        m_scene = std::make_unique<engine::Scene>();
+        m_services.renderer = m_renderer.get();
+        m_scene = std::make_unique<engine::Scene>(&m_services);
         m_parts = testutil::BuildSeededGameScene(*m_scene, Vec2{1080, 1920}, 11);
         Step(20);
         ASSERT_NE(game::ModelManager::Instance(), nullptr);

@@ -14,8 +14,11 @@
 #include "game/ui/BalanceCoinTextbox.h"
 #include "game/ui/BoostsView.h"
 #include "game/ui/Comet.h"
+#include "game/ui/EffectsView.h"
+#include "game/ui/InstructionsBoxView.h"
 #include "game/ui/InventoryHUDView.h"
 #include "game/ui/LevelSummaryView.h"
+#include "game/ui/Progress.h"
 #include "game/ui/StarView.h"
 
 using namespace game;
@@ -118,10 +121,9 @@ TEST_P(LessMotionTest, PlayKeepsItsScoreAndBoostsWithoutFlightsBurstsOrRisingPop
     // Four hits into one bin: the score counts, the crate completes.
     for (int i = 0; i < 4; ++i) DropInto(Spawn("GRN_2", {0, 3}), BinOf(BinTypes::Green));
     EXPECT_EQ(running, 1000 + 2000 + 3000 * 2 + 4000);  // the run's multiplier, the same-bin double
-    EXPECT_EQ(UIController::Instance()->GetScreens().scoreText->GetText(),
-              UIController::FormatBalance(running));
+    EXPECT_EQ(UIController::Instance()->GetScreens().scoreText->GetText(), FormatBalance(running));
     // The last popup as it was made and a little later.
-    engine::GameObject* holder = UIController::Instance()->GetScreens().dynamicItemsHolder.Get();
+    engine::GameObject* holder = EffectsView::Instance()->GetParts().dynamicItemsHolder.Get();
     ScoreView* popup = nullptr;
     for (const auto& child : holder->Children())
         if (auto* v = child->GetComponent<ScoreView>(); v && !child->IsDestroyed()) popup = v;
@@ -144,7 +146,7 @@ TEST_P(LessMotionTest, PlayKeepsItsScoreAndBoostsWithoutFlightsBurstsOrRisingPop
     // The praise word's burst.
     Seconds(2);
     UIController::Instance()->PlayPositiveFeedback();
-    EXPECT_EQ(UIController::Instance()->GetScreens().instructionsPS->IsAlive(), !still);
+    EXPECT_EQ(game::InstructionsBoxView::Instance()->GetParts().particles->IsAlive(), !still);
 
     // A coin in the lot bag: the boost reaches its slot at the same moment either way.
     Seconds(2);

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "ComfortFixture.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/tween/Tweens.h"
 #include "game/audio/SoundsController.h"
 #include "game/core/LevelScore.h"
@@ -179,6 +180,7 @@ TEST_F(PauseTest, LeavingBeforeStartUpHasReadTheSaveKeepsIt) {
     ASSERT_TRUE(SavedGame::SaveGame(saved));
     m_renderer = engine::Renderer::CreateHeadless(1080, 1920);
     m_scene = std::make_unique<engine::Scene>();
+    m_scene->GetSystem<engine::RenderSystem>().SetRenderer(m_renderer.get());
     m_scene->SetScreenSize(Vec2{1080, 1920});
     m_parts = BuildGameScene(*m_scene, GameSceneOptions{});
     // No frame has run: the data model has not read the save yet.

@@ -15,6 +15,7 @@
 #include "game/flow/ScoringController.h"
 #include "game/ui/LevelSummaryView.h"
 #include "game/ui/MenuButtonView.h"
+#include "game/ui/Progress.h"
 
 using namespace game;
 
@@ -143,7 +144,7 @@ TEST_P(RelaxedMarkTest, TheSummaryMarksARelaxedRunAndTheSaveKeepsOnlyRunsAtTheLe
     EXPECT_EQ(Settings::Current().RelaxedScores()[1], c.relaxed ? total : 0);
     // Either way the level opens the next one, also in the next session, and the menu shows the
     // result: a relaxed one apart from the record's (white score, faint stars).
-    EXPECT_EQ(UIController::NextLevelToPlay(Player()), 2);
+    EXPECT_EQ(NextLevelToPlay(Player()), 2);
     MenuButtonView* button = nullptr;
     for (const auto& child : Find(ScreenTemplates::LEVELS_HOLDER)->Children())
         if ((button = child->GetComponent<MenuButtonView>())) break;

@@ -14,6 +14,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/render/Camera.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/TrailRenderer.h"
 #include "engine/scene/GameObject.h"
@@ -54,6 +55,7 @@ class FieldFixture : public ::testing::Test {
         m_scene = std::make_unique<engine::Scene>();
         engine::Scene& s = *m_scene;
         s.GetRandom().Seed(11);
+        s.GetSystem<engine::RenderSystem>().SetRenderer(m_renderer.get());
         s.SetScreenSize(engine::Vec2{float(w), float(h)});
         m_camera = s.Create("Main Camera")->AddComponent<engine::Camera>();
         engine::GameObject* canvasGo = s.Create("Canvas");

@@ -6,7 +6,6 @@
 #include "FlowFixture.h"
 #include "engine/i18n/Localization.h"
 #include "game/field/ManagerView.h"
-#include "game/flow/StateController.h"
 #include "game/items/TutorialController.h"
 #include "game/ui/UIController.h"
 
@@ -24,7 +23,6 @@ TEST_F(FlowTest, StartUpReadsTheModelAndWaitsForTheFirstLevel) {
     EXPECT_LT(at("ManagerView Starts up"), at("Width Pixel: 1080"));
     EXPECT_LT(at("Width Pixel: 1080"), at("AfterInit"));
     EXPECT_EQ(GameManager::Instance(), &Game());
-    EXPECT_NE(StateController::Instance(), nullptr);
     EXPECT_NE(UIController::Instance(), nullptr);
     EXPECT_NE(TutorialController::Instance(), nullptr);
     EXPECT_EQ(Game().GetGameStatus(), Status::Init);

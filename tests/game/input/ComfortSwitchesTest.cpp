@@ -11,6 +11,8 @@
 #include <string>
 
 #include "GameSceneDriver.h"
+#include "HeadlessAppTest.h"
+#include "SdlEvents.h"
 #include "TestUtil.h"
 #include "engine/app/App.h"
 #include "engine/input/Input.h"
@@ -30,53 +32,32 @@ namespace {
 
 using engine::Vec2;
 
-class ComfortSwitchesTest : public ::testing::Test {
+class ComfortSwitchesTest : public testutil::HeadlessAppTest {
   protected:
     void TearDown() override {
-        m_scene.reset();
-        m_app.reset();
-        engine::Input::Reset();
+        HeadlessAppTest::TearDown();
         engine::Text::SetSizeScale(1.0f);
     }
     // The app headless at 540 x 960 points, the game built in it, the menu in front.
     void Open() {
-        m_scene.reset();
-        m_app.reset();
-        SavedGame::SetDataFolder(m_data.Path());
-        testutil::OpenHeadlessGame(m_app, m_scene, 540, 960, 5);
-        ASSERT_NE(m_app, nullptr);
-        Frames(5);
+        CloseApp();
+        OpenApp(m_data.Path(), 5);
         UIController::Instance()->HideStartScreens();
         UIController::Instance()->BackToMenuClicked();
         Frames(2);
     }
-    void Frames(int n = 1) {
-        for (int i = 0; i < n; ++i) ASSERT_TRUE(m_app->RunFrame(*m_scene));
-    }
+    void Frames(int n = 1) { ASSERT_TRUE(HeadlessAppTest::Frames(n)); }
     engine::GameObject* Find(const std::string& name) const { return m_scene->FindByName(name); }
     // A left click at the centre of a UI object, pushed as SDL mouse events.
     void Click(const std::string& name) {
         engine::GameObject* go = Find(name);
         ASSERT_NE(go, nullptr) << name;
-        const Vec2 at = testutil::ScreenCentre(go);
-        for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
-            SDL_Event e{};
-            e.type = type;
-            e.button.button = SDL_BUTTON_LEFT;
-            e.button.x = static_cast<int>(std::lround(at.x));
-            e.button.y = static_cast<int>(std::lround(at.y));
-            ASSERT_EQ(SDL_PushEvent(&e), 1);
-        }
+        testutil::PushClick(testutil::ScreenCentre(go));
         Frames(2);
     }
     // A key pressed and let go, pushed as SDL key events.
     void PressKey(SDL_Keycode key) {
-        for (Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
-            SDL_Event e{};
-            e.type = type;
-            e.key.keysym.sym = key;
-            ASSERT_EQ(SDL_PushEvent(&e), 1);
-        }
+        testutil::PushKeyTap(key);
         Frames(2);
     }
     bool Shown(const char* name) const { return Find(name)->ActiveInHierarchy(); }
@@ -91,8 +72,6 @@ class ComfortSwitchesTest : public ::testing::Test {
     }
 
     testutil::TempDir m_data;
-    std::unique_ptr<engine::App> m_app;
-    std::unique_ptr<engine::Scene> m_scene;
 };
 
 TEST_F(ComfortSwitchesTest, EachSwitchClickedChangesItsSettingShowsItAndIsKept) {

@@ -14,6 +14,8 @@
 #include <vector>
 
 #include "GameSceneDriver.h"
+#include "HeadlessAppTest.h"
+#include "SdlEvents.h"
 #include "TestUtil.h"
 #include "engine/app/App.h"
 #include "engine/core/Log.h"
@@ -55,33 +57,10 @@ using engine::Vec2;
 using BinTypes = ModelManagerTypes::BinTypes;
 using Status = GarbageItemView::ItemStatus;
 
-class KeyPlayTest : public ::testing::Test {
+class KeyPlayTest : public testutil::HeadlessAppTest {
   public:
-    void TearDown() override {
-        Close();
-        engine::Input::SetScreen({540, 960}, {1, 1});
-    }
-
-    void Close() {
-        m_scene.reset();
-        m_app.reset();
-        engine::Input::Reset();
-    }
-
     // The app (headless) and the game's scene after start-up, in data folder `data`.
-    void Open(const testutil::TempDir& data, uint32_t seed = 5) {
-        SavedGame::SetDataFolder(data.Path());
-        m_parts = testutil::OpenHeadlessGame(m_app, m_scene, 540, 960, seed);
-        ASSERT_NE(m_app, nullptr);
-        Frames(5);
-        ASSERT_NE(UIController::Instance(), nullptr);
-    }
-
-    bool Frames(int n = 1) {
-        for (int i = 0; i < n; ++i)
-            if (!m_app->RunFrame(*m_scene)) return false;
-        return true;
-    }
+    void Open(const testutil::TempDir& data, uint32_t seed = 5) { OpenApp(data.Path(), seed); }
 
     // A level as the game plays it (its own creation timer), the start screens out of the way.
     void StartLevel(int level, bool stillTimer = false) {
@@ -100,17 +79,10 @@ class KeyPlayTest : public ::testing::Test {
     GarbageItemView* Selected() { return Keys().Selection()->Selected(); }
     Vec2 PixelOf(Vec2 world) { return m_parts.camera->WorldToScreenPoint(world); }
 
-    static void Push(SDL_Event e) { ASSERT_EQ(SDL_PushEvent(&e), 1); }
+    static void Push(SDL_Event e) { testutil::PushEvent(e); }
     // A key pressed and let go: its key code, and the place on the keyboard it has.
     static void Tap(SDL_Keycode key, SDL_Scancode place = SDL_SCANCODE_UNKNOWN, Uint16 mod = KMOD_NONE) {
-        for (Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
-            SDL_Event e{};
-            e.type = type;
-            e.key.keysym.sym = key;
-            e.key.keysym.scancode = place;
-            e.key.keysym.mod = mod;
-            Push(e);
-        }
+        testutil::PushKeyTap(key, mod, place);
     }
     // A controller's button pressed and let go.
     static void Button(SDL_JoystickID pad, SDL_GameControllerButton button) {
@@ -126,15 +98,8 @@ class KeyPlayTest : public ::testing::Test {
     // A finger pressed and let go within one frame: a flick from `from` to `to` (pixels).
     void Flick(Vec2 from, Vec2 to) {
         const Vec2 px{static_cast<float>(m_app->ScreenWidth()), static_cast<float>(m_app->ScreenHeight())};
-        for (auto [type, at] : {std::pair{SDL_FINGERDOWN, from}, std::pair{SDL_FINGERUP, to}}) {
-            SDL_Event e{};
-            e.type = type;
-            e.tfinger.touchId = 1;
-            e.tfinger.fingerId = 1;
-            e.tfinger.x = at.x / px.x;
-            e.tfinger.y = at.y / px.y;
-            Push(e);
-        }
+        testutil::PushFinger(SDL_FINGERDOWN, 1, from, px);
+        testutil::PushFinger(SDL_FINGERUP, 1, to, px);
     }
 
     // The index of the numbered bin of `type` (-1 for the lot bag or none).
@@ -179,9 +144,6 @@ class KeyPlayTest : public ::testing::Test {
 
     engine::LogCapture m_log;
     testutil::TempDir m_data;
-    std::unique_ptr<engine::App> m_app;
-    std::unique_ptr<engine::Scene> m_scene;
-    GameContext m_parts;
 };
 
 // A first start played with keys alone: Enter on the splash starts the tutorial, its three lessons
@@ -268,7 +230,7 @@ TEST_F(KeyPlayTest, AThrowByKeyIsTheSameAsTheSameFlickByTouch) {
         if (run == 1) {
             EXPECT_EQ(next, throws.size());
         }
-        Close();
+        CloseApp();
     }
     // Every item of the level, each thrown where it belongs.
     EXPECT_EQ(static_cast<int>(throws.size()), created);
@@ -352,12 +314,7 @@ TEST_F(KeyPlayTest, TheSelectionFollowsTheItemsAlongTheBelts) {
 
     // The pointer on the field: the ring and the numbers go.
     for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
-        SDL_Event e{};
-        e.type = type;
-        e.button.button = SDL_BUTTON_LEFT;
-        e.button.x = 10;
-        e.button.y = 500;
-        Push(e);
+        testutil::PushMouse(type, {10, 500});
         Frames();
     }
     EXPECT_FALSE(Keys().InUse());

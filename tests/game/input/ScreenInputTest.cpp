@@ -14,6 +14,8 @@
 #include <string>
 
 #include "GameSceneDriver.h"
+#include "HeadlessAppTest.h"
+#include "SdlEvents.h"
 #include "TestUtil.h"
 #include "engine/app/App.h"
 #include "engine/core/Log.h"
@@ -51,31 +53,11 @@ using engine::Vec2;
 using BinTypes = ModelManagerTypes::BinTypes;
 using Status = GarbageItemView::ItemStatus;
 
-class ScreenInputTest : public ::testing::Test {
+class ScreenInputTest : public testutil::HeadlessAppTest {
   public:
-    void TearDown() override {
-        m_scene.reset();
-        m_app.reset();
-        engine::Input::Reset();
-        engine::Input::SetScreen({540, 960}, {1, 1});
-    }
-
     // The app (headless, `w` x `h` window points at `scale` pixels a point) and the game's scene
     // after start-up: the splash is up.
-    void Open(int w = 540, int h = 960, float scale = 1) {
-        SavedGame::SetDataFolder(m_data.Path());
-        m_parts = testutil::OpenHeadlessGame(m_app, m_scene, w, h, 5, scale);
-        ASSERT_NE(m_app, nullptr);
-        Frames(5);
-        ASSERT_NE(UIController::Instance(), nullptr);
-    }
-
-    // Runs `n` frames of the app; false when the app ended before.
-    bool Frames(int n = 1) {
-        for (int i = 0; i < n; ++i)
-            if (!m_app->RunFrame(*m_scene)) return false;
-        return true;
-    }
+    void Open(int w = 540, int h = 960, float scale = 1) { OpenApp(m_data.Path(), 5, w, h, scale); }
 
     // The level with its creation timer stopped: the test makes the items it needs.
     void StartLevel(int level) {
@@ -99,32 +81,10 @@ class ScreenInputTest : public ::testing::Test {
     Vec2 PixelOf(Vec2 world) { return Camera().WorldToScreenPoint(world); }
     static Vec2 Pos(const engine::Ref<GarbageItemView>& item) { return item->transform().Position(); }
 
-    static void Push(SDL_Event e) { ASSERT_EQ(SDL_PushEvent(&e), 1); }
+    static void Push(SDL_Event e) { testutil::PushEvent(e); }
     // A finger event at a pixel of the screen (SDL gives fingers as 0..1 of the window).
-    void Finger(Uint32 type, SDL_FingerID id, Vec2 px) {
-        SDL_Event e{};
-        e.type = type;
-        e.tfinger.touchId = 1;
-        e.tfinger.fingerId = id;
-        e.tfinger.x = px.x / Pixels().x;
-        e.tfinger.y = px.y / Pixels().y;
-        Push(e);
-    }
-    // A left-button mouse event at a point of the window (points, not pixels).
-    static void Mouse(Uint32 type, Vec2 points) {
-        SDL_Event e{};
-        e.type = type;
-        const int x = static_cast<int>(std::lround(points.x)), y = static_cast<int>(std::lround(points.y));
-        if (type == SDL_MOUSEMOTION) {
-            e.motion.x = x;
-            e.motion.y = y;
-        } else {
-            e.button.button = SDL_BUTTON_LEFT;
-            e.button.x = x;
-            e.button.y = y;
-        }
-        Push(e);
-    }
+    void Finger(Uint32 type, SDL_FingerID id, Vec2 px) { testutil::PushFinger(type, id, px, Pixels()); }
+    static void Mouse(Uint32 type, Vec2 points) { testutil::PushMouse(type, points); }
     static void WindowEvent(Uint8 event, int data1 = 0, int data2 = 0) {
         SDL_Event e{};
         e.type = SDL_WINDOWEVENT;
@@ -134,16 +94,9 @@ class ScreenInputTest : public ::testing::Test {
         Push(e);
     }
     static void Key(Uint32 type, SDL_Keycode key, Uint16 mod = KMOD_NONE) {
-        SDL_Event e{};
-        e.type = type;
-        e.key.keysym.sym = key;
-        e.key.keysym.mod = mod;
-        Push(e);
+        testutil::PushKey(type, key, mod);
     }
-    static void Tap(SDL_Keycode key, Uint16 mod = KMOD_NONE) {
-        Key(SDL_KEYDOWN, key, mod);
-        Key(SDL_KEYUP, key, mod);
-    }
+    static void Tap(SDL_Keycode key, Uint16 mod = KMOD_NONE) { testutil::PushKeyTap(key, mod); }
     // A whole flick of one finger, pushed at once so that it all falls into one frame.
     void Flick(SDL_FingerID id, Vec2 from, Vec2 to) {
         Finger(SDL_FINGERDOWN, id, from);
@@ -169,9 +122,6 @@ class ScreenInputTest : public ::testing::Test {
 
     engine::LogCapture m_log;
     testutil::TempDir m_data;
-    std::unique_ptr<engine::App> m_app;
-    std::unique_ptr<engine::Scene> m_scene;
-    GameContext m_parts;
 };
 
 // After every change of size the camera shows the whole play field (all bins), the covers fill a
@@ -209,8 +159,8 @@ TEST_F(ScreenInputTest, EverySizeChangeRefitsTheFieldAndTouchLandsOnTheItem) {
         // below the play area when the screen shows more than the reference height.
         Vec2 corners[4];
         engine::RectOf(Find(std::string(BoostTemplates::SLOT) + "2"))->ScreenCorners(corners);
-        const float unit =
-            engine::Canvas::ScreenSize().x / m_parts.canvas->GetComponent<engine::Canvas>()->Size().x;
+        const auto* canvas = m_parts.canvas->GetComponent<engine::Canvas>();
+        const float unit = canvas->ScreenSize().x / canvas->Size().x;
         EXPECT_GE((c.h - corners[3].y) / unit, BoostTemplates::SAFE_BOTTOM - 0.5f);
         if (c.covers) {
             EXPECT_GT(corners[0].y, PixelOf({0, -ManagerView::PLAY_AREA_HEIGHT * 0.5f}).y);

@@ -7,6 +7,8 @@
 #include <memory>
 
 #include "GameSceneDriver.h"
+#include "HeadlessAppTest.h"
+#include "SdlEvents.h"
 #include "TestUtil.h"
 #include "engine/app/App.h"
 #include "engine/input/Input.h"
@@ -29,28 +31,17 @@ namespace {
 
 using engine::Vec2;
 
-class VolumeSliderInputTest : public ::testing::Test {
+class VolumeSliderInputTest : public testutil::HeadlessAppTest {
   public:
-    void TearDown() override {
-        m_scene.reset();
-        m_app.reset();
-        engine::Input::Reset();
-        engine::Input::SetScreen({540, 960}, {1, 1});
-    }
     // The app (540 x 960, headless), the game on its menu, the settings panel open.
     void Open() {
-        SavedGame::SetDataFolder(m_data.Path());
-        testutil::OpenHeadlessGame(m_app, m_scene, 540, 960, 5);
-        ASSERT_NE(m_app, nullptr);
-        Frames(5);
+        OpenApp(m_data.Path(), 5);
         UIController::Instance()->HideStartScreens();
         Frames(5);
         m_scene->FindByName(ScreenTemplates::SETTINGS_PANEL)->GetComponent<SettingsPanel>()->Show();
         Frames(2);
     }
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) ASSERT_TRUE(m_app->RunFrame(*m_scene));
-    }
+    void Frames(int n) { ASSERT_TRUE(HeadlessAppTest::Frames(n)); }
     // The point at `share` of a slider's bar, in pixels.
     Vec2 OnBar(const char* slider, float share) {
         auto* s = m_scene->FindByName(slider)->GetComponent<VolumeSlider>();
@@ -60,15 +51,10 @@ class VolumeSliderInputTest : public ::testing::Test {
         const float right = std::max({c[0].x, c[1].x, c[2].x, c[3].x});
         return {left + share * (right - left), (c[0].y + c[2].y) / 2};
     }
-    static void Push(SDL_Event e) { ASSERT_EQ(SDL_PushEvent(&e), 1); }
     void Finger(Uint32 type, Vec2 px) {
-        SDL_Event e{};
-        e.type = type;
-        e.tfinger.touchId = 1;
-        e.tfinger.fingerId = 7;
-        e.tfinger.x = px.x / static_cast<float>(m_app->ScreenWidth());
-        e.tfinger.y = px.y / static_cast<float>(m_app->ScreenHeight());
-        Push(e);
+        testutil::PushFinger(
+            type, 7, px,
+            {static_cast<float>(m_app->ScreenWidth()), static_cast<float>(m_app->ScreenHeight())});
     }
     static void Mouse(Uint32 type, Vec2 at) {
         SDL_Event e{};
@@ -81,12 +67,10 @@ class VolumeSliderInputTest : public ::testing::Test {
             e.button.x = static_cast<int>(at.x);
             e.button.y = static_cast<int>(at.y);
         }
-        Push(e);
+        testutil::PushEvent(e);
     }
 
     testutil::TempDir m_data;
-    std::unique_ptr<engine::App> m_app;
-    std::unique_ptr<engine::Scene> m_scene;
 };
 
 TEST_F(VolumeSliderInputTest, AFingerDragsTheMusicAndTheMouseTheEffectsAndBothAreSaved) {

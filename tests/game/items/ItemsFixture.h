@@ -81,26 +81,12 @@ class ItemsFixture : public ::testing::Test {
     game::BinView* BinOf(BinTypes type) { return testutil::BinOf(m_scene, type); }
     static Vec2 Aim(game::BinView* bin) { return game::GarbageItemView::AimPoint(bin->GetModel()); }
 
-    Vec2 Screen(Vec2 world) { return m_parts.camera->WorldToScreenPoint(world); }
     void Step(int frames = 1) { testutil::Frames(m_scene, frames); }
-    void Press(Vec2 world) {
-        engine::Input::InjectPointerDown(Screen(world));
-        Step();
-    }
-    void Move(Vec2 world) {
-        engine::Input::InjectPointerMove(Screen(world));
-        Step();
-    }
-    void Release(Vec2 world) {
-        engine::Input::InjectPointerUp(Screen(world));
-        Step();
-    }
-    // Presses at `from`, moves the finger there over `frames` frames and lets go.
-    void Stroke(Vec2 from, Vec2 to, int frames) {
-        Press(from);
-        for (int i = 1; i < frames; ++i) Move(Vec2::Lerp(from, to, static_cast<float>(i) / frames));
-        Release(to);
-    }
+    testutil::WorldFinger Finger() { return {m_scene, *m_parts.camera}; }
+    void Press(Vec2 world) { Finger().Press(world); }
+    void Move(Vec2 world) { Finger().Move(world); }
+    void Release(Vec2 world) { Finger().Release(world); }
+    void Stroke(Vec2 from, Vec2 to, int frames) { Finger().Stroke(from, to, frames); }
     // A quick flick (3 frames, 0.05 s) from `from` in `directionDeg`, `pixels` long on screen.
     void Flick(Vec2 from, float directionDeg, float pixels) {
         const float ppu = m_parts.camera->PixelsPerUnit();

@@ -21,7 +21,6 @@
 #include "game/flow/AnalyticsController.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/ScoringController.h"
-#include "game/flow/StateController.h"
 #include "game/items/GarbageItemView.h"
 #include "game/items/PointerController.h"
 #include "game/items/TutorialController.h"
@@ -40,15 +39,15 @@ namespace {
 std::vector<const void*> Instances() {
     return {GameManager::Instance(),         ModelManager::Instance(),       ManagerView::Instance(),
             UIController::Instance(),        TutorialController::Instance(), PointerController::Instance(),
-            AnalyticsController::Instance(), StateController::Instance(),    SoundsController::Instance(),
-            PausePanel::Instance(),          BoostsView::Instance()};
+            AnalyticsController::Instance(), SoundsController::Instance(),   PausePanel::Instance(),
+            BoostsView::Instance()};
 }
 
 std::vector<const void*> PartsOf(const GameContext& c) {
     return {c.gameManager.Get(),         c.modelManager.Get(),       c.managerView.Get(),
             c.uiController.Get(),        c.tutorialController.Get(), c.pointerController.Get(),
-            c.analyticsController.Get(), c.stateController.Get(),    c.soundsController.Get(),
-            c.pausePanel.Get(),          c.boostsView.Get()};
+            c.analyticsController.Get(), c.soundsController.Get(),   c.pausePanel.Get(),
+            c.boostsView.Get()};
 }
 
 class ContextTest : public ::testing::Test {

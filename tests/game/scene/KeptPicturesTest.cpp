@@ -37,6 +37,7 @@ TEST_P(KeptPicturesTest, AFrameDrawnFromKeptPicturesIsTheFrameDrawnAfresh) {
     auto renderer = engine::Renderer::CreateHeadless(c.w, c.h);
     ASSERT_NE(renderer, nullptr);
     engine::Scene scene;
+    scene.GetSystem<engine::RenderSystem>().SetRenderer(renderer.get());
     GameSceneOptions options;
     options.startLevel = c.level;
     testutil::BuildSeededGameScene(scene, engine::Vec2{static_cast<float>(c.w), static_cast<float>(c.h)}, 5,
@@ -91,6 +92,7 @@ TEST(KeptPicturesOnOtherTargetsTest, ATargetWithRedInTheLowByteDrawsTheSamePictu
     auto& render = scene.GetSystem<engine::RenderSystem>();
     auto usual = engine::Renderer::CreateHeadless(w, h);
     ASSERT_NE(usual, nullptr);
+    render.SetRenderer(usual.get());
     render.OnRender(scene);
     render.OnRender(scene);
     const std::shared_ptr<engine::Image> expected = usual->Capture();
@@ -103,6 +105,7 @@ TEST(KeptPicturesOnOtherTargetsTest, ATargetWithRedInTheLowByteDrawsTheSamePictu
     ASSERT_NE(r, nullptr);
     auto canvas = std::make_unique<engine::SdlRenderer>(r, target, true);
     EXPECT_EQ(canvas->TextureFormat(), SDL_PIXELFORMAT_ABGR8888);
+    render.SetRenderer(canvas.get());
     for (int i = 0; i < 3; ++i) {
         render.OnRender(scene);
         const std::shared_ptr<engine::Image> shown = canvas->Capture();

@@ -43,6 +43,7 @@ class PlayLevelTest : public ::testing::Test {
         SavedGame::SetDataFolder(m_data.Path());
         m_renderer = engine::Renderer::CreateHeadless(W, H);
         ASSERT_NE(m_renderer, nullptr);
+        m_scene.GetSystem<engine::RenderSystem>().SetRenderer(m_renderer.get());
         GameSceneOptions options;
         options.startLevel = -1;
         m_parts = testutil::BuildSeededGameScene(m_scene, engine::Vec2{W, H}, 3, options);
@@ -144,6 +145,7 @@ TEST(GameSceneSnaps, EveryLevelIsPicturedThenTheRunEnds) {
     ASSERT_NE(renderer, nullptr);
     engine::LogCapture log;
     engine::Scene scene;
+    scene.GetSystem<engine::RenderSystem>().SetRenderer(renderer.get());
     scene.SetScreenSize(engine::Vec2{W, H});
     bool done = false;
     GameSceneOptions options;

@@ -18,6 +18,8 @@
 #include <vector>
 
 #include "GameSceneDriver.h"
+#include "HeadlessAppTest.h"
+#include "SdlEvents.h"
 #include "TestUtil.h"
 #include "engine/app/App.h"
 #include "engine/core/Log.h"
@@ -39,6 +41,7 @@
 #include "game/model/SavedGame.h"
 #include "game/scene/GameScene.h"
 #include "game/scene/ScreenTemplates.h"
+#include "game/ui/InstructionsBoxView.h"
 #include "game/ui/UIController.h"
 
 using namespace game;
@@ -49,50 +52,22 @@ using engine::Vec2;
 using Phase = TutorialController::TutorialPhase;
 using Status = GarbageItemView::ItemStatus;
 
-class FirstRunTest : public ::testing::Test {
+class FirstRunTest : public testutil::HeadlessAppTest {
   protected:
-    void TearDown() override {
-        m_scene.reset();
-        m_app.reset();
-        engine::Input::Reset();
-        engine::Input::SetScreen({540, 960}, {1, 1});
-    }
-
     // The app (headless, 540 x 960) and the game after start-up, the splash up, on the data folder
     // `folder` (the test's own by default); `saved` is written as the save file first.
     void Open(std::optional<User> saved = std::nullopt, const std::filesystem::path& folder = {}) {
-        SavedGame::SetDataFolder(folder.empty() ? m_data.Path() : folder);
+        const std::filesystem::path data = folder.empty() ? m_data.Path() : folder;
         if (saved) {
+            SavedGame::SetDataFolder(data);
             ASSERT_TRUE(SavedGame::SaveGame(*saved));
         }
-        m_parts = testutil::OpenHeadlessGame(m_app, m_scene, 540, 960, 7);
-        ASSERT_NE(m_app, nullptr);
-        Frames(5);
-        ASSERT_NE(UIController::Instance(), nullptr);
-    }
-    bool Frames(int n = 1) {
-        for (int i = 0; i < n; ++i)
-            if (!m_app->RunFrame(*m_scene)) return false;
-        return true;
+        OpenApp(data, 7);
     }
     void Seconds(float s) { Frames(static_cast<int>(std::lround(s * 60))); }
 
-    static void Push(SDL_Event e) { ASSERT_EQ(SDL_PushEvent(&e), 1); }
     // A left-button mouse event at a point of the window (a point is a pixel here).
-    static void Mouse(Uint32 type, Vec2 at) {
-        SDL_Event e{};
-        e.type = type;
-        const int x = static_cast<int>(std::lround(at.x)), y = static_cast<int>(std::lround(at.y));
-        if (type == SDL_MOUSEMOTION) {
-            e.motion.x = x;
-            e.motion.y = y;
-        } else {
-            e.button.button = SDL_BUTTON_LEFT;
-            e.button.x = x;
-            e.button.y = y;
-        }
-        Push(e);
-    }
+    static void Mouse(Uint32 type, Vec2 at) { testutil::PushMouse(type, at); }
     // Presses at `from`, moves to `to` over `frames` frames (one event a frame) and lets go.
     void MouseStroke(Vec2 from, Vec2 to, int frames) {
         Mouse(SDL_MOUSEBUTTONDOWN, from);
@@ -106,9 +81,7 @@ class FirstRunTest : public ::testing::Test {
     }
     void Click(engine::GameObject* go) {
         ASSERT_NE(go, nullptr);
-        const Vec2 at = testutil::ScreenCentre(go);
-        Mouse(SDL_MOUSEBUTTONDOWN, at);
-        Mouse(SDL_MOUSEBUTTONUP, at);
+        testutil::PushClick(testutil::ScreenCentre(go));
         Frames(2);
     }
 
@@ -122,7 +95,7 @@ class FirstRunTest : public ::testing::Test {
     static Vec2 Pos(const GarbageItemView* item) { return item->transform().Position(); }
     BinView* BinOf(ModelManagerTypes::BinTypes type) { return testutil::BinOf(*m_scene, type); }
     std::string Instructions() const {
-        const engine::Text* t = UIController::Instance()->GetScreens().instructions.Get();
+        const engine::Text* t = game::InstructionsBoxView::Instance()->GetParts().text;
         return t ? t->GetText() : std::string();
     }
     // A canvas point of the hand's layer as a world point.
@@ -211,9 +184,6 @@ class FirstRunTest : public ::testing::Test {
 
     engine::LogCapture m_log;
     testutil::TempDir m_data;
-    std::unique_ptr<engine::App> m_app;
-    std::unique_ptr<engine::Scene> m_scene;
-    GameContext m_parts;
 };
 
 // The splash's first tap: the tutorial for a record that holds nothing yet (no save, or one
@@ -301,7 +271,7 @@ TEST_F(FirstRunTest, FirstTapTeachesEachLessonWithTheHandThenLevelOne) {
         testutil::Shot(*m_scene, m_data.Path(), std::string("lesson_drag_too_soon_") + language);
     }
     engine::Localization::SetLanguage("en");
-    UIController::Instance()->ShowInstructions(TutorialController::Text("getTheItemToTheBin"), 0, {}, false);
+    game::InstructionsBoxView::Instance()->Show(TutorialController::Text("getTheItemToTheBin"), 0, {}, false);
     item = ItemInReach();
     Mouse(SDL_MOUSEBUTTONDOWN, PixelOf(Pos(item)));
     Mouse(SDL_MOUSEBUTTONUP, PixelOf(Pos(item)));

@@ -53,7 +53,7 @@ class TutorialBannerTest : public ScreensFixture, public ::testing::WithParamInt
     // The lines `message` takes at the comfortable size in the banner's column: each paragraph
     // alone, wrapped at the text's width.
     int LinesAtComfortableSize(const std::string& message) {
-        const engine::Text& banner = *UI().GetScreens().instructions;
+        const engine::Text& banner = *game::InstructionsBoxView::Instance()->GetParts().text;
         engine::GameObject* probe = m_scene.Create("Probe", m_parts.canvas.Get());
         probe->AddComponent<engine::RectTransform>(engine::Vec2{InstructionsBoxView::TEXT_WIDTH, 2000});
         auto* text = probe->AddComponent<engine::Text>();
@@ -90,10 +90,10 @@ TEST_P(TutorialBannerTest, LessonsRunTheBannersWidthAndKeepOffTheBeltsEntry) {
         {"awesome", TutorialController::Lines({"awesome", "letsStartPlaying"})},
     };
     engine::GameObject* holder = Find(ScreenTemplates::INSTRUCTIONS);
-    engine::Text& text = *UI().GetScreens().instructions;
+    engine::Text& text = *game::InstructionsBoxView::Instance()->GetParts().text;
     for (const auto& [name, message] : lessons) {
         SCOPED_TRACE(std::string(name) + " | " + tag);
-        UI().ShowInstructions(message, 0, {}, false);
+        game::InstructionsBoxView::Instance()->Show(message, 0, {}, false);
         Seconds(0.5f);
         if (std::getenv("SORTLINE_SHOTS")) {
             std::string file = std::string("banner_") + name + "_" + tag;

@@ -14,6 +14,7 @@
 #include "game/flow/AnalyticsController.h"
 #include "game/items/PointerController.h"
 #include "game/scene/ScreenTemplates.h"
+#include "game/ui/InstructionsBoxView.h"
 
 using namespace game;
 
@@ -35,14 +36,7 @@ std::string Lines(std::initializer_list<const char*> keys) {
 
 class TutorialTest : public PlayFixture {
   protected:
-    void SetUp() override {
-        engine::Analytics::Reset();
-        Start();
-    }
-    void TearDown() override {
-        engine::Analytics::Reset();
-        PlayFixture::TearDown();
-    }
+    void SetUp() override { Start(); }
     TutorialController& Tutorial() { return *TutorialController::Instance(); }
 
     // From the menu's tutorial button (past the splash, whose first tap starts the tutorial too;
@@ -52,7 +46,7 @@ class TutorialTest : public PlayFixture {
         Step(2);
         UIController::Instance()->BackToMenuClicked();
         Step(2);
-        engine::Analytics::Reset();
+        m_services.analytics.Reset();
         Tap(Find(ScreenTemplates::TUTORIAL_BUTTON));
     }
     // The one item in play once it has ridden down into easy reach.
@@ -81,7 +75,7 @@ class TutorialTest : public PlayFixture {
     }
     std::vector<std::string> Events() const {
         std::vector<std::string> out;
-        for (const auto& e : engine::Analytics::Recent()) {
+        for (const auto& e : m_services.analytics.Recent()) {
             std::string line = e["event"].get<std::string>();
             if (e["params"].contains("level")) {
                 line += ' ';
@@ -140,7 +134,7 @@ TEST_F(TutorialTest, ThreePhasesEachWithItsMessagesSuccessesAndFailuresThenLevel
     EXPECT_EQ(Instructions(), Lines({"lastThing", "swipeAnywhereOnTheScreen", "toGetTheItemInTheBin"}));
     Seconds(0.4f);
     EXPECT_FLOAT_EQ(
-        engine::CanvasGroup::AlphaOf(UIController::Instance()->GetScreens().instructionsHolder->gameObject()),
+        engine::CanvasGroup::AlphaOf(game::InstructionsBoxView::Instance()->GetParts().group->gameObject()),
         1.0f)
         << "a message shown as the praise fades ends fully visible";
 

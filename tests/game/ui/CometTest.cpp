@@ -4,6 +4,7 @@
 #include "ScreensFixture.h"
 #include "game/ui/BalanceCoinTextbox.h"
 #include "game/ui/Comet.h"
+#include "game/ui/EffectsView.h"
 #include "game/ui/InventoryHUDView.h"
 
 using namespace game;
@@ -28,10 +29,10 @@ TEST_F(CometTest, OverlappingFlightsEachEndOnceAtTheirOwnTime) {
     int doneA = 0, doneB = 0;
     float endA = -1, endB = -1;
     float t = 0;
-    UI().PlayComet(
+    EffectsView::Instance()->PlayComet(
         From(), Hud().CoinsTarget(), 10, coins, 200, 0.5f, [&] { ++doneA, endA = t; }, 1);
     for (int f = 0; f < 30; ++f, t += DT) Frames(1);
-    UI().PlayComet(
+    EffectsView::Instance()->PlayComet(
         From(), Hud().CoinsTarget(), 1, nullptr, 0, 0, [&] { ++doneB, endB = t; }, 3);
     ASSERT_EQ(Comets().size(), 2u);
     Comet* b = Comets()[1];
@@ -62,7 +63,7 @@ TEST_F(CometTest, OverlappingFlightsEachEndOnceAtTheirOwnTime) {
 TEST_F(CometTest, CoinsCountUpWhileTheyLandAlongACurveThroughTheMiddlePoint) {
     BalanceCoinTextbox* coins = Hud().CoinsText();
     coins->SetAmount(1000);
-    UI().PlayComet(From(), Hud().CoinsTarget(), 10, coins, 300, -0.5f, {}, 1);
+    EffectsView::Instance()->PlayComet(From(), Hud().CoinsTarget(), 10, coins, 300, -0.5f, {}, 1);
     ASSERT_EQ(Comets().size(), 1u);
     const std::vector<engine::Vec2>& path = Comets()[0]->Path();
     ASSERT_EQ(path.size(), 3u);

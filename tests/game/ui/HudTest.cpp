@@ -7,6 +7,7 @@
 #include "ScreensFixture.h"
 #include "engine/i18n/Localization.h"
 #include "engine/render/ParticleSystem.h"
+#include "game/ui/InstructionsBoxView.h"
 
 using namespace game;
 
@@ -21,7 +22,7 @@ class HudTest : public ScreensFixture {
         UI().HideStartScreens();
     }
     const UIController::Screens& S() { return UI().GetScreens(); }
-    float BoxAlpha() { return S().instructionsHolder->Alpha(); }
+    float BoxAlpha() { return game::InstructionsBoxView::Instance()->GetParts().group->Alpha(); }
 };
 
 TEST_F(HudTest, CaptionScoreAndItemCounter) {
@@ -65,7 +66,8 @@ TEST_F(HudTest, HudFadesInAtLevelStartAndOutAtItsEnd) {
 
 TEST_F(HudTest, LevelOneAndPaceIncreasesShowInstructionsThatHideThemselves) {
     Game().LoadLevel(1);
-    EXPECT_EQ(S().instructions->GetText(), Localization::Get("swipeToRecycle"));
+    EXPECT_EQ(game::InstructionsBoxView::Instance()->GetParts().text->GetText(),
+              Localization::Get("swipeToRecycle"));
     Seconds(0.4f);
     EXPECT_FLOAT_EQ(BoxAlpha(), 1);
     Seconds(1.85f);
@@ -74,7 +76,8 @@ TEST_F(HudTest, LevelOneAndPaceIncreasesShowInstructionsThatHideThemselves) {
     // A pace increase tells the player too.
     Game().LoadLevel(5);
     Game().IncreaseSpeed(0.1f, 0.1f);
-    EXPECT_EQ(S().instructions->GetText(), Localization::Get("speedIncreased"));
+    EXPECT_EQ(game::InstructionsBoxView::Instance()->GetParts().text->GetText(),
+              Localization::Get("speedIncreased"));
     Seconds(2.2f);
     EXPECT_FLOAT_EQ(BoxAlpha(), 1);
     Seconds(0.5f);
@@ -82,26 +85,27 @@ TEST_F(HudTest, LevelOneAndPaceIncreasesShowInstructionsThatHideThemselves) {
 }
 
 TEST_F(HudTest, PraiseNeverCoversAVisibleBannerAndEveryWordCanBeDrawn) {
-    UI().ShowInstructions("Keep going", 0, {}, false);
+    game::InstructionsBoxView::Instance()->Show("Keep going", 0, {}, false);
     Frames(2);
     UI().PlayPositiveFeedback();
-    EXPECT_EQ(S().instructions->GetText(), "Keep going");  // fading in
+    EXPECT_EQ(game::InstructionsBoxView::Instance()->GetParts().text->GetText(), "Keep going");  // fading in
     Seconds(0.5f);
     UI().PlayPositiveFeedback();
-    EXPECT_EQ(S().instructions->GetText(), "Keep going");  // fully shown
-    UI().HideInstructions();
+    EXPECT_EQ(game::InstructionsBoxView::Instance()->GetParts().text->GetText(),
+              "Keep going");  // fully shown
+    game::InstructionsBoxView::Instance()->Hide();
     Frames(3);
     UI().PlayPositiveFeedback();
-    EXPECT_EQ(S().instructions->GetText(), "Keep going");  // fading out
+    EXPECT_EQ(game::InstructionsBoxView::Instance()->GetParts().text->GetText(), "Keep going");  // fading out
     Seconds(0.4f);
     ASSERT_FLOAT_EQ(BoxAlpha(), 0);
 
     // Over a hidden banner praise shows with its effect and hides itself after 1.35 s.
     UI().PlayPositiveFeedback();
-    const std::string word = S().instructions->GetText();
+    const std::string word = game::InstructionsBoxView::Instance()->GetParts().text->GetText();
     const auto& words = UI().PositiveFeedbacks();
     EXPECT_NE(std::find(words.begin(), words.end(), word), words.end());
-    EXPECT_GT(S().instructionsPS->ParticleCount(), 0);
+    EXPECT_GT(game::InstructionsBoxView::Instance()->GetParts().particles->ParticleCount(), 0);
     Seconds(0.3f);
     EXPECT_GT(std::filesystem::file_size(Shot("praise")), 10000u);
     Seconds(1.0f);
@@ -111,9 +115,9 @@ TEST_F(HudTest, PraiseNeverCoversAVisibleBannerAndEveryWordCanBeDrawn) {
 
     std::set<std::string> drawn;
     for (int i = 0; i < 200; ++i) {
-        UI().FadeInstructions(0);
+        game::InstructionsBoxView::Instance()->Fade(0);
         UI().PlayPositiveFeedback();
-        drawn.insert(S().instructions->GetText());
+        drawn.insert(game::InstructionsBoxView::Instance()->GetParts().text->GetText());
     }
     EXPECT_EQ(drawn, std::set<std::string>(words.begin(), words.end()));
     EXPECT_EQ(words.size(), 7u);
@@ -121,10 +125,10 @@ TEST_F(HudTest, PraiseNeverCoversAVisibleBannerAndEveryWordCanBeDrawn) {
 
 TEST_F(HudTest, AutoHideCallsBackOnceAndAReplacedMessageDropsItsCallback) {
     int firstDone = 0, secondDone = 0;
-    UI().ShowInstructions(
+    game::InstructionsBoxView::Instance()->Show(
         "first", 1.0f, [&] { ++firstDone; }, false);
     Seconds(0.5f);
-    UI().ShowInstructions(
+    game::InstructionsBoxView::Instance()->Show(
         "second", 1.0f, [&] { ++secondDone; }, false);
     Seconds(0.9f);
     EXPECT_EQ(secondDone, 0);
@@ -136,12 +140,13 @@ TEST_F(HudTest, AutoHideCallsBackOnceAndAReplacedMessageDropsItsCallback) {
     EXPECT_FLOAT_EQ(BoxAlpha(), 0);
 
     // A message shown from the callback, as the fade-out begins, ends fully visible.
-    UI().ShowInstructions(
-        "step", 0.5f, [this] { UI().ShowInstructions("next step", 0, {}, false); }, false);
+    game::InstructionsBoxView::Instance()->Show(
+        "step", 0.5f, [this] { game::InstructionsBoxView::Instance()->Show("next step", 0, {}, false); },
+        false);
     Seconds(1.5f);
-    EXPECT_EQ(S().instructions->GetText(), "next step");
+    EXPECT_EQ(game::InstructionsBoxView::Instance()->GetParts().text->GetText(), "next step");
     EXPECT_FLOAT_EQ(BoxAlpha(), 1);
-    EXPECT_FALSE(UI().AutoHidePending());
+    EXPECT_FALSE(game::InstructionsBoxView::Instance()->AutoHidePending());
 }
 
 }  // namespace

@@ -75,7 +75,7 @@ class Checker {
                 m_alpha[item.object] = item.alpha;
                 m_order.push_back(item.object);
             }
-        const engine::Vec2 screen = engine::Canvas::ScreenSize();
+        const engine::Vec2 screen = canvas.ScreenSize();
         m_screen = {0, 0, screen.x, screen.y};
     }
 

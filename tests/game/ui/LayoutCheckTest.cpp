@@ -17,6 +17,7 @@
 #include "ScreensFixture.h"
 #include "engine/i18n/Localization.h"
 #include "engine/input/Input.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Image.h"
@@ -32,7 +33,9 @@
 #include "game/ui/BoostHintView.h"
 #include "game/ui/BoostsView.h"
 #include "game/ui/DevPanelView.h"
+#include "game/ui/EffectsView.h"
 #include "game/ui/GardenView.h"
+#include "game/ui/InstructionsBoxView.h"
 #include "game/ui/InventoryHUDView.h"
 #include "game/ui/KeyPlay.h"
 #include "game/ui/LevelSummaryView.h"
@@ -149,11 +152,11 @@ class LayoutCheckTest : public ScreensFixture, public ::testing::WithParamInterf
 
     // The banner with `text`, faded in.
     void Banner(const std::string& text) {
-        UI().ShowInstructions(text, 0, {}, false);
+        game::InstructionsBoxView::Instance()->Show(text, 0, {}, false);
         Seconds(0.5f);
     }
     void HideBanner() {
-        UI().HideInstructions();
+        game::InstructionsBoxView::Instance()->Hide();
         Seconds(0.5f);
     }
     // The banner's plate stays off the belts that run across the field.
@@ -179,7 +182,7 @@ class LayoutCheckTest : public ScreensFixture, public ::testing::WithParamInterf
     }
     // The popups under the dynamic items holder lie inside the screen less a margin.
     void PopupsOnScreen(layoutcheck::Checker& check) {
-        check.CheckOnScreen(UI().GetScreens().dynamicItemsHolder.Get(),
+        check.CheckOnScreen(EffectsView::Instance()->GetParts().dynamicItemsHolder.Get(),
                             POPUP_MARGIN * TheCanvas().ScaleFactor());
     }
 
@@ -390,7 +393,7 @@ TEST_P(LayoutCheckTest, EveryTextFitsAndNothingCollides) {
         Check("popups at bin " + std::to_string(static_cast<int>(bin->GetModel().BinType())),
               [&](layoutcheck::Checker& c) {
                   PopupsOnScreen(c);
-                  c.CheckGroup(UI().GetScreens().dynamicItemsHolder.Get());
+                  c.CheckGroup(EffectsView::Instance()->GetParts().dynamicItemsHolder.Get());
               });
         // Halfway through their life and near its end they have grown and moved: still on screen.
         const std::string type = std::to_string(static_cast<int>(bin->GetModel().BinType()));
@@ -503,6 +506,7 @@ TEST(LayoutCheckerTest, NamesEachTextThatLeavesItsBoxAndEachPairThatCollides) {
     auto renderer = engine::Renderer::CreateHeadless(1080, 1920);
     ASSERT_NE(renderer, nullptr);
     engine::Scene scene;
+    scene.GetSystem<engine::RenderSystem>().SetRenderer(renderer.get());
     scene.SetScreenSize(engine::Vec2{1080, 1920});
     engine::GameObject* cameraObject = scene.Create("Camera");
     auto* camera = cameraObject->AddComponent<engine::Camera>();

@@ -12,6 +12,7 @@
 #include "game/ui/InventoryHUDView.h"
 #include "game/ui/LevelSummaryView.h"
 #include "game/ui/MenuButtonView.h"
+#include "game/ui/Progress.h"
 #include "game/ui/StarView.h"
 
 using namespace game;
@@ -75,7 +76,7 @@ TEST_F(LoopTest, SplashLevelSummaryCoinsNextLevelAndMenu) {
     EXPECT_GT(std::filesystem::file_size(Shot("menu_after_level1")), 10000u);
     engine::GameObject* levels = Find(ScreenTemplates::LEVELS_HOLDER);
     const MenuButtonView::Parts& first = levels->Child(0)->GetComponent<MenuButtonView>()->GetParts();
-    EXPECT_EQ(first.highScore->GetText(), UIController::FormatBalance(saved.LevelScores()[1]));
+    EXPECT_EQ(first.highScore->GetText(), FormatBalance(saved.LevelScores()[1]));
     EXPECT_EQ(levels->Child(0)->GetComponent<MenuButtonView>()->StarsShown(), saved.LevelStars()[1]);
     const MenuButtonView::Parts& second = levels->Child(1)->GetComponent<MenuButtonView>()->GetParts();
     EXPECT_TRUE(second.selected->Enabled());

@@ -47,6 +47,7 @@ class ScreensFixture : public ::testing::Test {
         m_screen = screen;
         m_renderer = engine::Renderer::CreateHeadless(static_cast<int>(screen.x), static_cast<int>(screen.y));
         ASSERT_NE(m_renderer, nullptr);
+        m_scene.GetSystem<engine::RenderSystem>().SetRenderer(m_renderer.get());
         m_parts = testutil::BuildSeededGameScene(m_scene, screen, 11);
         Frames(20);
         ASSERT_NE(game::UIController::Instance(), nullptr);

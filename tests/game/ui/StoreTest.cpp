@@ -13,6 +13,7 @@
 #include "game/ui/BoostView.h"
 #include "game/ui/BoostsView.h"
 #include "game/ui/InventoryHUDView.h"
+#include "game/ui/Progress.h"
 #include "game/ui/StoreView.h"
 
 using namespace game;
@@ -103,9 +104,8 @@ TEST_P(StoreTest, APurchaseTakesTheBalanceFillsASlotAndIsSavedAtOnce) {
     expected.SetCurrCoins(c.coinsAfter);
     BoostsView& tray = *BoostsView::Instance();
     for (const auto& [slot, type] : c.bought) {
-        const Boost offer =
-            StoreView::OfferOf(static_cast<BoostTypes>(type), ModelManager::Instance()->Levels(),
-                               UIController::NextLevelToPlay(saved));
+        const Boost offer = StoreView::OfferOf(static_cast<BoostTypes>(type),
+                                               ModelManager::Instance()->Levels(), NextLevelToPlay(saved));
         expected.Powerups()[static_cast<size_t>(slot)] = type;
         expected.PowerupsIndex()[static_cast<size_t>(slot)] = offer.BoostItemInternalIndex();
         ASSERT_NE(tray.ViewAt(slot), nullptr) << "slot " << slot;

@@ -1,0 +1,12 @@
+#include "engine/scene/Services.h"
+
+#include "engine/input/Input.h"
+
+namespace engine {
+
+void Services::Reset() {
+    analytics.Reset();
+    Input::Reset();
+}
+
+}  // namespace engine
