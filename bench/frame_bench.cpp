@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/BenchAssets.h"
 #include "bench/SdlReplay.h"
 #include "engine/assets/Assets.h"
 #include "engine/core/Random.h"
@@ -129,8 +130,7 @@ void BM_EngineFrame(benchmark::State& state) {
     const std::unique_ptr<SdlReplay> recorded =
         SdlReplay::Record(dynamic_cast<SdlRenderer&>(*renderer), W, H, step, picture, error);
     if (!recorded) {
-        state.SkipWithError(error.c_str());
-        return;
+        bench::Fail("BM_EngineFrame", error);
     }
     SdlReplay& replay = *recorded;
     // SORTLINE_BENCH_SHOTS=DIR writes what was drawn.

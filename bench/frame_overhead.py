@@ -33,8 +33,10 @@ def main():
     engine_sdl = engine_own = replay_sdl = 0
     for s in stacks:
         names = [f for f, _ in s]
-        if not any("TimeAgainstReplay" in f for f in names):
+        if not any("TimeAgainstReplay" in f or "TimeAgainstReference" in f for f in names):
             continue  # set-up, recording, reporting
+        if any("DrawReference" in f for f in names):
+            continue  # the fixed reference beside them
         in_sdl = "SDL2" in s[0][1]
         if "engine::Scene::Step" in names:
             engine_sdl += in_sdl

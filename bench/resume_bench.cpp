@@ -67,13 +67,12 @@ void BM_ResumeLevel10(benchmark::State& state) {
     engine::LogCapture quiet{false};
     const std::optional<LevelJournal::Session> session = StoppedLevel10();
     if (!session) {
-        state.SkipWithError("no journal was left");
-        return;
+        bench::Fail("BM_ResumeLevel10", "no journal was left");
     }
     for (auto _ : state) {
         engine::Scene scene;
         std::string why;
-        if (!LevelJournal::Resume(scene, *session, {}, why)) state.SkipWithError(why.c_str());
+        if (!LevelJournal::Resume(scene, *session, {}, why)) bench::Fail("BM_ResumeLevel10", why);
         quiet.Clear();
     }
     state.counters["frames"] = static_cast<double>(session->replay.frames);

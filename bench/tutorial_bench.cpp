@@ -57,7 +57,8 @@ struct TutorialScene {
 
 void BM_TutorialLogicFrame(benchmark::State& state) {
     TutorialScene s;
-    if (!TutorialController::Instance()->IsInTutorial()) state.SkipWithError("the tutorial is not running");
+    if (!TutorialController::Instance()->IsInTutorial())
+        bench::Fail("BM_TutorialLogicFrame", "the tutorial is not running");
     for (auto _ : state) {
         s.run->Step();
         s.quiet.Clear();

@@ -98,7 +98,11 @@ bool App::Init() {
             return false;
         }
         m_sdlInit = true;
-        // Game controllers work headless too (tests plug in SDL's virtual ones).
+        // Game controllers work headless too (tests plug in SDL's virtual ones). SDL would look for
+        // devices come and gone on every pump of its events (two polls of the system's device
+        // monitors a frame, a tenth of a headless run); headless, the app asks the controllers
+        // for their state itself, and only while one is open (see PumpEvents).
+        SDL_SetHint(SDL_HINT_AUTO_UPDATE_JOYSTICKS, "0");
         if (!Input::StartControllers()) Logf("no game controllers: {}", SDL_GetError());
         const float scale = m_config.headlessPixelsPerPoint > 0 ? m_config.headlessPixelsPerPoint : 1.0f;
         m_config.headlessPixelsPerPoint = scale;
@@ -362,6 +366,9 @@ void App::SizeChanged(Scene& scene, int pointsW, int pointsH) {
 
 void App::PumpEvents(Scene& scene) {
     Input::BeginFrame();
+    // Headless, SDL does not update the controllers by itself: their buttons and sticks become
+    // events here. Controllers plugged in (SDL's virtual ones) send their event when they come.
+    if (m_config.headless && Input::ControllersOpen() > 0) SDL_GameControllerUpdate();
     SDL_Event e;
     // A signal that ends the program (it may have come during the start, before there was a loop)
     // is a quit like the window's close.

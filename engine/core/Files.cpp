@@ -120,19 +120,27 @@ int Files::OpenFolder(const fs::path& path) {
 }
 
 bool Files::ReplaceFile(const fs::path& path, std::string_view data, std::string& error) {
+    return Replace(path, data, error, true);
+}
+
+bool Files::ReplaceScratchFile(const fs::path& path, std::string_view data, std::string& error) {
+    return Replace(path, data, error, false);
+}
+
+bool Files::Replace(const fs::path& path, std::string_view data, std::string& error, bool durable) {
     const fs::path folder = path.parent_path();
     const int fd = OpenFolder(folder);
     if (fd < 0) {
         error = fmt::format("cannot open the folder of {}: {}", path.string(), std::strerror(errno));
         return false;
     }
-    const bool ok = ReplaceFileAt(fd, path.filename().string(), data, error, folder);
+    const bool ok = ReplaceFileAt(fd, path.filename().string(), data, error, folder, nullptr, durable);
     ::close(fd);
     return ok;
 }
 
 bool Files::ReplaceFileAt(int folder, const std::string& name, std::string_view data, std::string& error,
-                          const fs::path& shown, int* errnoOut) {
+                          const fs::path& shown, int* errnoOut, bool durable) {
     const fs::path path = shown / name;
     auto fail = [&](int err, std::string message) {
         if (errnoOut) *errnoOut = err;
@@ -157,7 +165,7 @@ bool Files::ReplaceFileAt(int folder, const std::string& name, std::string_view 
     }
     bool ok = WriteAll(fd, data.data(), data.size());
     int err = ok ? 0 : errno;
-    if (ok && ::fsync(fd) != 0) ok = false, err = errno;
+    if (ok && durable && ::fsync(fd) != 0) ok = false, err = errno;
     if (::close(fd) != 0 && ok) ok = false, err = errno;
     if (!ok) {
         ::unlinkat(folder, temp.c_str(), 0);
@@ -168,6 +176,7 @@ bool Files::ReplaceFileAt(int folder, const std::string& name, std::string_view 
         ::unlinkat(folder, temp.c_str(), 0);
         return fail(err, fmt::format("cannot replace {}: {}", path.string(), std::strerror(err)));
     }
+    if (!durable) return true;  // a scratch file: nothing is synced
     // The new file is in place, but a crash could still take the rename back: not a save to
     // count on, and the caller says so. Some file systems cannot sync a folder at all (EINVAL):
     // nothing more can be done there.

@@ -33,9 +33,11 @@ class Files {
     // The same, for the file `name` in the folder open as `folder` (a descriptor): what is created,
     // renamed and synced is in that folder wherever it is now, and a link named `name` is replaced,
     // never followed. `shown` names the folder in messages. `errnoOut`, when given, receives the
-    // error number of a failure (ENOSPC, EROFS ...), for the caller to say what it means.
+    // error number of a failure (ENOSPC, EROFS ...), for the caller to say what it means. Not
+    // `durable`: neither the file nor the folder is synced (a scratch file).
     static bool ReplaceFileAt(int folder, const std::string& name, std::string_view data, std::string& error,
-                              const std::filesystem::path& shown, int* errnoOut = nullptr);
+                              const std::filesystem::path& shown, int* errnoOut = nullptr,
+                              bool durable = true);
     // Reads the file `name` of the folder open as `folder`, as ReadRegularFile does.
     static ReadResult ReadRegularFileAt(int folder, const std::string& name, std::uintmax_t maxBytes);
     // Removes the file (or link) `name` of the folder open as `folder`; true when it is gone.
@@ -45,6 +47,10 @@ class Files {
     static int RenameNoReplaceAt(int folder, const std::string& from, const std::string& to);
     // Opens `path` as a folder for the ...At calls (-1, with errno, when it is not one).
     static int OpenFolder(const std::filesystem::path& path);
+    // The same without syncing the file or its folder to the disk: still whole, old or new, to
+    // any reader, but not kept through a power cut. Only for files thrown away after use.
+    static bool ReplaceScratchFile(const std::filesystem::path& path, std::string_view data,
+                                   std::string& error);
     // Writes `data` to `path` in place (a picture, where a device or a pipe named on the command
     // line is a fair target, but not a link); false with the reason when any part of it cannot be
     // written.
@@ -58,6 +64,8 @@ class Files {
   private:
     // Reads the file open as `fd` (a failed open's -1 with its errno), and closes it.
     static ReadResult ReadOpened(int fd, std::uintmax_t maxBytes);
+    static bool Replace(const std::filesystem::path& path, std::string_view data, std::string& error,
+                        bool durable);
 };
 
 }  // namespace engine

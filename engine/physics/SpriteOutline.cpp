@@ -151,22 +151,52 @@ std::vector<Vec2> SpriteOutline(const Sprite& sprite, uint8_t alphaThreshold, si
     return poly;
 }
 
+namespace {
+
+// Image ids are never reused and the version changes with the pixels, so a key never meets an
+// outline of other pixels.
+using OutlineKey = std::tuple<unsigned, unsigned, float, float, float, float, float, float, float, uint8_t>;
+
+OutlineKey KeyOf(const Sprite& sprite, uint8_t alphaThreshold) {
+    const Image& img = *sprite.image;
+    return {img.Id(),        img.Version(),  sprite.region.x, sprite.region.y,      sprite.region.w,
+            sprite.region.h, sprite.pivot.x, sprite.pivot.y,  sprite.pixelsPerUnit, alphaThreshold};
+}
+
+struct OutlineCache {
+    std::mutex mutex;
+    std::map<OutlineKey, std::vector<Vec2>> outlines;
+    // Outlines are small; the bound only keeps a program that makes pictures without end in check.
+    static constexpr size_t MAX_OUTLINES = 4096;
+
+    void MakeRoom() {
+        if (outlines.size() >= MAX_OUTLINES) outlines.clear();
+    }
+};
+
+OutlineCache& Outlines() {
+    static OutlineCache cache;
+    return cache;
+}
+
+}  // namespace
+
 std::vector<Vec2> CachedSpriteOutline(const Sprite& sprite, uint8_t alphaThreshold) {
     if (!sprite.image || sprite.pixelsPerUnit <= 0) return {};
-    // Image ids are never reused and the version changes with the pixels, so a key never meets
-    // an outline of other pixels.
-    using Key = std::tuple<unsigned, unsigned, float, float, float, float, float, float, float, uint8_t>;
-    static std::mutex mutex;
-    static std::map<Key, std::vector<Vec2>> cache;
-    // Outlines are small; the bound only keeps a program that makes pictures without end in check.
-    constexpr size_t MAX_OUTLINES = 4096;
-    const Image& img = *sprite.image;
-    const Key key{img.Id(),        img.Version(),  sprite.region.x, sprite.region.y,      sprite.region.w,
-                  sprite.region.h, sprite.pivot.x, sprite.pivot.y,  sprite.pixelsPerUnit, alphaThreshold};
-    std::lock_guard lock(mutex);
-    if (auto it = cache.find(key); it != cache.end()) return it->second;
-    if (cache.size() >= MAX_OUTLINES) cache.clear();
-    return cache.emplace(key, SpriteOutline(sprite, alphaThreshold)).first->second;
+    const OutlineKey key = KeyOf(sprite, alphaThreshold);
+    OutlineCache& cache = Outlines();
+    std::lock_guard lock(cache.mutex);
+    if (auto it = cache.outlines.find(key); it != cache.outlines.end()) return it->second;
+    cache.MakeRoom();
+    return cache.outlines.emplace(key, SpriteOutline(sprite, alphaThreshold)).first->second;
+}
+
+void RememberSpriteOutline(const Sprite& sprite, uint8_t alphaThreshold, std::vector<Vec2> outline) {
+    if (!sprite.image || sprite.pixelsPerUnit <= 0) return;
+    OutlineCache& cache = Outlines();
+    std::lock_guard lock(cache.mutex);
+    cache.MakeRoom();
+    cache.outlines.insert_or_assign(KeyOf(sprite, alphaThreshold), std::move(outline));
 }
 
 float PolygonArea(const std::vector<Vec2>& poly) {

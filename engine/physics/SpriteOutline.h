@@ -43,6 +43,11 @@ std::vector<Vec2> SpriteOutline(const Sprite& sprite, uint8_t alphaThreshold = D
 // and then remembered: every item made from one sprite has the same outline.
 std::vector<Vec2> CachedSpriteOutline(const Sprite& sprite, uint8_t alphaThreshold = DEFAULT_ALPHA_THRESHOLD);
 
+// Gives CachedSpriteOutline the outline of `sprite` traced ahead of time (the very outline
+// SpriteOutline gives for its pixels as they are now), so that its picture need not be decoded
+// for it. The caller vouches that the outline is of these pixels.
+void RememberSpriteOutline(const Sprite& sprite, uint8_t alphaThreshold, std::vector<Vec2> outline);
+
 // Signed area (positive for counter-clockwise).
 float PolygonArea(const std::vector<Vec2>& polygon);
 // True when `p` lies inside or on the convex counter-clockwise polygon.

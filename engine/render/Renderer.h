@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "engine/core/Math.h"
 #include "engine/render/Sprite.h"
@@ -34,12 +35,15 @@ class Renderer {
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
 
-    // A renderer for a window (accelerated if possible, software otherwise). nullptr, after one
-    // log line, when SDL gives neither.
+    // A renderer for a window (accelerated if possible, software otherwise: also when the
+    // accelerated one is a GL driver that rasterises on the CPU, unless SDL_RENDER_DRIVER names
+    // one). Logs which renderer draws. nullptr, after one log line, when SDL gives neither.
     static std::unique_ptr<Renderer> CreateForWindow(SDL_Window* window, bool vsync);
     // An off-screen software renderer of w x h pixels (needs no video device). nullptr, after one
     // log line, when the size is not positive or SDL fails.
     static std::unique_ptr<Renderer> CreateHeadless(int w, int h);
+    // True for the name of a GL driver that rasterises on the CPU (llvmpipe, softpipe, SwiftShader).
+    static bool IsSoftwareRasteriser(std::string_view glDriver);
 
     // Size of the target in pixels.
     virtual int Width() const = 0;

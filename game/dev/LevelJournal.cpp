@@ -239,7 +239,8 @@ bool LevelJournal::Resume(engine::Scene& scene, const Session& s, GameSceneOptio
         } restore{real, held, claimFolders};
         // The lines of the replay are those of a game already played once.
         engine::LogCapture quiet;
-        SavedGame::SetDataFolder(temp);
+        // The replay's saves go to a folder removed when it ends: nothing there is synced to disk.
+        SavedGame::SetScratchDataFolder(temp);
         if (claimFolders) SavedGame::ClaimDataFolder();
         SavedGame::SaveGame(s.replay.user);
         options.startLevel = s.replay.startLevel;

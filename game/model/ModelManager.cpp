@@ -7,6 +7,7 @@
 #include "engine/core/Random.h"
 #include "engine/render/Sprite.h"
 #include "game/core/GameContext.h"
+#include "game/model/ItemOutlines.h"
 #include "game/model/LevelReader.h"
 #include "game/model/SavedGame.h"
 
@@ -34,11 +35,13 @@ void ModelManager::BuildSpeicalItemsDictionary() {
 }
 
 void ModelManager::BuildDataModel() {
+    std::vector<ItemOutlines::Picture> pictures;
     for (int t = 0; t < NUM_BIN_TYPES; ++t) {
         const auto type = static_cast<BinTypes>(t);
         std::vector<std::shared_ptr<GarbageItem>> items;
         const auto sprites = engine::SpriteAssets::LoadFolder(BinTypeName(type));
         for (size_t i = 0; i < sprites.size(); ++i) {
+            pictures.emplace_back(BinTypeName(type) + "/" + sprites[i]->name + ".png", sprites[i]);
             auto item = std::make_shared<GarbageItem>();
             item->SetSprite(sprites[i]);
             item->SetName(sprites[i]->name);
@@ -52,6 +55,8 @@ void ModelManager::BuildDataModel() {
         }
         m_garbageModel[type] = std::move(items);
     }
+    // The items' colliders take the outlines traced ahead of time: no picture decoded for them.
+    ItemOutlines::Apply(pictures);
 }
 
 void ModelManager::BuildLevelsModel() {

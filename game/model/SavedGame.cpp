@@ -40,6 +40,8 @@ struct State {
     // The last save failed: it is made again (TryAgain).
     bool savePending = false;
     int generation = 0;
+    // A folder thrown away after use: its saves are not synced to the disk.
+    bool scratch = false;
 };
 
 State& S() {
@@ -122,8 +124,18 @@ void SavedGame::SetDataFolder(const fs::path& folder) {
     s.trouble = Trouble::None;
     s.base.reset();
     s.savePending = false;
+    s.scratch = false;
     s.folder = folder;
     ++s.generation;
+}
+
+void SavedGame::SetScratchDataFolder(const fs::path& folder) {
+    SetDataFolder(folder);
+    S().scratch = true;
+}
+
+bool SavedGame::IsScratchDataFolder() {
+    return S().scratch;
 }
 
 std::function<void()>& SavedGame::SavedListener() {
@@ -427,7 +439,7 @@ bool SavedGame::Write(const User& user) {
     int err = 0;
     if (!engine::Files::ReplaceFileAt(
             out.Fd(), FILE_NAME, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()),
-            error, DataFolder(), &err)) {
+            error, DataFolder(), &err, !s.scratch)) {
         s.savePending = true;
         const Trouble why = WriteTrouble(out.Fd(), err);
         if (why == Trouble::FolderRemoved) {

@@ -31,6 +31,11 @@ class SavedGame {
     // per-user data folder). Until set, the platform's folder for the game. Empty when there is
     // none (no home folder): nothing is then read or written.
     static void SetDataFolder(const std::filesystem::path& folder);
+    // A folder thrown away after use (a resumed level's replay plays in one): saves there are
+    // whole files as everywhere, but not synced to the disk, which nothing there needs to survive.
+    static void SetScratchDataFolder(const std::filesystem::path& folder);
+    // True while the data folder is such a folder (what else writes there follows it).
+    static bool IsScratchDataFolder();
     static std::filesystem::path DataFolder();
     static std::filesystem::path SavePath();
 

@@ -227,8 +227,8 @@ bool Settings::Save() {
     const SavedGame::WriteFolder out;
     if (!out) return false;
     std::string error;
-    if (!engine::Files::ReplaceFileAt(out.Fd(), FILE_NAME, Current().ToJson(), error,
-                                      SavedGame::DataFolder())) {
+    if (!engine::Files::ReplaceFileAt(out.Fd(), FILE_NAME, Current().ToJson(), error, SavedGame::DataFolder(),
+                                      nullptr, !SavedGame::IsScratchDataFolder())) {
         engine::Log("Settings not saved: " + error);
         return false;
     }

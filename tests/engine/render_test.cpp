@@ -14,6 +14,7 @@
 #include "engine/core/Random.h"
 #include "engine/render/Camera.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/PixelPlacement.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SdlRenderer.h"
@@ -460,9 +461,10 @@ TEST_F(RenderTest, ScaledPicturesKeptScaledDrawTheSamePixels) {
         quad(170, 150, 50, 40);  // across it
         r.SetClip(nullptr);
     });
+    auto& sdl = dynamic_cast<SdlRenderer&>(*renderer);
+    sdl.SetFadedCopies(false);  // the tinted picture is compared with SDL's modulated blend
     Render();
     const std::shared_ptr<Image> first = renderer->Capture();
-    auto& sdl = dynamic_cast<SdlRenderer&>(*renderer);
     EXPECT_EQ(sdl.PreScaledCount(), 0u);
     for (int frame = 2; frame <= 4; ++frame) {
         Render();
@@ -472,6 +474,200 @@ TEST_F(RenderTest, ScaledPicturesKeptScaledDrawTheSamePixels) {
     }
     // Every stable scaled copy but the one across the clip.
     EXPECT_EQ(sdl.PreScaledCount(), std::size(placed) + 1);
+}
+
+// What opaque copies leave of the target, cleared after them in place of a clear under them:
+// every pixel of the area is in exactly one of the rectangles or the gaps.
+TEST(UncoveredTest, TheGapsAndTheRectanglesTogetherCoverTheAreaOnce) {
+    struct Case {
+        const char* what;
+        std::vector<SDL_Rect> rects;
+        int gapPixels;
+    };
+    const SDL_Rect area{0, 0, 40, 30};
+    const std::vector<Case> cases = {
+        {"nothing drawn", {}, 1200},
+        {"one rectangle over all of it and past its edges", {{-5, -5, 60, 50}}, 0},
+        {"tiles meeting edge to edge, some off the area",
+         {{-20, 0, 30, 15}, {10, 0, 30, 15}, {-3, 15, 50, 20}},
+         0},
+        {"a frame around a hole", {{0, 0, 40, 10}, {0, 20, 40, 10}, {0, 10, 15, 10}, {25, 10, 15, 10}}, 100},
+        {"overlapping rectangles", {{0, 0, 30, 20}, {10, 5, 30, 20}}, 1200 - (600 + 600 - 300)},
+        {"a strip down the middle", {{15, -1, 10, 40}}, 900},
+        {"empty and outside rectangles", {{5, 5, 0, 9}, {50, 50, 4, 4}}, 1200},
+    };
+    CoverScratch scratch;
+    std::vector<SDL_Rect> gaps;
+    for (const Case& c : cases) {
+        Uncovered(area, c.rects, gaps, scratch);
+        int gapPixels = 0;
+        for (int y = area.y; y < area.y + area.h; ++y)
+            for (int x = area.x; x < area.x + area.w; ++x) {
+                const SDL_Point p{x, y};
+                int inRects = 0, inGaps = 0;
+                for (const SDL_Rect& r : c.rects) inRects += SDL_PointInRect(&p, &r);
+                for (const SDL_Rect& g : gaps) inGaps += SDL_PointInRect(&p, &g);
+                ASSERT_EQ(inGaps, inRects ? 0 : 1) << c.what << " at " << x << "," << y;
+                gapPixels += inGaps;
+            }
+        EXPECT_EQ(gapPixels, c.gapPixels) << c.what;
+        for (const SDL_Rect& g : gaps) EXPECT_TRUE(g.w > 0 && g.h > 0) << c.what;
+    }
+    // A frame around a hole leaves the hole as one rectangle.
+    Uncovered(area, cases[3].rects, gaps, scratch);
+    ASSERT_EQ(gaps.size(), 1u);
+    EXPECT_EQ(gaps[0].x, 15);
+    EXPECT_EQ(gaps[0].y, 10);
+}
+
+// The frame's clear waits for what the opaque pictures drawn first leave uncovered: under a floor
+// that covers the target there is no clear at all; under one that covers part of it only the rest
+// is cleared. Either way the picture is the one a clear under everything gives.
+TEST_F(RenderTest, TheClearIsOfWhatTheOpaquePicturesDrawnFirstLeaveUncovered) {
+    struct Case {
+        const char* what;
+        int floorW;  // of the 64-pixel-wide target
+        bool clears, fills;
+    };
+    for (const Case& c :
+         {Case{"a floor over all of it", 64, false, false},
+          Case{"a floor over the left part", 40, false, true}, Case{"no floor", 0, true, false}}) {
+        Open(64, 64, 32);  // 1 px per unit
+        scene->GetSystem<RenderSystem>().SetClearColor(Color::Bytes(10, 20, 30, 255));
+        if (c.floorW > 0) {
+            auto floor = Sprite::FromImage(
+                Solid(c.floorW, 64, Color{0.2f, 0.6f, 0.2f}, Color{0.3f, 0.3f, 0.9f}), "floor", 1);
+            auto* sr = scene->Create("floor")->AddComponent<SpriteRenderer>(floor);
+            sr->transform().SetPosition({(c.floorW - 64) / 2.0f, 0});
+        }
+        AddSprite("glass", Color{1, 0, 0, 0.5f}, 1, {20, 0})->transform().SetLocalScale(24);
+        auto& sdl = dynamic_cast<SdlRenderer&>(*renderer);
+        sdl.SetFadedCopies(false);  // the tinted glass exactly as SDL blends it
+        sdl.SetFastPaths(false);
+        Render();
+        const std::shared_ptr<Image> cleared = renderer->Capture();
+        sdl.SetFastPaths(true);
+        for (int frame = 0; frame < 3; ++frame) {
+            SdlCallLog log;
+            sdl.SetCallLog(&log);
+            Render();
+            sdl.SetCallLog(nullptr);
+            const std::shared_ptr<Image> shown = renderer->Capture();
+            ASSERT_EQ(std::memcmp(shown->Data(), cleared->Data(), 64 * 64 * 4), 0)
+                << c.what << ", frame " << frame;
+            auto has = [&](SdlCall::Op op) {
+                return std::any_of(log.calls.begin(), log.calls.end(),
+                                   [op](const SdlCall& k) { return k.op == op; });
+            };
+            EXPECT_EQ(has(SdlCall::Op::Clear), c.clears) << c.what;
+            EXPECT_EQ(has(SdlCall::Op::FillRect), c.fills) << c.what;
+        }
+        TearDown();
+    }
+}
+
+// A picture drawn at the same tint frame after frame is drawn from a copy with the tint in its
+// pixels (SDL's plain alpha blit, not its modulated blend): within two steps of a channel of the
+// blend, and only once the tint has held for two frames (a fade makes no copies).
+TEST_F(RenderTest, APictureAtAConstantTintIsDrawnFromAFadedCopy) {
+    Open(64, 64, 32);
+    scene->GetSystem<RenderSystem>().SetClearColor(Color::Bytes(200, 120, 40, 255));
+    auto picture = Sprite::FromImage(Solid(30, 20, Color{0.9f, 0.5f, 0.1f, 1}, Color{0.1f, 0.4f, 0.8f, 0.6f}),
+                                     "shadow", 1);
+    auto* shadow = scene->Create("shadow")->AddComponent<SpriteRenderer>(picture);
+    shadow->SetColor(Color{1, 1, 1, 0.35f});
+    auto& sdl = dynamic_cast<SdlRenderer&>(*renderer);
+    sdl.SetFadedCopies(false);
+    Render();
+    const std::shared_ptr<Image> blended = renderer->Capture();
+    sdl.SetFadedCopies(true);
+    for (int frame = 0; frame < 3; ++frame) {
+        SdlCallLog log;
+        sdl.SetCallLog(&log);
+        Render();
+        sdl.SetCallLog(nullptr);
+        const std::shared_ptr<Image> shown = renderer->Capture();
+        int most = 0;
+        for (size_t i = 0; i < size_t{64} * 64 * 4; ++i)
+            most = std::max(most, std::abs(int{shown->Data()[i]} - int{blended->Data()[i]}));
+        EXPECT_LE(most, 2) << "frame " << frame;
+        // Asked for in frame 0, made in frame 1: from then on no texture is drawn at an alpha.
+        bool modulated = false;
+        for (const SdlCall& k : log.calls) {
+            if (k.op == SdlCall::Op::TextureAlpha) modulated = modulated || k.color.a != 255;
+            if (k.op != SdlCall::Op::Copy) continue;
+            for (const SdlCallLog::Texture& t : log.textures)
+                if (t.texture == k.texture) modulated = modulated || t.mod.a != 255;
+        }
+        EXPECT_EQ(modulated, frame == 0) << "frame " << frame;
+        EXPECT_EQ(sdl.FadedCount(), frame == 0 ? 0u : 1u) << "frame " << frame;
+    }
+    EXPECT_EQ(sdl.FadedCount(), 1u);
+    // A fade (a new alpha every frame) is drawn by SDL's blend, and the copy of the old tint goes.
+    for (int frame = 0; frame < 40; ++frame) {
+        shadow->SetColor(Color{1, 1, 1, 0.5f + 0.01f * static_cast<float>(frame)});
+        Render();
+    }
+    EXPECT_EQ(sdl.FadedCount(), 0u);
+}
+
+// Frames that start with the same calls (a floor and what lies on it) draw them from a kept
+// layer, frame for frame the picture drawn without it: while a sprite moves over them, when a
+// picture of the layer changes its pixels, and when one of them moves.
+TEST_F(RenderTest, FramesStartingWithTheSameCallsDrawThemFromAKeptLayer) {
+    auto play = [&](bool layer, size_t& layerFrames) {
+        std::vector<std::shared_ptr<Image>> frames;
+        Open(64, 64, 32);  // 1 px per unit
+        auto floorImage = Solid(64, 64, Color{0.2f, 0.6f, 0.2f}, Color{0.3f, 0.3f, 0.9f});
+        scene->Create("floor")->AddComponent<SpriteRenderer>(Sprite::FromImage(floorImage, "floor", 1));
+        std::vector<SpriteRenderer*> marks;
+        for (int i = 0; i < 3; ++i) {
+            marks.push_back(
+                AddSprite("mark", Color{0, 0, 0, 0.4f}, 1, {-20.0f + 20.0f * static_cast<float>(i), 10}));
+            marks.back()->transform().SetLocalScale(20);
+        }
+        SpriteRenderer* mover = AddSprite("mover", Color{1, 0.8f, 0}, 2);
+        mover->transform().SetLocalScale(10);
+        auto& sdl = dynamic_cast<SdlRenderer&>(*renderer);
+        sdl.SetKeptLayer(layer);
+        layerFrames = 0;
+        for (int f = 0; f < 14; ++f) {
+            mover->transform().SetPosition({-25.0f + 4.0f * static_cast<float>(f), -10});
+            if (f == 7) {
+                floorImage->Pixel(3, 3)[0] = 255;  // a picture of the layer changes
+                floorImage->Touch();
+            }
+            if (f == 10) marks[1]->transform().SetPosition({0, 14});  // one of its calls changes
+            Render();
+            frames.push_back(renderer->Capture());
+            layerFrames += sdl.LayerCalls() > 0;
+        }
+        TearDown();
+        return frames;
+    };
+    size_t withLayer = 0, without = 0;
+    const auto kept = play(true, withLayer);
+    const auto drawn = play(false, without);
+    for (size_t f = 0; f < kept.size(); ++f)
+        ASSERT_EQ(std::memcmp(kept[f]->Data(), drawn[f]->Data(), 64 * 64 * 4), 0) << "frame " << f;
+    EXPECT_EQ(without, 0u);
+    // Learnt once the marks' faded copies are made (frames 3 and 4), used from frame 5 on, and
+    // learnt again after each change.
+    EXPECT_GE(withLayer, 4u);
+}
+
+TEST(RendererChoiceNameTest, SoftwareRasterisersAreKnownByTheirDriverNames) {
+    const std::pair<const char*, bool> cases[] = {
+        {"llvmpipe (LLVM 15.0.6, 256 bits)", true},
+        {"softpipe", true},
+        {"Google SwiftShader", true},
+        {"ANGLE (Google, Vulkan 1.3.0 (SwiftShader Device (Subzero)), SwiftShader driver)", true},
+        {"Mesa Intel(R) UHD Graphics 620 (KBL GT2)", false},
+        {"AMD Radeon RX 6600 (radeonsi, navi23, LLVM 15.0.6, DRM 3.49)", false},
+        {"", false},
+    };
+    for (const auto& [name, software] : cases)
+        EXPECT_EQ(Renderer::IsSoftwareRasteriser(name), software) << name;
 }
 
 TEST_F(RenderTest, ALargePictureNotShownForAWhileLetsItsTextureGo) {
