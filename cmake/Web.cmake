@@ -25,6 +25,11 @@ include_directories(BEFORE SYSTEM "${CMAKE_SOURCE_DIR}/web/compat")
 # The game throws and catches (asset and level errors): emcc ignores exceptions unless told.
 add_compile_options(-fexceptions)
 add_link_options(-fexceptions)
+# Optimised for size (after the build type's -O3, so it wins; the link runs wasm-opt at -Oz too):
+# index.wasm is the largest file a first visit waits for, and -Oz makes it 7 % smaller gzipped
+# (1036 -> 964 kB, about 0.4 s on a 1.6 Mbps line) with no frame cost make web-bench can tell.
+add_compile_options(-Oz)
+add_link_options(-Oz)
 
 # The page has no fontconfig (its fonts sit at fixed paths in its data): an empty stand-in keeps
 # the engine's link line as it is.

@@ -61,17 +61,18 @@ PACKAGE=(
 # The browser build (make web, make web-test, make web-bench): emscripten, Debian's chromium, the
 # fonts the page carries, dpkg-source to unpack the libraries' Debian sources, fontTools to cut
 # the fonts down, Debian's python3 to serve the page, Ninja and ccache to build it sooner,
-# rsvg-convert (librsvg2-bin) to draw the page's icons, optipng to compress its pictures. npm is
-# added below when node came without it.
+# rsvg-convert (librsvg2-bin) to draw the page's icons, optipng to compress its pictures, cwebp
+# (webp) for the splash picture the page shows while the game loads; the game itself (play) takes
+# that picture. npm is added below when node came without it.
 # shellcheck disable=SC2034
 WEB=(
   emscripten chromium fonts-dejavu-core
   dpkg-dev pkg-config cmake make ninja-build ccache xz-utils python3 python3-fonttools
-  librsvg2-bin optipng
+  librsvg2-bin optipng webp
 )
 
 # The groups each group builds on.
-declare -A GROUP_NEEDS=([play]="" [test]="play" [check]="test" [sound]="play" [package]="test" [web]="")
+declare -A GROUP_NEEDS=([play]="" [test]="play" [check]="test" [sound]="play" [package]="test" [web]="play")
 
 usage() {
   local names

@@ -30,6 +30,8 @@ mkdir -p "$OUT"
     # link preview, the fonts' licence, the worker itself).
     rest=0
     for f in build/web/*; do
+        # (splash/: the pictures a first visit shows while it loads, one for its window; not kept)
+        [ -f "$f" ] || continue
         case "$(basename "$f")" in index.html | index.js | index.wasm | index.data) continue ;; esac
         rest=$((rest + $(gzip -9c "$f" | wc -c)))
     done

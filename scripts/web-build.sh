@@ -5,7 +5,9 @@
 #      (scripts/web-libs.sh; build/web-deps/prefix links to them)
 #   3. cuts the two DejaVu Sans faces down to the characters the game can show
 #   4. copies resources/ for the page with its pictures compressed harder (scripts/web-pictures.py)
-#   5. builds the page with emscripten (cmake/Web.cmake), in build/web-build: with Ninja and
+#   5. takes the splash pictures the page shows while the game loads (scripts/web-splash.py, with
+#      the desktop build's headless game: build/release/sortline, built here when missing)
+#   6. builds the page with emscripten (cmake/Web.cmake), in build/web-build: with Ninja and
 #      through ccache when they are there (a fresh clone then compiles only what changed since
 #      any earlier build on this machine)
 set -euo pipefail
@@ -55,6 +57,17 @@ mv "$CHARS.new" "$CHARS"
 # The page's copy of resources/, its PNGs compressed harder without a pixel changed (the desktop
 # package keeps resources/ as it is).
 /usr/bin/python3 scripts/web-pictures.py resources "$BUILD/resources" "$JOBS"
+
+# --- the splash pictures ------------------------------------------------------------------------
+# The game's first frame at the page's screen sizes, taken by the desktop build headless. A tree
+# configured already (make test's) is only brought up to date; a fresh one is configured as make
+# play does.
+./scripts/install-deps.sh play
+if [ ! -f build/release/CMakeCache.txt ]; then
+    cmake --preset release -DSORTLINE_TESTS=OFF -DSORTLINE_BENCH=OFF >/dev/null
+fi
+cmake --build --preset release -j "$JOBS" --target sortline >/dev/null
+/usr/bin/python3 scripts/web-splash.py build/release/sortline web/shell.html resources/Localization "$OUT/splash"
 
 # --- the page ---------------------------------------------------------------------------------
 GENERATOR=()

@@ -4,7 +4,9 @@
 # 1080x1920 with touch events, waiting for the game's own frames and clock, never the wall's), and
 # a level resumed after its tab was closed (tests/web/resume-test.mjs), and the page installed,
 # offline, updated, in two tabs, after a lost WebGL context and a failed download
-# (tests/web/pwa-test.mjs). Then the saves the page left
+# (tests/web/pwa-test.mjs), and the splash picture of a first visit against the game's first frame.
+# The page's cut-down fonts are checked for every character of the texts (tests/web/font_check.py).
+# Then the saves the page left
 # in IndexedDB go through the desktop game's own reader and writer (web_save_check), and the
 # compatibility headers' cases run under node. Screenshots, consoles and saves stay in
 # build/web-test/ to be looked at.
@@ -48,6 +50,11 @@ cmake --build --preset release --target web_save_check -j "$JOBS" >/dev/null
 
 rm -rf "$ART"
 mkdir -p "$ART"
+
+# The page's fonts are cut down at build time: every character the game shows must still be there.
+echo "== the page's fonts"
+/usr/bin/python3 tests/web/font_check.py build/web-build/fonts resources/Localization || status=1
+
 . scripts/web-server.sh
 start_web_server "$ART"
 

@@ -95,10 +95,22 @@ async function slowLine(browser, size) {
   const lines = [];
   page.on('console', (m) => lines.push({ at: Date.now(), text: m.text() }));
   const start = Date.now();
-  await page.goto(url, { waitUntil: 'load', timeout: 120000 });
+  // The page's splash picture (shown while the game loads) and the game's first frame, each kept
+  // as a screenshot beside the table to be compared.
+  const shots = out.replace(/[^/]*$/, '');
+  page.goto(url, { waitUntil: 'load', timeout: 120000 }).catch(() => {});
+  await page.waitForFunction(() => performance.getEntriesByName('sortline-splash-picture').length > 0 ||
+    performance.getEntriesByName('sortline-first-frame').length > 0, { timeout: 120000 });
+  const splash = await page.evaluate(() => {
+    const e = performance.getEntriesByName('sortline-splash-picture')[0];
+    return e ? e.startTime : null;
+  });
+  const splashBytes = bytes;
+  if (splash !== null) await page.screenshot({ path: `${shots}slow-splash-picture.png` });
   await page.waitForFunction(() => performance.getEntriesByName('sortline-first-frame').length > 0, { timeout: 120000 });
   const first = await page.evaluate(() => performance.getEntriesByName('sortline-first-frame')[0].startTime);
   const before = bytes;
+  await page.screenshot({ path: `${shots}slow-first-frame.png` });
   const scale = size.width / 1080;
   let playable = null;
   for (let i = 0; i < 200 && playable === null; i++) {
@@ -108,7 +120,7 @@ async function slowLine(browser, size) {
     if (line) playable = line.at - start;
   }
   await context.close();
-  return { first, playable, bytes: before };
+  return { splash, splashBytes, first, playable, bytes: before };
 }
 
 const browser = await launch();
@@ -116,10 +128,11 @@ const rows = [];
 try {
   {
     const size = SIZES[0];
-    const { first, playable, bytes } = await slowLine(browser, size);
+    const { splash, splashBytes, first, playable, bytes } = await slowLine(browser, size);
     const mib = (bytes / 1048576).toFixed(2);
+    rows.push(`| 1.6 Mbps / 150 ms, cold: the page's splash picture on the screen (${splashBytes} bytes over the line by then) | ${splash === null ? 'not shown' : `${Math.round(splash)} ms`} | <= 3000 ms | ${splash !== null && splash <= 3000 ? 'yes' : 'no'} |`);
     rows.push(`| 1.6 Mbps / 150 ms, cold: transfer before the first picture, ${size.name} | ${bytes} bytes (${mib} MiB) | | |`);
-    rows.push(`| 1.6 Mbps / 150 ms, cold: first picture | ${Math.round(first)} ms | <= 3000 ms | ${first <= 3000 ? 'yes' : 'no'} |`);
+    rows.push(`| 1.6 Mbps / 150 ms, cold: the game's first frame | ${Math.round(first)} ms | <= 3000 ms | ${first <= 3000 ? 'yes' : 'no'} |`);
     rows.push(`| 1.6 Mbps / 150 ms, cold: a level playable (PLAY tapped from the first frame) | ${playable === null ? 'never' : `${playable} ms`} | <= 6000 ms | ${playable !== null && playable <= 6000 ? 'yes' : 'no'} |`);
   }
   // First picture, WebGL, fresh context (empty cache and storage) each time.

@@ -164,7 +164,10 @@ async function installAndOffline(context) {
   const names = await cacheNames(page);
   check(names.length === 1 && names[0] === `sortline-${versionA}`, `one cache, named after the build (${names})`);
   const stored = await page.evaluate(async (name) => (await (await caches.open(name)).keys()).map((r) => new URL(r.url).pathname), `sortline-${versionA}`);
-  const files = fs.readdirSync(siteA).filter((f) => f !== 'sw.js' && f !== 'index.html.symbols');
+  // (Only the folder's files: splash/ holds the pictures a first visit shows while it loads,
+  // which a visit with the worker in charge never asks for.)
+  const files = fs.readdirSync(siteA, { withFileTypes: true })
+    .filter((f) => f.isFile() && f.name !== 'sw.js' && f.name !== 'index.html.symbols').map((f) => f.name);
   const missing = files.filter((f) => !stored.includes('/' + f));
   check(missing.length === 0, `the cache holds every file of the build (${stored.length} entries${missing.length ? `; missing ${missing}` : ''})`);
 

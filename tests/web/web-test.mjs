@@ -645,6 +645,70 @@ async function comfort() {
   }
 }
 
+// --- the splash picture while the page loads ------------------------------------------------------
+// On a first visit the page shows the game's splash as a picture until the game draws; over a
+// throttled line (so that the picture comes well before the game), in each language and at two
+// phone shapes, the picture must be the frame the game then draws (the loading bar low over it
+// aside), and go when the game draws. A window of no shape a picture was made for gets none.
+const SPLASH_LINE = { offline: false, latency: 20, downloadThroughput: 20e6 / 8, uploadThroughput: 5e6 / 8 };
+async function splashPicture() {
+  const dir = path.join(artefacts, 'splash-picture');
+  fs.mkdirSync(dir, { recursive: true });
+  const cases = [
+    { locale: 'en-US', width: 390, height: 844, deviceScaleFactor: 3, shown: true },
+    { locale: 'de-DE', width: 390, height: 844, deviceScaleFactor: 3, shown: true },
+    { locale: 'fr-FR', width: 360, height: 640, deviceScaleFactor: 2, shown: true },
+    { locale: 'es-ES', width: 412, height: 915, deviceScaleFactor: 2.625, shown: true },
+    { locale: 'en-US', width: 400, height: 700, deviceScaleFactor: 2, shown: false },
+  ];
+  for (const c of cases) {
+    const tag = (what) => `splash picture, ${c.locale} ${c.width}x${c.height} at ${c.deviceScaleFactor}x: ${what}`;
+    const browser = await launch([`--accept-lang=${c.locale}`]);
+    const page = await browser.newPage();
+    const helper = await browser.newPage();
+    await page.bringToFront();
+    await page.setViewport({ width: c.width, height: c.height, deviceScaleFactor: c.deviceScaleFactor, isMobile: true, hasTouch: true });
+    const cdp = await page.createCDPSession();
+    await cdp.send('Network.enable');
+    await cdp.send('Network.setCacheDisabled', { cacheDisabled: true });
+    await cdp.send('Network.emulateNetworkConditions', SPLASH_LINE);
+    const problems = [];
+    page.on('pageerror', (e) => problems.push(e.message));
+    page.goto(url, { waitUntil: 'load', timeout: STALLED_MS }).catch((e) => problems.push(String(e)));
+    const mark = (name) => performance.getEntriesByName(name).length > 0;
+    await page.waitForFunction(() => performance.getEntriesByName('sortline-splash-picture').length > 0 ||
+      performance.getEntriesByName('sortline-first-frame').length > 0, { timeout: STALLED_MS });
+    const before = await page.evaluate(mark, 'sortline-splash-picture');
+    const shot = before ? await page.screenshot({ path: path.join(dir, `${c.locale}-${c.width}-picture.png`) }) : null;
+    await page.waitForFunction(mark, { timeout: STALLED_MS }, 'sortline-first-frame');
+    const gone = await page.evaluate(() => document.getElementById('splash-picture').className === '' && !document.getElementById('splash-picture').hasAttribute('src'));
+    const live = await page.screenshot({ path: path.join(dir, `${c.locale}-${c.width}-game.png`) });
+    if (!c.shown) {
+      check(!before && !(await page.evaluate(mark, 'sortline-splash-picture')), tag('no picture for a shape none was made for'));
+    } else {
+      check(before, tag('the picture is on the screen before the game draws'));
+      check(gone, tag("the game's first frame takes the picture's place"));
+      if (before) {
+        // Above the loading bar (the lowest eighth): the same picture but for WebP's loss.
+        const rect = { x: 0, y: 0, w: Math.round(c.width * c.deviceScaleFactor), h: Math.round(c.height * c.deviceScaleFactor * 0.875) };
+        const [a, b] = [await pixels(helper, shot, rect), await pixels(helper, live, rect)];
+        let sum = 0, far = 0, n = 0;
+        for (let i = 0; i < a.data.length; i++) {
+          if (i % 4 === 3) continue;
+          const d = Math.abs(a.data[i] - b.data[i]);
+          sum += d;
+          if (d > 24) far++;
+          n++;
+        }
+        const mean = sum / n;
+        check(mean < 3 && far / n < 0.01, tag(`the picture is the game's first frame (mean difference ${mean.toFixed(2)} of 255, ${(100 * far / n).toFixed(2)} % of samples off by more than 24)`));
+      }
+    }
+    check(problems.length === 0, tag(`no page error (${problems.join('; ')})`));
+    await browser.close();
+  }
+}
+
 // Debian's chromium, headless, WebGL through SwiftShader.
 function launch(extra = []) {
   const args = ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', ...extra];
@@ -662,6 +726,7 @@ try {
   }
   if (!ONLY || ONLY.includes('languages')) await languages();
   if (!ONLY || ONLY.includes('comfort')) await comfort();
+  if (!ONLY || ONLY.includes('splash-picture')) await splashPicture();
 } catch (e) {
   failures++;
   console.log(`FAIL ${e.stack || e}`);
