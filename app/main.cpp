@@ -5,10 +5,13 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "CommandLine.h"
 #include "DataFolder.h"
 #include "Demo.h"
+#include "RunningGame.h"
 #include "engine/app/App.h"
 #include "engine/app/Platform.h"
 #include "engine/app/Signals.h"
@@ -21,6 +24,7 @@
 #include "game/dev/LevelJournal.h"
 #include "game/dev/LevelReport.h"
 #include "game/model/LevelReader.h"
+#include "game/model/SaveKeeper.h"
 #include "game/model/SavedGame.h"
 #include "game/model/Settings.h"
 #include "game/scene/GameScene.h"
@@ -66,7 +70,29 @@ int main(int argc, char** argv) {
         return 2;
     }
     SavedGame::SetDataFolder(data->Path());
-    SavedGame::ClaimDataFolder();
+    // The player's own start on the desktop (not a tool's, not headless): one game per folder.
+    const bool playersStart = !cl.headless && !cl.demo && !cl.levelReport && !cl.autoplay &&
+                              cl.replayFile.empty() && cl.recordFile.empty() && cl.snapsDir.empty() &&
+                              !data->Temporary();
+    // What the claim says is said once it is known whether this start plays at all.
+    std::vector<std::string> claimLines;
+    bool claimed = false;
+    {
+        engine::LogCapture capture;
+        claimed = SavedGame::ClaimDataFolder();
+        claimLines = capture.Lines();
+    }
+    if (!claimed && playersStart && SavedGame::CurrentTrouble() == SavedGame::Trouble::OtherGame) {
+        // Started a second time: the game already playing on this folder comes to the front
+        // instead of a second window that saves nothing.
+        const SavedGame::ReadFolder held;
+        if (RunningGame::AskToRaise(held.Fd(), data->Path())) {
+            engine::Log(
+                "Sortline is already running on this data folder: its window is brought to the front");
+            return 0;
+        }
+    }
+    for (const std::string& line : claimLines) engine::Log(line);
 
     if (cl.levelReport) {
         LevelReportOptions report;
@@ -163,10 +189,24 @@ int main(int argc, char** argv) {
         }
         if (journal) journal->Attach(*scene);
         dev.Attach(*scene, app);
-        return dev.Finish(app.Run(*scene, [&dev, &journal] {
+        // Where another game held the folder, or a save failed, the game keeps asking; the
+        // player's windowed game answers a second start on its folder (once it holds it).
+        SaveKeeper keeper;
+        RunningGame::Listener listener;
+        int listening = -1;  // the claim listened on (SavedGame::FolderGeneration)
+        const int code = app.Run(*scene, [&] {
             dev.BeforeStep();  // a replay's or the autoplay player's events first, then the journal
             if (journal) journal->BeforeStep();
-        }));
+            keeper.BeforeStep();
+            if (playersStart && listening != SavedGame::FolderGeneration() &&
+                SavedGame::ClaimedFolder() >= 0) {
+                listening = SavedGame::FolderGeneration();
+                listener.Listen(SavedGame::ClaimedFolder(), data->Path());
+            }
+            listener.Poll([&app] { app.RaiseWindow(); });
+        });
+        keeper.Finish();
+        return dev.Finish(code);
     } catch (const LevelReader::Error& e) {
         std::fprintf(stderr, "sortline: %s\n", e.what());
     } catch (const engine::AssetError& e) {

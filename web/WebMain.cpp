@@ -28,6 +28,7 @@
 #include "game/dev/LevelJournal.h"
 #include "game/flow/GameManager.h"
 #include "game/items/GarbageItemView.h"
+#include "game/model/SaveKeeper.h"
 #include "game/model/SavedGame.h"
 #include "game/model/Settings.h"
 #include "game/scene/GameScene.h"
@@ -69,6 +70,7 @@ struct Page {
     engine::Services services;  // what the page's scenes share; made before the app it names
     engine::App app;
     std::unique_ptr<LevelJournal> journal;  // outlives the scene it watches
+    SaveKeeper keeper;                      // a save that failed (the storage full) is made again
     std::unique_ptr<engine::Scene> scene;   // made once the app serves the services
     long long drawnFrames = 0;
 };
@@ -180,7 +182,12 @@ void Frame() {
             EM_ASM_DOUBLE({ return Module.animationFrameTime || performance.now(); }) / 1000.0;
         const long long stepsBefore = g_page->app.FramesRun();
         if (!g_page->app.RunFrame(
-                *g_page->scene, [] { g_page->journal->BeforeStep(); }, frameTime)) {
+                *g_page->scene,
+                [] {
+                    g_page->journal->BeforeStep();
+                    g_page->keeper.BeforeStep();
+                },
+                frameTime)) {
             emscripten_cancel_main_loop();
             EM_ASM({ Module.showError('the game has closed: reload the page to play again'); });
             return;

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <ctime>
 
@@ -69,11 +70,25 @@ bool AppendWhole(int fd, const std::string& text, off_t sizeBefore, int& err) {
 
 Analytics::~Analytics() {
     CloseFile();
+    CloseFolder();
 }
 
 void Analytics::CloseFile() {
     if (m_fd >= 0) ::close(m_fd);
     m_fd = -1;
+}
+
+void Analytics::CloseFolder() {
+    if (m_folder >= 0) ::close(m_folder);
+    m_folder = -1;
+}
+
+int Analytics::AtFolder() const {
+    return m_folder >= 0 ? m_folder : AT_FDCWD;
+}
+
+std::string Analytics::AtName(const std::filesystem::path& file) const {
+    return m_folder >= 0 ? file.filename().string() : file.string();
 }
 
 void Analytics::WriteFailed(const std::string& why) {
@@ -84,12 +99,14 @@ void Analytics::WriteFailed(const std::string& why) {
 bool Analytics::OpenFile() {
     if (m_fd >= 0) return true;
     // Never through a link (someone else's file in a folder they can write), never a pipe.
-    const int fd =
-        ::open(m_file.c_str(), O_RDWR | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
+    const int fd = ::openat(AtFolder(), AtName(m_file).c_str(),
+                            O_RDWR | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
     if (fd < 0) {
         // O_NOFOLLOW's ELOOP: the log is a link, which is never written through.
         struct stat ls {};
-        const bool link = errno == ELOOP && ::lstat(m_file.c_str(), &ls) == 0 && S_ISLNK(ls.st_mode);
+        const bool link = errno == ELOOP &&
+                          ::fstatat(AtFolder(), AtName(m_file).c_str(), &ls, AT_SYMLINK_NOFOLLOW) == 0 &&
+                          S_ISLNK(ls.st_mode);
         WriteFailed(link ? "it is a link, which is never written through" : std::strerror(errno));
         return false;
     }
@@ -107,6 +124,7 @@ bool Analytics::OpenFile() {
 
 void Analytics::SetFile(const std::filesystem::path& path) {
     CloseFile();
+    CloseFolder();
     m_file = path;
     m_tailChecked = false;
     m_writeFailureLogged = false;
@@ -114,6 +132,11 @@ void Analytics::SetFile(const std::filesystem::path& path) {
 
 void Analytics::Open(const std::filesystem::path& dataFolder) {
     SetFile(dataFolder / FILE_NAME);
+}
+
+void Analytics::OpenIn(int folder, const std::filesystem::path& shown) {
+    SetFile(shown / FILE_NAME);
+    m_folder = folder >= 0 ? ::fcntl(folder, F_DUPFD_CLOEXEC, 0) : -1;
 }
 
 std::filesystem::path Analytics::RolledFile() const {
@@ -142,7 +165,7 @@ void Analytics::LogEvent(const std::string& name,
     if (st.st_size > 0 && static_cast<std::uintmax_t>(st.st_size) + text.size() > MAX_FILE_SIZE) {
         // Full: the file becomes the older one (the one before goes) and a new file starts.
         CloseFile();
-        if (::rename(m_file.c_str(), RolledFile().c_str()) != 0)
+        if (::renameat(AtFolder(), AtName(m_file).c_str(), AtFolder(), AtName(RolledFile()).c_str()) != 0)
             return WriteFailed("cannot roll it over to " + RolledFile().string() + ": " +
                                std::strerror(errno));
         if (!OpenFile()) return;
@@ -156,6 +179,7 @@ void Analytics::LogEvent(const std::string& name,
 
 void Analytics::Reset() {
     CloseFile();
+    CloseFolder();
     m_file.clear();
     m_tailChecked = false;
     m_events = 0;

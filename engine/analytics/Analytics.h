@@ -32,6 +32,9 @@ class Analytics {
     void SetFile(const std::filesystem::path& path);
     // Appends to <dataFolder>/analytics.jsonl.
     void Open(const std::filesystem::path& dataFolder);
+    // Appends to analytics.jsonl in the folder open as `folder` (a descriptor, of which a copy is
+    // kept: the file follows that folder wherever it is moved); `shown` names it in messages.
+    void OpenIn(int folder, const std::filesystem::path& shown);
     const std::filesystem::path& File() const { return m_file; }
     // Where the file goes when it is full: "analytics.1.jsonl" beside "analytics.jsonl".
     std::filesystem::path RolledFile() const;
@@ -48,10 +51,17 @@ class Analytics {
 
   private:
     void CloseFile();
+    void CloseFolder();
+    // The folder and the name to open or rename `file` by.
+    int AtFolder() const;
+    std::string AtName(const std::filesystem::path& file) const;
     void WriteFailed(const std::string& why);
     bool OpenFile();
 
     std::filesystem::path m_file;
+    // The folder the file is in, when it is written through the folder's descriptor (OpenIn);
+    // else -1, and the file is opened by its path.
+    int m_folder = -1;
     int m_fd = -1;               // open while an event is written
     bool m_tailChecked = false;  // the torn-line check, once per file
     long long m_events = 0;

@@ -487,6 +487,13 @@ bool App::RunFrame(Scene& scene, const std::function<void()>& beforeStep, double
     return !Done();
 }
 
+void App::RaiseWindow() {
+    if (!m_window) return;
+    if (SDL_GetWindowFlags(m_window) & SDL_WINDOW_MINIMIZED) SDL_RestoreWindow(m_window);
+    SDL_ShowWindow(m_window);
+    SDL_RaiseWindow(m_window);
+}
+
 int App::Run(Scene& scene, const std::function<void()>& beforeStep) {
     while (RunFrame(scene, beforeStep))
         if (m_wait > 0) SDL_Delay(static_cast<Uint32>(m_wait * 1000.0));

@@ -102,6 +102,9 @@ class App {
     // Closes the app as the window's close button does: the components hear AppEvent::Quit at the
     // start of the next frame, then the run ends.
     void Close();
+    // Brings the window to the front, restored if it was minimised, and asks for the focus (a
+    // second start of the game on the same data folder does this instead of opening a window).
+    void RaiseWindow();
 
     // After Init: the app serves the scenes made with `services` (its renderer is the one they
     // draw into, and they reach the app through Services::app) until it is destroyed.

@@ -30,6 +30,23 @@ class Files {
     // any, is then left as it was). A `path` that is something other than a file or a link is
     // refused.
     static bool ReplaceFile(const std::filesystem::path& path, std::string_view data, std::string& error);
+    // The same, for the file `name` in the folder open as `folder` (a descriptor): what is created,
+    // renamed and synced is in that folder wherever it is now, and a link named `name` is replaced,
+    // never followed. `shown` names the folder in messages. `errnoOut`, when given, receives the
+    // error number of a failure (ENOSPC, EROFS ...), for the caller to say what it means. Not
+    // `durable`: neither the file nor the folder is synced (a scratch file).
+    static bool ReplaceFileAt(int folder, const std::string& name, std::string_view data, std::string& error,
+                              const std::filesystem::path& shown, int* errnoOut = nullptr,
+                              bool durable = true);
+    // Reads the file `name` of the folder open as `folder`, as ReadRegularFile does.
+    static ReadResult ReadRegularFileAt(int folder, const std::string& name, std::uintmax_t maxBytes);
+    // Removes the file (or link) `name` of the folder open as `folder`; true when it is gone.
+    static bool RemoveAt(int folder, const std::string& name);
+    // Renames `from` to `to` in the folder open as `folder`, unless `to` is taken: 0, EEXIST when
+    // taken, or another error number.
+    static int RenameNoReplaceAt(int folder, const std::string& from, const std::string& to);
+    // Opens `path` as a folder for the ...At calls (-1, with errno, when it is not one).
+    static int OpenFolder(const std::filesystem::path& path);
     // The same without syncing the file or its folder to the disk: still whole, old or new, to
     // any reader, but not kept through a power cut. Only for files thrown away after use.
     static bool ReplaceScratchFile(const std::filesystem::path& path, std::string_view data,
@@ -41,9 +58,12 @@ class Files {
     // Removes the temporary files of `path` that a cut-off ReplaceFile leaves behind. Only for a
     // folder that no other program writes in at the same time (see FolderLock).
     static void RemoveTemporaries(const std::filesystem::path& path);
+    static void RemoveTemporariesAt(int folder, const std::string& name);
     static bool IsTemporaryOf(const std::string& fileName, const std::string& name);
 
   private:
+    // Reads the file open as `fd` (a failed open's -1 with its errno), and closes it.
+    static ReadResult ReadOpened(int fd, std::uintmax_t maxBytes);
     static bool Replace(const std::filesystem::path& path, std::string_view data, std::string& error,
                         bool durable);
 };

@@ -14,12 +14,14 @@ FolderLock::~FolderLock() {
     Release();
 }
 
-FolderLock::FolderLock(FolderLock&& other) noexcept : m_fd(std::exchange(other.m_fd, -1)) {}
+FolderLock::FolderLock(FolderLock&& other) noexcept
+    : m_fd(std::exchange(other.m_fd, -1)), m_locked(std::exchange(other.m_locked, false)) {}
 
 FolderLock& FolderLock::operator=(FolderLock&& other) noexcept {
     if (this != &other) {
         Release();
         m_fd = std::exchange(other.m_fd, -1);
+        m_locked = std::exchange(other.m_locked, false);
     }
     return *this;
 }
@@ -33,23 +35,35 @@ FolderLock::Result FolderLock::TryLock(const std::filesystem::path& folder, std:
         if (error) *error = std::strerror(errno);
         return Result::Failed;
     }
-    int rc;
-    do rc = ::flock(fd, LOCK_EX | LOCK_NB);
-    while (rc != 0 && errno == EINTR);
-    if (rc != 0) {
-        const int err = errno;
-        ::close(fd);
-        if (err == EWOULDBLOCK) return Result::Busy;
-        if (error) *error = std::strerror(err);
+    m_fd = fd;
+    const Result r = TryAgain();
+    if (r == Result::Failed) {
+        if (error) *error = std::strerror(errno);
+        Release();
+    }
+    return r;
+}
+
+FolderLock::Result FolderLock::TryAgain() {
+    if (m_fd < 0) {
+        errno = EBADF;
         return Result::Failed;
     }
-    m_fd = fd;
-    return Result::Locked;
+    if (m_locked) return Result::Locked;
+    int rc;
+    do rc = ::flock(m_fd, LOCK_EX | LOCK_NB);
+    while (rc != 0 && errno == EINTR);
+    if (rc == 0) {
+        m_locked = true;
+        return Result::Locked;
+    }
+    return errno == EWOULDBLOCK ? Result::Busy : Result::Failed;
 }
 
 void FolderLock::Release() {
     if (m_fd >= 0) ::close(m_fd);
     m_fd = -1;
+    m_locked = false;
 }
 
 }  // namespace engine

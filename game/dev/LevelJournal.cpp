@@ -1,5 +1,7 @@
 #include "game/dev/LevelJournal.h"
 
+#include <cstdio>
+
 #include <fmt/format.h>
 
 #include <charconv>
@@ -169,20 +171,21 @@ fs::path LevelJournal::Path() {
 }
 
 void LevelJournal::SetAside(const std::string& why) {
-    const fs::path path = Path();
-    if (path.empty()) return;
-    fs::path bad = path;
-    bad += BAD_SUFFIX;
-    std::error_code ec;
-    fs::rename(path, bad, ec);
-    if (ec) fs::remove(path, ec);
+    const SavedGame::WriteFolder out;
+    if (Path().empty() || !out) return;
+    const std::string bad = std::string(FILE_NAME) + BAD_SUFFIX;
+    if (::renameat(out.Fd(), FILE_NAME, out.Fd(), bad.c_str()) != 0)
+        engine::Files::RemoveAt(out.Fd(), FILE_NAME);
     engine::Log("Level journal set aside: " + why);
 }
 
 std::optional<LevelJournal::Session> LevelJournal::FindResumable() {
     const fs::path path = Path();
     if (path.empty() || !SavedGame::CanWriteDataFolder()) return std::nullopt;
-    const engine::Files::ReadResult read = engine::Files::ReadRegularFile(path, MAX_FILE_SIZE);
+    const SavedGame::ReadFolder in;
+    if (in.Fd() < 0) return std::nullopt;
+    const engine::Files::ReadResult read =
+        engine::Files::ReadRegularFileAt(in.Fd(), FILE_NAME, MAX_FILE_SIZE);
     using Status = engine::Files::ReadResult::Status;
     if (read.status == Status::Missing) return std::nullopt;
     if (!read.Ok()) {
@@ -327,8 +330,7 @@ void LevelJournal::Stop(const std::string& why) {
 void LevelJournal::Remove() {
     if (!m_written) return;
     m_written = false;
-    std::error_code ec;
-    fs::remove(Path(), ec);
+    if (const SavedGame::WriteFolder out; out) engine::Files::RemoveAt(out.Fd(), FILE_NAME);
 }
 
 void LevelJournal::Write(int level, long long frame) {
@@ -340,7 +342,9 @@ void LevelJournal::Write(int level, long long frame) {
         return;
     }
     std::string error;
-    if (!engine::Files::ReplaceFile(Path(), text, error)) {
+    const SavedGame::WriteFolder out;
+    if (!out) return;
+    if (!engine::Files::ReplaceFileAt(out.Fd(), FILE_NAME, text, error, SavedGame::DataFolder())) {
         Stop(error);
         return;
     }

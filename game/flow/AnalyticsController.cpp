@@ -12,14 +12,22 @@ namespace game {
 
 namespace {
 // Events follow the saved game: when the data folder changes (another --data-dir, a test's own
-// folder), the next event goes to the file in the new folder. A game that may not write there
-// (another game holds the folder) keeps its events in memory only. The log is the process's.
+// folder, the folder claimed once another game left it), the next event goes to the file in the
+// new folder, written through the claimed folder's descriptor as the save is. A game that may not
+// write there (another game holds the folder) keeps its events in memory only. The log is the
+// process's.
 engine::Analytics& OpenInDataFolder(const engine::Scene& scene) {
+    static int generation = -1;
     engine::Analytics& log = scene.GetServices().analytics;
-    const std::filesystem::path wanted = SavedGame::CanWriteDataFolder()
-                                             ? SavedGame::DataFolder() / engine::Analytics::FILE_NAME
-                                             : std::filesystem::path();
-    if (log.File() != wanted) log.SetFile(wanted);
+    const bool writable = SavedGame::CanWriteDataFolder();
+    const std::filesystem::path wanted =
+        writable ? SavedGame::DataFolder() / engine::Analytics::FILE_NAME : std::filesystem::path();
+    if (log.File() == wanted && generation == SavedGame::FolderGeneration()) return log;
+    generation = SavedGame::FolderGeneration();
+    if (const int claimed = SavedGame::ClaimedFolder(); writable && claimed >= 0)
+        log.OpenIn(claimed, SavedGame::DataFolder());
+    else
+        log.SetFile(wanted);
     return log;
 }
 }  // namespace

@@ -40,13 +40,81 @@ class SavedGame {
     static std::filesystem::path SavePath();
 
     // Claims the data folder for this game for as long as the program runs. Refused, with one log
-    // line, when there is no folder, when users other than its owner may write in it (and it is
-    // not sticky: they could swap our files for links), or when another game holds it; the game
-    // then runs on without writing there: no saves, no settings, no events (CanWriteDataFolder).
-    // Choosing another folder (SetDataFolder) gives up the claim.
+    // line, when there is no folder, when users other than its owner may write in it or in the
+    // folder that holds it (and that one is not sticky: they could swap our files, or the folder
+    // itself, for links), or when another game holds it; the game then runs on without writing
+    // there: no saves, no settings, no events (CanWriteDataFolder). When another game holds it,
+    // this one waits for it (TryAgain). Choosing another folder (SetDataFolder) gives up the claim.
+    //
+    // A claimed folder is kept open, and every file is written, replaced and removed through that
+    // descriptor (WriteFolder): a folder moved during play is written where it is now, a removed
+    // one is written no more, and nothing takes its name from us.
     static bool ClaimDataFolder();
     // False once a claim was refused. A folder never claimed (tools, tests) may be written.
     static bool CanWriteDataFolder();
+    // Why the progress of this game is not being saved now, for the notice on the screen.
+    enum class Trouble {
+        None,
+        NoFolder,        // no home folder
+        FolderUnusable,  // not a folder, cannot be made or opened
+        OpenToAll,       // other users may write in it, or in the folder that holds it
+        OtherGame,       // another game holds it (this one waits)
+        SaveUnreadable,  // the save there cannot be read, or set aside
+        DiskFull,        // the last save failed for want of space (tried again)
+        ReadOnly,        // the last save was refused by the folder's rights (tried again)
+        FolderRemoved,   // the folder was removed during play
+        WriteFailed,     // the last save failed otherwise (tried again)
+    };
+    static Trouble CurrentTrouble();
+    // The term key of the notice that says it ("" for None).
+    static const char* TroubleKey(Trouble trouble);
+    // Changes each time the folder this game writes in changes (a claim, a new folder), so that a
+    // writer holding a copy of its descriptor (the event log) takes the new one.
+    static int FolderGeneration();
+    // The claimed folder's descriptor (borrowed: valid until the claim changes); -1 when none.
+    static int ClaimedFolder();
+    // Asks again for what kept the progress from being saved: the folder another game held (once
+    // it is free this game takes it, reads what the other game saved, merges `record` into it with
+    // Merge and saves that), or a save that failed (saved again). True when `record` was changed.
+    // Called every few seconds while there is trouble, and once more at the end of the program.
+    static bool TryAgain(User& record);
+    // `record` holds what this game has not saved (it differs from what it last read or wrote).
+    static bool Unsaved(const User& record);
+    // What a game that kept playing while another one saved should save: `theirs` (the save as
+    // it is now) with the changes this game made since it read `base` (its `ours`): a level's
+    // best score and stars the larger of the two, coins and the potion moved by this game's
+    // difference, a boost slot this game changed as this game left it.
+    static User Merge(const User& base, const User& ours, const User& theirs);
+
+    // The folder to write in, for one piece of work: the claimed folder's descriptor, or one
+    // opened by path for a folder never claimed; none (Fd() < 0) when this game may not write.
+    class WriteFolder {
+      public:
+        WriteFolder();
+        ~WriteFolder();
+        WriteFolder(const WriteFolder&) = delete;
+        WriteFolder& operator=(const WriteFolder&) = delete;
+        int Fd() const { return m_fd; }
+        explicit operator bool() const { return m_fd >= 0; }
+
+      private:
+        int m_fd = -1;
+        bool m_owned = false;
+    };
+    // The folder to read the player's files from: the claimed (or waited-for) folder's
+    // descriptor, else one opened by path; -1 when there is none.
+    class ReadFolder {
+      public:
+        ReadFolder();
+        ~ReadFolder();
+        ReadFolder(const ReadFolder&) = delete;
+        ReadFolder& operator=(const ReadFolder&) = delete;
+        int Fd() const { return m_fd; }
+
+      private:
+        int m_fd = -1;
+        bool m_owned = false;
+    };
 
     // Why `user` holds values the game never gives a player (a NaN or a huge potion, negative
     // coins, stars beyond three, a boost type that does not exist ...); empty when it holds none.
@@ -67,8 +135,9 @@ class SavedGame {
     static std::function<void()>& SavedListener();
 
   private:
-    static std::filesystem::path SetAside(const std::filesystem::path& file, std::string& error);
-    static void RemoveLeftoverTemporaries(const std::filesystem::path& path);
+    static std::string SetAside(int folder, std::string& error);
+    static void RemoveLeftoverTemporaries();
+    static bool Write(const User& user);
 };
 
 }  // namespace game

@@ -178,8 +178,14 @@ bool ReadSettingsFile() {
     Settings::Current().SetLessMotion(SystemLessMotion().value_or(false));
     if (SavedGame::DataFolder().empty()) return false;  // no data folder: the defaults
     const fs::path path = Settings::SettingsPath();
+    const SavedGame::ReadFolder in;
+    if (in.Fd() < 0) {
+        SaidFault().clear();
+        return false;  // no folder yet: the defaults
+    }
     using Status = engine::Files::ReadResult::Status;
-    const engine::Files::ReadResult read = engine::Files::ReadRegularFile(path, Settings::MAX_FILE_SIZE);
+    const engine::Files::ReadResult read =
+        engine::Files::ReadRegularFileAt(in.Fd(), Settings::FILE_NAME, Settings::MAX_FILE_SIZE);
     if (read.status == Status::Missing) {
         SaidFault().clear();
         return false;  // first run: the defaults, nothing to say
@@ -218,14 +224,11 @@ bool Settings::Save() {
     // A game that may not write in the data folder (another game holds it) keeps its settings
     // for this run only.
     if (!SavedGame::CanWriteDataFolder()) return false;
-    const fs::path path = SettingsPath();
-    std::error_code ec;
-    fs::create_directories(path.parent_path(), ec);
+    const SavedGame::WriteFolder out;
+    if (!out) return false;
     std::string error;
-    const bool written = SavedGame::IsScratchDataFolder()
-                             ? engine::Files::ReplaceScratchFile(path, Current().ToJson(), error)
-                             : engine::Files::ReplaceFile(path, Current().ToJson(), error);
-    if (!written) {
+    if (!engine::Files::ReplaceFileAt(out.Fd(), FILE_NAME, Current().ToJson(), error, SavedGame::DataFolder(),
+                                      nullptr, !SavedGame::IsScratchDataFolder())) {
         engine::Log("Settings not saved: " + error);
         return false;
     }

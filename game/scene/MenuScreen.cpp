@@ -11,6 +11,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/scene/SaveNoticeScreen.h"
 #include "game/scene/ScreenKit.h"
 #include "game/scene/ScreenTemplates.h"
 #include "game/ui/CaptionFitter.h"
@@ -83,6 +84,8 @@ GameObject* Build(Scene& scene, GameObject* canvas, UIController* ui, GameObject
             &UIController::GardenClicked);
     OnClick(corner(ScreenTemplates::STORE_BUTTON, "button_store", 390, "Store", "store"), ui,
             &UIController::StoreClicked);
+    // Between the levels and the buttons under them.
+    SaveNoticeScreen::Build(scene, menu, {0, -629});
     menu->SetActive(false);
     return menu;
 }

@@ -6,6 +6,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/scene/SaveNoticeScreen.h"
 #include "game/scene/ScreenKit.h"
 #include "game/scene/ScreenTemplates.h"
 #include "game/ui/UIController.h"
@@ -28,6 +29,7 @@ GameObject* Build(Scene& scene, GameObject* canvas, UIController* ui) {
     ButtonLabel(scene, start, "PLAY", 72, "play");
     start->SetInteractable(false);
     OnClick(start, ui, &UIController::SplashScreenClicked);
+    SaveNoticeScreen::Build(scene, splash, {0, -690});
     return splash;
 }
 

@@ -102,6 +102,9 @@ class ProgramRun {
         return true;
     }
 
+    // What it has printed on standard error so far.
+    std::string ErrSoFar() const { return Slurp(m_errFile); }
+
     ProgramResult Wait() {
         ProgramResult r;
         while (Running()) {

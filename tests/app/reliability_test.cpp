@@ -29,6 +29,7 @@
 #include "RunProgram.h"
 #include "TestUtil.h"
 #include "engine/core/FolderLock.h"
+#include "game/model/SavedGame.h"
 #include "game/model/UserNrbf.h"
 
 using namespace game;
@@ -95,7 +96,7 @@ class ReliabilityTest : public ::testing::Test {
 };
 
 // Fault 1: two games on one folder used to save over each other through one temporary file,
-// and a reader could find the save empty.
+// and a reader could find the save empty; then the second one saved nothing for its whole run.
 TEST_F(ReliabilityTest, TwoGamesOnOneDataFolderLoseNoSaveAndTheSecondSaysSo) {
     const char* LINE = "Another game is using the data folder";
     int overlapped = 0;
@@ -134,15 +135,11 @@ TEST_F(ReliabilityTest, TwoGamesOnOneDataFolderLoseNoSaveAndTheSecondSaysSo) {
             const int lines = CountLines(Said(*r), LINE);
             EXPECT_LE(lines, 1) << Said(*r);
             EXPECT_EQ(CountLines(Said(*r), "Game not saved"), 0) << "round " << round << "\n" << Said(*r);
-            for (int level = levels.first; level <= levels.second; ++level) {
-                if (lines == 0)  // it saved: every level it played is in the save
-                    EXPECT_GT(saved->LevelScores()[level], 0) << "round " << round << ", level " << level;
-                else  // it said it would not save, and did not
-                    EXPECT_EQ(saved->LevelScores()[level], 0) << "round " << round << ", level " << level;
-            }
-            if (lines == 1) {
-                EXPECT_EQ(CountLines(Said(*r), "Game Saved"), 0) << Said(*r);
-            }
+            // The one that waited took the folder once the other had left, and saved what both
+            // played: every level of either game is in the save.
+            EXPECT_EQ(CountLines(Said(*r), "The other game has left the data folder"), lines) << Said(*r);
+            for (int level = levels.first; level <= levels.second; ++level)
+                EXPECT_GT(saved->LevelScores()[level], 0) << "round " << round << ", level " << level;
             refused += lines;
         }
         EXPECT_LE(refused, 1) << "one of the two holds the folder";
@@ -823,3 +820,273 @@ TEST_F(ReliabilityTest, EachFaultIsNamedForWhatItIs) {
 }
 
 }  // namespace
+
+// ---- A second copy that tells, and writes that follow the lock ----------------------------------
+
+namespace {
+
+// Waits (up to `seconds`) for `ready`; false when it never came.
+bool WaitFor(const std::function<bool()>& ready, double seconds = 30) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (!ready())
+        if (std::chrono::steady_clock::now() > end)
+            return false;
+        else
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    return true;
+}
+
+// Another program holds the lock of `folder`.
+bool Held(const fs::path& folder) {
+    engine::FolderLock probe;
+    return probe.TryLock(folder) == engine::FolderLock::Result::Busy;
+}
+
+const char* const WAITING = "Another game is using the data folder";
+const char* const TAKEN = "The other game has left the data folder";
+
+// Runs of the game as the player whose folders are at stake: as root, as nobody (uid 65534), from
+// a copy of the program and its resources that nobody can enter (the build tree may sit where
+// nobody cannot); else as the user running the tests.
+struct PlayerRuns {
+    PlayerRuns(const fs::path& scratch, const fs::path& copy) {
+        if (!root) return;
+        fs::permissions(scratch, fs::perms::owner_all | fs::perms::others_exec | fs::perms::group_exec);
+        fs::copy_file(SORTLINE_EXE, copy / "sortline");
+        fs::copy(SORTLINE_RESOURCES_DIR, copy / "resources", fs::copy_options::recursive);
+        options.wrapper = {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups", "--"};
+        options.program = (copy / "sortline").string();
+        resources = {"--resources", (copy / "resources").string()};
+    }
+    // The player's own file or folder.
+    void Own(const fs::path& p) const {
+        if (root) ASSERT_EQ(::chown(p.c_str(), 65534, 65534), 0) << p;
+    }
+    std::vector<std::string> Args(const fs::path& data, const char* levels) const {
+        std::vector<std::string> a = {"--headless", "--autoplay", "--levels",
+                                      levels,       "--data-dir", data.string()};
+        a.insert(a.end(), resources.begin(), resources.end());
+        return a;
+    }
+
+    const bool root = ::geteuid() == 0;
+    RunOptions options;
+    std::vector<std::string> resources;
+};
+
+}  // namespace
+
+// A second game on a folder another one holds played on, saved nothing, and never asked again:
+// it now takes the folder once the other has left and saves the merge of both games' progress.
+TEST_F(ReliabilityTest, ASecondGameTakesTheFolderOnceTheFirstHasLeftAndSavesWhatBothPlayed) {
+    struct Case {
+        const char* what;
+        int signal;  // how the first game ends
+    };
+    const Case cases[] = {{"the first game closed (SIGTERM)", SIGTERM}, {"the first game killed", SIGKILL}};
+    for (const Case& c : cases) {
+        const fs::path data = Folder("second-" + std::to_string(m_next++));
+        ProgramRun first({"--headless", "--frames", "100000000", "--data-dir", data.string()});
+        ASSERT_TRUE(WaitFor([&] { return Held(data); })) << c.what;
+        ProgramRun second(Autoplay(data, "1-10"));
+        ASSERT_TRUE(WaitFor([&] { return CountLines(second.ErrSoFar(), WAITING) == 1; })) << c.what;
+        first.Signal(c.signal);
+        const ProgramResult r = second.Wait();
+        EXPECT_EQ(r.exitCode, 0) << c.what << "\n" << r.err;
+        EXPECT_EQ(CountLines(Said(r), TAKEN), 1) << c.what << "\n" << Said(r);
+        EXPECT_EQ(CountLines(Said(r), "Game not saved"), 0) << c.what << "\n" << Said(r);
+        const std::optional<User> saved = SavedUser(data);
+        ASSERT_TRUE(saved) << c.what;
+        for (int level = 1; level <= 10; ++level)
+            EXPECT_GT(saved->LevelScores()[level], 0) << c.what << ", level " << level;
+        first.Wait();
+    }
+
+    // The game that held the folder saved progress of its own meanwhile (the test plays its part:
+    // it holds the lock and saves): the second game keeps both, exactly as the merge says.
+    const fs::path solo = Folder("solo");
+    ASSERT_EQ(RunProgram(Autoplay(solo, "3-5")).exitCode, 0);
+    const std::optional<User> alone = SavedUser(solo);
+    ASSERT_TRUE(alone);
+    const fs::path data = Folder("merged");
+    User before;
+    before.SetCurrCoins(40);
+    WriteAll(data / "gamesave.save", SaveBytes(before));
+    engine::FolderLock holder;
+    ASSERT_EQ(holder.TryLock(data), engine::FolderLock::Result::Locked);
+    ProgramRun second(Autoplay(data, "3-5"));
+    ASSERT_TRUE(WaitFor([&] { return CountLines(second.ErrSoFar(), WAITING) == 1; }));
+    User theirs = before;
+    theirs.LevelScores()[1] = 12345;
+    theirs.LevelStars()[1] = 2;
+    theirs.LevelScores()[4] = 1;  // lower than the second game's: its own best stays
+    theirs.SetCurrCoins(540);
+    theirs.Powerups()[4] = 2;
+    theirs.PowerupsIndex()[4] = 7;
+    WriteAll(data / "gamesave.save", SaveBytes(theirs));
+    holder.Release();
+    const ProgramResult r = second.Wait();
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(CountLines(Said(r), TAKEN), 1) << Said(r);
+    User alonePlayed = *alone;
+    alonePlayed.SetCurrCoins(alone->CurrCoins() + before.CurrCoins());  // it started with 40 here
+    EXPECT_EQ(SavedUser(data), SavedGame::Merge(before, alonePlayed, theirs));
+    EXPECT_EQ(SavedUser(data)->LevelScores()[1], 12345);
+    EXPECT_EQ(SavedUser(data)->CurrCoins(), 540 + alone->CurrCoins());
+}
+
+// What a game that played while another saved writes: the other's save with its own changes.
+TEST_F(ReliabilityTest, TheMergeKeepsTheProgressOfBothGames) {
+    struct Case {
+        const char* what;
+        std::function<void(User& base, User& ours, User& theirs, User& expected)> set;
+    };
+    const Case cases[] = {
+        {"each its own level: both kept",
+         [](User&, User& o, User& t, User& e) {
+             o.LevelScores()[2] = e.LevelScores()[2] = 800;
+             t.LevelScores()[5] = e.LevelScores()[5] = 900;
+         }},
+        {"one level: the better score and the more stars, each on its own",
+         [](User& b, User& o, User& t, User& e) {
+             b.LevelScores()[3] = o.LevelScores()[3] = 100;
+             o.LevelScores()[3] = 700, o.LevelStars()[3] = 1;
+             t.LevelScores()[3] = 500, t.LevelStars()[3] = 3;
+             e.LevelScores()[3] = 700, e.LevelStars()[3] = 3;
+         }},
+        {"coins and the potion: both games' differences",
+         [](User& b, User& o, User& t, User& e) {
+             b.SetCurrCoins(100), b.SetCurrPotion(1.5f);
+             o.SetCurrCoins(130), o.SetCurrPotion(2.0f);  // +30, +0.5
+             t.SetCurrCoins(60), t.SetCurrPotion(1.75f);  // spent 40, +0.25
+             e.SetCurrCoins(90), e.SetCurrPotion(2.25f);
+         }},
+        {"coins past the top: held there",
+         [](User& b, User& o, User& t, User& e) {
+             o.SetCurrCoins(User::MAX_COINS);
+             t.SetCurrCoins(5);
+             e.SetCurrCoins(User::MAX_COINS);
+             (void)b;
+         }},
+        {"a boost slot the game in play changed: as it left it; the others: theirs",
+         [](User& b, User& o, User& t, User& e) {
+             b.Powerups()[0] = t.Powerups()[0] = 3, b.PowerupsIndex()[0] = t.PowerupsIndex()[0] = 4;
+             o.Powerups()[0] = e.Powerups()[0] = -1, o.PowerupsIndex()[0] = e.PowerupsIndex()[0] = -1;
+             t.Powerups()[2] = e.Powerups()[2] = 1, t.PowerupsIndex()[2] = e.PowerupsIndex()[2] = 9;
+         }},
+        {"nothing changed by the game in play: theirs as it is",
+         [](User&, User&, User& t, User& e) {
+             t.LevelScores()[7] = e.LevelScores()[7] = 5;
+             t.SetCurrCoins(77), e.SetCurrCoins(77);
+         }},
+    };
+    for (const Case& c : cases) {
+        User base, ours, theirs, expected;
+        c.set(base, ours, theirs, expected);
+        EXPECT_EQ(SavedGame::Merge(base, ours, theirs), expected) << c.what;
+    }
+}
+
+// The lock was on the folder and the writes went to its path: a folder moved during play was made
+// again and written there, one swapped for a link had the game save over the folder it led to.
+// Every write now goes through the folder the game holds. As root the game runs as another user
+// (nobody), so the one who moves the folder is another user, as in an attack.
+TEST_F(ReliabilityTest, AFolderMovedSwappedOrRemovedDuringPlayTakesNoWriteElsewhere) {
+    PlayerRuns as(m_dir.Path(), Folder("program"));
+    auto own = [&](const fs::path& p) { as.Own(p); };
+    auto args = [&](const fs::path& data) { return as.Args(data, "1-10"); };
+    const RunOptions& asPlayer = as.options;
+    // The player's real folder, with levels 1-2 played at three stars.
+    User played;
+    played.LevelScores()[1] = 15000, played.LevelStars()[1] = 3;
+    played.LevelScores()[2] = 16000, played.LevelStars()[2] = 3;
+    const fs::path real = Folder("real");
+    own(real);
+    WriteAll(real / "gamesave.save", SaveBytes(played));
+    own(real / "gamesave.save");
+
+    struct Case {
+        const char* what;
+        bool removed;  // removed, or moved away and a link to the real folder put in its place
+    };
+    for (const Case& c : {Case{"moved away, a link to the player's real folder in its place", false},
+                          Case{"removed", true}}) {
+        const fs::path parent = Folder("parent-" + std::to_string(m_next++));  // the other user's
+        fs::permissions(parent, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                    fs::perms::others_read | fs::perms::others_exec);
+        const fs::path data = parent / "data", moved = parent / "moved";
+        fs::create_directories(data);
+        own(data);
+        ProgramRun game(args(data), {}, {}, asPlayer);
+        ASSERT_TRUE(
+            WaitFor([&] { return CountLines(game.ErrSoFar(), "Game Saved") >= 1 || !game.Running(); }));
+        ASSERT_TRUE(game.Running()) << c.what << ": it ended before the folder was changed";
+        if (c.removed) {
+            // The game may put a file in it between the listing and the removal: again until gone.
+            std::error_code ec;
+            for (int i = 0; i < 1000 && fs::exists(data); ++i) fs::remove_all(data, ec);
+            ASSERT_FALSE(fs::exists(data));
+        } else {
+            fs::rename(data, moved);
+            fs::create_directory_symlink(real, data);
+        }
+        const ProgramResult r = game.Wait();
+        EXPECT_EQ(r.exitCode, 0) << c.what << "\n" << r.err;
+        EXPECT_EQ(SavedUser(real), played) << c.what << ": the real save is as it was";
+        EXPECT_EQ(fs::directory_iterator(real)->path().filename(), "gamesave.save") << c.what;
+        EXPECT_EQ(std::distance(fs::directory_iterator(real), fs::directory_iterator()), 1)
+            << c.what << ": nothing else written in the real folder";
+        if (c.removed) {
+            EXPECT_FALSE(fs::exists(fs::symlink_status(data))) << c.what << ": never made again";
+            EXPECT_GE(CountLines(Said(r), "was removed"), 1) << c.what << "\n" << Said(r);
+            EXPECT_LE(CountLines(Said(r), "Game not saved"), 1) << c.what << "\n" << Said(r);
+        } else {
+            EXPECT_TRUE(fs::is_symlink(data)) << c.what;
+            const std::optional<User> followed = SavedUser(moved);
+            ASSERT_TRUE(followed) << c.what << ": the moved folder keeps being written";
+            for (int level = 1; level <= 10; ++level) EXPECT_GT(followed->LevelScores()[level], 0) << level;
+            EXPECT_TRUE(fs::exists(moved / "analytics.jsonl")) << c.what;
+            EXPECT_EQ(CountLines(Said(r), "Game not saved"), 0) << c.what << "\n" << Said(r);
+        }
+    }
+
+    // A folder whose parent every user may write in (not sticky) could be swapped before the game
+    // opens it: refused like a folder every user may write in; a sticky parent (as /tmp) is not.
+    struct Parent {
+        fs::perms perms;
+        bool written;
+    };
+    for (const Parent& p :
+         {Parent{fs::perms::all, false}, Parent{fs::perms::all | fs::perms::sticky_bit, true}}) {
+        const fs::path parent = Folder("open-parent-" + std::to_string(m_next++));
+        fs::permissions(parent, p.perms);
+        const fs::path data = parent / "data";
+        fs::create_directories(data);
+        own(data);
+        const ProgramResult o = RunProgram(args(data), {}, {}, asPlayer);
+        EXPECT_EQ(o.exitCode, 0) << o.err;
+        EXPECT_EQ(fs::exists(data / "gamesave.save"), p.written);
+        EXPECT_EQ(fs::exists(data / "analytics.jsonl"), p.written);
+        EXPECT_EQ(CountLines(Said(o), "is in a folder every user can write in"), p.written ? 0 : 1)
+            << Said(o);
+    }
+}
+
+// A folder the game may not write in used to be found only by the first save that failed: the
+// game now says so from the start, and saves as soon as it may write there again.
+TEST_F(ReliabilityTest, AFolderMadeReadOnlySavesOnceItMayBeWrittenAgain) {
+    PlayerRuns as(m_dir.Path(), Folder("program"));
+    const fs::path data = Folder("read-only");
+    as.Own(data);
+    fs::permissions(data, fs::perms::owner_read | fs::perms::owner_exec);
+    ProgramRun game(as.Args(data, "1-10"), {}, {}, as.options);
+    ASSERT_TRUE(
+        WaitFor([&] { return CountLines(game.ErrSoFar(), "cannot be written") == 1 || !game.Running(); }));
+    fs::permissions(data, fs::perms::owner_all);
+    const ProgramResult r = game.Wait();
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(CountLines(Said(r), "cannot be written"), 1) << Said(r);
+    const std::optional<User> saved = SavedUser(data);
+    ASSERT_TRUE(saved) << Said(r);
+    for (int level = 1; level <= 10; ++level) EXPECT_GT(saved->LevelScores()[level], 0) << level;
+}

@@ -30,6 +30,7 @@
 #include "game/scene/BoostTemplates.h"
 #include "game/scene/FieldTemplates.h"
 #include "game/scene/KeysScreen.h"
+#include "game/scene/SaveNoticeScreen.h"
 #include "game/ui/BoostHintView.h"
 #include "game/ui/BoostsView.h"
 #include "game/ui/DevPanelView.h"
@@ -41,6 +42,7 @@
 #include "game/ui/LevelSummaryView.h"
 #include "game/ui/PausePanel.h"
 #include "game/ui/QuitPanel.h"
+#include "game/ui/SaveNoticeView.h"
 #include "game/ui/SettingsPanel.h"
 #include "game/ui/StoreView.h"
 
@@ -203,6 +205,41 @@ class LayoutCheckTest : public ScreensFixture, public ::testing::WithParamInterf
     int m_buttonLabels = 0;
     int m_sizeGroups = 0;
 };
+
+// The notice that progress is not being saved, with each reason, on the splash and on the menu.
+TEST_P(LayoutCheckTest, TheNoticeThatProgressIsNotSavedFitsWithEveryReason) {
+    using Trouble = SavedGame::Trouble;
+    const Trouble troubles[] = {Trouble::NoFolder,  Trouble::FolderUnusable, Trouble::OpenToAll,
+                                Trouble::OtherGame, Trouble::SaveUnreadable, Trouble::DiskFull,
+                                Trouble::ReadOnly,  Trouble::FolderRemoved,  Trouble::WriteFailed};
+    for (const char* screen : {ScreenTemplates::SPLASH, ScreenTemplates::MENU}) {
+        if (screen == std::string(ScreenTemplates::MENU)) {
+            // With progress: the best scores under the lowest row of levels show.
+            for (int level = 1; level <= 10; ++level) {
+                Player().LevelScores()[static_cast<size_t>(level)] = LONGEST_SCORE - level;
+                Player().LevelStars()[static_cast<size_t>(level)] = 3;
+            }
+            UI().SplashScreenClicked();
+            Frames(2);
+            UI().BackToMenuClicked();
+            Frames(2);
+        }
+        auto* notice =
+            Path(std::string(screen) + "/" + SaveNoticeScreen::ROOT)->GetComponent<SaveNoticeView>();
+        ASSERT_NE(notice, nullptr) << screen;
+        for (const Trouble t : troubles) {
+            notice->Show(t);
+            Frames(1);
+            Check(std::string(screen) + " notice " + SavedGame::TroubleKey(t), [&](layoutcheck::Checker& c) {
+                engine::GameObject* plate =
+                    Path(std::string(screen) + "/" + SaveNoticeScreen::ROOT + "/" + SaveNoticeScreen::PLATE);
+                if (!plate || !c.Visible(plate)) c.Fault("the notice is not shown");
+                c.CheckGroup(Path(std::string(screen) + "/" + SaveNoticeScreen::ROOT));
+                c.CheckOnScreen(Path(std::string(screen) + "/" + SaveNoticeScreen::ROOT));
+            });
+        }
+    }
+}
 
 TEST_P(LayoutCheckTest, EveryTextFitsAndNothingCollides) {
     Check("splash");
