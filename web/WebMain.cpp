@@ -165,7 +165,7 @@ void FollowDrawingResolution() {
     // not the element's size of the moment, which a browser may report oddly between two resizes.
     int points[2] = {0, 0};
     SDL_GetWindowSize(g_page->app.Window(), &points[0], &points[1]);
-    if (points[0] <= 0 || points[1] <= 0) return;
+    if (points[0] < engine::App::MIN_SCREEN_POINTS || points[1] < engine::App::MIN_SCREEN_POINTS) return;
     const double device = EM_ASM_DOUBLE({ return window.devicePixelRatio || 1; });
     g_page->app.GetRenderer()->SetScreenPixels(static_cast<int>(points[0] * device),
                                                static_cast<int>(points[1] * device));

@@ -336,6 +336,10 @@ bool App::FullscreenKey(const SDL_Event& e) {
 void App::SizeChanged(Scene& scene, int pointsW, int pointsH) {
     if (m_window) {
         SDL_GetWindowSize(m_window, &pointsW, &pointsH);
+        // A window of a few points is no screen to play on: a browser may report its canvas that
+        // small for a moment between two resizes, and the size it settles at comes in an event of
+        // its own. Taken, it would move every picture and end a level's journal for nothing.
+        if (pointsW < MIN_SCREEN_POINTS || pointsH < MIN_SCREEN_POINTS) return;
         m_renderer->Resize(0, 0);
         // The desktop may have switched fullscreen itself (its own key, a maximise).
         const bool fullscreen = (SDL_GetWindowFlags(m_window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
@@ -344,7 +348,7 @@ void App::SizeChanged(Scene& scene, int pointsW, int pointsH) {
             if (m_fullscreenListener) m_fullscreenListener(fullscreen);
         }
     } else if (m_renderer) {
-        if (pointsW <= 0 || pointsH <= 0) return;
+        if (pointsW < MIN_SCREEN_POINTS || pointsH < MIN_SCREEN_POINTS) return;
         const float scale = m_config.headlessPixelsPerPoint;
         if (!m_renderer->Resize(static_cast<int>(std::lround(pointsW * scale)),
                                 static_cast<int>(std::lround(pointsH * scale))))

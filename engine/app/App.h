@@ -75,6 +75,8 @@ class App {
   public:
     // Smallest window, in points.
     static constexpr int MIN_WINDOW_SIZE = 200;
+    // A size change to fewer points than this on a side is a passing report, not a screen.
+    static constexpr int MIN_SCREEN_POINTS = 32;
 
     explicit App(AppConfig config);
     ~App();

@@ -218,6 +218,11 @@ TEST(AppTest, APushedSizeChangeResizesTheSurfaceAndThePointerMapping) {
     resize.window.data2 = 1170;
     push(resize);
     push(resize);  // the same size again changes nothing more
+    // A size of a point or two (a browser's passing report between two resizes) is no screen.
+    SDL_Event blip = resize;
+    blip.window.data1 = 1;
+    blip.window.data2 = 1;
+    push(blip);
     ASSERT_TRUE(app.RunFrame(scene));
     EXPECT_EQ(log->changes, 1);
     EXPECT_EQ(app.ScreenWidth(), 1440);

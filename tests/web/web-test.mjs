@@ -701,6 +701,9 @@ async function splashPicture() {
     const shot = before ? await page.screenshot({ path: path.join(dir, `${c.locale}-${c.width}-picture.png`) }) : null;
     await page.waitForFunction(mark, { timeout: STALLED_MS }, 'sortline-first-frame');
     const gone = await page.evaluate(() => document.getElementById('splash-picture').className === '' && !document.getElementById('splash-picture').hasAttribute('src'));
+    // The game's own frame: the page's controls over it (the full-screen button) are not in it.
+    await page.addStyleTag({ content: '#sortline-fullscreen { visibility: hidden !important; }' });
+    await page.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))));
     const live = await page.screenshot({ path: path.join(dir, `${c.locale}-${c.width}-game.png`) });
     if (!c.shown) {
       check(!before && !(await page.evaluate(mark, 'sortline-splash-picture')), tag('no picture for a shape none was made for'));
