@@ -82,6 +82,13 @@ class RenderTest : public ::testing::Test {
         return sr;
     }
     void Render() { scene->Step(DT, true); }
+    // Renders a frame with its SDL calls written into `log`, and gives the picture it drew.
+    std::shared_ptr<Image> RenderLogged(SdlRenderer& sdl, SdlCallLog& log) {
+        sdl.SetCallLog(&log);
+        Render();
+        sdl.SetCallLog(nullptr);
+        return renderer->Capture();
+    }
     // Pixel at world point `p` of the last rendered frame.
     Rgba At(Vec2 world) {
         if (!frame || frameNo != Time::FrameCount()) {
@@ -549,10 +556,7 @@ TEST_F(RenderTest, TheClearIsOfWhatTheOpaquePicturesDrawnFirstLeaveUncovered) {
         sdl.SetFastPaths(true);
         for (int frame = 0; frame < 3; ++frame) {
             SdlCallLog log;
-            sdl.SetCallLog(&log);
-            Render();
-            sdl.SetCallLog(nullptr);
-            const std::shared_ptr<Image> shown = renderer->Capture();
+            const std::shared_ptr<Image> shown = RenderLogged(sdl, log);
             ASSERT_EQ(std::memcmp(shown->Data(), cleared->Data(), 64 * 64 * 4), 0)
                 << c.what << ", frame " << frame;
             auto has = [&](SdlCall::Op op) {
@@ -583,10 +587,7 @@ TEST_F(RenderTest, APictureAtAConstantTintIsDrawnFromAFadedCopy) {
     sdl.SetFadedCopies(true);
     for (int frame = 0; frame < 3; ++frame) {
         SdlCallLog log;
-        sdl.SetCallLog(&log);
-        Render();
-        sdl.SetCallLog(nullptr);
-        const std::shared_ptr<Image> shown = renderer->Capture();
+        const std::shared_ptr<Image> shown = RenderLogged(sdl, log);
         int most = 0;
         for (size_t i = 0; i < size_t{64} * 64 * 4; ++i)
             most = std::max(most, std::abs(int{shown->Data()[i]} - int{blended->Data()[i]}));

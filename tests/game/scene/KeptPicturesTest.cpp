@@ -24,6 +24,16 @@ using namespace game;
 
 namespace {
 
+// Builds a seeded game of `level` (-1: the menu) at w x h pixels and plays it on, without
+// drawing, far enough for items on the belts (30 frames of the menu).
+void PlayWithoutDrawing(engine::Scene& scene, int w, int h, int level) {
+    GameSceneOptions options;
+    options.startLevel = level;
+    testutil::BuildSeededGameScene(scene, engine::Vec2{static_cast<float>(w), static_cast<float>(h)}, 5,
+                                   options);
+    testutil::Frames(scene, level < 0 ? 30 : 400);
+}
+
 struct Case {
     int w, h;
     int level;  // -1: the menu
@@ -41,12 +51,7 @@ TEST_P(KeptPicturesTest, AFrameDrawnFromKeptPicturesIsTheFrameDrawnAfresh) {
     ASSERT_NE(renderer, nullptr);
     engine::Scene scene;
     scene.GetSystem<engine::RenderSystem>().SetRenderer(renderer.get());
-    GameSceneOptions options;
-    options.startLevel = c.level;
-    testutil::BuildSeededGameScene(scene, engine::Vec2{static_cast<float>(c.w), static_cast<float>(c.h)}, 5,
-                                   options);
-    // Into the level far enough for items on the belts, without drawing.
-    testutil::Frames(scene, c.level < 0 ? 30 : 400);
+    PlayWithoutDrawing(scene, c.w, c.h, c.level);
     // The same state drawn afresh (every scaled copy stretched by SDL, the clear under everything,
     // no kept layer), then six times with the kept pictures, the clear of what the opaque floor
     // leaves and the kept layer.
@@ -97,11 +102,7 @@ TEST(FadedCopiesTest, BeltShadowsComeFromFadedCopiesWithinTwoStepsOfTheBlend) {
     auto renderer = engine::Renderer::CreateHeadless(w, h);
     ASSERT_NE(renderer, nullptr);
     engine::Scene scene;
-    GameSceneOptions options;
-    options.startLevel = 10;
-    testutil::BuildSeededGameScene(scene, engine::Vec2{static_cast<float>(w), static_cast<float>(h)}, 5,
-                                   options);
-    testutil::Frames(scene, 400);
+    PlayWithoutDrawing(scene, w, h, 10);
     auto& render = scene.GetSystem<engine::RenderSystem>();
     render.SetRenderer(renderer.get());
     auto& sdl = dynamic_cast<engine::SdlRenderer&>(*renderer);
@@ -141,11 +142,7 @@ TEST(KeptPicturesOnOtherTargetsTest, ATargetWithRedInTheLowByteDrawsTheSamePictu
     SavedGame::SetDataFolder(data.Path());
     const int w = 540, h = 960;
     engine::Scene scene;
-    GameSceneOptions options;
-    options.startLevel = 10;
-    testutil::BuildSeededGameScene(scene, engine::Vec2{static_cast<float>(w), static_cast<float>(h)}, 5,
-                                   options);
-    testutil::Frames(scene, 400);
+    PlayWithoutDrawing(scene, w, h, 10);
     auto& render = scene.GetSystem<engine::RenderSystem>();
     auto usual = engine::Renderer::CreateHeadless(w, h);
     ASSERT_NE(usual, nullptr);
