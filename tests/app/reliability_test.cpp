@@ -733,7 +733,9 @@ TEST_F(ReliabilityTest, ResourcesThatAreNotFilesAreRefusedInOneLine) {
         for (std::string l; std::getline(lines, l);)
             found += l.find(head) != std::string::npos && l.find(tail) != std::string::npos;
         EXPECT_EQ(found, 1) << c.rel << ": " << c.line << "\n" << Said(r);
-        if (c.exitCode == 2) EXPECT_EQ(CountLines(r.err, "sortline: "), 1) << c.rel << "\n" << r.err;
+        if (c.exitCode == 2) {
+            EXPECT_EQ(CountLines(r.err, "sortline: "), 1) << c.rel << "\n" << r.err;
+        }
         EXPECT_EQ(CountLines(Said(r), "missing resource"), 0) << c.rel;
     }
 }
@@ -860,7 +862,9 @@ struct PlayerRuns {
     }
     // The player's own file or folder.
     void Own(const fs::path& p) const {
-        if (root) ASSERT_EQ(::chown(p.c_str(), 65534, 65534), 0) << p;
+        if (root) {
+            ASSERT_EQ(::chown(p.c_str(), 65534, 65534), 0) << p;
+        }
     }
     std::vector<std::string> Args(const fs::path& data, const char* levels) const {
         std::vector<std::string> a = {"--headless", "--autoplay", "--levels",
